@@ -434,28 +434,38 @@ void YControlValue::EditValueAsText(bool maximum)
 
 void YControlValue::OnValueText(const YString& text)
 {
-    if (!Value)
-        return;
-    {
-        YTreeLockGuard hold(this, true);
-        Busy busy(BusyCounter);
-        Value->SetFromUserText(text);
-        ExecuteOnChange();
-    }
-    Actualise();
+    TakeText(false, text);
 }
 
 void YControlValue::OnMaximumText(const YString& text)
 {
-    if (!Maximum)
+    TakeText(true, text);
+}
+
+void YControlValue::TakeText(bool maximum, const YString& text)
+{
+    YValue* target = Target(maximum);
+    if (!target)
         return;
+    YString refusal;
     {
         YTreeLockGuard hold(this, true);
         Busy busy(BusyCounter);
-        Maximum->SetFromUserText(text);
-        ExecuteOnChange();
+        try
+        {
+            target->SetFromUserText(text);
+        }
+        catch (const YException& error)
+        {
+            // A text the value refuses changes nothing; the user is told why.
+            refusal = error.GetMessage();
+        }
+        if (refusal.IsEmpty())
+            ExecuteOnChange();
     }
     Actualise();
+    if (!refusal.IsEmpty())
+        ShowErrorDialog(refusal, this, YString());
 }
 
 bool YControlValue::StoreState(YXmlItem& element)
@@ -564,7 +574,45 @@ void YControlValueVerticalDragging::StartDrag(const YSize& point)
     SetFlag(YFlagValueDragging);
     Anchor = point;
     Remainder = 0;
+    Sideways = 0;
     StartPosition = Value ? Value->Get01() : 0;
+}
+
+void YControlValueVerticalDragging::PressAt(const YSize& point, bool editPoint)
+{
+    Dragged = false;
+    TextPress = editPoint;
+    PressPoint = point;
+    // A press on the value's text is a click until the pointer moves off it.
+    if (!editPoint)
+        StartDrag(point);
+}
+
+void YControlValueVerticalDragging::DragTo(const YSize& point, const YRect& rect, uint8_t modifiers)
+{
+    const bool fine = (modifiers & YModCommand) || (modifiers & YModMiddleButton);
+    if (point != Anchor)
+        Dragged = true;
+    int d = Anchor.y + Remainder - point.y;
+    Remainder = d % PixelsPerStep;
+    int steps = d / PixelsPerStep;
+    if (!fine && PixelsPerStep < 2)
+        steps *= 4;
+    StepValue(steps);
+    // A bar moves with the pointer across it as well: its end goes as far as the pointer does.
+    if (ValueBarAlpha != 0 && Value && point.x != Anchor.x)
+    {
+        const int width = std::max(1, GetClientRect().GetWidth());
+        const double moved = double(point.x - Anchor.x) / width * (fine ? 0.25 : 1.0);
+        const double wanted = std::clamp(Value->Get01() + Sideways + moved, 0.0, 1.0);
+        SetPosition(false, wanted);
+        Sideways = wanted - Value->Get01();
+        Anchor.x = point.x;
+    }
+    // The pointer goes back to where the drag started, so it never runs out of room.
+    if (point != Anchor)
+        if (YWindowSystem* system = System())
+            system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
 }
 
 bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
@@ -574,22 +622,32 @@ bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
     bool command = message.modifiers & YModCommand;
     bool shift = message.modifiers & YModShift;
     bool editPoint = GetFlag(YFlagValueEditAsText) && (shift || IsTextEditPoint(point));
-    switch (message.type)
+    int type = message.type;
+    // The second press of a pair whose first press dragged the value is a press of its own.
+    if (type == YMsgLeftDoubleClick && Dragged)
+        type = YMsgLeftDown;
+    switch (type)
     {
         case YMsgLeftDown:
-            if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps) || editPoint)
+            if (GetFlag(YFlagValueClickShowsMenu) || GetFlag(YFlagValueClickSteps))
                 return true;
+            PressAt(point, editPoint);
+            return true;
+        case YMsgMiddleDown:
+            Dragged = false;
+            TextPress = false;
             StartDrag(point);
             return true;
-        case YMsgMiddleDown: StartDrag(point); return true;
         case YMsgLeftUp:
-            if (!GetFlag(YFlagLeftHeld))
-                return true;
             if (GetFlag(YFlagValueDragging))
             {
                 EndDrag();
+                TextPress = false;
+                return true;
             }
-            else if (GetFlag(YFlagValueClickSteps) && !command)
+            if (!GetFlag(YFlagLeftHeld))
+                return true;
+            if (GetFlag(YFlagValueClickSteps) && !command)
             {
                 StepChoice(1);
             }
@@ -597,8 +655,9 @@ bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
             {
                 ShowValueMenu();
             }
-            else if (editPoint)
+            else if (TextPress)
             {
+                TextPress = false;
                 EditByTextOrMenu();
             }
             return true;
@@ -613,20 +672,20 @@ bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)
             if (!GetFlag(YFlagValueEditAsText))
                 break;
             EndDrag();
+            TextPress = false;
             EditByTextOrMenu();
             return true;
         case YMsgMouseMove:
+            // A press on the text that moves off it drags from where it was pressed.
+            if (TextPress && GetFlag(YFlagLeftHeld) && !GetFlag(YFlagValueDragging) &&
+                std::max(std::abs(point.x - PressPoint.x), std::abs(point.y - PressPoint.y)) > ClickSlack)
+            {
+                TextPress = false;
+                StartDrag(PressPoint);
+            }
             if (GetFlag(YFlagValueDragging))
             {
-                int d = Anchor.y + Remainder - point.y;
-                Remainder = d % PixelsPerStep;
-                int steps = d / PixelsPerStep;
-                if (!command && !(message.modifiers & YModMiddleButton) && PixelsPerStep < 2)
-                    steps *= 4;
-                StepValue(steps);
-                if (point != Anchor)
-                    if (YWindowSystem* system = System())
-                        system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
+                DragTo(point, rect, message.modifiers);
                 return true;
             }
             break;
@@ -690,7 +749,9 @@ YStdCursor YControlValueVerticalDragging::GetCursor(const YSize& point)
         if ((system && (system->GetModifiers() & YModShift)) || IsTextEditPoint(point))
             return YStdCursor::Link;
     }
-    return GetFlag(YFlagValueDragging) ? YStdCursor::Hollow : YStdCursor::ArrowUD;
+    if (GetFlag(YFlagValueDragging))
+        return YStdCursor::Hollow;
+    return ValueBarAlpha != 0 ? YStdCursor::Move : YStdCursor::ArrowUD;
 }
 
 void YControlValueVerticalDragging::GenerateHelp(YXmlItem& item)

@@ -1,8 +1,8 @@
 // YControlValue: the base of the controls that show and edit a YValue (and optionally a second
 // value, the top of a range). It keeps the shown text current and offers stepping, positions,
 // defaults, a choice among discrete positions, typed text and the value as control state.
-// YControlValueVerticalDragging adds what knobs and value buttons share: vertical dragging, the
-// wheel, the keys and clicks.
+// YControlValueVerticalDragging adds what knobs and value buttons share: dragging (up and down,
+// and across a value bar), the wheel, the keys and clicks.
 #pragma once
 
 #include "gui/standard/YControlContent.h"
@@ -84,7 +84,8 @@ public:
     void ShowValueMenu();
     void StepChoice(int delta);
     void EditValueAsText(bool maximum);
-    // Answers of the prompt.
+    // Answers of the prompt. A text the value refuses (a YException) leaves it as it was and
+    // shows the exception's message.
     void OnValueText(const YString& text);
     void OnMaximumText(const YString& text);
     void ChooseStep(int index);
@@ -119,6 +120,8 @@ protected:
         int32_t* Counter;
     };
     YValue* Target(bool maximum) const { return maximum ? Maximum : Value; }
+    // A typed text for the value or the maximum.
+    void TakeText(bool maximum, const YString& text);
     // The bar behind the text, as long as the value's position, at the value-bar alpha.
     void PaintValueBar(YDrawer& drawer);
     // A text centred in the area over a plate that sets it off from what lies below: dark under
@@ -159,14 +162,28 @@ public:
     // Pixels per step for a value with that many positions (0 = continuous).
     static int PixelsPerStepFor(int positions);
 
+    // Pixels the pointer may move while a press on the value's text stays a click.
+    static constexpr int ClickSlack = 3;
+
 protected:
     void EditByTextOrMenu();
     void StartDrag(const YSize& point);
     void EndDrag() { SetFlag(YFlagValueDragging, false); }
+    // A left press: a drag, or a click on the text that opens the text entry when it ends there.
+    void PressAt(const YSize& point, bool editPoint);
+    // A move of the drag: up and down by steps, across a value bar by its width.
+    void DragTo(const YSize& point, const YRect& rect, uint8_t modifiers);
 
     YSize Anchor{0, 0};
+    YSize PressPoint{0, 0};
     int32_t PixelsPerStep = 1;
     int32_t Remainder = 0;
     double StartPosition = 0;
+    // The part of the pointer's way across a bar that the value's positions have not taken yet.
+    double Sideways = 0;
     bool PixelsPerStepSet = false;
+    // The last left press dragged the value (its pair with the next press is no double click).
+    bool Dragged = false;
+    // The last left press was on the text and has not become a drag.
+    bool TextPress = false;
 };

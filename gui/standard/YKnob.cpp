@@ -9,6 +9,9 @@
 #include "gui/values/YValue.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 
@@ -239,7 +242,8 @@ bool YTracker::OnMessage(YWindowMessage& message)
     bool text = GetFlag(YFlagValueEditAsText);
     bool textPoint = text && (shift || OverValueButton(p));
     int type = message.type;
-    if (!text && type == YMsgLeftDoubleClick)
+    // Without text entry, or after a press that dragged, the second press of a pair is a press.
+    if ((!text || Dragged) && type == YMsgLeftDoubleClick)
         type = YMsgLeftDown;
     if (!text && type == YMsgRightDoubleClick)
         type = YMsgRightDown;
@@ -249,6 +253,9 @@ bool YTracker::OnMessage(YWindowMessage& message)
         {
             if (YValue* target = topSelected ? Maximum : Value)
                 SavedPosition = target->Get01();
+            Dragged = false;
+            TextPress = false;
+            PressPoint = p;
             if (command)
             {
                 SetFlag(YFlagValueDragging);
@@ -258,6 +265,11 @@ bool YTracker::OnMessage(YWindowMessage& message)
             {
                 SetFlag(YFlagValueClickShowsMenu);
                 SetPosition(false, GetStyle()->GetTrackerValueAt(this, p.x));
+            }
+            else
+            {
+                // A click on the value's text until the pointer moves off it.
+                TextPress = true;
             }
             return true;
         }
@@ -288,6 +300,18 @@ bool YTracker::OnMessage(YWindowMessage& message)
             Anchor = p;
             return true;
         case YMsgMouseMove:
+            if (p != PressPoint && (GetFlag(YFlagValueDragging) || GetFlag(YFlagValueClickShowsMenu)))
+                Dragged = true;
+            // A press on the text that moves off it drags the value from where it was.
+            if (TextPress && GetFlag(YFlagLeftHeld) &&
+                std::max(std::abs(p.x - PressPoint.x), std::abs(p.y - PressPoint.y)) >
+                    YControlValueVerticalDragging::ClickSlack)
+            {
+                TextPress = false;
+                FromText = true;
+                Dragged = true;
+                SetFlag(YFlagValueClickShowsMenu);
+            }
             if (GetFlag(YFlagValueDragging))
             {
                 StepValue(Anchor.y - p.y, topSelected);
@@ -303,7 +327,12 @@ bool YTracker::OnMessage(YWindowMessage& message)
             {
                 if (GetFlag(YFlagLeftHeld))
                 {
-                    SetPosition(false, GetStyle()->GetTrackerValueAt(this, p.x));
+                    // From the text the value moves as far as the pointer does; from the track
+                    // it goes where the pointer is.
+                    YStyle* style = GetStyle();
+                    const double at = style->GetTrackerValueAt(this, p.x);
+                    SetPosition(false,
+                                FromText ? SavedPosition + at - style->GetTrackerValueAt(this, PressPoint.x) : at);
                     return true;
                 }
                 if (GetFlag(YFlagRightHeld) && Maximum)
@@ -325,10 +354,12 @@ bool YTracker::OnMessage(YWindowMessage& message)
             {
                 SetFlag(YFlagValueDragging, false);
             }
-            else if (textPoint)
+            else if (TextPress)
             {
                 EditValueAsText(false);
             }
+            TextPress = false;
+            FromText = false;
             return true;
         case YMsgRightUp:
             if (!GetFlag(YFlagRightHeld))

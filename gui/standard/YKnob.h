@@ -72,5 +72,12 @@ private:
     bool OverValueButton(const YSize& point);
 
     YSize Anchor{0, 0};
+    YSize PressPoint{0, 0};
     double SavedPosition = 0;
+    // The last left press dragged the value (its pair with the next press is no double click).
+    bool Dragged = false;
+    // The last left press was on the value's text and has not moved off it yet.
+    bool TextPress = false;
+    // The value follows a drag that started on the text.
+    bool FromText = false;
 };

@@ -239,6 +239,178 @@ TEST_F(YPluginEditorTest, AnEditReachesTheHostAndHostAutomationMovesTheControl)
     EXPECT_TRUE(Host.Sent.empty());
 }
 
+TEST_F(YPluginEditorTest, EveryParametersTypedTextLandsAsTypedOrIsRefusedWithAMessageInEveryEditorMode)
+{
+    // What the value control's "Enter new value" prompt hands over, for every parameter of the
+    // effect, in each kind of control: a text in the parameter's unit lands as typed, with or
+    // without its unit; nonsense changes nothing, tells the user and sends nothing to the host.
+    std::vector<std::string> messages;
+    Windows->MessageViewer = [&](const YString& text, YControl*, const YString&)
+    { messages.push_back(text.ToStdString()); };
+    struct Typed
+    {
+        const char* Id;
+        const char* Text;
+        const char* Shown; // what the control and the host show then
+    };
+    const Typed typed[] = {
+        {"Gain", "-3", "-3.00 dB"},
+        {"Gain", "-3 dB", "-3.00 dB"},
+        {"Gain", "  +4.5dB ", "+4.50 dB"},
+        {"Gain", "100", "+24.00 dB"},
+        {"Gain", "-2,5", "-2.50 dB"},
+        {"EqBass", "-3", "-3.00 dB"},
+        {"EqMids", "6 dB", "+6.00 dB"},
+        {"EqTreble", "-12", "-12.00 dB"},
+        {"Width", "50", "50.0%"},
+        {"Width", "150 %", "150.0%"},
+        {"Balance", "-25%", "-25.0%"},
+        {"Dynamics", "0", "0.00%"},
+        {"Absorption", "30", "30.0%"},
+        {"EqColor", "75", "75.0%"},
+        {"AmpDrive", "40%", "40.0%"},
+        {"AmpCharacter", "10", "10.0%"},
+        {"RateSlow", "2 Hz", "2.00 Hz"},
+        {"RateSlow", "0.5", "0.5000 Hz"},
+        {"RateFast", "6.5", "6.50 Hz"},
+        {"RateSlowBass", "1.5x", "1.50x"},
+        {"RateFastBass", "2", "2.00x"},
+        {"AccelerationBass", "0.5", "0.50x"},
+        {"Acceleration", "2500", "2500 ms"},
+        {"Acceleration", "2500 ms", "2500 ms"},
+        {"Acceleration", "2.5 s", "2500 ms"},
+        {"Model", "Walnut Tower", "Walnut Tower"},
+        {"Quality", "high", "High"},
+        {"AmpType", "Modern", "Modern"},
+        {"SyncSlow", "1/4", "1/4"},
+    };
+    const char* const nonsense[] = {"abc", "dB", "--3", "-", ".", "1e999", "nan", "inf", "x2"};
+    // Texts some units refuse: no frequency or multiplier at or below 0.
+    const Typed refused[] = {
+        {"RateSlow", "0", ""},      {"RateFast", "-2 Hz", ""}, {"RateSlowBass", "0x", ""}, {"RateFastBass", "-1", ""},
+        {"Quality", "Highest", ""}, {"Model", "3", ""},        {"AmpType", "Vintage", ""},
+    };
+
+    for (YEditorMode mode : {YEditorMode::Buttons, YEditorMode::Sliders, YEditorMode::Knobs})
+    {
+        SCOPED_TRACE(YWindows::GetEditorModeName(mode));
+        YWindows::EditorMode = mode;
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->CreateEditor());
+        YPluginParameters& panel = *Editor().GetParameters();
+        YAudioEffectPlugin* effect = Plugin->GetEffect();
+        for (int index = 0; index < effect->GetParameterCount(); ++index)
+        {
+            YPluginParameter& definition = effect->GetParameters()[index];
+            SCOPED_TRACE(definition.Id.ToStdString());
+            if (definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection)
+                continue;
+            YControl* control = panel.GetControl(index);
+            ASSERT_NE(control, nullptr);
+            if (definition.Type == YPluginParameter::TypeSwitch)
+            {
+                // Switches are check boxes: a click, no text.
+                EXPECT_EQ(dynamic_cast<YControlValue*>(control), nullptr);
+                continue;
+            }
+            auto* valueControl = dynamic_cast<YControlValue*>(control);
+            ASSERT_NE(valueControl, nullptr);
+            YAudioPlugin::AutomationAdapter* adapter = Plugin->FindEffectParameterAdapter(index);
+            const auto hostText = [&]
+            { return adapter ? Plugin->GetParameterValueName(adapter->FirstIndex).ToStdString() : std::string(); };
+            // A value shown by the control, typed back, shows the same and reaches the host.
+            const std::string shown = valueControl->GetValue()->GetText().ToStdString();
+            valueControl->OnValueText(YString(shown.c_str()));
+            EXPECT_EQ(valueControl->GetValue()->GetText().ToStdString(), shown);
+            for (const Typed& c : typed)
+            {
+                if (definition.Id != YString(c.Id))
+                    continue;
+                SCOPED_TRACE(c.Text);
+                Host.Sent.clear();
+                valueControl->OnValueText(YString(c.Text));
+                EXPECT_EQ(valueControl->GetValue()->GetText().ToStdString(), c.Shown);
+                if (adapter)
+                {
+                    EXPECT_EQ(hostText(), c.Shown);
+                    ASSERT_FALSE(Host.Sent.empty());
+                    EXPECT_EQ(Host.Sent.back().first, adapter->FirstIndex);
+                }
+            }
+            // Refused texts: nothing changes, nothing reaches the host, the user reads why.
+            const std::string before = valueControl->GetValue()->GetText().ToStdString();
+            const std::string beforeHost = hostText();
+            std::vector<const char*> bad(std::begin(nonsense), std::end(nonsense));
+            for (const Typed& c : refused)
+                if (definition.Id == YString(c.Id))
+                    bad.push_back(c.Text);
+            for (const char* text : bad)
+            {
+                SCOPED_TRACE(text);
+                Host.Sent.clear();
+                messages.clear();
+                valueControl->OnValueText(YString(text));
+                EXPECT_EQ(valueControl->GetValue()->GetText().ToStdString(), before);
+                EXPECT_EQ(hostText(), beforeHost);
+                EXPECT_TRUE(Host.Sent.empty());
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0],
+                          "\"" + std::string(text) + "\" is not a value of " + definition.Name.ToStdString() + ".");
+            }
+            // An empty text changes nothing and says nothing.
+            messages.clear();
+            valueControl->OnValueText(YString());
+            EXPECT_EQ(valueControl->GetValue()->GetText().ToStdString(), before);
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+TEST_F(YPluginEditorTest, EveryDragOnAParameterBarMovesItAcrossOrUpAndReachesTheHost)
+{
+    // The value bars of the default editor mode, dragged as a user drags them: five drags alike
+    // up from the value's text, the second and fourth press of which the X server pairs into
+    // double clicks with the one before, then across the bar both ways.
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    for (const char* id : {"Gain", "EqBass", "Width"})
+    {
+        SCOPED_TRACE(id);
+        auto* bar = dynamic_cast<YControlValue*>(Editor().GetParameters()->GetControl(DefinitionIndex(id)));
+        ASSERT_NE(bar, nullptr);
+        YValue& value = *bar->GetValue();
+        const int host = Plugin->FindEffectParameterAdapter(DefinitionIndex(id))->FirstIndex;
+        value.Set01(0.2);
+        const YRect rect = bar->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        double last = value.Get01();
+        for (int drag = 0; drag < 5; ++drag)
+        {
+            SCOPED_TRACE(drag);
+            Host.Sent.clear();
+            System->InjectMouse(top, drag % 2 ? YMsgLeftDoubleClick : YMsgLeftDown, x, y);
+            System->InjectMouse(top, YMsgMouseMove, x, y - 3, YModLeftButton);
+            System->InjectMouse(top, YMsgLeftUp, x, y);
+            EXPECT_GT(value.Get01(), last);
+            last = value.Get01();
+            ASSERT_FALSE(Host.Sent.empty());
+            EXPECT_EQ(Host.Sent.back().first, host);
+            EXPECT_NEAR(Plugin->GetParameter(host), last, 1e-6);
+        }
+        const int width = bar->GetClientRect().GetWidth();
+        System->InjectMouse(top, YMsgLeftDown, x, y);
+        System->InjectMouse(top, YMsgMouseMove, x + width / 4, y, YModLeftButton);
+        EXPECT_NEAR(value.Get01(), last + 0.25, 1.5 / width);
+        System->InjectMouse(top, YMsgMouseMove, x, y, YModLeftButton);
+        EXPECT_NEAR(value.Get01(), last, 1.5 / width);
+        System->InjectMouse(top, YMsgLeftUp, x, y);
+        EXPECT_NEAR(Plugin->GetParameter(host), value.Get01(), 1e-6);
+    }
+    Plugin->CloseEditor();
+}
+
 namespace
 {
 struct YEditorLook

@@ -154,6 +154,92 @@ TEST_F(YGuiTest, AContinuousValueDragsFourStepsPerPixelUnlessCommandIsHeld)
     System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
 }
 
+TEST_F(YGuiTest, EveryDragOfAValueBarMovesItUpAndDownAndAcrossAsTheBarLies)
+{
+    // Five drags alike, up 10 pixels from the same point: the X server pairs each second quick
+    // press at one place with the first into a double click, which a press after a drag is not.
+    AnsweringPrompt prompt;
+    prompt.Answer = "0.9";
+    double number = 0.0;
+    YValueButton* bar = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            auto* value = new YRealValue(YLinkedValue<double>(&number), 0.0, 1000.0);
+            value->SetIncrements(1.0, 10.0);
+            bar = AddSized(w, l, new YValueButton(w, "v", value, true), {200, 20});
+        });
+    YControl* window = panel.Window.get();
+    const YSize center = CenterOf(bar);
+    for (int drag = 0; drag < 5; ++drag)
+    {
+        SCOPED_TRACE(drag);
+        const double before = number;
+        System->InjectMouse(window, drag % 2 ? YMsgLeftDoubleClick : YMsgLeftDown, center.x, center.y);
+        System->InjectMouse(window, YMsgMouseMove, center.x, center.y - 10, YModLeftButton);
+        System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+        EXPECT_DOUBLE_EQ(number - before, 40.0);
+    }
+    EXPECT_TRUE(prompt.Prompts.empty());
+
+    // Across: the bar's end goes as far as the pointer does, and the pointer stays where it is.
+    const int width = bar->GetClientRect().GetWidth();
+    number = 250.0;
+    System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+    System->InjectMouse(window, YMsgMouseMove, center.x + width / 4, center.y, YModLeftButton);
+    EXPECT_NEAR(number, 500.0, 1000.0 / width);
+    EXPECT_EQ(System->GetMousePositionInWindow(window), (YVector2DT<int>{center.x + width / 4, center.y}));
+    System->InjectMouse(window, YMsgMouseMove, center.x - width / 4, center.y, YModLeftButton);
+    EXPECT_NEAR(number, 0.0, 1000.0 / width);
+    // Past the end the bar stays full or empty and comes back as soon as the pointer does.
+    System->InjectMouse(window, YMsgMouseMove, center.x - width / 2, center.y, YModLeftButton);
+    EXPECT_EQ(number, 0.0);
+    System->InjectMouse(window, YMsgMouseMove, center.x - width / 2 + 2, center.y, YModLeftButton);
+    EXPECT_GT(number, 0.0);
+    System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+    EXPECT_FALSE(bar->GetFlag(YFlagValueDragging));
+
+    // A double click without a drag still asks for the value as text.
+    System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+    System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+    System->InjectMouse(window, YMsgLeftDoubleClick, center.x, center.y);
+    System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+    ASSERT_EQ(prompt.Prompts.size(), 1u);
+    EXPECT_DOUBLE_EQ(number, 0.9);
+}
+
+TEST_F(YGuiTest, ADragThatStartsOnAKnobsTextMovesTheValueAndAClickThereAsksForIt)
+{
+    AnsweringPrompt prompt;
+    prompt.Answer = "77";
+    int number = 10;
+    YKnob* knob = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l) {
+            knob =
+                AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 200), true), {120, 30});
+        });
+    YControl* window = panel.Window.get();
+    const YRectT<int> rect = knob->GetRectInWindow();
+    const YSize text{rect.x2 - 2, (rect.y1 + rect.y2) / 2};
+    ASSERT_TRUE(knob->IsTextEditPoint({text.x - rect.x1, text.y - rect.y1}));
+    // A move within the slack of a click, then off it: the drag counts from the press.
+    const int slack = YControlValueVerticalDragging::ClickSlack;
+    System->InjectMouse(window, YMsgLeftDown, text.x, text.y);
+    System->InjectMouse(window, YMsgMouseMove, text.x, text.y - slack, YModLeftButton);
+    EXPECT_EQ(number, 10);
+    System->InjectMouse(window, YMsgMouseMove, text.x, text.y - 6, YModLeftButton);
+    EXPECT_EQ(number, 10 + 6 * 4 / knob->GetPixelsPerStep());
+    System->InjectMouse(window, YMsgLeftUp, text.x, text.y);
+    EXPECT_TRUE(prompt.Prompts.empty());
+    // A click there with a jitter inside the slack asks for the value.
+    System->InjectMouse(window, YMsgLeftDown, text.x, text.y);
+    System->InjectMouse(window, YMsgMouseMove, text.x + 1, text.y - 1, YModLeftButton);
+    System->InjectMouse(window, YMsgLeftUp, text.x + 1, text.y - 1);
+    ASSERT_EQ(prompt.Prompts.size(), 1u);
+    EXPECT_EQ(number, 77);
+}
+
 TEST_F(YGuiTest, KeysRightPressAndClickStepsEditAKnob)
 {
     int number = 2;
@@ -302,6 +388,53 @@ TEST_F(YGuiTest, ATrackerValueDragFollowsThePointerAndEscapeRestores)
     // Escape without a drag goes to the window, which closes.
     System->InjectKey(window, YKeyEscape, 27);
     EXPECT_FALSE(System->IsVisible(window));
+}
+
+TEST_F(YGuiTest, ATrackerDragFromItsTextMovesTheValueAsFarAsThePointerAndADragIsNoFirstClick)
+{
+    AnsweringPrompt prompt;
+    prompt.Answer = "0.5";
+    double number = 0.25;
+    YTracker* tracker = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        {
+            tracker = AddSized(
+                w, l, new YTracker(w, "t", new YRealValue(YLinkedValue<double>(&number), 0.0, 1.0), true), {200, 20});
+        });
+    YControl* window = panel.Window.get();
+    YStyle* style = tracker->GetStyle();
+    const YRectT<int> rect = tracker->GetRectInWindow();
+    const int y = (rect.y1 + rect.y2) / 2;
+    // The travel's x of a fraction, in the window.
+    const auto at = [&](double fraction)
+    {
+        int x = 0;
+        while (style->GetTrackerValueAt(tracker, x) < fraction)
+            ++x;
+        return rect.x1 + x;
+    };
+    // Shift makes the press one on the text: moved off it, the value goes as far as the pointer.
+    System->InjectMouse(window, YMsgLeftDown, at(0.8), y, YModShift);
+    EXPECT_DOUBLE_EQ(number, 0.25);
+    System->InjectMouse(window, YMsgMouseMove, at(0.9), y, YModShift | YModLeftButton);
+    EXPECT_NEAR(number, 0.35, 0.01);
+    System->InjectMouse(window, YMsgLeftUp, at(0.9), y, YModShift);
+    EXPECT_TRUE(prompt.Prompts.empty());
+    // Two drags on the track as quick as a double click: the second is a drag too.
+    for (int drag = 0; drag < 2; ++drag)
+    {
+        System->InjectMouse(window, drag ? YMsgLeftDoubleClick : YMsgLeftDown, at(0.5), y);
+        System->InjectMouse(window, YMsgMouseMove, at(0.6 + 0.1 * drag), y, YModLeftButton);
+        System->InjectMouse(window, YMsgLeftUp, at(0.6 + 0.1 * drag), y);
+        EXPECT_NEAR(number, 0.6 + 0.1 * drag, 0.01);
+    }
+    EXPECT_TRUE(prompt.Prompts.empty());
+    // A click on the text asks for the value.
+    System->InjectMouse(window, YMsgLeftDown, at(0.2), y, YModShift);
+    System->InjectMouse(window, YMsgLeftUp, at(0.2), y, YModShift);
+    ASSERT_EQ(prompt.Prompts.size(), 1u);
+    EXPECT_DOUBLE_EQ(number, 0.5);
 }
 
 TEST_F(YGuiTest, AnIntervalSetAboveItsTopIsExchangedOnceAtTheNextActualise)

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -892,6 +893,94 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     const std::vector<unsigned long> off = host.Pixels(top);
     ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(top) + " click 1"), 0);
     EXPECT_TRUE(WaitFor([&] { return host.Pixels(top) != off; }));
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+}
+
+TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHost)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    // The value the host was last told.
+    const auto told = [&](double fallback)
+    {
+        for (const auto& call : instance->GetComponentHandler().GetCalls())
+            if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                fallback = call.Value;
+        return fallback;
+    };
+    const std::string atGain = " mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain);
+
+    // Across the bar: a quarter of its width to the right.
+    const double before = controller.getParamNormalized(gain);
+    instance->GetComponentHandler().TakeCalls();
+    const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
+    ASSERT_EQ(
+        RunTool("xdotool" + atGain + " mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1"),
+        0);
+    ASSERT_TRUE(WaitFor([&] { return told(before) > before + 0.15; }));
+
+    // One drag up, then four more like it quicker than a double click lasts: each moves it as
+    // far as the first.
+    double start = controller.getParamNormalized(gain);
+    instance->GetComponentHandler().TakeCalls();
+    const std::string up = atGain + " mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
+    ASSERT_EQ(RunTool("xdotool" + up), 0);
+    ASSERT_TRUE(WaitFor([&] { return told(start) > start; }));
+    const double step = told(start) - start;
+    start = told(start);
+    instance->GetComponentHandler().TakeCalls();
+    ASSERT_EQ(RunTool("xdotool" + up + up + up + up), 0);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; }));
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+}
+
+TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    instance->GetComponentHandler().TakeCalls();
+
+    // A double click on the bar asks for the value; "-3" and Return give -3 dB.
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) +
+                      " click --repeat 2 --delay 60 1"),
+              0);
+    Window entry = 0;
+    ASSERT_TRUE(WaitFor([&] { return (entry = NewTopLevel(host.Connection, before)) != 0; }));
+    ASSERT_EQ(RunTool("xdotool key --window " + Hex(entry) + " minus 3 Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    double told = -1;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (const auto& call : instance->GetComponentHandler().GetCalls())
+                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                    told = call.Value;
+            return told >= 0;
+        }));
+    EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);

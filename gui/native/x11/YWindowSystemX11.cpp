@@ -180,6 +180,8 @@ struct YWindowSystemX11::Descriptor
     // A pop-up (menu, drop-down list): shown without the window manager and without the input
     // focus; while it is open it holds the pointer and the keyboard.
     bool Popup = false;
+    // Set once the window is override-redirect.
+    bool OverrideRedirect = false;
     Window Host = 0;
     // The last press, for synthesised double clicks.
     unsigned int LastButton = 0;
@@ -794,10 +796,23 @@ void YWindowSystemX11::SetTitle(YControl* window)
     XFlush(Display);
 }
 
+void YWindowSystemX11::KeepFromWindowManager(YControl* window, Descriptor& descriptor, bool popup)
+{
+    // Menus are pop-ups however they are shown (Show below).
+    popup = popup || window->GetControlType() == static_cast<int>(YControlType::Menu);
+    if (descriptor.Embedded || descriptor.OverrideRedirect || !popup)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(Display, descriptor.XWindow, CWOverrideRedirect, &attributes);
+    descriptor.OverrideRedirect = true;
+}
+
 void YWindowSystemX11::Move(YControl* window, const YVector2DT<int>& point)
 {
     if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
     {
+        KeepFromWindowManager(window, *descriptor);
         descriptor->Position = point;
         XMoveWindow(Display, descriptor->XWindow, point.x, point.y);
         XFlush(Display);
@@ -823,6 +838,7 @@ void YWindowSystemX11::Resize(YControl* window, const YRectT<int>& rect)
     }
     else
     {
+        KeepFromWindowManager(window, *descriptor);
         descriptor->Position = {rect.x1, rect.y1};
         descriptor->ConfigureSerial = NextRequest(Display);
         XMoveResizeWindow(Display, descriptor->XWindow, rect.x1, rect.y1, size.x, size.y);
@@ -921,15 +937,25 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
     {
         // The window that holds the focus keeps it: the pop-up takes the keys through a grab once
         // it is on the screen.
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        XChangeWindowAttributes(Display, descriptor->XWindow, CWOverrideRedirect, &attributes);
+        KeepFromWindowManager(window, *descriptor, true);
         Popups.erase(std::remove(Popups.begin(), Popups.end(), window), Popups.end());
         Popups.push_back(window);
         activate = false;
     }
     if (!descriptor->Embedded)
+    {
+        // A pop-up goes on the screen where and as large as the framework has it, whatever
+        // became of earlier requests.
+        const YVector2DT<int> size = window->GetEffectiveSize();
+        if (descriptor->Popup && size.x > 0 && size.y > 0)
+        {
+            descriptor->Size = size;
+            descriptor->ConfigureSerial = NextRequest(Display);
+            XMoveResizeWindow(Display, descriptor->XWindow, descriptor->Position.x, descriptor->Position.y, size.x,
+                              size.y);
+        }
         XMapRaised(Display, descriptor->XWindow);
+    }
     descriptor->FocusOnMap = activate;
     XFlush(Display);
 }
@@ -1391,6 +1417,10 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
             while (XEventsQueued(Display, QueuedAlready) > 0 && XPeekEvent(Display, &next) == 0 &&
                    next.type == MotionNotify && next.xmotion.window == descriptor->XWindow)
                 XNextEvent(Display, &event);
+            // A press the pointer moved away from (a drag) is no first click of a double click.
+            if (descriptor->LastButton != 0 && (std::abs(event.xmotion.x - descriptor->LastX) > DoubleClickPixels ||
+                                                std::abs(event.xmotion.y - descriptor->LastY) > DoubleClickPixels))
+                descriptor->LastButton = 0;
             YMessageComposer::SendMouse(window, YMsgMouseMove, event.xmotion.x, event.xmotion.y,
                                         Modifiers(event.xmotion.state, YMsgMouseMove));
             break;

@@ -138,6 +138,10 @@ private:
     // does when none is open.
     void GrabForPopups();
     void ForgetPopup(YControl* window);
+    // A menu's (or another pop-up's) window is kept from the window manager before its first
+    // move, size or map, so the server takes its geometry as asked and nothing waits on a
+    // manager's answer.
+    void KeepFromWindowManager(YControl* window, Descriptor& descriptor, bool popup = false);
     // A press in another window (the pressed one, or null outside the application) closes the
     // pop-ups that close on deactivation.
     void ClosePopupsOnPress(YControl* pressed, bool outside);
