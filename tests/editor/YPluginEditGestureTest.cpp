@@ -6,6 +6,7 @@
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/abcd/YABCDMorph.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YEditGesture.h"
@@ -13,6 +14,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,3 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Modes, YPluginEditGestureTest,
                          ::testing::Values(YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons),
                          [](const ::testing::TestParamInfo<YEditorMode>& info)
                          { return std::string(YWindows::GetEditorModeName(info.param)); });
+
+namespace
+{
+using YMorphGestureTest = YPluginEditGestureTest;
+} // namespace
+
+TEST_P(YMorphGestureTest, ADragOfTheMorphHandleIsOneGestureOfEveryParameterItMoves)
+{
+    // Slots A-C with values of their own, D the initial settings; the plug-in ends on E.
+    const int gain = FindParameter(*Plugin, "Gain");
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        Plugin->PendingIndex = slot;
+        Plugin->PerformChangeAHPreset();
+        if (slot < 3)
+        {
+            Plugin->SetParameter(gain, false, 0.1 + 0.2 * slot);
+            Plugin->SetParameter(WidthIndex, false, 0.8 - 0.2 * slot);
+        }
+    }
+    Host.Take();
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            auto* morph = dynamic_cast<YABCDEditor*>(window);
+            ASSERT_NE(morph, nullptr);
+            const YRect pad = morph->GetPad()->GetRectInWindow();
+            const int x = pad.x1 + 8 + (pad.x2 - pad.x1 - 15) / 4, y = pad.y1 + 8 + (pad.y2 - pad.y1 - 15) / 4;
+            System->InjectMouse(window, YMsgLeftDown, x, y);
+            for (int step = 1; step <= 10; ++step)
+                System->InjectMouse(window, YMsgMouseMove, x + 10 * step, y + 5 * step, YModLeftButton);
+            System->InjectMouse(window, YMsgLeftUp, x + 100, y + 50);
+            window->EndModal(int(YModalValue::Ok));
+        });
+    YABCDMorph::Run(*Plugin, Top, nullptr);
+    System->SetModalScript(nullptr);
+
+    // Every parameter that moved: one begin before its values and one end after them.
+    const std::vector<std::string> events = Host.Take();
+    std::map<std::string, std::vector<std::string>> byIndex;
+    for (const std::string& event : events)
+    {
+        const size_t space = event.find(' ');
+        byIndex[event.substr(space + 1)].push_back(event.substr(0, space));
+    }
+    for (int index : {gain, WidthIndex})
+        ASSERT_TRUE(byIndex.count(std::to_string(index))) << index;
+    for (auto& [index, kinds] : byIndex)
+    {
+        // Runs of values of other parameters split this parameter's runs: fold them.
+        kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+        EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "set", "end"})) << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, YMorphGestureTest, ::testing::Values(YEditorMode::Sliders),
+                         [](const ::testing::TestParamInfo<YEditorMode>&) { return std::string("Sliders"); });
