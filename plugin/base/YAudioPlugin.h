@@ -466,6 +466,7 @@ public:
     void BeginEditGesture(int index = -1);
     // Ends the gesture of every parameter the open one took in; nothing when none is open.
     void EndEditGesture();
+    // Main thread.
     bool IsEditGestureOpen() const { return EditGestureOpen; }
 
     // A gesture for its scope, unless one is open already (edits that report several values).

@@ -61,7 +61,7 @@ void YAudioPlugin::SendAutomation(int index, double value)
                  if (!HostAdapter || IsAutomationSuppressed())
                      return 0;
                  // A report of the user's edit joins the gesture open on the main thread.
-                 if (EditGestureOpen && YMainThread::IsCurrent())
+                 if (YMainThread::IsCurrent() && EditGestureOpen)
                      BeginEditGesture(index);
                  HostAdapter->SendAutomation(index, value);
                  return 0;
@@ -87,7 +87,7 @@ void YAudioPlugin::BeginEditGesture(int index)
 
 void YAudioPlugin::EndEditGesture()
 {
-    if (!EditGestureOpen || !YMainThread::IsCurrent())
+    if (!YMainThread::IsCurrent() || !EditGestureOpen)
         return;
     EditGestureOpen = false;
     const std::vector<int> indexes = std::move(EditGestureIndexes);
@@ -104,7 +104,7 @@ void YAudioPlugin::EndEditGesture()
 
 YAudioPlugin::EditGestureScope::EditGestureScope(YAudioPlugin& plugin) : Plugin(plugin)
 {
-    if (!Plugin.EditGestureOpen && YMainThread::IsCurrent())
+    if (YMainThread::IsCurrent() && !Plugin.EditGestureOpen)
     {
         Plugin.BeginEditGesture();
         Opened = true;
