@@ -49,7 +49,7 @@ std::vector<EditReportHostCall> TakeEditReportCalls()
     return std::exchange(EditReportCalls, {});
 }
 
-// The host's thread that calls the editor: runs each piece of work given to it, one at a time,
+// The host's thread that calls the editor: runs each job given to it, one at a time,
 // and answers its id.
 class EditorHostThread
 {
