@@ -27,6 +27,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
+#include "gui/controls/YEditGesture.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
@@ -156,16 +157,55 @@ private:
     YPluginEditor& Owner;
 };
 
+// The gestures of the controls in the editor's windows are the plug-in's edit gestures.
+class YPluginEditor::Gestures : public YEditGesture::Listener
+{
+public:
+    explicit Gestures(YPluginEditor& owner) : Owner(owner) { YEditGesture::AddListener(this); }
+    ~Gestures() override { YEditGesture::RemoveListener(this); }
+    Gestures(const Gestures&) = delete;
+    Gestures& operator=(const Gestures&) = delete;
+
+    bool OnEditGestureBegin(YControl* control) override
+    {
+        if (!Owns(control))
+            return false;
+        Owner.Plugin.BeginEditGesture(Owner.Parameters != nullptr ? Owner.Parameters->GetHostIndex(control) : -1);
+        return true;
+    }
+    void OnEditGestureEnd(YControl*) override { Owner.Plugin.EndEditGesture(); }
+
+private:
+    // Whether the control is in the editor's window or in a window that the editor owns.
+    bool Owns(YControl* control) const
+    {
+        YControl* top = Owner.Top.get();
+        YControl* window = control != nullptr ? control->GetWindow() : nullptr;
+        for (int depth = 0; window != nullptr && depth < 16; ++depth)
+        {
+            if (window == top)
+                return true;
+            window = window->GetOwner() != nullptr ? window->GetOwner()->GetWindow() : nullptr;
+        }
+        return false;
+    }
+
+    YPluginEditor& Owner;
+};
+
 YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
     : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)),
       Toolbar(std::make_unique<YPluginToolbar>(plugin)), ActivePresets(std::make_unique<YActivePresetsEditor>(plugin)),
-      Tick25(std::make_unique<Ticker>(*this))
+      Tick25(std::make_unique<Ticker>(*this)), EditGestures(std::make_unique<Gestures>(*this))
 {
     ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
 }
 
 YPluginEditor::~YPluginEditor()
 {
+    // The controls that go below end no gesture of the plug-in; an open one ends here.
+    EditGestures.reset();
+    Plugin.EndEditGesture();
     Windows.reset();
     Tick25.reset();
     RemoveAllHandlers();
@@ -403,7 +443,9 @@ void YPluginEditor::Detach()
     YLFOEditor::DestroyAll(Plugin);
     if (!Top)
         return;
+    // Hiding ends the gesture of a control the pointer holds; the plug-in's ends in any case.
     Top->HideWindow();
+    Plugin.EndEditGesture();
     if (YWindows::Get() != nullptr && YWindows::Get()->GetWindowSystem() != nullptr)
         YWindows::Get()->GetWindowSystem()->EmbedWindow(Top.get(), nullptr, false);
     Attached = false;

@@ -79,6 +79,7 @@ public:
 
 private:
     class Ticker;
+    class Gestures;
 
     // The contents below the top control.
     void BuildContents();
@@ -112,6 +113,8 @@ private:
     // The presets button of the plug-in's presets; owned by the tree, null without one.
     YPresetManagerCaptionButton* PresetsButton = nullptr;
     std::unique_ptr<Ticker> Tick25;
+    // Carries the edit gestures of the editor's controls to the plug-in.
+    std::unique_ptr<Gestures> EditGestures;
     std::unique_ptr<YPluginEditorWindows> Windows;
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;

@@ -5,6 +5,7 @@
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/drawing/YPen.h"
 #include "graphics/fonts/YFont.h"
+#include "gui/controls/YEditGesture.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -130,6 +131,8 @@ void YABCDEditor::MoveHandle(double x, double y)
 
 void YABCDEditor::ApplyMorph()
 {
+    // The values of one move are one edit.
+    const YAudioPlugin::EditGestureScope gesture(Plugin);
     for (size_t j = 0; j < Corners.size(); ++j)
     {
         const int index = int(j);
@@ -143,6 +146,7 @@ void YABCDEditor::ApplyMorph()
 
 void YABCDEditor::Restore()
 {
+    const YAudioPlugin::EditGestureScope gesture(Plugin);
     for (size_t j = 0; j < Opening.size(); ++j)
     {
         const int index = int(j);
@@ -214,6 +218,25 @@ void YABCDPad::Paint(YDrawer& drawer)
     drawer.FillCircle({centre.x, centre.y}, ABCDHandleRadius, faint, YColorOp::Alphablend);
     drawer.Circle({centre.x, centre.y}, ABCDHandleRadius, shape, YColorOp::Alphablend);
     drawer.FillCircle({centre.x, centre.y}, 2, shape, YColorOp::Alphablend);
+}
+
+YABCDPad::~YABCDPad()
+{
+    YEditGesture::End(this);
+}
+
+void YABCDPad::OnOwnMouse(const YWindowMessage& message, bool done)
+{
+    if (message.type == YMsgLeftDown && !done)
+        YEditGesture::Begin(this);
+    else if ((message.type == YMsgLeftUp || message.type == YMsgMouseLeave) && done && !Dragging)
+        YEditGesture::End(this);
+}
+
+void YABCDPad::OnHidden()
+{
+    YEditGesture::End(this);
+    YControl::OnHidden();
 }
 
 bool YABCDPad::OnMessage(YWindowMessage& message)

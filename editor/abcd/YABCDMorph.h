@@ -72,10 +72,14 @@ class YABCDPad : public YControl
 {
 public:
     YABCDPad(YABCDEditor* editor, const YString& name);
+    ~YABCDPad() override;
 
     void GetContentSize(int& w, int& h) override;
     void Paint(YDrawer& drawer) override;
     bool OnMessage(YWindowMessage& message) override;
+    // A drag of the handle is one edit gesture of every parameter it moves.
+    void OnOwnMouse(const YWindowMessage& message, bool done) override;
+    void OnHidden() override;
     YStdCursor GetCursor(const YSize& point) override;
 
     // The handle's square and centre in the pad's own coordinates.

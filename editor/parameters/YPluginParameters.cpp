@@ -500,6 +500,17 @@ YControl* YPluginParameters::GetControl(int index) const
     return nullptr;
 }
 
+int YPluginParameters::GetHostIndex(const YControl* control) const
+{
+    for (const auto& entry : Entries)
+        if (entry->Control == control && control != nullptr)
+        {
+            const YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(entry->Index);
+            return adapter != nullptr ? adapter->FirstIndex : -1;
+        }
+    return -1;
+}
+
 int YPluginParameters::Refresh()
 {
     int changed = 0;

@@ -43,6 +43,8 @@ public:
     int Refresh();
     // The control of a definition; null when it has none.
     YControl* GetControl(int index) const;
+    // The host parameter a control of the panel edits; -1 for another control.
+    int GetHostIndex(const YControl* control) const;
     const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return Entries; }
 
     // The definition's help followed by its range: "<p><range>Range: min to max, default

@@ -430,6 +430,9 @@ public:
     // Documents what the control opens; nothing in the base.
     virtual void GenerateDoc(YDocumentationContext& /*context*/) {}
     virtual void OnHidden() {}
+    // Every mouse message the control handles itself, before OnMessage (done false) and after the
+    // control's button state followed it (done true), whether the control took it or not.
+    virtual void OnOwnMouse(const YWindowMessage& /*message*/, bool /*done*/) {}
 
     // The owner argument of ShowModal and Show that means "the current owner".
     static YControl* const OwnerCurrent;
@@ -461,6 +464,7 @@ protected:
     bool RouteMouse(YWindowMessage& message);
     bool RouteKey(YWindowMessage& message);
     bool HandleOwnMouse(YWindowMessage& message);
+    bool DispatchOwnMouse(YWindowMessage& message);
     void UpdateHover(const YSize& point);
     void PostClick(YClickEvent& event, const YWindowMessage& message);
     // A double click on the caption band: a collapsable control folds or unfolds, else a

@@ -199,6 +199,14 @@ bool YControl::RouteMouse(YWindowMessage& message)
 
 bool YControl::HandleOwnMouse(YWindowMessage& message)
 {
+    OnOwnMouse(message, false);
+    const bool result = DispatchOwnMouse(message);
+    OnOwnMouse(message, true);
+    return result;
+}
+
+bool YControl::DispatchOwnMouse(YWindowMessage& message)
+{
     YSize local{message.x - WindowOffset.x, message.y - WindowOffset.y};
     switch (message.type)
     {

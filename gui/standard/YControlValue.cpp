@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "graphics/drawing/YDrawer.h"
+#include "gui/controls/YEditGesture.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YFrameworkControls.h"
@@ -52,6 +53,7 @@ YControlValue::YControlValue(YControl* parent, const YString& name, YValue* valu
 
 YControlValue::~YControlValue()
 {
+    YEditGesture::End(this);
     ValueMenu.reset();
     if (GetFlag(YFlagValueOwnValue))
         delete Value;
@@ -97,6 +99,43 @@ void YControlValue::LoadXML(YXmlItem& element)
             SetValue(created, true);
     }
     Actualise();
+}
+
+void YControlValue::OnOwnMouse(const YWindowMessage& message, bool done)
+{
+    const bool held = GetFlag(YFlagLeftHeld) || GetFlag(YFlagRightHeld) || GetFlag(YFlagMiddleHeld);
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgRightDown:
+        case YMsgMiddleDown:
+        case YMsgLeftDoubleClick:
+        case YMsgRightDoubleClick:
+        case YMsgMiddleDoubleClick:
+            if (!done)
+                YEditGesture::Begin(this);
+            break;
+        case YMsgLeftUp:
+        case YMsgRightUp:
+        case YMsgMiddleUp:
+        case YMsgMouseLeave:
+            if (done && !held)
+                YEditGesture::End(this);
+            break;
+        case YMsgWheel:
+            if (!done)
+                YEditGesture::Begin(this);
+            else if (!held)
+                YEditGesture::EndAfter(this, YEditGesture::WheelBurstMilliseconds);
+            break;
+        default: break;
+    }
+}
+
+void YControlValue::OnHidden()
+{
+    YEditGesture::End(this);
+    YControlContent::OnHidden();
 }
 
 void YControlValue::ComputeRects()

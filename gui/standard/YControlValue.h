@@ -64,6 +64,10 @@ public:
     ~YControlValue() override;
 
     void LoadXML(YXmlItem& element) override;
+    // The pointer's edit gesture (YEditGesture): a button pressed on the control until all are up,
+    // or a burst of wheel steps; it ends too when the control hides or goes.
+    void OnOwnMouse(const YWindowMessage& message, bool done) override;
+    void OnHidden() override;
     void ComputeRects() override;
     void Paint(YDrawer& drawer) override;
     void Actualise() override;

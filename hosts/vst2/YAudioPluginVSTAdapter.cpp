@@ -80,7 +80,7 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
                      product[sizeof(product) - 1] = 0;
                  }
                  RunOnMainThread([&] { SetUp(version, product); });
-                 setEditor(new YAudioPluginVSTEditor(this, *Face));
+                 setEditor(new YAudioPluginVSTEditor(this, *Face, EditReports));
                  Face->Connect();
                  if (hasHostCallback())
                  {
@@ -128,6 +128,8 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
     YGuarded("YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter", 0,
              [&]
              {
+                 // The host hears the end of every gesture it heard begin.
+                 EditReports.Finish();
                  // The plug-in goes on the message thread, so that no notification of it runs meanwhile; the
                  // library is released from the host's thread, which can stop the message thread.
                  Face.reset();
@@ -444,10 +446,8 @@ void YAudioPluginVSTAdapter::SendAutomation(int index, double value)
     YGuarded("YAudioPluginVSTAdapter::SendAutomation", 0,
              [&]
              {
-                 if (!IsHostParameter(index))
-                     return 0;
-                 YAudioPluginFace::SuppressedAutomation suppressed(*Face);
-                 setParameterAutomated(index, static_cast<float>(value));
+                 if (IsHostParameter(index))
+                     EditReports.Automate(index, static_cast<float>(value));
                  return 0;
              });
 }
@@ -457,10 +457,31 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
     YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0,
              [&]
              {
-                 YAudioPluginFace::SuppressedAutomation suppressed(*Face);
                  const int count = Face->GetParameterCount();
                  for (int i = 0; i < count; ++i)
-                     setParameterAutomated(i, static_cast<float>(Face->GetParameter(i)));
+                     EditReports.Automate(i, static_cast<float>(Face->GetParameter(i)), true);
+                 return 0;
+             });
+}
+
+void YAudioPluginVSTAdapter::BeginAutomationGesture(int index)
+{
+    YGuarded("YAudioPluginVSTAdapter::BeginAutomationGesture", 0,
+             [&]
+             {
+                 if (IsHostParameter(index))
+                     EditReports.Begin(index);
+                 return 0;
+             });
+}
+
+void YAudioPluginVSTAdapter::EndAutomationGesture(int index)
+{
+    YGuarded("YAudioPluginVSTAdapter::EndAutomationGesture", 0,
+             [&]
+             {
+                 if (IsHostParameter(index))
+                     EditReports.End(index);
                  return 0;
              });
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/core/YBuffer.h"
 #include "hosts/common/YAudioPluginFace.h"
+#include "hosts/vst2/YVST2EditReports.h"
 #include "hosts/vst2/YVST2EventQueue.h"
 #include "hosts/vst2/YVST2Transport.h"
 #include "hosts/vst2/sdk/YVST2AudioEffect.h"
@@ -73,8 +74,11 @@ public:
 
     // ---- YAudioPluginAdapter ----
 
+    // Each value of an edit inside its gesture: the one the editor opened, or one of its own.
     void SendAutomation(int index, double value) override;
     void SendAllAutomation() override;
+    void BeginAutomationGesture(int index) override;
+    void EndAutomationGesture(int index) override;
     void SendBypassAutomation() override {}
     // Audio thread, while the plug-in processes a block.
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
@@ -105,6 +109,8 @@ private:
     void SendOutgoingEvents();
 
     YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
+    // The plug-in's edits on their way to the host's thread.
+    YVST2EditReports EditReports{*this, Face->GetPlugin()};
 
     // The bytes of the last getChunk (host main thread).
     YCHARBuffer Chunk;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YGuarded.h"
 #include "hosts/common/YAudioPluginFace.h"
+#include "hosts/vst2/YVST2EditReports.h"
 
 #include <algorithm>
 
@@ -13,8 +14,9 @@ vst2::Int16 RectSide(int pixels)
 }
 } // namespace
 
-YAudioPluginVSTEditor::YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face)
-    : YVST2Editor(effect), Face(face)
+YAudioPluginVSTEditor::YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face,
+                                             YVST2EditReports& reports)
+    : YVST2Editor(effect), Face(face), Reports(reports)
 {
 }
 
@@ -41,8 +43,12 @@ bool YAudioPluginVSTEditor::open(void* window)
     return YGuarded("YAudioPluginVSTAdapter::YEditor::open", false,
                     [&]
                     {
+                        Reports.SetEditorOpen(true);
                         if (!Face.OpenEditor(window))
+                        {
+                            Reports.SetEditorOpen(false);
                             return false;
+                        }
                         YVST2Editor::open(window);
                         return true;
                     });
@@ -56,10 +62,17 @@ void YAudioPluginVSTEditor::close()
                  if (isOpen())
                      Face.CloseEditor();
                  YVST2Editor::close();
+                 // The gesture of a control held while the editor closed ends here.
+                 Reports.SetEditorOpen(false);
              });
 }
 
 void YAudioPluginVSTEditor::idle()
 {
-    YGuarded("YAudioPluginVSTAdapter::YEditor::idle", [&] { Face.IdleEditor(); });
+    YGuarded("YAudioPluginVSTAdapter::YEditor::idle",
+             [&]
+             {
+                 Face.IdleEditor();
+                 Reports.Deliver();
+             });
 }

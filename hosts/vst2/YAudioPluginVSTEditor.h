@@ -1,17 +1,20 @@
 // The editor of the VST 2.4 adapter: answers the editor opcodes with the plug-in's editor,
 // embedded in the X11 window the host passes to effEditOpen. The editor is made once per
 // plug-in (at the first getRect or open) and only hidden by close; without a display open fails
-// and the plug-in goes on processing. Owned by the adapter's SDK base; host main thread.
+// and the plug-in goes on processing. The plug-in's edits made while it shows reach the host on
+// the thread that calls the editor, with its next idle or close call. Owned by the adapter's SDK
+// base; host main thread.
 #pragma once
 
 #include "hosts/vst2/sdk/YVST2Editor.h"
 
 class YAudioPluginFace;
+class YVST2EditReports;
 
 class YAudioPluginVSTEditor : public YVST2Editor
 {
 public:
-    YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face);
+    YAudioPluginVSTEditor(YVST2AudioEffect* effect, YAudioPluginFace& face, YVST2EditReports& reports);
 
     // The editor's size; a side of 4 pixels or less is given as 0. False when it cannot be made.
     bool getRect(vst2::Rect** rect) override;
@@ -22,5 +25,6 @@ public:
 
 private:
     YAudioPluginFace& Face;
+    YVST2EditReports& Reports;
     vst2::Rect Rectangle{0, 0, 0, 0}; // what getRect answers; valid after the call
 };

@@ -3,7 +3,9 @@
 // units, and the MIDI mapping; it owns its YAudioPlugin and carries the plug-in's call-backs
 // (automation, bypass, MIDI output, latency) back to the host. Changes made in processing reach
 // the host as output parameter changes of the block that made them; edits through the plug-in's
-// parameter interface as closed edit gestures of the component handler, on the editing thread.
+// parameter interface as edit gestures of the component handler, on the editing thread (the
+// host's UI thread where the editor runs on the host's run loop): one gesture per edit of the
+// user, else one per report.
 // Created by the factory with one reference; deleted with the last release. Hosts call
 // everything but process on their main thread; process never calls the component handler.
 #pragma once
@@ -107,6 +109,8 @@ public:
     // YAudioPluginAdapter
     void SendAutomation(int index, double value) override;
     void SendAllAutomation() override;
+    void BeginAutomationGesture(int index) override;
+    void EndAutomationGesture(int index) override;
     void NoteParameterChange(int index) override;
     void SendBypassAutomation() override;
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
@@ -142,8 +146,10 @@ private:
     void LearnKnownValues();
     // Whether the calling thread runs this adapter's process now.
     bool IsInBlock() const;
-    // One closed edit gesture of the component handler.
+    // The value as an edit of the component handler: within the parameter's open gesture, or as
+    // a closed gesture of its own.
     void SendEdit(vst3::ParamID id, vst3::ParamValue value);
+    bool IsGestureOpen(vst3::ParamID id) const;
 
     // Audio road (process)
     void ApplyParameterChanges(vst3::IParameterChanges& changes, int frames);
@@ -164,6 +170,9 @@ private:
     YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
     // The view made last, not owned (it holds a reference to the adapter); host main thread.
     YAudioPluginVST3EditorView* View = nullptr;
+    // The parameters whose edit gesture the handler was told begins and not yet that it ended
+    // (the editing thread).
+    std::vector<vst3::ParamID> OpenGestures;
 
     // The value a host set for each plug-in parameter and for the bypass that no block has
     // carried to the plug-in yet; NoPendingValue when there is none. Atomic: set on any host

@@ -398,12 +398,52 @@ void YAudioPluginVST3Adapter::MarkChanged(int index)
 
 // ---- Call-backs of the plug-in ----
 
+bool YAudioPluginVST3Adapter::IsGestureOpen(vst3::ParamID id) const
+{
+    return std::find(OpenGestures.begin(), OpenGestures.end(), id) != OpenGestures.end();
+}
+
 void YAudioPluginVST3Adapter::SendEdit(vst3::ParamID id, vst3::ParamValue value)
 {
     YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    if (IsGestureOpen(id))
+    {
+        PerformEdit(id, value);
+        return;
+    }
     BeginEdit(id);
     PerformEdit(id, value);
     EndEdit(id);
+}
+
+void YAudioPluginVST3Adapter::BeginAutomationGesture(int index)
+{
+    Stretch("YAudioPluginVST3Adapter::BeginAutomationGesture",
+            [&]
+            {
+                const auto id = static_cast<vst3::ParamID>(index);
+                if (index < 0 || index >= Face->GetParameterCount() || IsGestureOpen(id) ||
+                    GetComponentHandler() == nullptr)
+                    return;
+                OpenGestures.push_back(id);
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                BeginEdit(id);
+            });
+}
+
+void YAudioPluginVST3Adapter::EndAutomationGesture(int index)
+{
+    Stretch("YAudioPluginVST3Adapter::EndAutomationGesture",
+            [&]
+            {
+                const auto id = static_cast<vst3::ParamID>(index);
+                const auto found = std::find(OpenGestures.begin(), OpenGestures.end(), id);
+                if (index < 0 || found == OpenGestures.end())
+                    return;
+                OpenGestures.erase(found);
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                EndEdit(id);
+            });
 }
 
 void YAudioPluginVST3Adapter::SendAutomation(int index, double value)

@@ -39,6 +39,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class YAudioBlockView;
 class YAudioPluginAdapter;
@@ -458,6 +459,29 @@ public:
     virtual void SendAutomation(int index, double value);
     // Reports every value to the host.
     void SendAllAutomation();
+    // One edit of the user in the editor (a drag, a wheel burst, a click) opens a gesture: every
+    // parameter reported on the main thread until EndEditGesture is one gesture of the host, begun
+    // at its first report or here when the edited parameter is known (index, else -1). A gesture
+    // that is open already takes the index in. Main thread; elsewhere nothing happens.
+    void BeginEditGesture(int index = -1);
+    // Ends the gesture of every parameter the open one took in; nothing when none is open.
+    void EndEditGesture();
+    // Main thread.
+    bool IsEditGestureOpen() const { return EditGestureOpen; }
+
+    // A gesture for its scope, unless one is open already (edits that report several values).
+    class EditGestureScope
+    {
+    public:
+        explicit EditGestureScope(YAudioPlugin& plugin);
+        ~EditGestureScope();
+        EditGestureScope(const EditGestureScope&) = delete;
+        EditGestureScope& operator=(const EditGestureScope&) = delete;
+
+    private:
+        YAudioPlugin& Plugin;
+        bool Opened = false;
+    };
     // Tells the host adapter that a value changed (a host index, or YAudioPluginAdapter's
     // AllParameters), before any report of it; SetParameter does so itself. Any thread.
     void NoteParameterChange(int index);
@@ -681,6 +705,9 @@ private:
     YString HostFormat;
     YString HostName;
     YAudioPluginAdapter* HostAdapter = nullptr;
+    // The editor's open gesture and the parameters it took in (main thread).
+    bool EditGestureOpen = false;
+    std::vector<int> EditGestureIndexes;
 
     // Buses and channels: the names are set while the plug-in is made; the host's counts are
     // atomic because the audio thread's dry path reads them.

@@ -16,6 +16,11 @@ public:
     virtual void SendAutomation(int index, double value) = 0;
     // Reports the current value of every host parameter.
     virtual void SendAllAutomation() = 0;
+    // A user's edit of a host parameter begins and ends (the pointer takes a control and lets it
+    // go): the reports of the parameter between the two belong to one gesture of the host. A report
+    // outside a gesture is a gesture of its own. Main thread; the calls pair up per parameter.
+    virtual void BeginAutomationGesture(int) {}
+    virtual void EndAutomationGesture(int) {}
     // NoteParameterChange's index for every host parameter.
     static constexpr int AllParameters = -1;
     // Tells that the value of a host parameter (or of any, AllParameters) changed, before or

@@ -5,6 +5,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
+#include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -57,10 +58,63 @@ void YAudioPlugin::SendAutomation(int index, double value)
     YGuarded("YAudioPlugin::SendAutomation", 0,
              [&]
              {
-                 if (HostAdapter && !IsAutomationSuppressed())
-                     HostAdapter->SendAutomation(index, value);
+                 if (!HostAdapter || IsAutomationSuppressed())
+                     return 0;
+                 // A report of the user's edit joins the gesture open on the main thread.
+                 if (YMainThread::IsCurrent() && EditGestureOpen)
+                     BeginEditGesture(index);
+                 HostAdapter->SendAutomation(index, value);
                  return 0;
              });
+}
+
+void YAudioPlugin::BeginEditGesture(int index)
+{
+    if (!YMainThread::IsCurrent())
+        return;
+    EditGestureOpen = true;
+    if (index < 0 || std::find(EditGestureIndexes.begin(), EditGestureIndexes.end(), index) != EditGestureIndexes.end())
+        return;
+    EditGestureIndexes.push_back(index);
+    YGuarded("YAudioPlugin::BeginEditGesture", 0,
+             [&]
+             {
+                 if (HostAdapter)
+                     HostAdapter->BeginAutomationGesture(index);
+                 return 0;
+             });
+}
+
+void YAudioPlugin::EndEditGesture()
+{
+    if (!YMainThread::IsCurrent() || !EditGestureOpen)
+        return;
+    EditGestureOpen = false;
+    const std::vector<int> indexes = std::move(EditGestureIndexes);
+    EditGestureIndexes.clear();
+    for (int index : indexes)
+        YGuarded("YAudioPlugin::EndEditGesture", 0,
+                 [&]
+                 {
+                     if (HostAdapter)
+                         HostAdapter->EndAutomationGesture(index);
+                     return 0;
+                 });
+}
+
+YAudioPlugin::EditGestureScope::EditGestureScope(YAudioPlugin& plugin) : Plugin(plugin)
+{
+    if (YMainThread::IsCurrent() && !Plugin.EditGestureOpen)
+    {
+        Plugin.BeginEditGesture();
+        Opened = true;
+    }
+}
+
+YAudioPlugin::EditGestureScope::~EditGestureScope()
+{
+    if (Opened)
+        Plugin.EndEditGesture();
 }
 
 void YAudioPlugin::SendAllAutomation()
@@ -139,6 +193,8 @@ void YAudioPlugin::AutomationAdapter::SendAutomationValueWithChange(int sub, dou
              {
                  if (!CanSend())
                      return 0;
+                 // Both values are one edit.
+                 const EditGestureScope gesture(*Plugin);
                  Plugin->SendAutomation(FirstIndex + sub, value <= 1e-10 ? value + 1e-10 : value - 1e-10);
                  Plugin->SendAutomation(FirstIndex + sub, value);
                  return 0;
@@ -150,6 +206,10 @@ void YAudioPlugin::AutomationAdapter::SendAllAutomation()
     YGuarded("YAudioPlugin::AutomationAdapter::SendAllAutomation", 0,
              [&]
              {
+                 if (Plugin == nullptr)
+                     return 0;
+                 // The values of one edit are one gesture.
+                 const EditGestureScope gesture(*Plugin);
                  for (int sub = 0; sub < Count; ++sub)
                      if (CanSend())
                          Plugin->SendAutomation(FirstIndex + sub, Plugin->GetParameter(FirstIndex + sub));

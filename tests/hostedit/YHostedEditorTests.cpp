@@ -760,7 +760,8 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     plugin.Dispatch(vst2::kEffectEditIdle);
 
-    // The wheel over Gain turns it and the host records the automation.
+    // The wheel over Gain turns it and the host records the automation, which comes with the
+    // host's idle calls.
     const int gain = FindVST2Parameter(plugin, "Gain");
     ASSERT_GE(gain, 0);
     const float before = plugin.Record->GetParameter(plugin.Record, gain);
@@ -768,6 +769,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     ASSERT_TRUE(WaitFor(
         [&]
         {
+            plugin.Dispatch(vst2::kEffectEditIdle);
             std::lock_guard<std::mutex> hold(VST2Host.Lock);
             for (const auto& [index, value] : VST2Host.Automated)
                 if (index == gain && value > before)

@@ -1,5 +1,8 @@
 // Identifiers of host parameters and their tolerant lookup, host calls through an adapter,
-// echo suppression of values sent to the host, temporary adapters and randomisation.
+// echo suppression of values sent to the host, the editor's edit gestures, temporary adapters
+// and randomisation.
+#include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YMainThread.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -8,6 +11,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -53,6 +57,16 @@ public:
         Sent.emplace_back(index, value);
     }
     void SendAllAutomation() override { ++AllSent; }
+    void BeginAutomationGesture(int index) override
+    {
+        std::lock_guard<std::mutex> guard(Mutex);
+        Gestures.push_back("begin " + std::to_string(index));
+    }
+    void EndAutomationGesture(int index) override
+    {
+        std::lock_guard<std::mutex> guard(Mutex);
+        Gestures.push_back("end " + std::to_string(index));
+    }
     void SendBypassAutomation() override {}
     void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
     void ReportLatency() override {}
@@ -60,6 +74,7 @@ public:
 
     std::mutex Mutex;
     std::vector<std::pair<int, double>> Sent;
+    std::vector<std::string> Gestures;
     int AllSent = 0;
 };
 
@@ -283,4 +298,46 @@ TEST_F(AutomationFixture, EditorRefreshesAreQueuedOnceUntilTheTick)
     Plugin.OnTimer();
     EXPECT_EQ(Lfo->Notified, 1);
     EXPECT_EQ(Out->Notified, 0);
+}
+
+TEST_F(AutomationFixture, AnEditGestureBeginsEachParameterOnceAndEndsThemAllOnTheMainThread)
+{
+    YMainLoop::Pump(0);
+    ASSERT_TRUE(YMainThread::IsCurrent());
+    // The edited parameter is known: it begins at once; another joins at its first report.
+    Plugin.BeginEditGesture(1);
+    EXPECT_TRUE(Plugin.IsEditGestureOpen());
+    Plugin.SendAutomation(1, 0.2);
+    Plugin.SendAutomation(1, 0.3);
+    Plugin.SendAutomation(3, 0.4);
+    Plugin.BeginEditGesture(1);
+    // A report of another thread (the audio thread) never joins the gesture.
+    std::thread other([&] { Plugin.SendAutomation(4, 0.5); });
+    other.join();
+    EXPECT_EQ(Host.Gestures, (std::vector<std::string>{"begin 1", "begin 3"}));
+    Plugin.EndEditGesture();
+    Plugin.EndEditGesture();
+    EXPECT_FALSE(Plugin.IsEditGestureOpen());
+    EXPECT_EQ(Host.Gestures, (std::vector<std::string>{"begin 1", "begin 3", "end 1", "end 3"}));
+    EXPECT_EQ(Host.Sent.size(), 4u);
+
+    // A report outside a gesture is the adapter's to wrap; values of one edit share a gesture.
+    Host.Gestures.clear();
+    Plugin.SendAutomation(0, 0.1);
+    EXPECT_TRUE(Host.Gestures.empty());
+    Band->SendAutomationValueWithChange(1, 0.5);
+    Out->SendAllAutomation();
+    EXPECT_EQ(Host.Gestures, (std::vector<std::string>{"begin 1", "end 1", "begin 3", "begin 4", "end 3", "end 4"}));
+
+    // Off the main thread nothing opens.
+    Host.Gestures.clear();
+    std::thread audio(
+        [&]
+        {
+            Plugin.BeginEditGesture(2);
+            Plugin.SendAutomation(2, 0.7);
+        });
+    audio.join();
+    EXPECT_FALSE(Plugin.IsEditGestureOpen());
+    EXPECT_TRUE(Host.Gestures.empty());
 }

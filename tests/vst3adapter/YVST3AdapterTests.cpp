@@ -385,6 +385,36 @@ TEST_F(VST3Adapter, EditsOfThePlugInAreClosedGesturesOnTheEditingThread)
     EXPECT_EQ(calls[0].Flags, kParamValuesChanged);
 }
 
+TEST_F(VST3Adapter, AnEditGestureIsOneBeginEveryValueAndOneEnd)
+{
+    CreateWithSpares(1);
+    Adapter->BeginAutomationGesture(0);
+    Adapter->BeginAutomationGesture(0); // open already
+    Adapter->BeginAutomationGesture(7); // no such parameter
+    for (double value : {0.1, 0.2, 0.3})
+        Adapter->SendAutomation(0, value);
+    // Another parameter's report meanwhile is a gesture of its own.
+    Adapter->SendAutomation(1, 0.6);
+    Adapter->EndAutomationGesture(0);
+    Adapter->EndAutomationGesture(0); // ended already
+    Adapter->EndAutomationGesture(1); // never begun
+    const auto calls = Handler->TakeCalls();
+    const std::vector<std::pair<Call, ParamID>> expected = {
+        {Call::BeginEdit, 0}, {Call::PerformEdit, 0}, {Call::PerformEdit, 0}, {Call::PerformEdit, 0},
+        {Call::BeginEdit, 1}, {Call::PerformEdit, 1}, {Call::EndEdit, 1},     {Call::EndEdit, 0}};
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].Kind, expected[i].first) << i;
+        EXPECT_EQ(calls[i].Id, expected[i].second) << i;
+        EXPECT_EQ(calls[i].Thread, std::this_thread::get_id()) << i;
+    }
+    EXPECT_DOUBLE_EQ(calls[3].Value, 0.3);
+    // After the end a report is a closed gesture again.
+    Adapter->SendAutomation(0, 0.5);
+    EXPECT_EQ(Handler->TakeCalls().size(), 3u);
+}
+
 TEST_F(VST3Adapter, ChangesMadeInProcessingAreOutputChangesOfTheirBlock)
 {
     // A value the plug-in changed itself, as the effect flips a switch from MIDI.

@@ -1,0 +1,461 @@
+// The editor's edits as the hosts of this repository hear them, with the editor in a host's X11
+// window on a real X server and turned with xdotool: one drag on the Gain control is one begin,
+// the drag's values and one end, on the thread the host calls the editor on (the host's run loop
+// for VST 3, the thread of effEditIdle for VST 2.4); closing the editor mid-drag ends the
+// gesture; a wheel step is a gesture of its own that ends after its burst.
+#include "../core/YCoreTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
+#include "gui/standard/YKnob.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "hosts/vst2/sdk/YVST2Effect.h"
+#include "hosts/vst2/sdk/YVST2Rect.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/host/YVST3PluginModule.h"
+#include "hosts/vst3/host/YVST3RunLoop.h"
+#include "hosts/vst3/sdk/YVST3Object.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "hosts/vst3/sdk/YVST3View.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Where the pointer takes Gain in the editor's window: left of the value's text, where every
+// editor mode drags. Measured on the same editor over the offscreen window system.
+YSize MeasureGestureGainGrip()
+{
+    YSize grip{-1, -1};
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    auto windows = std::make_unique<YWindows>(std::move(system));
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(windows.get());
+    windows->SetDefaultStyle(std::move(style));
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+    {
+        auto plugin = MakeProductPlugin(44100.0);
+        if (plugin && plugin->OpenEditor(nullptr))
+        {
+            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
+            YAudioEffectPlugin* effect = plugin->GetEffect();
+            for (int i = 0; i < effect->GetParameterCount(); ++i)
+                if (effect->GetParameters()[i].Id == YString("Gain"))
+                {
+                    YControl* control = editor.GetParameters()->GetControl(i);
+                    const YRect rect = control->GetRectInWindow();
+                    const int x =
+                        dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
+                    grip = {x, (rect.y1 + rect.y2) / 2};
+                }
+            plugin->CloseEditor();
+        }
+    }
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    return grip;
+}
+
+const YSize& GainGrip()
+{
+    static const YSize grip = MeasureGestureGainGrip();
+    return grip;
+}
+
+int IgnoreXErrorOfGestures(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The host's window on its own X connection.
+class GestureHostWindow
+{
+public:
+    GestureHostWindow(int width, int height)
+    {
+        Connection = XOpenDisplay(nullptr);
+        if (Connection == nullptr)
+            throw YException(YString("No X display."));
+        XSetErrorHandler(&IgnoreXErrorOfGestures);
+        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
+                                 0, 0x202020);
+        XMapWindow(Connection, Id);
+        XSync(Connection, False);
+    }
+    ~GestureHostWindow()
+    {
+        XDestroyWindow(Connection, Id);
+        XCloseDisplay(Connection);
+    }
+    GestureHostWindow(const GestureHostWindow&) = delete;
+    GestureHostWindow& operator=(const GestureHostWindow&) = delete;
+
+    void* View() const { return reinterpret_cast<void*>(Id); }
+    // The plug-in's window inside the host's when it is viewable, else 0.
+    Window ShownChild() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(Connection, Id, &root, &parent, &children, &count) && count > 0)
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(Connection, children[0], &attributes) && attributes.map_state == IsViewable)
+                found = children[0];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    Display* Connection = nullptr;
+    Window Id = 0;
+};
+
+// An xdotool command line on the plug-in's window, run to its end.
+bool PointerOnGain(Window child, const std::string& actions)
+{
+    char window[32];
+    std::snprintf(window, sizeof window, "0x%lx", child);
+    const std::string command = "xdotool mousemove --window " + std::string(window) + " " +
+                                std::to_string(GainGrip().x) + " " + std::to_string(GainGrip().y) + " " + actions;
+    return std::system(command.c_str()) == 0;
+}
+
+// A drag: the button goes down on Gain and the pointer moves up and right in steps.
+std::string GainDragSteps(int steps)
+{
+    std::string actions = "mousedown 1";
+    for (int i = 0; i < steps; ++i)
+        actions += " mousemove_relative -- 3 -3";
+    return actions;
+}
+
+// ---- VST 3 on the host's run loop ----
+
+class GestureRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
+{
+public:
+    explicit GestureRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
+    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
+    {
+        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
+        {
+            Loop->addRef();
+            *object = static_cast<vst3::IRunLoop*>(Loop);
+            return vst3::kResultOk;
+        }
+        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
+    }
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
+    {
+        view->onSize(size);
+        return vst3::kResultOk;
+    }
+    YVST3RunLoop* Loop;
+};
+
+using Call = YVST3ComponentHandler::CallKind;
+
+class VST3HostedGestures : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
+        Module = *kept;
+    }
+    static void TearDownTestSuite() { Module.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_GT(GainGrip().x, 0);
+        Instance = std::make_unique<YVST3PluginLoader>(Module);
+        Instance->Prepare(48000.0, 512);
+        vst3::IEditController& controller = *Instance->GetController();
+        for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            vst3::ParameterInfo info{};
+            if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
+                YVST3String::FromUTF16(info.title, 128) == YString("Gain"))
+                Gain = info.id;
+        }
+        ASSERT_NE(Gain, vst3::ParamID(-1));
+        View = controller.createView("editor");
+        ASSERT_NE(View, nullptr);
+        vst3::ViewRect size{};
+        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        Host = std::make_unique<GestureHostWindow>(size.right, size.bottom);
+        Loop = new YVST3RunLoop;
+        Frame = new GestureRunLoopFrame(Loop);
+        ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
+        ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        Drive([&] { return Host->ShownChild() != 0; });
+        Instance->GetComponentHandler().TakeCalls();
+    }
+    void TearDown() override
+    {
+        if (View != nullptr)
+        {
+            if (Attached)
+                View->removed();
+            View->setFrame(nullptr);
+            View->release();
+        }
+        if (Frame != nullptr)
+            Frame->release();
+        if (Loop != nullptr)
+            Loop->release();
+        Host.reset();
+        Instance.reset();
+    }
+
+    // Drives the host's run loop on this thread until the condition holds; the test's time-out
+    // in CTest stops a broken test.
+    void Drive(const std::function<bool()>& condition)
+    {
+        while (!condition())
+            Loop->RunOnce(20);
+    }
+    // The calls about Gain, checked to come from this thread.
+    std::vector<YVST3ComponentHandler::Call> GainCalls()
+    {
+        std::vector<YVST3ComponentHandler::Call> calls;
+        for (const auto& call : Instance->GetComponentHandler().GetCalls())
+        {
+            EXPECT_EQ(call.Thread, std::this_thread::get_id());
+            if (call.Id == Gain && call.Kind != Call::RestartComponent)
+                calls.push_back(call);
+        }
+        return calls;
+    }
+    bool Seen(Call kind)
+    {
+        for (const auto& call : GainCalls())
+            if (call.Kind == kind)
+                return true;
+        return false;
+    }
+    // One gesture: a begin, at least one value, an end, in that order.
+    void ExpectOneGesture(const std::vector<YVST3ComponentHandler::Call>& calls)
+    {
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.front().Kind, Call::BeginEdit);
+        EXPECT_EQ(calls.back().Kind, Call::EndEdit);
+        for (size_t i = 1; i + 1 < calls.size(); ++i)
+            EXPECT_EQ(calls[i].Kind, Call::PerformEdit) << i;
+    }
+
+    static std::shared_ptr<YVST3PluginModule> Module;
+    std::unique_ptr<YVST3PluginLoader> Instance;
+    vst3::ParamID Gain = vst3::ParamID(-1);
+    vst3::IPlugView* View = nullptr;
+    std::unique_ptr<GestureHostWindow> Host;
+    YVST3RunLoop* Loop = nullptr;
+    GestureRunLoopFrame* Frame = nullptr;
+    bool Attached = true;
+};
+std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;
+
+} // namespace
+
+TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
+    Drive([&] { return Seen(Call::EndEdit); });
+    const auto calls = GainCalls();
+    ExpectOneGesture(calls);
+    EXPECT_GE(calls.size(), 4u);
+}
+
+TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
+    Drive([&] { return Seen(Call::PerformEdit); });
+    EXPECT_FALSE(Seen(Call::EndEdit));
+    EXPECT_EQ(View->removed(), vst3::kResultOk);
+    Attached = false;
+    ExpectOneGesture(GainCalls());
+    // The button comes up over a window that is gone: nothing more.
+    Instance->GetComponentHandler().TakeCalls();
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    Loop->RunOnce(50);
+    EXPECT_TRUE(GainCalls().empty());
+}
+
+TEST_F(VST3HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
+    Drive([&] { return Seen(Call::EndEdit); });
+    const auto calls = GainCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    ExpectOneGesture(calls);
+}
+
+// ---- VST 2.4: the host calls the editor on this thread ----
+
+namespace
+{
+
+struct GestureVST2Call
+{
+    vst2::Int32 Opcode;
+    vst2::Int32 Index;
+    std::thread::id Thread;
+};
+std::mutex GestureVST2Lock;
+std::vector<GestureVST2Call> GestureVST2Calls;
+
+vst2::IntPtr GestureVST2Host(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*, float)
+{
+    if (opcode == vst2::kHostVersion)
+        return 2400;
+    if (opcode == vst2::kHostBeginEdit || opcode == vst2::kHostAutomate || opcode == vst2::kHostEndEdit)
+    {
+        std::lock_guard<std::mutex> hold(GestureVST2Lock);
+        GestureVST2Calls.push_back({opcode, index, std::this_thread::get_id()});
+        return 1;
+    }
+    return 0;
+}
+
+class VST2HostedGestures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(GainGrip().x, 0);
+        static void* library = dlopen(YK_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        auto entry = library ? reinterpret_cast<vst2::MainProc>(dlsym(library, "VSTPluginMain")) : nullptr;
+        ASSERT_NE(entry, nullptr);
+        Record = entry(&GestureVST2Host);
+        ASSERT_NE(Record, nullptr);
+        for (int i = 0; i < Record->ParameterCount; ++i)
+        {
+            char text[64] = {};
+            Dispatch(vst2::kEffectGetParameterName, i, 0, text);
+            if (std::string(text) == "Gain")
+                Gain = i;
+        }
+        ASSERT_GE(Gain, 0);
+        vst2::Rect* rect = nullptr;
+        ASSERT_EQ(Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+        Host = std::make_unique<GestureHostWindow>(rect->Right, rect->Bottom);
+        ASSERT_EQ(Dispatch(vst2::kEffectEditOpen, 0, 0, Host->View()), 1);
+        Idle([&] { return Host->ShownChild() != 0; });
+        Take();
+    }
+    void TearDown() override
+    {
+        if (Record == nullptr)
+            return;
+        if (Open)
+            Dispatch(vst2::kEffectEditClose);
+        Dispatch(vst2::kEffectClose);
+    }
+    vst2::IntPtr Dispatch(vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0, void* pointer = nullptr)
+    {
+        return Record->Dispatcher(Record, opcode, index, value, pointer, 0.0f);
+    }
+    // The host's idle calls on this thread until the condition holds.
+    void Idle(const std::function<bool()>& condition)
+    {
+        while (!condition())
+        {
+            Dispatch(vst2::kEffectEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::vector<GestureVST2Call> Take()
+    {
+        std::lock_guard<std::mutex> hold(GestureVST2Lock);
+        return std::exchange(GestureVST2Calls, {});
+    }
+    // The calls so far about Gain, checked to come from this thread; kept for the next look.
+    std::vector<vst2::Int32> GainCalls()
+    {
+        std::lock_guard<std::mutex> hold(GestureVST2Lock);
+        std::vector<vst2::Int32> opcodes;
+        for (const GestureVST2Call& call : GestureVST2Calls)
+        {
+            EXPECT_EQ(call.Thread, std::this_thread::get_id());
+            if (call.Index == Gain)
+                opcodes.push_back(call.Opcode);
+        }
+        return opcodes;
+    }
+    bool Seen(vst2::Int32 opcode)
+    {
+        const auto calls = GainCalls();
+        return std::find(calls.begin(), calls.end(), opcode) != calls.end();
+    }
+    static void ExpectOneGesture(const std::vector<vst2::Int32>& calls)
+    {
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.front(), vst2::kHostBeginEdit);
+        EXPECT_EQ(calls.back(), vst2::kHostEndEdit);
+        for (size_t i = 1; i + 1 < calls.size(); ++i)
+            EXPECT_EQ(calls[i], vst2::kHostAutomate) << i;
+    }
+
+    vst2::Effect* Record = nullptr;
+    int Gain = -1;
+    std::unique_ptr<GestureHostWindow> Host;
+    bool Open = true;
+};
+
+} // namespace
+
+TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
+    Idle([&] { return Seen(vst2::kHostEndEdit); });
+    const auto calls = GainCalls();
+    ExpectOneGesture(calls);
+    EXPECT_GE(calls.size(), 4u);
+}
+
+TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
+    Idle([&] { return Seen(vst2::kHostAutomate); });
+    EXPECT_FALSE(Seen(vst2::kHostEndEdit));
+    Dispatch(vst2::kEffectEditClose);
+    Open = false;
+    ExpectOneGesture(GainCalls());
+    Take();
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    Dispatch(vst2::kEffectEditIdle);
+    EXPECT_TRUE(GainCalls().empty());
+}
+
+TEST_F(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
+{
+    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
+    Idle([&] { return Seen(vst2::kHostEndEdit); });
+    const auto calls = GainCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    ExpectOneGesture(calls);
+}

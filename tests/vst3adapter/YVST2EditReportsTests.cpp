@@ -1,0 +1,229 @@
+// The VST 2.4 adapter's edit reports: every value is inside a gesture of the host (the one the
+// editor opened, or one of its own); while the editor shows, what the main thread reports waits
+// for the host's editor thread, which delivers it in order with the host's echo dropped, and a
+// gesture still open when the editor closes or the instance goes is ended there.
+#include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YMainThread.h"
+#include "hosts/vst2/YVST2EditReports.h"
+#include "hosts/vst2/sdk/YVST2AudioEffect.h"
+#include "hosts/vst2/sdk/YVST2Effect.h"
+#include "tests/plugin/YTestAudioPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+struct EditReportHostCall
+{
+    vst2::Int32 Opcode;
+    vst2::Int32 Index;
+    float Value;
+    std::thread::id Thread;
+    bool EchoDropped; // the plug-in suppressed automation on the calling thread
+};
+
+std::mutex EditReportCallsLock;
+std::vector<EditReportHostCall> EditReportCalls;
+YAudioPlugin* EditReportPlugin = nullptr;
+
+vst2::IntPtr EditReportHost(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*, float value)
+{
+    if (opcode != vst2::kHostBeginEdit && opcode != vst2::kHostAutomate && opcode != vst2::kHostEndEdit)
+        return 0;
+    std::lock_guard<std::mutex> hold(EditReportCallsLock);
+    EditReportCalls.push_back(
+        {opcode, index, value, std::this_thread::get_id(), EditReportPlugin->IsAutomationSuppressed()});
+    return 1;
+}
+
+std::vector<EditReportHostCall> TakeEditReportCalls()
+{
+    std::lock_guard<std::mutex> hold(EditReportCallsLock);
+    return std::exchange(EditReportCalls, {});
+}
+
+// The host's thread that calls the editor: runs each job given to it, one at a time,
+// and answers its id.
+class EditorHostThread
+{
+public:
+    EditorHostThread()
+        : Worker(
+              [this]
+              {
+                  std::unique_lock<std::mutex> hold(Lock);
+                  for (;;)
+                  {
+                      Changed.wait(hold, [this] { return Stop || Work != nullptr; });
+                      if (Work == nullptr)
+                          return;
+                      (*Work)();
+                      Work = nullptr;
+                      Changed.notify_all();
+                  }
+              })
+    {
+    }
+    ~EditorHostThread()
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Stop = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    std::thread::id Run(const std::function<void()>& work)
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        Work = &work;
+        Changed.notify_all();
+        Changed.wait(hold, [this] { return Work == nullptr; });
+        return Worker.get_id();
+    }
+
+private:
+    std::mutex Lock;
+    std::condition_variable Changed;
+    const std::function<void()>* Work = nullptr;
+    bool Stop = false;
+    std::thread Worker;
+};
+
+class VST2EditReports : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The test's thread is the library's main thread, where the editor's input runs.
+        YMainLoop::Pump(0);
+        ASSERT_TRUE(YMainThread::IsCurrent());
+        EditReportPlugin = &Plugin;
+        TakeEditReportCalls();
+    }
+    void TearDown() override { EditReportPlugin = nullptr; }
+
+    // The opcodes and indexes of the calls, checking that every one ran on the thread given and
+    // with the host's echo dropped.
+    static std::vector<std::pair<vst2::Int32, vst2::Int32>> Listed(const std::vector<EditReportHostCall>& calls,
+                                                                   std::thread::id thread)
+    {
+        std::vector<std::pair<vst2::Int32, vst2::Int32>> kinds;
+        for (const EditReportHostCall& call : calls)
+        {
+            EXPECT_EQ(call.Thread, thread);
+            EXPECT_TRUE(call.EchoDropped);
+            kinds.emplace_back(call.Opcode, call.Index);
+        }
+        return kinds;
+    }
+
+    YVST2AudioEffect Effect{&EditReportHost, 0, 0};
+    YTestAudioPlugin Plugin;
+    YVST2EditReports Reports{Effect, Plugin};
+    EditorHostThread HostThread;
+};
+
+using ReportList = std::vector<std::pair<vst2::Int32, vst2::Int32>>;
+constexpr vst2::Int32 BeginOp = vst2::kHostBeginEdit, AutomateOp = vst2::kHostAutomate, EndOp = vst2::kHostEndEdit;
+
+} // namespace
+
+TEST_F(VST2EditReports, WithoutAnEditorEveryValueGoesOutAtOnceInsideAGesture)
+{
+    Reports.Automate(3, 0.5f);
+    Reports.Begin(4);
+    Reports.Begin(4); // open already
+    Reports.Automate(4, 0.1f);
+    Reports.Automate(4, 0.2f);
+    Reports.End(4);
+    Reports.End(4); // ended already
+    Reports.Automate(5, 0.7f, true);
+    const auto calls = TakeEditReportCalls();
+    EXPECT_EQ(Listed(calls, std::this_thread::get_id()), (ReportList{{BeginOp, 3},
+                                                                     {AutomateOp, 3},
+                                                                     {EndOp, 3},
+                                                                     {BeginOp, 4},
+                                                                     {AutomateOp, 4},
+                                                                     {AutomateOp, 4},
+                                                                     {EndOp, 4},
+                                                                     {AutomateOp, 5}}));
+    EXPECT_FLOAT_EQ(calls[5].Value, 0.2f);
+    EXPECT_EQ(Reports.GetWaitingCount(), 0);
+}
+
+TEST_F(VST2EditReports, WhileTheEditorShowsTheHostsEditorThreadDeliversTheMainThreadsReports)
+{
+    HostThread.Run([&] { Reports.SetEditorOpen(true); });
+    // A drag: the main thread reports, the host hears nothing yet.
+    Reports.Begin(2);
+    for (int step = 1; step <= 20; ++step)
+        Reports.Automate(2, float(step) / 40.0f);
+    Reports.End(2);
+    // A typed value.
+    Reports.Automate(6, 0.25f);
+    EXPECT_TRUE(TakeEditReportCalls().empty());
+    EXPECT_EQ(Reports.GetWaitingCount(), 25);
+
+    // The host's idle call delivers all in order on its thread.
+    const std::thread::id host = HostThread.Run([&] { Reports.Deliver(); });
+    const auto calls = TakeEditReportCalls();
+    ReportList expected{{BeginOp, 2}};
+    for (int step = 1; step <= 20; ++step)
+        expected.emplace_back(AutomateOp, 2);
+    expected.insert(expected.end(), {{EndOp, 2}, {BeginOp, 6}, {AutomateOp, 6}, {EndOp, 6}});
+    EXPECT_EQ(Listed(calls, host), expected);
+    EXPECT_FLOAT_EQ(calls[20].Value, 0.5f);
+
+    // The editor closes mid-drag: the close delivers what waits, the gesture's end among it.
+    Reports.Begin(2);
+    Reports.Automate(2, 0.9f);
+    EXPECT_TRUE(TakeEditReportCalls().empty());
+    const std::thread::id closing = HostThread.Run(
+        [&]
+        {
+            Reports.End(2); // as the hidden control ends its gesture during the close
+            Reports.SetEditorOpen(false);
+        });
+    EXPECT_EQ(Listed(TakeEditReportCalls(), closing), (ReportList{{BeginOp, 2}, {AutomateOp, 2}, {EndOp, 2}}));
+    // Closed: the main thread's reports go out at once again.
+    Reports.Automate(2, 0.1f);
+    EXPECT_EQ(TakeEditReportCalls().size(), 3u);
+}
+
+TEST_F(VST2EditReports, TheInstanceGoingEndsTheGesturesTheHostHeardBegin)
+{
+    HostThread.Run([&] { Reports.SetEditorOpen(true); });
+    Reports.Begin(1);
+    Reports.Automate(1, 0.3f);
+    const std::thread::id host = HostThread.Run([&] { Reports.Finish(); });
+    EXPECT_EQ(Listed(TakeEditReportCalls(), host), (ReportList{{BeginOp, 1}, {AutomateOp, 1}, {EndOp, 1}}));
+    Reports.End(1); // the plug-in's own end comes late: nothing more
+    HostThread.Run([&] { Reports.Deliver(); });
+    EXPECT_TRUE(TakeEditReportCalls().empty());
+}
+
+TEST_F(VST2EditReports, AHostThatNeverCallsIdleLeavesABoundedQueueWithTheLatestValues)
+{
+    HostThread.Run([&] { Reports.SetEditorOpen(true); });
+    Reports.Begin(0);
+    const int steps = int(YVST2EditReports::Capacity) * 3;
+    for (int step = 0; step < steps; ++step)
+        Reports.Automate(0, float(step) / float(steps));
+    Reports.End(0);
+    EXPECT_LE(Reports.GetWaitingCount(), int(YVST2EditReports::Capacity) + 1);
+    HostThread.Run([&] { Reports.Deliver(); });
+    const auto calls = TakeEditReportCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().Opcode, BeginOp);
+    EXPECT_EQ(calls.back().Opcode, EndOp);
+    EXPECT_FLOAT_EQ(calls[calls.size() - 2].Value, float(steps - 1) / float(steps));
+    HostThread.Run([&] { Reports.SetEditorOpen(false); });
+}
