@@ -277,6 +277,11 @@ bool YAudioPluginFace::TrySetParameter(int index, double value)
     return Plugin->TrySetHostParameter(index, value);
 }
 
+bool YAudioPluginFace::HasWaitingHostEvents() const
+{
+    return Plugin->HasWaitingHostEvents();
+}
+
 YString YAudioPluginFace::GetParameterID(int index) const
 {
     return Plugin->GetParameterID(index);

@@ -123,8 +123,12 @@ public:
     void GetParameters(double* values, int count) const;
     // A value of the host; any thread.
     void SetParameter(int index, double value);
-    // Without waiting: false when the plug-in is busy and the value was not taken.
+    // Without waiting: false when the plug-in is busy, or older values of the host still wait for
+    // its next block, and the value was not taken.
     bool TrySetParameter(int index, double value);
+    // Whether values or MIDI events the host gave while the plug-in was busy still wait for its
+    // next processed block (any thread).
+    bool HasWaitingHostEvents() const;
     YString GetParameterID(int index) const;
     YString GetParameterShortName(int index) const;
     YString GetParameterValueName(int index) const;

@@ -366,9 +366,23 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
                  // Hosts play automation on the audio thread: off the main thread a value is
                  // applied only when the processing locks are free at once, otherwise it waits in
                  // its slot for the next block, so the caller never waits on a lock.
-                 if (YMainThread::IsCurrent() || index >= PendingValueCount)
+                 if (index >= PendingValueCount)
                  {
                      Face->SetParameter(index, value);
+                     return 0;
+                 }
+                 // On the main thread the value applies at once; an older one waiting in its slot
+                 // or in the plug-in's queue would overwrite it at the next block, so the slot then
+                 // holds this one, which the block applies after them.
+                 if (YMainThread::IsCurrent())
+                 {
+                     PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
+                     Face->SetParameter(index, value);
+                     if (Face->HasWaitingHostEvents())
+                     {
+                         PendingValues[index].store(double(value));
+                         AnyPending.store(true);
+                     }
                      return 0;
                  }
                  PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());

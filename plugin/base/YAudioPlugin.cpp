@@ -222,6 +222,12 @@ bool YAudioPlugin::TrySetHostParameter(int index, double value)
 {
     if (!TryProcessingLocks())
         return false;
+    // Values kept while the plug-in was busy are older: this one follows them at the next block.
+    if (EventsWaiting.load())
+    {
+        ReleaseProcessingLocks();
+        return false;
+    }
     SetParameter(index, false, value);
     ReleaseProcessingLocks();
     return true;

@@ -193,8 +193,13 @@ public:
     // Sets the value only when it is more than 1e-7 away from the current one.
     void SetParameterIfChanged(int index, bool internal, double value) override;
     // A host value applied at once when the processing locks are free, without waiting; false
-    // when a block or a set-up holds them and the caller must keep the value (any thread).
+    // when a block or a set-up holds them, or when records the host gave while the plug-in was
+    // busy still wait (the value is newer and must not be overwritten by them), and the caller
+    // must keep the value for its next block (any thread).
     bool TrySetHostParameter(int index, double value);
+    // Whether records the host gave while the plug-in was busy wait for the next processed block
+    // (any thread): a value set at once now would be overwritten by an older one of them.
+    bool HasWaitingHostEvents() const { return EventsWaiting.load(); }
     double GetParameter(int index) override;
     YString GetParameterName(int index) override;
     YString GetParameterShortName(int index) override;
@@ -250,7 +255,8 @@ public:
     void PrepareScratchBuffers(int frames);
 
     // Queue (or, at offset 0 or with sample-accurate events off, perform at once) a MIDI event or
-    // a parameter change of the coming block. Called by the adapters before ProcessAudio.
+    // a parameter change of the coming block. Called by the adapters before ProcessAudio. What is
+    // performed at once comes after the records kept while the plug-in was busy, which apply first.
     void ScheduleMIDIEvent(int offset, const YMIDIMessage& message);
     void ScheduleParameterChange(int offset, uint32_t index, double value);
     // The same for the host's own changes and events on the audio thread: the processing locks are
@@ -668,6 +674,9 @@ private:
 
     // Performs one in-block record now; a failure is reported, never thrown.
     void ApplyEvent(const YInBlockEvent& record);
+    // Performs the records kept while the plug-in was busy, before a change made at once
+    // (audio thread, under the processing locks).
+    void ApplyWaitingEvents();
     // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
     bool TryProcessingLocks();
     void ReleaseProcessingLocks();
@@ -811,6 +820,9 @@ private:
 
     // In-block events (audio thread).
     YInBlockEventScheduler Events{[this](const YInBlockEvent& record) { ApplyEvent(record); }};
+    // Records wait in Events since the plug-in was busy: raised by the thread that keeps them or
+    // passes a block dry with records queued, lowered once they were applied (any thread reads).
+    std::atomic<bool> EventsWaiting{false};
 
     // Factory presets and the state chunk (main thread).
     YFactoryPresets FactoryPresets;

@@ -116,6 +116,8 @@ void YAudioPlugin::RunGuardedBlock(float** inputs, float** outputs, int frames, 
             {
                 RunBlock(inputs, outputs, frames, replacing != 0, false);
                 processed = true;
+                if (Events.IsEmpty())
+                    EventsWaiting.store(false);
             }
             catch (const YException&)
             {
@@ -164,6 +166,8 @@ void YAudioPlugin::PassThroughDry(float** inputs, float** outputs, int frames, b
     DryBlocks.fetch_add(1, std::memory_order_relaxed);
     // Queued events keep their place in time and apply at the start of the next processed block.
     Events.Skip(frames);
+    if (!Events.IsEmpty())
+        EventsWaiting.store(true);
     BypassPath.PassThrough(inputs, outputs, frames, replacing, HostInputChannels.load(), HostOutputChannels.load());
 }
 

@@ -123,6 +123,7 @@ void YAudioPlugin::ScheduleMIDIEvent(int offset, const YMIDIMessage& message)
         Events.Queue(YInBlockEvent::MakeMIDI(offset, message));
         return;
     }
+    ApplyWaitingEvents();
     try
     {
         ProcessMIDIEvent(std::max(0, offset), message.data());
@@ -143,7 +144,17 @@ void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double va
         Events.Queue(YInBlockEvent::MakeParameter(offset, index, value));
         return;
     }
+    ApplyWaitingEvents();
     SetParameterIfChanged(int(index), false, value);
+}
+
+void YAudioPlugin::ApplyWaitingEvents()
+{
+    if (!EventsWaiting.load(std::memory_order_relaxed))
+        return;
+    Events.ApplyWaiting();
+    if (Events.IsEmpty())
+        EventsWaiting.store(false);
 }
 
 void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, double value)
@@ -151,6 +162,7 @@ void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, doubl
     if (!TryProcessingLocks())
     {
         Events.Keep(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
+        EventsWaiting.store(true);
         return;
     }
     ScheduleParameterChange(offset, index, value);
@@ -162,6 +174,7 @@ void YAudioPlugin::ScheduleHostMIDIEvent(int offset, const YMIDIMessage& message
     if (!TryProcessingLocks())
     {
         Events.Keep(YInBlockEvent::MakeMIDI(std::max(0, offset), message));
+        EventsWaiting.store(true);
         return;
     }
     ScheduleMIDIEvent(offset, message);

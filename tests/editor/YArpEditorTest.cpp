@@ -173,11 +173,20 @@ TEST_F(YArpEditorTest, BlocksNeitherAllocateNorWaitWhileTheEditorActs)
     std::vector<float> inL(Frames, 0.1f), inR(Frames, -0.1f), outL(Frames), outR(Frames);
     float* inputs[YAudioPlugin::MaxSlots] = {inL.data(), inR.data()};
     float* outputs[YAudioPlugin::MaxSlots] = {outL.data(), outR.data()};
+    // The recordings start afresh before every block, outside the count: their reserved room lasts
+    // however many blocks the audio thread gets through while the editor acts.
     YRecordingEffect& effect = *YRecordingEffect::Last;
-    effect.Blocks.reserve(100000);
-    effect.MIDI.Keys.reserve(100000);
-    effect.MIDI.Values.reserve(100000);
-    effect.MIDI.Controllers.reserve(100000);
+    const auto forgetRecordings = [&effect]
+    {
+        effect.Blocks.clear();
+        effect.MIDI.Keys.clear();
+        effect.MIDI.Values.clear();
+        effect.MIDI.Controllers.clear();
+    };
+    effect.Blocks.reserve(1024);
+    effect.MIDI.Keys.reserve(1024);
+    effect.MIDI.Values.reserve(1024);
+    effect.MIDI.Controllers.reserve(1024);
     for (int i = 0; i < 4; ++i)
         Plugin->ProcessAudio(inputs, outputs, Frames, 1);
     std::atomic<bool> stop{false};
@@ -188,6 +197,7 @@ TEST_F(YArpEditorTest, BlocksNeitherAllocateNorWaitWhileTheEditorActs)
             uint8_t key = 48;
             while (!stop.load())
             {
+                forgetRecordings();
                 const int64_t locksBefore = YSpinLock::GetWaitingLockCount();
                 YAllocationCounter counter;
                 Plugin->ScheduleHostMIDIEvent(0, YMIDIMessage{0x90, key, 100, 0});

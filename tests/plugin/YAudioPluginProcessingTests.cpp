@@ -283,6 +283,36 @@ TEST(YAudioPluginBlockEntry, HostChangesWhileBusyApplyAtTheNextProcessedBlock)
     EXPECT_NEAR(host.Output(0)[0], 0.25f, 1e-6);
 }
 
+// What the host gives at once after the plug-in was busy lands on top of what it gave while busy:
+// a newer value wins over a kept one, a note-off ends the note kept before it, and a host value set
+// directly waits behind the kept records.
+TEST(YAudioPluginBlockEntry, ChangesMadeAtOnceFollowTheChangesKeptWhileBusy)
+{
+    YTestAudioPlugin effect;
+    YTestAudioHost host(1, 2, 64);
+    host.FillInputs([](int, long) { return 1.0f; });
+    {
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(effect);
+        effect.ScheduleHostParameterChange(10, 0, 0.3);
+        effect.ScheduleHostMIDIEvent(20, YMIDIMessage{0x90, 60, 100, 0});
+        host.Run(effect); // dry
+        EXPECT_TRUE(effect.HasWaitingHostEvents());
+    }
+    // A direct set now would be overwritten by the kept value: the caller keeps it.
+    EXPECT_FALSE(effect.TrySetHostParameter(0, 0.9));
+    effect.ScheduleHostParameterChange(0, 0, 0.6);
+    effect.ScheduleHostMIDIEvent(0, YMIDIMessage{0x80, 60, 0, 0});
+    EXPECT_FALSE(effect.HasWaitingHostEvents());
+    EXPECT_DOUBLE_EQ(effect.Level->GetParameter(0), 0.6);
+    EXPECT_EQ(effect.NoteChanges, 2);
+    EXPECT_EQ(effect.NotesHeld, 0);
+    host.Run(effect);
+    EXPECT_DOUBLE_EQ(effect.Level->GetParameter(0), 0.6);
+    EXPECT_NEAR(host.Output(0)[0], 0.6f, 1e-6);
+    EXPECT_TRUE(effect.TrySetHostParameter(0, 0.9));
+    EXPECT_DOUBLE_EQ(effect.Level->GetParameter(0), 0.9);
+}
+
 TEST(YAudioPluginBlockEntry, MonoHostInputFeedsBothChannels)
 {
     YTestAudioPlugin effect;

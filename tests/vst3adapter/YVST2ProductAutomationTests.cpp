@@ -4,12 +4,14 @@
 // host set reaches the effect.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YSpinLock.h"
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Events.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YRunUntil.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -93,6 +96,73 @@ protected:
     std::vector<float*> InPointers, OutPointers;
 };
 
+// The host's last value wins over one it set earlier that waited while the plug-in was busy: in
+// the adapter's slot (set between blocks) or in the plug-in's queue (a block passed dry), whether
+// the last one comes on the main thread, on the audio thread between blocks or as a waiting value
+// itself.
+TEST_F(VST2ProductAutomation, TheHostsLastValueWinsOverOneThatWaitedWhileThePluginWasBusy)
+{
+    const int width = FindParameter("Width");
+    ASSERT_GE(width, 0);
+    // The pumping thread is the main thread.
+    YMainLoop::Pump(0);
+    ASSERT_TRUE(YMainThread::IsCurrent());
+    constexpr float Earlier = 0.2f, Last = 0.8f;
+    enum Step
+    {
+        SetOnAudio,   // setParameter on the audio thread
+        BlockOnAudio, // processReplacing on the audio thread
+        SetOnMain,    // setParameter on the main thread
+        Release,      // the plug-in is no longer busy
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Step> Steps; // the first set is the earlier value, every later one the last
+    };
+    const Case cases[] = {
+        {"waiting in the slot, last on the main thread", {SetOnAudio, Release, SetOnMain, BlockOnAudio}},
+        {"waiting in the queue, last on the main thread", {SetOnAudio, BlockOnAudio, Release, SetOnMain, BlockOnAudio}},
+        {"waiting in the queue, last on the audio thread",
+         {SetOnAudio, BlockOnAudio, Release, SetOnAudio, BlockOnAudio}},
+        {"waiting in the queue, last from the slot", {SetOnAudio, BlockOnAudio, SetOnAudio, Release, BlockOnAudio}},
+    };
+    long block = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Record->SetParameter(Record, width, 0.5f);
+        Process(block++);
+        ASSERT_NEAR(Core->GetParameter(width), 0.5, 1e-6);
+        auto busy = std::make_unique<YAudioPlugin::ProcessingGuard>(*Core);
+        float value = Earlier;
+        bool lastSet = false;
+        for (Step step : c.Steps)
+        {
+            switch (step)
+            {
+                case SetOnAudio:
+                    std::thread([&] { Record->SetParameter(Record, width, value); }).join();
+                    lastSet = value == Last;
+                    value = Last;
+                    break;
+                case BlockOnAudio: std::thread([&] { Process(block++); }).join(); break;
+                case SetOnMain:
+                    Record->SetParameter(Record, width, value);
+                    lastSet = value == Last;
+                    break;
+                case Release: busy.reset(); break;
+            }
+        }
+        ASSERT_TRUE(lastSet);
+        EXPECT_NEAR(Record->GetParameter(Record, width), Last, 1e-6);
+        EXPECT_NEAR(Core->GetParameter(width), Last, 1e-6);
+        // Nothing older comes back later.
+        Process(block++);
+        EXPECT_NEAR(Core->GetParameter(width), Last, 1e-6);
+    }
+}
+
 TEST_F(VST2ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOnTheAudioThread)
 {
     constexpr long warmUp = 4, blocks = 120;
@@ -160,14 +230,17 @@ TEST_F(VST2ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     Record->SetParameter(Record, modelId, 1.0f);
     Record->SetParameter(Record, eqId, 1.0f);
     long block = warmUp + blocks;
-    // Waits for progress: each pass runs the main loop once and one block.
-    for (int pass = 0; pass < 100000 && !(Effect->GetLoadedModel() == model && Effect->IsEqualizerActive()); ++pass)
-    {
-        YMainLoop::Pump(5);
-        Process(block++);
-    }
-    EXPECT_EQ(Effect->GetLoadedModel(), model);
-    EXPECT_TRUE(Effect->IsEqualizerActive());
+    // Each step runs the main loop once and one block, until both arrived.
+    const bool arrived = YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
+                                   [&]
+                                   {
+                                       YMainLoop::Pump(5);
+                                       Process(block++);
+                                   });
+    ASSERT_TRUE(arrived) << "the model loaded is " << Effect->GetLoadedModel() << " of " << model
+                         << " asked for (host value " << Core->GetParameter(modelId) << "), the equalizer is "
+                         << (Effect->IsEqualizerActive() ? "on" : "off") << " (host value " << Core->GetParameter(eqId)
+                         << ")";
     for (float sample : Outputs[0])
         EXPECT_TRUE(std::isfinite(sample));
 }

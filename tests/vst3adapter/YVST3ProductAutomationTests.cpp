@@ -20,6 +20,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
@@ -241,14 +242,17 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     long block = warmUp + blocks;
     Process(block++);
     Changes->Clear();
-    // Waits for progress: each pass runs the main loop once and one block.
-    for (int pass = 0; pass < 100000 && !(Effect->GetLoadedModel() == model && Effect->IsEqualizerActive()); ++pass)
-    {
-        YMainLoop::Pump(5);
-        Process(block++);
-    }
-    EXPECT_EQ(Effect->GetLoadedModel(), model);
-    EXPECT_TRUE(Effect->IsEqualizerActive());
+    // Each step runs the main loop once and one block, until both arrived.
+    const bool arrived = YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
+                                   [&]
+                                   {
+                                       YMainLoop::Pump(5);
+                                       Process(block++);
+                                   });
+    ASSERT_TRUE(arrived) << "the model loaded is " << Effect->GetLoadedModel() << " of " << model
+                         << " asked for (host value " << Core->GetParameter(modelId) << "), the equalizer is "
+                         << (Effect->IsEqualizerActive() ? "on" : "off") << " (host value " << Core->GetParameter(eqId)
+                         << ")";
     for (float sample : OutLeft)
         EXPECT_TRUE(std::isfinite(sample));
 }

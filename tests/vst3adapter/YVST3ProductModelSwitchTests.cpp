@@ -9,6 +9,7 @@
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "foundation/threads/YMainLoop.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
@@ -151,8 +152,8 @@ protected:
             }
             Process(render, start);
             if (switching && !Offline)
-                for (int pass = 0; pass < 100000 && Effect->GetLoadedModel() != model; ++pass)
-                    YMainLoop::Pump(5);
+                ASSERT_TRUE(YRunUntil([&] { return Effect->GetLoadedModel() == model; }, [] { YMainLoop::Pump(5); }))
+                    << "model " << model << " never loaded; at " << start;
         }
         ASSERT_EQ(Effect->GetLoadedModel(), model);
     }

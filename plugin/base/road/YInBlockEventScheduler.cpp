@@ -31,6 +31,14 @@ void YInBlockEventScheduler::ApplyAllNow()
     Records.Clear();
 }
 
+void YInBlockEventScheduler::ApplyWaiting()
+{
+    if (Records.IsEmpty())
+        return;
+    Records.SortByOffset();
+    ApplyDue(0);
+}
+
 void YInBlockEventScheduler::Skip(int frames)
 {
     Records.ShiftOffsets(frames);

@@ -28,6 +28,10 @@ public:
     void Keep(const YInBlockEvent& record);
     // Applies every queued record now, in offset order, and empties the queue.
     void ApplyAllNow();
+    // Applies the records due at the start of the coming block (those kept while blocks passed
+    // without processing), in their order, before a change the host makes at once: the later
+    // change then lands on top of them.
+    void ApplyWaiting();
     // A block of frames passed without processing: the records keep their place in time and apply
     // at the start of the next processed block.
     void Skip(int frames);
