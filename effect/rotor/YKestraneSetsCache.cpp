@@ -51,6 +51,8 @@ std::string Identity(const char* path)
 class Checksum
 {
 public:
+    // Adding a multiple of this many bytes, then more, sums as adding both at once.
+    static constexpr std::size_t Word = 32;
     void Add(const void* bytes, std::size_t count)
     {
         const auto* p = static_cast<const unsigned char*>(bytes);
@@ -164,17 +166,23 @@ public:
     {
         if (count > Left())
             return false;
+        // In pieces that the processor's cache holds: each is summed as it arrives, not read
+        // from memory a second time (in whole words of the sum, which then adds up as one Add).
+        constexpr std::size_t Piece = 64 << 10;
         char* p = static_cast<char*>(bytes);
+        std::size_t summed = 0;
         for (std::size_t done = 0; done < count;)
         {
-            const ssize_t got = read(Descriptor, p + done, count - done);
+            const ssize_t got = read(Descriptor, p + done, std::min(count - done, Piece));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 return false; // cut short meanwhile
             done += std::size_t(got);
+            const std::size_t whole = done == count ? done : done / Checksum::Word * Checksum::Word;
+            Sum.Add(p + summed, whole - summed);
+            summed = whole;
         }
-        Sum.Add(bytes, count);
         Position += count;
         return true;
     }
