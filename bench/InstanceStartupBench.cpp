@@ -16,8 +16,11 @@
 // other work on the machine leaves alone, per instance (for each step in "NextInstancePhases");
 // "FirstInstance" and "NextInstances" also "process_cpu_ms", that of every thread of the process,
 // which counts the response sets read on threads of their own where the process has the cores.
+// "FirstInstanceCached" is "FirstInstance" with the sets' cache on, as the product's adapters
+// have it: the sets come from the cache file an instance made before the timed ones.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "plugin/base/road/YAudioBlockView.h"
 
 #include <benchmark/benchmark.h>
@@ -155,6 +158,21 @@ void FirstInstance(benchmark::State& state)
     TimeInstances(state);
 }
 
+std::string CacheFolder()
+{
+    return "/tmp/yk-startup-bench-" + std::to_string(getpid()) + "/Cache";
+}
+
+void FirstInstanceCached(benchmark::State& state)
+{
+    SetUpEnvironment();
+    YKestraneSharedSets::SetCacheFolder(&CacheFolder);
+    MakeReadyPlugin(); // writes the cache file
+    state.counters["added_MB"] = AddedMB();
+    TimeInstances(state);
+    YKestraneSharedSets::SetCacheFolder(nullptr);
+}
+
 void NextInstances(benchmark::State& state)
 {
     SetUpEnvironment();
@@ -244,6 +262,7 @@ void Instances(benchmark::State& state)
 }
 
 BENCHMARK(FirstInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstInstanceCached)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NextInstances)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NextInstancePhases)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(Instances)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);

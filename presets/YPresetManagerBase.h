@@ -274,12 +274,16 @@ public:
     // first (its own attributes stay) and the result is the number of presets in the folder
     // afterwards; otherwise every imported preset is added, even where its name exists, and the
     // result is the number added. A non-empty info text goes in front of every imported
-    // preset's "info". A file that does not read throws and changes nothing.
+    // preset's "info". A file that does not read throws and changes nothing, and so does one
+    // that would make the preset file one its reader refuses (nested too deeply, too many
+    // elements or attributes, too long) or whose save fails.
     int ImportFile(YXmlItem& folder, const YString& path, bool replace, const YString& info);
     // Adds the presets of every preset file below the directory (its sub-directories
     // included, in sorted order) to the folder, imported folders renamed by category; a file
-    // that fails is shown through ShowError with the parent and passed over. Saves the preset
-    // file and returns the number of presets added.
+    // that fails, or that would make the preset file one its reader refuses, is shown through
+    // ShowError with the parent and passed over. Saves the preset file (when that fails, the
+    // folder gets back what it held and the failure propagates) and returns the number of
+    // presets added.
     int ImportAllFiles(YXmlItem& folder, const YString& directory, YControl* parent);
     // "Total: {0}\nUndefined: {1}\n\n" and one line "author: count" per author named by
     // "Author: " in the presets' "info" below the folder, sorted by name.

@@ -11,6 +11,7 @@
 #include "streams/files/YFileStream.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace
@@ -74,16 +75,64 @@ void RequireReadableDepth(const YXmlItem& folder, const YXmlItem& content)
                          YErrorStreamData);
 }
 
+// The library that holds a folder, as its preset file holds it: elements, attributes and bytes.
+struct LibrarySize
+{
+    YXmlItem::DocumentCounts Counts;
+    std::int64_t Bytes = 0;
+};
+
+LibrarySize MeasureLibrary(const YXmlItem& folder)
+{
+    const YXmlItem* root = &folder;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    return {root->CountDocument(), root->MeasureDocument(false, "utf-8")};
+}
+
+// Refuses content that, packed in place of the folder's as a save packs it, would make the preset
+// file one the library's reader refuses (too many elements or attributes, too long): the save
+// would leave a file that reads as empty. Answers the library's size with the content.
+LibrarySize RequireReadableSize(const LibrarySize& library, const YXmlItem& folder, YXmlItem& content)
+{
+    YPresetManagerBase::CompressPresets(content);
+    const YXmlItem::DocumentCounts before = folder.CountDocument(), after = content.CountDocument();
+    LibrarySize size = library;
+    size.Counts.Elements += after.Elements - before.Elements;
+    size.Counts.Attributes += after.Attributes - before.Attributes;
+    size.Bytes +=
+        content.MeasureIndented(folder.GetDepth(), "utf-8") - folder.MeasureIndented(folder.GetDepth(), "utf-8");
+    YXmlItem::RequireReadable(size.Counts, size.Bytes, YXmlItem::MaximumDocumentSize,
+                              "The presets cannot be imported into this folder: the preset file");
+    return size;
+}
+
 // Adds every imported preset to the folder (MergePresets mode 2) through a copy, so that an
 // imported folder without a name fails the whole file instead of leaving half of it.
-int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise)
+int MergeIntoCopy(YXmlItem& folder, YXmlItem& imported, bool categorise, LibrarySize& library)
 {
     YXmlItem merged;
     merged.Assign(folder);
     const int count = YPresetManagerBase::MergePresets(merged, imported, -1, 2, categorise);
     RequireReadableDepth(folder, merged);
+    library = RequireReadableSize(library, folder, merged);
     folder.TakeContent(merged);
     return count;
+}
+
+// Saves through save; when that fails, the folder gets back what it held before and the failure
+// propagates.
+void SaveOrRestore(YXmlItem& folder, YXmlItem& previous, const std::function<void()>& save)
+{
+    try
+    {
+        save();
+    }
+    catch (...)
+    {
+        folder.TakeContent(previous);
+        throw;
+    }
 }
 
 struct AuthorCount
@@ -148,19 +197,26 @@ int YPresetManagerBase::ImportFile(YXmlItem& folder, const YString& path, bool r
     ReadPresetFile(path, imported);
     if (!info.IsEmpty())
         PrefixInformation(imported, info);
+    LibrarySize library = MeasureLibrary(folder);
+    YXmlItem previous;
+    previous.Assign(folder);
     int count;
     if (replace)
     {
         RequireReadableDepth(folder, imported);
-        folder.RemoveAllSubItems();
-        folder.CopySubItems(imported, folder.GetParent(), folder.GetDepth());
+        YXmlItem replaced;
+        replaced.Assign(folder);
+        replaced.RemoveAllSubItems();
+        replaced.CopySubItems(imported, nullptr, 0);
+        RequireReadableSize(library, folder, replaced);
+        folder.TakeContent(replaced);
         count = folder.CountSubItemsRecursive("preset");
     }
     else
     {
-        count = MergeIntoCopy(folder, imported, false);
+        count = MergeIntoCopy(folder, imported, false, library);
     }
-    SaveXML();
+    SaveOrRestore(folder, previous, [this] { SaveXML(); });
     return count;
 }
 
@@ -179,6 +235,9 @@ int YPresetManagerBase::ImportAllFiles(YXmlItem& folder, const YString& director
     std::vector<YString> sorted(files.begin(), files.end());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const YString& a, const YString& b) { return YString::CompareNoCase(a, b) < 0; });
+    LibrarySize library = MeasureLibrary(folder);
+    YXmlItem previous;
+    previous.Assign(folder);
     int total = 0;
     for (const YString& file : sorted)
     {
@@ -186,14 +245,14 @@ int YPresetManagerBase::ImportAllFiles(YXmlItem& folder, const YString& director
         {
             YXmlItem imported;
             ReadPresetFile(file, imported);
-            total += MergeIntoCopy(folder, imported, true);
+            total += MergeIntoCopy(folder, imported, true, library);
         }
         catch (const YException& exception)
         {
             ShowError(exception.GetMessage(), parent);
         }
     }
-    SaveXML();
+    SaveOrRestore(folder, previous, [this] { SaveXML(); });
     return total;
 }
 

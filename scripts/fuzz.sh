@@ -3,7 +3,7 @@
 # for a bounded time: the picture readers on pictures made by ImageMagick, the XML reader on small
 # documents and the plug-in's stored hostile states (fuzz/seeds/state), the rich-text markup on the
 # system's kinds of documents, the plug-in's state loader on stored states and those seeds, the GUI
-# descriptions on small windows.
+# descriptions on small windows, the sets' cache reader on a file of small sets.
 # Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +76,14 @@ for encoding in "-b 8 -e unsigned-integer" "-b 16" "-b 24" "-b 32" "-b 32 -e flo
   sox -D -n -r 8000 -c 3 $encoding "$wav/$name-3.wav" synth 0.002 sine 300
 done
 run fuzz_wav_reader "$wav" "$seconds"
+
+# The sets' cache: a whole file of small sets that the target writes itself, and cut copies of it.
+sets="$build/corpus/sets"
+mkdir -p "$sets"
+YK_FUZZ_SEED_FOLDER="$sets" "$build/fuzz/fuzz_sets_cache"
+head -c 4096 "$sets/sets.yks" > "$sets/head.yks"
+head -c 100 "$sets/sets.yks" > "$sets/key.yks"
+run fuzz_sets_cache "$sets" "$seconds"
 
 xml="$build/corpus/xml"
 mkdir -p "$xml"

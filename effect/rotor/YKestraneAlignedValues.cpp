@@ -34,25 +34,7 @@ YKestraneAlignedValues& YKestraneAlignedValues::operator=(YKestraneAlignedValues
 
 YKestraneAlignedValues::~YKestraneAlignedValues()
 {
-    Free();
-}
-
-void YKestraneAlignedValues::Free()
-{
-    if (Keeper)
-        Keeper.reset();
-    else
-        std::free(Items);
-    Items = nullptr;
-    Capacity = 0;
-}
-
-void YKestraneAlignedValues::View(float* items, int count, std::shared_ptr<const void> keeper)
-{
-    Free();
-    Items = items;
-    Count = Capacity = count;
-    Keeper = std::move(keeper);
+    std::free(Items);
 }
 
 void YKestraneAlignedValues::Reserve(int capacity)
@@ -66,10 +48,8 @@ void YKestraneAlignedValues::Reserve(int capacity)
         YThrowTranslated("Out of memory.");
     if (Count > 0)
         std::memcpy(items, Items, sizeof(float) * size_t(Count));
-    const int count = Count;
-    Free();
+    std::free(Items);
     Items = items;
-    Count = count;
     Capacity = capacity;
 }
 
@@ -93,5 +73,9 @@ void YKestraneAlignedValues::Clear(bool freeStorage)
 {
     Count = 0;
     if (freeStorage)
-        Free();
+    {
+        std::free(Items);
+        Items = nullptr;
+        Capacity = 0;
+    }
 }

@@ -1,11 +1,9 @@
 // A growable array of floats whose storage starts on a 64-byte boundary, so that vectors of 16
 // values at multiples of 16 lie in one cache line each: the response sets' spectra, which the
 // frame-group rotor streams every block. The part of YArray's interface that the sets use; the
-// array owns its block, or views values that another object keeps (a mapped file, View) until it
-// has to grow. Not for the audio thread (it allocates).
+// array owns its block. Not for the audio thread (it allocates).
 #pragma once
 
-#include <memory>
 #include <utility>
 
 class YKestraneAlignedValues
@@ -34,26 +32,17 @@ public:
     // The same for a caller that writes every new value before reading it: they are left as
     // the storage holds them.
     void SetCountForOverwrite(int count);
-    // No values; the storage is freed (or the view let go) when asked.
+    // No values; the storage is freed when asked.
     void Clear(bool freeStorage);
-    // Views count values at items (aligned) that keeper keeps and that may be written: the
-    // array's own storage is freed. Growing beyond them copies them into storage of its own.
-    void View(float* items, int count, std::shared_ptr<const void> keeper);
-    bool IsView() const { return Keeper != nullptr; }
     void Swap(YKestraneAlignedValues& other) noexcept
     {
         std::swap(Items, other.Items);
         std::swap(Count, other.Count);
         std::swap(Capacity, other.Capacity);
-        std::swap(Keeper, other.Keeper);
     }
 
 private:
-    // Frees the storage or lets go of the view.
-    void Free();
-
     float* Items = nullptr;
     int Count = 0;
     int Capacity = 0;
-    std::shared_ptr<const void> Keeper; // set while Items views another object's values
 };

@@ -114,6 +114,82 @@ bool YKestraneIRSet::HasSpectra() const
     return FrameCount > 0 && Taps >= 0 && Gains.GetCount() >= FrameCount && HoldsLayout();
 }
 
+namespace
+{
+// Whether every value is a finite number of at most limit in magnitude.
+template <typename Values>
+bool AllWithin(const Values& values, double limit)
+{
+    const float bound = float(limit);
+    const float* items = values.GetItems();
+    bool outside = false;
+    for (int i = 0; i < values.GetCount(); ++i)
+        outside |= !(std::fabs(items[i]) <= bound);
+    return !outside;
+}
+}
+
+bool YKestraneIRSet::IsLayoutWithinLimits(bool splineFrames) const
+{
+    const std::int64_t frames = FrameCount, taps = Taps;
+    if (frames <= 0 || frames > MaxFrames || taps <= BlockSize || taps > MaxTaps || frames * taps > MaxValues ||
+        Rank < 0 || Rank > MaxRank || (splineFrames && frames < 3))
+        return false;
+    const std::int64_t farFrom = FarFirst * FarBlock;
+    std::int64_t partitions = (taps - 1) / BlockSize;
+    if (Rank > 0)
+    {
+        if (taps <= farFrom || frames < 2 || frames > MaxLowRankFrames || FarPartitions != (taps - 1) / FarBlock)
+            return false;
+        partitions = std::min<std::int64_t>(partitions, farFrom / BlockSize - 1);
+    }
+    else if (FarPartitions != 0)
+    {
+        return false;
+    }
+    if (Partitions != partitions || Gains.GetCount() != frames ||
+        (Data.GetCount() != 0 && Data.GetCount() != frames * taps) ||
+        HeadRows.GetCount() != frames * HeadStride + HeadTail ||
+        Spectra.GetCount() != frames * (partitions + 1) * SpectrumSize || FarWeights.GetCount() != frames * Rank ||
+        FarTaps.GetCount() != Rank * (taps - farFrom) ||
+        FarSpectra.GetCount() != std::int64_t(Rank) * (FarPartitions - FarFirst + 1) * FarSpectrumSize)
+        return false;
+
+    // Bounds of what responses within MaxMagnitude give, with room for rounding: spline frames
+    // are prefiltered by a kernel whose magnitudes sum to 2; a spectrum is at most the sum of
+    // its BlockSize values over 2 x BlockSize; far weights are those of unit vectors across the
+    // frames, far taps their products with the frames' taps.
+    constexpr double Room = 1.001;
+    const double prefilter = splineFrames ? 2.0 : 1.0;
+    const double response = MaxMagnitude * prefilter * Room;
+    const double farTap = std::sqrt(double(frames)) * MaxMagnitude * Room;
+    if (!AllWithin(Data, response) || !AllWithin(HeadRows, response) || !AllWithin(Spectra, response / 2) ||
+        !AllWithin(FarWeights, prefilter * Room) || !AllWithin(FarTaps, farTap) || !AllWithin(FarSpectra, farTap / 2) ||
+        !AllWithin(Gains, MaxMagnitude))
+        return false;
+    // The head rows' pads and tail are zeros.
+    const float* rows = HeadRows.GetItems();
+    for (std::int64_t f = 0; f < frames; ++f)
+    {
+        const float* row = rows + f * HeadStride;
+        for (int i = 0; i < HeadPad; ++i)
+            if (row[i] != 0.0f || row[HeadPad + BlockSize + i] != 0.0f)
+                return false;
+    }
+    for (int i = 0; i < HeadTail; ++i)
+        if (rows[frames * HeadStride + i] != 0.0f)
+            return false;
+    // Gains centred on 1: the middle of their range is 1, up to the rounding of their scaling.
+    float minimum = Gains[0], maximum = Gains[0];
+    for (float gain : Gains)
+    {
+        minimum = std::min(minimum, gain);
+        maximum = std::max(maximum, gain);
+    }
+    const double middle = 0.5 * (double(minimum) + double(maximum));
+    return std::fabs(middle - 1.0) <= 1e-5 * std::max({1.0, std::fabs(double(minimum)), std::fabs(double(maximum))});
+}
+
 void YKestraneIRSet::MakeSpectrum(const float* values, int count, int half, float* spectrum, YRealFFT<float>& fft,
                                   float* scratch, float scale)
 {

@@ -129,10 +129,12 @@ public:
     static std::int64_t GetStoredValueCount(YLargeResourceLibrary& dataFile, const YString& name, double rate);
     // Reads an impulse-response resource for the processing rate, resampling every frame (the
     // level kept when keepGain is set) when it was stored at another rate; gains become 1.0.
-    // Throws YException for a short or inconsistent resource or values that are not finite.
+    // Throws YException for a short or inconsistent resource or values that are not finite or
+    // beyond MaxMagnitude.
     void ReadStream(YStream& stream, bool keepGain, double rate);
     // Reads a gain resource: one gain per frame, scaled so that the middle of their range is 1.
-    // Throws YException for another count, gains that are not finite or a range whose middle is 0.
+    // Throws YException for another count, gains that are not finite, a range whose middle is 0
+    // or centred gains beyond MaxMagnitude.
     void ReadGains(YStream& stream);
     // Computes the frame-group layout of the responses (HeadRows, Spectra, Partitions) for the
     // frame-group rotor; a set that is inconsistent or not longer than one block gets none.
@@ -150,6 +152,12 @@ public:
     // Whether the set holds a complete layout (data changed by hand afterwards needs
     // PrepareSpectra again).
     bool HasSpectra() const;
+    // Whether the set holds just what loading and PrepareSpectra make of responses and gains
+    // that loading accepts (and PrepareSplineFrames, for a set of spline frames): the sizes that
+    // frames, taps and rank give, head rows padded with zeros, gains centred on 1 and every value
+    // a finite number within the bound that such responses set it. The responses themselves may
+    // be released.
+    bool IsLayoutWithinLimits(bool splineFrames) const;
     // The spectrum (BlockSize real parts, then BlockSize imaginary parts) of the taps
     // partition x BlockSize .. + BlockSize - 1 of frame f, for partition 0 .. Partitions.
     const float* GetSpectrum(int f, int partition) const
@@ -231,6 +239,9 @@ public:
     static constexpr std::int32_t MaxFrames = 65536;
     static constexpr std::int32_t MaxTaps = 1 << 20;
     static constexpr std::int64_t MaxValues = std::int64_t(1) << 26;
+    // The largest magnitude of a response value (once at the processing rate) and of a gain
+    // (once centred on 1): 60 dB above full scale.
+    static constexpr float MaxMagnitude = 1024.0f;
 
 private:
     // HeadRows and Spectra for Partitions from the responses; a new LayoutId.

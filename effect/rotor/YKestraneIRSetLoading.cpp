@@ -27,6 +27,17 @@ std::int32_t ReadInt32(YStream& stream)
 
 constexpr const char* NonFiniteResponses = "The impulse response resource holds values that are not finite numbers.";
 
+// Throws when a value lies beyond YKestraneIRSet::MaxMagnitude.
+void RequireMagnitude(const float* values, std::int64_t count, const char* message)
+{
+    constexpr std::int64_t Piece = 1 << 30;
+    for (std::int64_t i = 0; i < count; i += Piece)
+        if (YVectorOps::MaxAbs(values + i, int(std::min(Piece, count - i))) > YKestraneIRSet::MaxMagnitude)
+            throw YException(message, YErrorStreamData);
+}
+constexpr const char* ResponsesOutOfRange =
+    "The impulse response resource holds values beyond the range of a response.";
+
 // Whether every value is a finite number: their squares' sum, taken in double, is finite exactly
 // then (a float's square stays far below double's range, and so does the sum of 2^31 of them).
 bool AllFinite(const float* values, std::int64_t count)
@@ -271,6 +282,7 @@ void YKestraneIRSet::ReadStream(YStream& stream, bool keepGain, double rate)
         if (!AllFinite(Data.GetItems(), Data.GetCount()))
             throw YException(NonFiniteResponses, YErrorStreamData);
     }
+    RequireMagnitude(Data.GetItems(), Data.GetCount(), ResponsesOutOfRange);
     SetAll(Gains, FrameCount, 1.0f);
 }
 
@@ -286,6 +298,8 @@ void YKestraneIRSet::ReadGains(YStream& stream)
         if (middle == 0.0f || !std::isfinite(2.0f / middle))
             throw YException("The gain resource holds gains whose range cannot be centred on 1.", YErrorStreamData);
         YVectorOps::MulConst(2.0f / middle, gains.GetItems(), gains.GetCount());
+        RequireMagnitude(gains.GetItems(), gains.GetCount(),
+                         "The gain resource holds gains beyond the range of a gain.");
     }
     Gains = std::move(gains);
 }

@@ -1,5 +1,7 @@
 #include "effect/rotor/YKestraneSetsCache.h"
 
+#include "foundation/core/YException.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -8,9 +10,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
-#include <memory>
+#include <cmath>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <memory>
+#include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,8 +24,15 @@ namespace
 {
 constexpr char Magic[8] = {'Y', 'K', 'S', 'E', 'T', 'S', '0', '2'};
 constexpr std::size_t MaxKeyBytes = 1 << 16;
+// Larger files are neither written nor read.
+constexpr std::int64_t MaxFileBytes = std::int64_t(1) << 30;
 const char* const FilePrefix = "Sets-";
 const char* const FileSuffix = ".yks";
+// A file being written: a temporary of this prefix, locked (flock) by its writer until renamed.
+const char* const TemporaryPrefix = ".Sets-";
+// A temporary that no one locks and that is this old (in seconds) is left over from a writer
+// that ended before it was done.
+constexpr std::int64_t StaleTemporarySeconds = 60;
 
 std::string Identity(const char* path)
 {
@@ -40,6 +51,8 @@ std::string Identity(const char* path)
 class Checksum
 {
 public:
+    // Adding a multiple of this many bytes, then more, sums as adding both at once.
+    static constexpr std::size_t Word = 32;
     void Add(const void* bytes, std::size_t count)
     {
         const auto* p = static_cast<const unsigned char*>(bytes);
@@ -117,6 +130,8 @@ public:
     }
     void Raw(const void* bytes, std::size_t count)
     {
+        if (count > std::size_t(MaxFileBytes) - Position)
+            Good = false;
         const char* p = static_cast<const char*>(bytes);
         while (Good && count > 0)
         {
@@ -139,22 +154,35 @@ public:
     bool Good = true;
 };
 
-// Reads a mapped file, which Keeper keeps mapped: the aligned arrays view its values, the others
-// copy them.
+// Reads the file into memory of the process's own: its values stay what was checked whatever
+// happens to the file afterwards (a file cut short or written in place would otherwise take the
+// sets with it).
 class Reader
 {
 public:
-    Reader(const char* base, std::size_t size, std::shared_ptr<const void> keeper)
-        : Base(base), Size(size), Keeper(std::move(keeper))
-    {
-    }
+    Reader(int descriptor, std::size_t size) : Descriptor(descriptor), Size(size) {}
     std::size_t Left() const { return Size - Position; }
     bool Get(void* bytes, std::size_t count)
     {
         if (count > Left())
             return false;
-        std::memcpy(bytes, Base + Position, count);
-        Sum.Add(Base + Position, count);
+        // In pieces that the processor's cache holds: each is summed as it arrives, not read
+        // from memory a second time (in whole words of the sum, which then adds up as one Add).
+        constexpr std::size_t Piece = 64 << 10;
+        char* p = static_cast<char*>(bytes);
+        std::size_t summed = 0;
+        for (std::size_t done = 0; done < count;)
+        {
+            const ssize_t got = read(Descriptor, p + done, std::min(count - done, Piece));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false; // cut short meanwhile
+            done += std::size_t(got);
+            const std::size_t whole = done == count ? done : done / Checksum::Word * Checksum::Word;
+            Sum.Add(p + summed, whole - summed);
+            summed = whole;
+        }
         Position += count;
         return true;
     }
@@ -182,24 +210,20 @@ public:
         std::uint64_t count = 0;
         if (!Count(count, limit))
             return false;
-        const std::size_t pad = (ArrayAlignment - Position % ArrayAlignment) % ArrayAlignment;
-        if (pad > Left() || sizeof(float) * count > Left() - pad)
+        char pad[ArrayAlignment];
+        if (!Get(pad, (ArrayAlignment - Position % ArrayAlignment) % ArrayAlignment) || sizeof(float) * count > Left())
             return false;
-        Sum.Add(Base + Position, pad);
-        Position += pad;
-        const std::size_t bytes = sizeof(float) * count;
-        Sum.Add(Base + Position, bytes);
         if (count == 0)
+        {
             values.Clear(true);
-        else
-            values.View(reinterpret_cast<float*>(const_cast<char*>(Base + Position)), int(count), Keeper);
-        Position += bytes;
-        return true;
+            return true;
+        }
+        YKestraneIRSet::SizeLargeArray(values, int(count), false);
+        return Get(values.GetItems(), sizeof(float) * count);
     }
-    const char* const Base;
+    const int Descriptor;
     const std::size_t Size;
     std::size_t Position = 0;
-    const std::shared_ptr<const void> Keeper;
     Checksum Sum;
 
 private:
@@ -240,7 +264,9 @@ bool ReadSet(Reader& in, YKestraneIRSet& set, bool spline)
         return false;
     if (counts.FrameCount <= 0 || counts.FrameCount > YKestraneIRSet::MaxFrames || counts.Taps < 0 ||
         counts.Taps > YKestraneIRSet::MaxTaps || counts.Partitions < 0 || counts.Rank < 0 ||
-        counts.Rank > YKestraneIRSet::MaxRank || counts.FarPartitions < 0 || (counts.HasSpline != 0 && !spline))
+        counts.Rank > YKestraneIRSet::MaxRank || counts.FarPartitions < 0 || (counts.HasSpline != 0 && !spline) ||
+        counts.Mode < YKestraneIRSet::Nearest || counts.Mode > YKestraneIRSet::Spline ||
+        !std::isfinite(set.SampleRate) || set.SampleRate <= 0 || !(set.Dynamics >= 0 && set.Dynamics <= 2))
         return false;
     set.FrameCount = counts.FrameCount;
     set.Taps = counts.Taps;
@@ -253,38 +279,66 @@ bool ReadSet(Reader& in, YKestraneIRSet& set, bool spline)
         !in.Array(set.Spectra, limit) || !in.Array(set.FarWeights, limit) || !in.Array(set.FarTaps, limit) ||
         !in.Array(set.FarSpectra, limit))
         return false;
-    // A set the rotor can play, as a laid-out set is.
-    if (!set.HasSpectra())
+    // A set the rotor can play, as a laid-out set is, of values that responses the data file
+    // may hold give: the checksum tells a damaged file, not a made one.
+    if (!set.HasSpectra() || !set.IsLayoutWithinLimits(!spline))
         return false;
     set.LayoutId = YKestraneIRSet::MakeLayoutId();
     set.SplineFrames.reset();
     if (counts.HasSpline != 0)
     {
         auto frames = std::make_shared<YKestraneIRSet>();
-        if (!ReadSet(in, *frames, false))
+        if (!ReadSet(in, *frames, false) || frames->FrameCount != set.FrameCount || frames->Taps != set.Taps ||
+            std::memcmp(&frames->SampleRate, &set.SampleRate, sizeof set.SampleRate) != 0)
             return false;
         set.SplineFrames = std::move(frames);
     }
     return true;
 }
 
-// Removes the oldest cache files while more than keep are left.
+// Whether the temporary at path was left by a writer that is gone: old, and locked by no one.
+bool IsStaleTemporary(const std::string& path, const struct stat& info, const timespec& now)
+{
+    if (!S_ISREG(info.st_mode) || now.tv_sec - info.st_mtim.tv_sec < StaleTemporarySeconds)
+        return false;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0)
+        return false;
+    const bool unlocked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    close(descriptor);
+    return unlocked;
+}
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const std::size_t length = std::strlen(end);
+    return text.size() >= length && text.compare(text.size() - length, std::string::npos, end) == 0;
+}
+
+// Removes the oldest cache files while more than keep are left, and the temporaries of writers
+// that ended before they were done.
 void Prune(const std::string& folder, int keep)
 {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
         return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::vector<std::pair<std::int64_t, std::string>> files;
     while (const dirent* entry = readdir(directory))
     {
         const std::string name = entry->d_name;
-        if (name.rfind(FilePrefix, 0) != 0 || name.size() < std::strlen(FileSuffix) ||
-            name.compare(name.size() - std::strlen(FileSuffix), std::string::npos, FileSuffix) != 0)
+        const bool temporary = name.rfind(TemporaryPrefix, 0) == 0;
+        if (!temporary && (name.rfind(FilePrefix, 0) != 0 || !EndsWith(name, FileSuffix)))
             continue;
         struct stat info;
         const std::string path = folder + "/" + name;
-        if (stat(path.c_str(), &info) == 0)
+        if (lstat(path.c_str(), &info) != 0)
+            continue;
+        if (!temporary)
             files.emplace_back(std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, path);
+        else if (IsStaleTemporary(path, info, now))
+            unlink(path.c_str());
     }
     closedir(directory);
     std::sort(files.begin(), files.end());
@@ -334,42 +388,44 @@ std::string YKestraneSetsCache::GetFileName(const std::string& folder, const std
 
 bool YKestraneSetsCache::Read(const std::string& file, const std::string& key, YKestraneSharedSets::Sets& sets)
 {
-    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A regular file only: a pipe, a device or a link at the name is no cache (and a pipe without
+    // a writer would block the opening).
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (descriptor < 0)
         return false;
     struct stat info;
-    if (fstat(descriptor, &info) != 0 || info.st_size < std::int64_t(sizeof Magic) || !S_ISREG(info.st_mode))
+    bool good = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= std::int64_t(sizeof Magic) &&
+                info.st_size <= MaxFileBytes;
+    std::uint64_t sum = 0, expected = 0;
+    if (good)
     {
-        close(descriptor);
-        return false;
+        Reader in(descriptor, std::size_t(info.st_size));
+        char magic[sizeof Magic];
+        std::uint64_t keyBytes = 0;
+        good = in.Get(magic, sizeof magic) && std::memcmp(magic, Magic, sizeof Magic) == 0 && in.Value(keyBytes) &&
+               keyBytes == key.size() && keyBytes <= MaxKeyBytes;
+        if (good)
+        {
+            std::string stored(keyBytes, '\0');
+            good = in.Get(stored.data(), stored.size()) && stored == key;
+        }
+        try
+        {
+            for (int s = 0; good && s < YKestraneSharedSets::SetCount; ++s)
+                good = ReadSet(in, sets.Items[s], true);
+        }
+        catch (const YException&)
+        {
+            good = false; // no memory for what the file says
+        }
+        catch (const std::bad_alloc&)
+        {
+            good = false;
+        }
+        expected = in.Sum.Get();
+        good = good && in.Left() == sizeof sum && in.Get(&sum, sizeof sum);
     }
-    // The file's pages are those the system keeps of it: mapped, nothing is copied for the
-    // spectra. Read only while the pages are mapped (a writable private mapping would be copied
-    // page by page), writable afterwards: a write copies just its page.
-    const std::size_t size = std::size_t(info.st_size);
-    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
     close(descriptor);
-    if (mapped == MAP_FAILED)
-        return false;
-    mprotect(mapped, size, PROT_READ | PROT_WRITE);
-    const std::shared_ptr<const void> keeper(mapped, [size](const void* p) { munmap(const_cast<void*>(p), size); });
-    Reader in(static_cast<const char*>(mapped), size, keeper);
-    char magic[sizeof Magic];
-    std::uint64_t keyBytes = 0;
-    bool good = in.Get(magic, sizeof magic) && std::memcmp(magic, Magic, sizeof Magic) == 0 && in.Value(keyBytes) &&
-                keyBytes == key.size() && keyBytes <= MaxKeyBytes;
-    if (good)
-    {
-        std::string stored(keyBytes, '\0');
-        good = in.Get(stored.data(), stored.size()) && stored == key;
-    }
-    for (int s = 0; good && s < YKestraneSharedSets::SetCount; ++s)
-        good = ReadSet(in, sets.Items[s], true);
-    std::uint64_t sum = 0;
-    const std::uint64_t expected = in.Sum.Get();
-    good = good && in.Left() == sizeof sum;
-    if (good)
-        std::memcpy(&sum, in.Base + in.Position, sizeof sum);
     return good && sum == expected;
 }
 
@@ -378,11 +434,13 @@ bool YKestraneSetsCache::Write(const std::string& file, const std::string& key, 
     const std::string folder = file.substr(0, file.rfind('/'));
     if (folder.empty() || !MakeFolders(folder))
         return false;
-    std::string temporary = folder + "/.Sets-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
+    std::string temporary = folder + "/" + TemporaryPrefix + "XXXXXX";
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    // Read only: the file is replaced whole, never written in place, while processes map it.
+    // Locked while written: pruning leaves it alone (the lock goes with the process).
+    flock(descriptor, LOCK_EX | LOCK_NB);
+    // Read only: the file is replaced whole, never written in place.
     fchmod(descriptor, 0444);
     Writer out(descriptor);
     out.Put(Magic, sizeof Magic);

@@ -99,6 +99,15 @@ struct SharedSetsTable
 // Where laid-out sets are kept; null or an empty path: nowhere.
 std::atomic<std::string (*)()> CacheFolder{nullptr};
 
+// Whether every set was laid out for the rate, exactly.
+bool IsAtRate(const YKestraneSharedSets::Sets& sets, double rate)
+{
+    for (const YKestraneIRSet& set : sets.Items)
+        if (std::memcmp(&set.SampleRate, &rate, sizeof rate) != 0)
+            return false;
+    return true;
+}
+
 SharedSetsTable& GetSharedSetsTable()
 {
     // Goes with the library (or the program): no instance, so no caller, is left by then. The
@@ -134,7 +143,7 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
         }
     }
     auto sets = std::make_shared<Sets>();
-    if (cacheFile.empty() || !YKestraneSetsCache::Read(cacheFile, cacheKey, *sets))
+    if (cacheFile.empty() || !YKestraneSetsCache::Read(cacheFile, cacheKey, *sets) || !IsAtRate(*sets, rate))
     {
         if (!cacheFile.empty())
             sets = std::make_shared<Sets>();

@@ -162,13 +162,36 @@ public:
 
     // Writing
 
+    // What a document of an element's subtree holds, against the reader's bounds: elements and
+    // attributes (the element's own included) and the levels of nesting (1 for a leaf).
+    struct DocumentCounts
+    {
+        std::int64_t Elements = 0;
+        std::int64_t Attributes = 0;
+        int Levels = 0;
+    };
+    DocumentCounts CountDocument() const;
+    // Throws (code 256) when the reader would refuse a document of these counts and of that
+    // many bytes: "{2} cannot be written: it would hold {0} elements, and at most {1} can be read
+    // back." ({2} the subject, "The document" unless given, translated) and the same of
+    // attributes (the declaration's two counted), levels of nesting and bytes (against limit).
+    static void RequireReadable(const DocumentCounts& counts, std::int64_t bytes,
+                                std::int64_t limit = MaximumDocumentSize, const char* subject = "The document");
+    // The bytes the element's subtree takes in an indented document, written at the level depth
+    // (the root is at 0), in the named encoding; and those of the whole document SaveToStream
+    // writes of the element.
+    std::int64_t MeasureIndented(int depth, const YString& encoding) const;
+    std::int64_t MeasureDocument(bool compact, const YString& encoding) const;
+
     // The header line and the tree, indented or compact, in the named encoding. Names that XML
     // cannot hold are written with "_" in place of each character it refuses.
     void SaveToStream(YStream& stream, bool compact, const YString& encoding) const;
-    // Replaces the file only when the whole document was written.
+    // Replaces the file only when the whole document was written, and refuses (RequireReadable,
+    // the file left as it was) a document that LoadFromFile would not read back.
     void SaveToFile(const YString& path, bool compact, const YString& encoding) const;
     // The compact document inside one zlib stream (level 9).
     void SaveCompressedToStream(YStream& stream, const YString& encoding) const;
+    // As SaveToFile, for LoadFromCompressedStream.
     void SaveCompressedToFile(const YString& path, const YString& encoding) const;
     void WriteIndented(YTextStreamWriter& writer, const YXmlEntityTable& table, int depth) const;
     void WriteCompact(YTextStreamWriter& writer, const YXmlEntityTable& table, int depth) const;

@@ -7,18 +7,40 @@
 #include "streams/memory/YHexaStream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/text/YTextStreamWriter.h"
+#include "streams/xml/YMLParser.h"
 #include "streams/xml/YXmlEntityTable.h"
+#include "foundation/core/YException.h"
+#include "foundation/text/YStringFormatter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
 constexpr int MaximumIndent = 32;
 constexpr int WrapWidth = 60;
+
+// Counts the bytes written through it to another stream, or to none.
+class CountingStream : public YStream
+{
+public:
+    explicit CountingStream(YStream* inner) : Inner(inner) {}
+    void Write(const void* bytes, int count) override
+    {
+        if (Inner != nullptr)
+            Inner->Write(bytes, count);
+        Count += count;
+    }
+    bool IsOpen() override { return true; }
+
+    YStream* const Inner;
+    std::int64_t Count = 0;
+};
 
 bool IsNameStartUnit(unsigned short c)
 {
@@ -159,10 +181,72 @@ void YXmlItem::SaveToStream(YStream& stream, bool compact, const YString& encodi
     writer.Detach();
 }
 
+YXmlItem::DocumentCounts YXmlItem::CountDocument() const
+{
+    DocumentCounts counts;
+    std::vector<std::pair<const YXmlItem*, int>> pending{{this, 1}};
+    while (!pending.empty())
+    {
+        const auto [item, level] = pending.back();
+        pending.pop_back();
+        ++counts.Elements;
+        counts.Attributes += item->GetAttributeCount();
+        counts.Levels = std::max(counts.Levels, level);
+        for (const YXmlItem* child : item->Children)
+            pending.emplace_back(child, level + 1);
+    }
+    return counts;
+}
+
+void YXmlItem::RequireReadable(const DocumentCounts& counts, std::int64_t bytes, std::int64_t limit,
+                               const char* subject)
+{
+    // The declaration's version and encoding count among the attributes the reader takes.
+    constexpr int DeclarationAttributes = 2;
+    const auto refuse = [subject](const char* pattern, std::int64_t count, std::int64_t most)
+    {
+        throw YException(YStringFormatter(YTranslateMessage(pattern))
+                             << YString::FromInteger(count) << YString::FromInteger(most) << YTranslateMessage(subject),
+                         YErrorStreamData);
+    };
+    if (counts.Elements > MaximumElements)
+        refuse("{2} cannot be written: it would hold {0} elements, and at most {1} can be read back.", counts.Elements,
+               MaximumElements);
+    if (counts.Attributes + DeclarationAttributes > YMLParser::MaximumAttributes)
+        refuse("{2} cannot be written: it would hold {0} attributes, and at most {1} can be read back.",
+               counts.Attributes, YMLParser::MaximumAttributes - DeclarationAttributes);
+    if (counts.Levels > MaximumNesting)
+        refuse("{2} cannot be written: its elements would be nested {0} levels deep, and at most {1} can be read back.",
+               counts.Levels, MaximumNesting);
+    if (bytes > limit)
+        refuse("{2} cannot be written: it would take {0} bytes, and at most {1} can be read back.", bytes, limit);
+}
+
+std::int64_t YXmlItem::MeasureIndented(int depth, const YString& encoding) const
+{
+    CountingStream counter(nullptr);
+    YTextStreamWriter writer(counter, encoding);
+    WriteIndented(writer, YXmlEntityTable::GetXmlTable(), std::min(depth, MaximumIndent));
+    writer.Detach();
+    return counter.Count;
+}
+
+std::int64_t YXmlItem::MeasureDocument(bool compact, const YString& encoding) const
+{
+    CountingStream counter(nullptr);
+    SaveToStream(counter, compact, encoding);
+    return counter.Count;
+}
+
 void YXmlItem::SaveToFile(const YString& path, bool compact, const YString& encoding) const
 {
+    const DocumentCounts counts = CountDocument();
+    RequireReadable(counts, 0);
     YFileStream file(path, YFileStream::FlagWrite | YFileStream::FlagCreate);
-    SaveToStream(file, compact, encoding);
+    CountingStream counter(&file);
+    SaveToStream(counter, compact, encoding);
+    // Not committed when too long: the old file stays.
+    RequireReadable(counts, counter.Count);
     file.Close();
 }
 
@@ -177,8 +261,18 @@ void YXmlItem::SaveCompressedToStream(YStream& stream, const YString& encoding) 
 
 void YXmlItem::SaveCompressedToFile(const YString& path, const YString& encoding) const
 {
+    const DocumentCounts counts = CountDocument();
+    RequireReadable(counts, 0);
     YFileStream file(path, YFileStream::FlagWrite | YFileStream::FlagCreate);
-    SaveCompressedToStream(file, encoding);
+    CountingStream compressed(&file);
+    YZLibStream deflater;
+    deflater.Init(&compressed, true, 100);
+    CountingStream text(&deflater);
+    SaveToStream(text, true, encoding);
+    deflater.Finish();
+    deflater.Close();
+    // The reader bounds the compressed bytes and the text alike.
+    RequireReadable(counts, std::max(text.Count, compressed.Count));
     file.Close();
 }
 

@@ -68,6 +68,9 @@ TEST(IRSetReading, DamagedResourcesAreRefused)
         YKestraneTestData::IRResource(44100, 16, 65537, Impulse, 0, 0),   // too many frames
         YKestraneTestData::IRResource(48000, 16, 5, Impulse, 81),         // resampled, count above
         YKestraneTestData::IRResource(44100, 4, 2, [](int, int) { return NAN; }),
+        // values beyond the range of a response, read directly and resampled
+        YKestraneTestData::IRResource(44100, 4, 2, [](int f, int) { return f * 2 * YKestraneIRSet::MaxMagnitude; }),
+        YKestraneTestData::IRResource(48000, 64, 2, [](int, int m) { return m == 9 ? 3e38f : 0.0f; }),
     };
     for (size_t i = 0; i < std::size(cases); ++i)
     {
@@ -102,6 +105,18 @@ TEST(IRSetReading, GainsAreCentredOnOne)
     zeroStream.SetData(zero.data(), int(zero.size()));
     EXPECT_THROW(set.ReadGains(zeroStream), YException);
     EXPECT_FLOAT_EQ(set.Gains[0], 0.5f); // the table in use stays
+
+    // Centred, gains beyond the range of a gain are refused; those at its edge are kept.
+    const float bound = YKestraneIRSet::MaxMagnitude;
+    const std::string wide = YKestraneTestData::GainResource({-bound - 1, 0, bound + 3});
+    YMemoryStream wideStream;
+    wideStream.SetData(wide.data(), int(wide.size()));
+    EXPECT_THROW(set.ReadGains(wideStream), YException);
+    const std::string edge = YKestraneTestData::GainResource({2 - bound, 0, bound});
+    YMemoryStream edgeStream;
+    edgeStream.SetData(edge.data(), int(edge.size()));
+    set.ReadGains(edgeStream);
+    EXPECT_FLOAT_EQ(set.Gains[2], bound);
 }
 
 TEST(IRSetReading, RatesRoundHalvesUp)

@@ -1,5 +1,7 @@
-// Laid-out response sets kept on disk: read back bit for bit, refused when the file is not
-// exactly what was written for the key, and read by Acquire in place of the data file.
+// Laid-out response sets kept on disk: read back bit for bit into memory of the process's own,
+// refused when the file is not exactly what was written for the key, holds values no data file
+// gives or is no regular file, and read by Acquire in place of the data file; temporaries of
+// writers that ended are pruned.
 #include "effect/rotor/YKestraneSetsCache.h"
 #include "effect/rotor/YKestraneSharedSets.h"
 #include "streams/resources/YLargeResourceLibrary.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +17,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -117,10 +123,6 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
     const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
     const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
-    // Processes map the file: it is replaced whole, never written in place.
-    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                  std::filesystem::perms::others_read);
     YKestraneSharedSets::Sets read;
     ASSERT_TRUE(YKestraneSetsCache::Read(file, key, read));
     for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
@@ -131,21 +133,13 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
         // A rotor that played the made set lays the read one out anew.
         EXPECT_NE(read.Items[s].LayoutId, 0u);
         EXPECT_NE(read.Items[s].LayoutId, made.Items[s].LayoutId);
-        // The spectra are the file's own pages, aligned as the arrays' own storage is.
-        EXPECT_TRUE(read.Items[s].Spectra.IsView());
         EXPECT_EQ(
             reinterpret_cast<std::uintptr_t>(read.Items[s].Spectra.GetItems()) % YKestraneAlignedValues::Alignment, 0u);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(read.Items[s].FarSpectra.GetItems()) %
-                      YKestraneAlignedValues::Alignment,
-                  0u);
     }
-    // Values written into a viewed array are the array's: the file stays as it was.
-    const std::vector<char> before = Bytes(file);
-    read.Items[0].Spectra[5] += 1.0f;
-    read.Items[0].Spectra.SetCount(read.Items[0].Spectra.GetCount() + 100);
-    EXPECT_FALSE(read.Items[0].Spectra.IsView());
-    EXPECT_EQ(read.Items[0].Spectra[5], made.Items[0].Spectra[5] + 1.0f);
-    EXPECT_EQ(Bytes(file), before);
+    // Read only: the file is replaced whole, never written in place.
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
     // Another rate or model, or another data file, is another key and another file.
     for (const std::string& other : {YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 44100),
                                      YKestraneSetsCache::MakeKey(path.ToStdString(), 1, 48000),
@@ -268,4 +262,222 @@ TEST(KestraneSetsCache, TheFolderKeepsTheNewestFiles)
     }
     for (size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(std::filesystem::exists(files[i]), i + YKestraneSetsCache::MaxFiles >= files.size()) << i;
+}
+
+namespace
+{
+// A copy of the sets that shares nothing with them (spline frames included).
+void CopySets(const YKestraneSharedSets::Sets& from, YKestraneSharedSets::Sets& to)
+{
+    for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
+    {
+        to.Items[s] = from.Items[s];
+        if (from.Items[s].SplineFrames)
+            to.Items[s].SplineFrames = std::make_shared<YKestraneIRSet>(*from.Items[s].SplineFrames);
+    }
+}
+} // namespace
+
+TEST(KestraneSetsCache, SetsReadStayAsReadWhateverBecomesOfTheFile)
+{
+    YKestraneTestData data;
+    const YString path = WriteModel(data);
+    YKestraneSharedSets::Sets made;
+    ReadModel(path, made);
+    CacheFolder folder;
+    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
+    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    YKestraneSharedSets::Sets read;
+    ASSERT_TRUE(YKestraneSetsCache::Read(file, key, read));
+    const auto sameAsMade = [&]
+    {
+        for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
+            if (!SameSet(made.Items[s], read.Items[s]))
+                return false;
+        return true;
+    };
+    // Written in place, as the owner or root can: the sets read stay.
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    {
+        const std::vector<char> garbage(Bytes(file).size() - 64, 0x7f);
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(64);
+        out.write(garbage.data(), std::streamsize(garbage.size()));
+    }
+    EXPECT_TRUE(sameAsMade());
+    // Cut to nothing: the same, and no fault touching them.
+    ASSERT_EQ(truncate(file.c_str(), 0), 0);
+    EXPECT_TRUE(sameAsMade());
+}
+
+TEST(KestraneSetsCache, MadeFilesWithAMatchingChecksumAreNoCache)
+{
+    YKestraneTestData data;
+    const YString path = WriteModel(data);
+    YKestraneSharedSets::Sets made;
+    ReadModel(path, made);
+    ASSERT_GT(made.Items[0].Rank, 0);
+    CacheFolder folder;
+    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
+    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
+    using Set = YKestraneIRSet;
+    struct Made
+    {
+        const char* What;
+        std::function<void(YKestraneSharedSets::Sets&)> Do;
+    };
+    const float bound = YKestraneIRSet::MaxMagnitude;
+    const Made cases[] = {
+        {"a spectrum value that is no number", [](auto& s) { s.Items[0].Spectra[100] = NAN; }},
+        {"an infinite spectrum value", [](auto& s) { s.Items[1].Spectra[3] = -INFINITY; }},
+        {"a spectrum value of 3e38", [](auto& s) { s.Items[2].Spectra[7] = 3e38f; }},
+        {"a spectrum value no response within range gives", [=](auto& s) { s.Items[3].Spectra[9] = bound; }},
+        {"a head row value beyond range", [=](auto& s) { s.Items[0].HeadRows[Set::HeadPad + 3] = 2 * bound; }},
+        {"a head row's pad not zero", [](auto& s) { s.Items[1].HeadRows[Set::HeadPad - 1] = 1e-3f; }},
+        {"gains centred on 2", [](auto& s) { s.Items[2].Gains[0] = s.Items[2].Gains[1] = 2.0f; }},
+        {"a gain that is no number", [](auto& s) { s.Items[2].Gains[1] = NAN; }},
+        {"gains beyond range", [=](auto& s) { s.Items[3].Gains[0] = -4 * bound, s.Items[3].Gains[1] = 4 * bound + 2; }},
+        {"a far weight above 1", [](auto& s) { s.Items[0].FarWeights[0] = 1.5f; }},
+        {"a far tap of 3e38", [](auto& s) { s.Items[0].FarTaps[5] = 3e38f; }},
+        {"a far spectrum value that is no number", [](auto& s) { s.Items[0].FarSpectra[5] = NAN; }},
+        {"spline frames' spectrum value of 3e38", [](auto& s) { s.Items[0].SplineFrames->Spectra[11] = 3e38f; }},
+        {"spline frames' head row that is no number",
+         [](auto& s) { s.Items[1].SplineFrames->HeadRows[Set::HeadPad] = NAN; }},
+        {"a partition fewer than the taps need", [](auto& s) { --s.Items[0].Partitions; }},
+        {"far partitions that the taps do not have", [](auto& s) { ++s.Items[1].FarPartitions; }},
+        {"a rate that is no number", [](auto& s) { s.Items[2].SampleRate = NAN; }},
+        {"dynamics beyond inverted", [](auto& s) { s.Items[3].Dynamics = 5; }},
+        {"an interpolation that is none", [](auto& s) { s.Items[3].Mode = 9; }},
+    };
+    for (const Made& made2 : cases)
+    {
+        SCOPED_TRACE(made2.What);
+        YKestraneSharedSets::Sets sets;
+        CopySets(made, sets);
+        made2.Do(sets);
+        ASSERT_TRUE(YKestraneSetsCache::Write(file, key, sets));
+        YKestraneSharedSets::Sets read;
+        EXPECT_FALSE(YKestraneSetsCache::Read(file, key, read));
+    }
+    // The sets as made pass.
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    YKestraneSharedSets::Sets read;
+    EXPECT_TRUE(YKestraneSetsCache::Read(file, key, read));
+
+    // Acquire reads such a file past: the sets come from the data file, and the file is written anew.
+    static CacheFolder* cache = nullptr;
+    cache = &folder;
+    YKestraneSharedSets::SetCacheFolder([] { return cache->Path; });
+    YKestraneSharedSets::Sets silent;
+    CopySets(made, silent);
+    for (YKestraneIRSet& set : silent.Items)
+        for (int i = 0; i < set.Spectra.GetCount(); ++i)
+            set.Spectra[i] = NAN;
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, silent));
+    int reads = 0;
+    const auto sets = YKestraneSharedSets::Acquire(path, 0, 48000,
+                                                   [&](YKestraneSharedSets::Sets& into)
+                                                   {
+                                                       ++reads;
+                                                       ReadModel(path, into);
+                                                   });
+    YKestraneSharedSets::SetCacheFolder(nullptr);
+    EXPECT_EQ(reads, 1);
+    for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
+        EXPECT_TRUE(SameSet(made.Items[s], sets->Items[s])) << s;
+    YKestraneSharedSets::Sets again;
+    EXPECT_TRUE(YKestraneSetsCache::Read(file, key, again));
+}
+
+TEST(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
+{
+    YKestraneTestData data;
+    const YString path = WriteModel(data);
+    YKestraneSharedSets::Sets made;
+    ReadModel(path, made);
+    CacheFolder folder;
+    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
+    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
+    const std::string real = folder.Path + "/real.yks";
+    ASSERT_TRUE(YKestraneSetsCache::Write(real, key, made));
+    struct Kind
+    {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const Kind kinds[] = {
+        {"a pipe without a writer", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to the sets", [&] { std::filesystem::create_symlink(real, file); }},
+        {"a folder", [&] { std::filesystem::create_directory(file); }},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.What);
+        std::filesystem::remove(file);
+        kind.Make();
+        // Read on a thread of its own: a read that blocks in the opening is let go by a writer
+        // at the pipe once the test has failed.
+        auto reading = std::async(std::launch::async,
+                                  [&]
+                                  {
+                                      YKestraneSharedSets::Sets read;
+                                      return YKestraneSetsCache::Read(file, key, read);
+                                  });
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "Read blocks";
+            close(open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_FALSE(reading.get());
+    }
+    // Written, the sets replace a pipe or a link at the name.
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        std::filesystem::remove(file);
+        kinds[kind].Make();
+        ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        YKestraneSharedSets::Sets read;
+        EXPECT_TRUE(YKestraneSetsCache::Read(file, key, read));
+    }
+}
+
+TEST(KestraneSetsCache, TemporariesOfWritersThatEndedArePruned)
+{
+    YKestraneTestData data;
+    const YString path = WriteModel(data);
+    YKestraneSharedSets::Sets made;
+    ReadModel(path, made);
+    CacheFolder folder;
+    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
+    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    const auto temporary = [&](const char* name, std::int64_t age)
+    {
+        const std::string at = folder.Path + "/" + name;
+        std::ofstream(at) << "left over";
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const timespec times[2] = {{now.tv_sec - age, 0}, {now.tv_sec - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, at.c_str(), times, 0), 0);
+        return at;
+    };
+    // A writer that ended an hour ago; one that writes still, as slow as it may be (it holds
+    // the lock); one that has just begun.
+    const std::string ended = temporary(".Sets-Ended1", 3600);
+    const std::string writing = temporary(".Sets-Write1", 3600);
+    const std::string begun = temporary(".Sets-Begun1", 0);
+    const int lock = open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(std::filesystem::exists(writing));
+    EXPECT_TRUE(std::filesystem::exists(begun));
+    close(lock);
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    EXPECT_FALSE(std::filesystem::exists(writing));
+    EXPECT_TRUE(std::filesystem::exists(begun));
+    EXPECT_TRUE(std::filesystem::exists(file));
 }

@@ -3,6 +3,10 @@
 #include "tests/presets/YPresetTestSupport.h"
 
 #include "foundation/files/YPath.h"
+#include "streams/xml/YMLParser.h"
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -195,6 +199,134 @@ TEST_F(YPresetImportTest, ImportsTooDeepForTheLibraryAreRefused)
     YPresetList all;
     YPresetManagerBase::CollectPresets(reader.GetPresetTree(), all, false);
     EXPECT_EQ(Names(all), "Root|Piano|Organ|Rhodes|Piano|deep");
+}
+
+// A ".ypresets" file of count packed presets (as a save leaves them: nothing left to pack), each
+// with the info text.
+std::string PackedPresets(int count, const std::string& info = "i")
+{
+    std::string text = "<Directory Name=\"many\">";
+    text.reserve(static_cast<std::size_t>(count) * (64 + info.size()));
+    for (int i = 0; i < count; i++)
+        text += "<preset name=\"p" + std::to_string(i) + "\" info=\"" + info + "\" compressed=\"1\">00</preset>";
+    return text + "</Directory>";
+}
+
+// A ".ypresets" file whose elements hold that many attributes (its root's "Name" among them):
+// packed presets of up to a hundred attributes each.
+std::string PresetsOfAttributes(int total)
+{
+    std::string text = "<Directory Name=\"many\">";
+    for (int left = total - 1, i = 0; left > 0; i++)
+    {
+        const int count = std::min(left, 100);
+        text += "<preset name=\"p" + std::to_string(i) + "\" info=\"i\" compressed=\"1\"";
+        for (int a = 3; a < count; a++)
+            text += " x" + std::to_string(a) + "=\"1\"";
+        text += ">00</preset>";
+        left -= count;
+    }
+    return text + "</Directory>";
+}
+
+// The library's reader refuses a preset file of more than YXmlItem::MaximumElements elements,
+// YMLParser::MaximumAttributes attributes or YXmlItem::MaximumDocumentSize bytes: an import that
+// would make the library so large is refused before anything is written, a clear YException
+// names the bound, the file and the tree stay as they were, and an import up to the bound is
+// saved and reads back whole.
+TEST_F(YPresetImportTest, ImportsTooLargeForTheLibraryAreRefused)
+{
+    WritePresetFile(Library);
+    const auto libraryElements = [&] { return Folder("").CountDocument().Elements; };
+    const auto readBack = [&]
+    {
+        YTestPresetManager reader;
+        YTestSynth synth;
+        reader.Attach(&synth, "YTestSynth");
+        reader.LoadXML();
+        return reader.GetPresetTree().CountDocument();
+    };
+    const auto refusal = [](const char* what, std::int64_t count, std::int64_t most)
+    {
+        return "The presets cannot be imported into this folder: the preset file cannot be written: it would " +
+               std::string(what == std::string("bytes") ? "take " : "hold ") + std::to_string(count) + " " + what +
+               ", and at most " + std::to_string(most) + " can be read back.";
+    };
+    const std::int64_t elements = libraryElements();
+    // The presets of a file's root come in, not the root itself.
+    const int fit = static_cast<int>(YXmlItem::MaximumElements - elements);
+    Root.WriteFile("import/1-fits.ypresets", PackedPresets(fit));
+    Root.WriteFile("import/2-one-more.ypresets", PackedPresets(1));
+    Root.WriteFile("user/Quorvane/one-too-many.ypresets", PackedPresets(fit + 1));
+    // As many attributes as a file may hold: with the library's, too many.
+    Root.WriteFile("user/Quorvane/attributes.ypresets", PresetsOfAttributes(YMLParser::MaximumAttributes - 2));
+    const std::string before = ReadPresetFile();
+
+    // One preset too many, added or in place of the folder's; too many attributes.
+    for (const bool replace : {false, true})
+    {
+        const int pads = replace ? 1 : 0; // the folder's own preset goes
+        Root.WriteFile("user/Quorvane/replacing.ypresets", PackedPresets(fit + 1 + pads));
+        EXPECT_EQ(ThrownMessage(
+                      [&]
+                      {
+                          Manager.ImportFile(Folder("Pads"),
+                                             Text(UserFolder(replace ? "replacing.ypresets" : "one-too-many.ypresets")),
+                                             replace, {});
+                      }),
+                  refusal("elements", YXmlItem::MaximumElements + 1, YXmlItem::MaximumElements))
+            << replace;
+        EXPECT_EQ(Listed("Pads"), "Piano") << replace;
+        EXPECT_TRUE(ReadPresetFile() == before) << replace;
+    }
+    EXPECT_NE(
+        ThrownMessage([&] { Manager.ImportFile(Folder("Pads"), Text(UserFolder("attributes.ypresets")), false, {}); })
+            .find("attributes, and at most 999998 can be read back."),
+        std::string::npos);
+    EXPECT_TRUE(ReadPresetFile() == before);
+
+    // Two files: the first fills the library to the bound, the second is refused on its own.
+    EXPECT_EQ(Manager.ImportAllFiles(Folder("Pads"), Root.Path("import"), nullptr), fit);
+    ASSERT_EQ(Manager.Errors.size(), 1u);
+    EXPECT_EQ(Manager.Errors[0], refusal("elements", YXmlItem::MaximumElements + 1, YXmlItem::MaximumElements));
+    EXPECT_EQ(libraryElements(), YXmlItem::MaximumElements);
+    EXPECT_EQ(readBack().Elements, YXmlItem::MaximumElements);
+}
+
+TEST_F(YPresetImportTest, ImportsTooLongForTheLibraryAreRefused)
+{
+    WritePresetFile(Library);
+    // What one preset of a given info adds to the file, from two imports that differ by it.
+    const auto import = [&](std::int64_t infoLength)
+    {
+        Root.WriteFile("user/Quorvane/long.ypresets",
+                       PackedPresets(1, std::string(static_cast<std::size_t>(infoLength), 'i')));
+        return Manager.ImportFile(Folder("Pads"), Text(UserFolder("long.ypresets")), false, {});
+    };
+    const auto fileSize = [&] { return static_cast<std::int64_t>(ReadPresetFile().size()); };
+    import(10);
+    const std::int64_t first = fileSize();
+    import(20);
+    const std::int64_t perPreset = fileSize() - first - 20;
+    const std::int64_t info = YXmlItem::MaximumDocumentSize - fileSize() - perPreset;
+    const std::string before = ReadPresetFile();
+
+    EXPECT_EQ(ThrownMessage([&] { import(info + 1); }),
+              "The presets cannot be imported into this folder: the preset file cannot be written: it would take " +
+                  std::to_string(YXmlItem::MaximumDocumentSize + 1) + " bytes, and at most " +
+                  std::to_string(YXmlItem::MaximumDocumentSize) + " can be read back.");
+    EXPECT_TRUE(ReadPresetFile() == before);
+    EXPECT_EQ(Listed("Pads"), "Piano|p0|p0");
+
+    EXPECT_EQ(import(info), 1);
+    EXPECT_EQ(fileSize(), YXmlItem::MaximumDocumentSize);
+    YTestPresetManager reader;
+    YTestSynth synth;
+    reader.Attach(&synth, "YTestSynth");
+    reader.LoadXML();
+    YPresetList all;
+    YPresetManagerBase::CollectPresets(reader.GetPresetTree(), all, false);
+    EXPECT_EQ(Names(all), "Root|Piano|Organ|Rhodes|Piano|p0|p0|p0");
 }
 
 TEST_F(YPresetImportTest, AuthorsReportCountsByNameWithoutCase)

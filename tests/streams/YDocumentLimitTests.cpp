@@ -1,14 +1,16 @@
 // Documents are read within a limit: a compressed state that inflates to far more than it holds
 // (an inflation bomb, a line of many millions of characters, a zlib stream that runs on after the
 // root element) is refused with a clear YException once the limit is passed, and the element
-// keeps what it held.
+// keeps what it held. A document past the limits is not written either.
 #include "YXmlTestSupport.h"
 
 #include "streams/compression/YZLibStream.h"
+#include "streams/files/YFileStream.h"
 #include "streams/memory/YLimitStream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YMLParser.h"
 
+#include <memory>
 #include <sys/stat.h>
 
 namespace
@@ -193,6 +195,92 @@ TEST(YDocumentLimit, OnlyRegularFilesAreReadAsDocuments)
         ExpectYException([&] { document.LoadFromFile(FromUTF8(path)); },
                          ("File \"" + path + "\" could not be open. Make sure it exists.").c_str(), 257);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A document the reader would refuse is never written: its elements and attributes are counted
+// before the file is opened, its bytes before the file is replaced, and the file before stays.
+// One at each bound is written and reads back.
+TEST(YDocumentLimit, DocumentsTheReaderRefusesAreNotWritten)
+{
+    // Elements: the root and children.
+    const auto elements = [](int count)
+    {
+        auto root = std::make_unique<YXmlItem>("a");
+        for (int i = 1; i < count; i++)
+            root->AddSubItem("b");
+        return root;
+    };
+    // Attributes, eight to a child and the rest on the root; the declaration holds two more.
+    const auto attributes = [](int count)
+    {
+        auto root = std::make_unique<YXmlItem>("a");
+        static const char* const names[8] = {"c", "d", "e", "f", "g", "h", "i", "j"};
+        for (; count >= 8; count -= 8)
+        {
+            YXmlItem* child = root->AddSubItem("b");
+            for (const char* name : names)
+                child->SetAttribute(name, "1");
+        }
+        for (int i = 0; i < count; i++)
+            root->SetAttribute(names[i], "1");
+        return root;
+    };
+    // Bytes: one long attribute value.
+    const auto bytes = [](std::int64_t count)
+    {
+        auto root = std::make_unique<YXmlItem>("a");
+        root->SetAttribute("v", "");
+        const std::int64_t empty = root->MeasureDocument(false, "utf-8");
+        root->SetAttribute("v", FromUTF8(std::string(static_cast<std::size_t>(count - empty), 'x')));
+        return root;
+    };
+    const int mostAttributes = YMLParser::MaximumAttributes - 2;
+    const struct
+    {
+        const char* Name;
+        std::unique_ptr<YXmlItem> AtBound, PastBound;
+        std::string Message;
+    } cases[] = {
+        {"elements", elements(YXmlItem::MaximumElements), elements(YXmlItem::MaximumElements + 1),
+         "The document cannot be written: it would hold 250001 elements, and at most 250000 can be read back."},
+        {"attributes", attributes(mostAttributes), attributes(mostAttributes + 1),
+         "The document cannot be written: it would hold 999999 attributes, and at most 999998 can be read back."},
+        {"bytes", bytes(YXmlItem::MaximumDocumentSize), bytes(YXmlItem::MaximumDocumentSize + 1),
+         "The document cannot be written: it would take 33554433 bytes, and at most 33554432 can be read back."},
+    };
+    YTempFolder folder;
+    const std::string path = folder.File("document.xml");
+    YXmlItem small("small");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        small.SaveToFile(FromUTF8(path), false, "utf-8");
+        const Bytes before = ReadFileBytes(path);
+        ExpectYException([&] { c.PastBound->SaveToFile(FromUTF8(path), false, "utf-8"); }, c.Message.c_str(), 256);
+        EXPECT_EQ(ReadFileBytes(path), before);
+
+        c.AtBound->SaveToFile(FromUTF8(path), false, "utf-8");
+        YXmlItem read;
+        ASSERT_TRUE(read.LoadFromFile(FromUTF8(path)));
+        EXPECT_EQ(read.CountDocument().Elements, c.AtBound->CountDocument().Elements);
+        EXPECT_EQ(read.CountDocument().Attributes, c.AtBound->CountDocument().Attributes);
+    }
+    // Compressed files alike.
+    small.SaveCompressedToFile(FromUTF8(path), "utf-8");
+    const Bytes before = ReadFileBytes(path);
+    ExpectYException([&] { cases[0].PastBound->SaveCompressedToFile(FromUTF8(path), "utf-8"); },
+                     cases[0].Message.c_str(), 256);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    cases[0].AtBound->SaveCompressedToFile(FromUTF8(path), "utf-8");
+    YXmlItem read;
+    YFileStream file(FromUTF8(path), YFileStream::FlagRead);
+    read.LoadFromCompressedStream(file);
+    EXPECT_EQ(read.GetSubItemCount(), YXmlItem::MaximumElements - 1);
 }
 
 } // namespace
