@@ -127,6 +127,7 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& t
     Status = new YStatic(this, "status", StatusText(YString()));
     Status->SetFlag(YFlagNoUpperCase);
     Status->SetMinimalClientSize({0, 20});
+    Status->SetLayoutRatio({100, 0});
     Status->SetLayoutBorder({5, 2});
     (new YLayoutBottom(this))->AddControl(Status);
     SetClientControl(Note);

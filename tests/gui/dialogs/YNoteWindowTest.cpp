@@ -212,6 +212,11 @@ TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
     window.GetNoteEdit()->SetText("The slow horn could be a little slower.");
     window.ShowWindow();
     SaveDialogPicture(&window, "note");
+    // The status line of a post.
+    YContent status("", 24);
+    status.Edit().SetText("Waiting for the server's answer...");
+    window.GetStatus()->SetContent(status);
+    SaveDialogPicture(&window, "note");
 }
 
 // The post runs on a worker: Start returns while the server holds the request, the main thread
