@@ -371,6 +371,8 @@ bool YNotePost::Start(const YString& address, const YString& subject, const YStr
     // The thread owns itself and its share of the job: nothing joins it.
     auto* thread = new ClosureThread([job] { job->Run(); });
     thread->SetAutoDelete(true);
+    // Library release asks every worker to end: the post's waits end at once.
+    thread->SetTerminateAction([cancel = job->Cancel] { cancel->Cancel(); });
     try
     {
         thread->Start();

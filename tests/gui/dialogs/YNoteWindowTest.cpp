@@ -326,6 +326,26 @@ TEST_F(YDialogTest, DestroyingANotePostMidwayReachesNothing)
     }
 }
 
+// Library release asks the library's workers to end: a post waiting for a stalled server ends at
+// once as cancelled (its time-outs alone would end it as failed).
+TEST_F(YDialogTest, LibraryReleaseEndsARunningPostAtOnce)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    server.SetFile("note.check", "738040");
+    server.SetFile("note.stall", "");
+    // No other worker of the library runs here, so that ending them all ends only the post's.
+    ASSERT_EQ(YThread::GetLiveCount(), 0);
+    YNotePost post;
+    ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
+    WaitUntil([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
+    YThread::TerminateAll();
+    EXPECT_TRUE(YThread::WaitForAll(YWaitForever));
+    EXPECT_EQ(post.GetReachedStage(), YNotePostStage::Cancelled);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(post.GetStage(), YNotePostStage::Cancelled);
+}
+
 // The contact command with a stalled server: "Ok" returns to the window's loop, which shows how far
 // the post is with the fields locked; "Cancel" ends the post and keeps the note, a second "Cancel"
 // closes the window. Escape during a post closes the window and ends the post with it.
