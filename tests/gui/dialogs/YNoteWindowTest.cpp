@@ -164,6 +164,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
     server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
     std::vector<YString> boxes;
+    bool typeNote = true;
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
@@ -171,9 +172,12 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
             {
                 if (iteration == 1)
                 {
-                    TypeText(System, window, "me@example.org");
-                    window->FindControl("text")->SetFocus();
-                    TypeText(System, window, "Lovely horn.");
+                    if (typeNote)
+                    {
+                        TypeText(System, window, "me@example.org");
+                        window->FindControl("text")->SetFocus();
+                        TypeText(System, window, "Lovely horn.");
+                    }
                     window->FindControl("buttonok")->SetFocus();
                     System->InjectKey(window, YKeyReturn, 13);
                 }
@@ -200,6 +204,14 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
+    EXPECT_EQ(server.Requests().size(), 2u);
+
+    // An empty note is refused without a post.
+    typeNote = false;
+    boxes.clear();
+    RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    EXPECT_EQ(boxes, std::vector<YString>{"Error"});
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
