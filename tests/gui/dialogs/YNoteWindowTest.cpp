@@ -372,6 +372,7 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
     const int threads = YThread::GetLiveCount();
     for (bool escape : {false, true})
     {
+        const std::size_t requests = server.Requests().size();
         std::vector<std::string> seen, boxes;
         System->SetModalScript(
             [&](YControl* window, int iteration)
@@ -408,6 +409,8 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
                     {
                         EXPECT_FALSE(ok->IsEnabled());
                         EXPECT_FALSE(note->GetNoteEdit()->IsEnabled());
+                        // The server holds the request.
+                        WaitUntil([&] { return server.Requests().size() > requests; });
                         if (escape)
                             System->InjectKey(note, YKeyEscape, 27);
                         else
