@@ -140,6 +140,8 @@ void YThread::Terminate()
 {
     terminateRequested.store(true);
     stopSignal.Unlock();
+    if (terminateAction)
+        terminateAction();
 }
 
 void YThread::Abandon()

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <pthread.h>
 
 class YThread;
@@ -77,6 +78,10 @@ public:
     void SetAutoDelete(bool autoDelete) { this->autoDelete.store(autoDelete); }
     // The processor that OnFinished is posted to; set before Start.
     void SetEventProcessor(YEventProcessor* processor) { eventProcessor.store(processor); }
+    // Run by every Terminate (also library release's) after the flag is set, on the calling
+    // thread: wakes a body that waits on something other than WaitForTerminate, such as a socket.
+    // Must not block or throw; set before Create and Start.
+    void SetTerminateAction(std::function<void()> action) { terminateAction = std::move(action); }
 
     // Executed on the new thread just before the body, with this thread as sender.
     YEvent<YOnThreadNotifyParams> OnRun;
@@ -133,6 +138,8 @@ private:
     std::atomic<bool> terminateRequested{false};
     std::atomic<bool> autoDelete{false};
     std::atomic<YEventProcessor*> eventProcessor{nullptr};
+    // Set before Start, read by Terminate.
+    std::function<void()> terminateAction;
     // Written by the thread, polled by the owner.
     std::atomic<int32_t> result{NotFinished};
 };

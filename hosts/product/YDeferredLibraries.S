@@ -1,8 +1,9 @@
 // The stubs of the deferred functions (YDeferredLibraries.h). Each function's stub jumps through
 // its slot, which first holds the slot's resolver and, once resolved, the function itself. A slot
-// is three words: the target, the library and the function's name. The resolver keeps every
-// argument register (also %al and the vector registers of a variadic call) and the stack as the
-// caller left them, so the function runs as if called directly.
+// is three words: the target, the library and the function's name; it is named YDeferredSlot_
+// and the function's name, so that the loader can resolve every slot before the editor starts.
+// The resolver keeps every argument register (also %al and the vector registers of a variadic
+// call) and the stack as the caller left them, so the function runs as if called directly.
 #include "hosts/product/YDeferredLibraries.h"
 
 #if defined(__x86_64__)
@@ -12,6 +13,11 @@
     .macro YK_DEFERRED_STUB name, library
     .pushsection .data.rel.local, "aw", @progbits
     .p2align 3
+    .globl YDeferredSlot_\name
+    .hidden YDeferredSlot_\name
+    .type YDeferredSlot_\name, @object
+    .size YDeferredSlot_\name, 24
+YDeferredSlot_\name:
 .Lslot_\name:
     .quad .Lresolve_\name
     .quad \library

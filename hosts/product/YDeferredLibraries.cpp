@@ -6,12 +6,31 @@
 #include <dlfcn.h>
 #include <mutex>
 
+// A stub's slot (YDeferredLibraries.S): the target, the library, the name.
+struct YDeferredSlot
+{
+    std::atomic<void*> Target;
+    long Library;
+    const char* Name;
+};
+
+#define YK_DEFERRED(library, name) extern "C" __attribute__((visibility("hidden"))) YDeferredSlot YDeferredSlot_##name;
+#include "hosts/product/YDeferredSymbols.def"
+#undef YK_DEFERRED
+
 namespace
 {
 // The sonames the build found, in the order of the YK_DEFERRED_ numbers.
 const char* const Sonames[YK_DEFERRED_LIBRARY_COUNT] = {
     YK_SONAME_X11,    YK_SONAME_XEXT, YK_SONAME_XRANDR,   YK_SONAME_XCURSOR, YK_SONAME_GLX,
     YK_SONAME_OPENGL, YK_SONAME_GLEW, YK_SONAME_FREETYPE, YK_SONAME_PNG,     YK_SONAME_JPEG,
+};
+
+// Every slot, in the order of YDeferredSymbols.def.
+YDeferredSlot* const Slots[] = {
+#define YK_DEFERRED(library, name) &YDeferredSlot_##name,
+#include "hosts/product/YDeferredSymbols.def"
+#undef YK_DEFERRED
 };
 
 // Loaded libraries stay for the life of the process: functions of theirs may be held anywhere.
@@ -36,24 +55,21 @@ void* LoadLibrary(int library)
     return handle;
 }
 
-// A stub's slot (YDeferredLibraries.S): the target, the library, the name.
-struct Slot
+const char* SonameOf(long library)
 {
-    std::atomic<void*> Target;
-    long Library;
-    const char* Name;
-};
+    return library >= 0 && library < YK_DEFERRED_LIBRARY_COUNT ? Sonames[library] : "?";
+}
 } // namespace
 
-// Called by a stub on its function's first call: the function's address, kept in the slot. A
-// library or function missing after YLoadDeferredLibraries succeeded leaves no way to go on.
-extern "C" __attribute__((visibility("hidden"))) void* YDeferredResolve(Slot* slot)
+// Called by a stub on its function's first call: the function's address, kept in the slot. Every
+// slot was resolved before the editor started, so a missing function here means a call before
+// then, which leaves no way to go on.
+extern "C" __attribute__((visibility("hidden"))) void* YDeferredResolve(YDeferredSlot* slot)
 {
     void* target = YFindDeferredSymbol(int(slot->Library), slot->Name);
     if (target == nullptr)
     {
-        std::fprintf(stderr, "YKestrane: %s is missing from %s.\n", slot->Name,
-                     slot->Library >= 0 && slot->Library < YK_DEFERRED_LIBRARY_COUNT ? Sonames[slot->Library] : "?");
+        std::fprintf(stderr, "YKestrane: %s is missing from %s.\n", slot->Name, SonameOf(slot->Library));
         std::abort();
     }
     slot->Target.store(target, std::memory_order_release);
@@ -65,7 +81,21 @@ bool YLoadDeferredLibraries()
     bool loaded = true;
     for (int library = 0; library < YK_DEFERRED_LIBRARY_COUNT; ++library)
         loaded = LoadLibrary(library) != nullptr && loaded;
-    return loaded;
+    if (!loaded)
+        return false;
+    // Each function is found now: a library of the right name without one of them (another
+    // build, a stub library) refuses the editor here instead of ending the process in a call.
+    for (YDeferredSlot* slot : Slots)
+    {
+        void* target = YFindDeferredSymbol(int(slot->Library), slot->Name);
+        if (target == nullptr)
+        {
+            std::fprintf(stderr, "YKestrane: %s is missing from %s.\n", slot->Name, SonameOf(slot->Library));
+            return false;
+        }
+        slot->Target.store(target, std::memory_order_release);
+    }
+    return true;
 }
 
 void* YFindDeferredSymbol(int library, const char* name)

@@ -18,8 +18,9 @@
 #define YK_DEFERRED_LIBRARY_COUNT 10
 
 #ifndef __ASSEMBLER__
-// Loads every deferred library; false (with a message on stderr) when one cannot be loaded, so
-// that the editor is refused rather than a call failing in it. Any thread.
+// Loads every deferred library and finds every deferred function; false (with a message on
+// stderr) when a library cannot be loaded or lacks a function, so that the editor is refused
+// rather than a call failing in it. Any thread.
 bool YLoadDeferredLibraries();
 // The address of name in the deferred library (a YK_DEFERRED_ value), which is loaded if it is
 // not yet; null when either cannot be found.

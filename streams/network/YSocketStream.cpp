@@ -1,6 +1,7 @@
 #include "streams/network/YSocketStream.h"
 
 #include "streams/YStreamErrors.h"
+#include "streams/network/YNetworkCancel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,13 +14,16 @@
 namespace
 {
 
-// Waits for the events on the socket; false when the time ran out.
-bool WaitFor(int socket, short events, int milliseconds)
+// Waits for the events on the socket, or for the cancel descriptor (-1: none) to become
+// readable, which throws; false when the time ran out.
+bool WaitFor(int socket, short events, int cancel, int milliseconds)
 {
-    pollfd entry{socket, events, 0};
+    pollfd entries[2] = {{socket, events, 0}, {cancel, POLLIN, 0}};
     for (;;)
     {
-        const int ready = poll(&entry, 1, milliseconds);
+        const int ready = poll(entries, cancel >= 0 ? 2 : 1, milliseconds);
+        if (ready > 0 && cancel >= 0 && entries[1].revents != 0)
+            YThrowStreamError("The network request has been cancelled.", YErrorNetwork);
         if (ready > 0)
             return true;
         if (ready == 0)
@@ -46,18 +50,19 @@ void YSocketStream::StartDeadline(int milliseconds)
 
 bool YSocketStream::Wait(short events, int milliseconds) const
 {
+    const int cancel = Cancel ? Cancel->GetDescriptor() : -1;
     if (!HasDeadline)
-        return WaitFor(Socket, events, milliseconds);
+        return WaitFor(Socket, events, cancel, milliseconds);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
         YThrowStreamError("The network request took longer than its time limit.", YErrorNetwork);
     if (left < milliseconds)
     {
-        if (WaitFor(Socket, events, static_cast<int>(left)))
+        if (WaitFor(Socket, events, cancel, static_cast<int>(left)))
             return true;
         YThrowStreamError("The network request took longer than its time limit.", YErrorNetwork);
     }
-    return WaitFor(Socket, events, milliseconds);
+    return WaitFor(Socket, events, cancel, milliseconds);
 }
 
 YSocketStream::~YSocketStream()

@@ -2,14 +2,17 @@
 // connect by the connect time-out, a read by the receive time-out (a silent peer throws, it
 // never reads as the end of the data), a write by the send time-out, and each of them as well
 // by the deadline when one is set (a peer that sends a byte now and then cannot hold the stream
-// longer). Reads deliver what arrived until the count is complete or the peer closed. One
-// thread at a time.
+// longer), and a cancel signal given to the stream ends any of them at once from another thread.
+// Reads deliver what arrived until the count is complete or the peer closed. One thread at a time.
 #pragma once
 
 #include "streams/YStream.h"
 #include "streams/network/YNetEntity.h"
 
 #include <chrono>
+#include <memory>
+
+class YNetworkCancel;
 
 class YSocketStream : public YStream
 {
@@ -49,13 +52,16 @@ public:
     // ends throws "The network request took longer than its time limit." (code 512).
     void StartDeadline(int milliseconds);
     void ClearDeadline() { HasDeadline = false; }
+    // From now on every wait also ends when the signal is raised, and throws "The network request
+    // has been cancelled." (code 512); so does a wait that starts after it was raised. Null: none.
+    void SetCancel(std::shared_ptr<YNetworkCancel> cancel) { Cancel = std::move(cancel); }
 
 protected:
     // Connects the socket (made for the address's family) within the connect time-out; false
     // with errno set when that failed.
     bool ConnectSocket(const YNetAddress& address);
-    // Waits up to the milliseconds, or to the deadline when that comes first (which throws);
-    // false when the milliseconds ran out.
+    // Waits up to the milliseconds, or to the deadline when that comes first (which throws), or
+    // until the cancel signal (which throws); false when the milliseconds ran out.
     bool Wait(short events, int milliseconds) const;
 
     int Socket = -1;
@@ -64,4 +70,5 @@ protected:
     int ConnectTimeout = DefaultConnectTimeoutMilliseconds;
     bool HasDeadline = false;
     std::chrono::steady_clock::time_point Deadline;
+    std::shared_ptr<YNetworkCancel> Cancel;
 };

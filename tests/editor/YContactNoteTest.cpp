@@ -6,6 +6,7 @@
 #include "editor/shell/YPluginContactMenu.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/dialogs/YNoteWindow.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -67,14 +69,22 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
-            if (iteration != 1)
-                return;
-            if (window->GetName() == YString("note"))
+            if (auto* note = dynamic_cast<YNoteWindow*>(window))
             {
-                dynamic_cast<YEdit*>(window->FindControl("text"))->SetText("The horn is lovely.");
-                window->EndModal(1);
+                const YNotePost& post = note->GetPost();
+                if (iteration == 1)
+                {
+                    note->GetNoteEdit()->SetText("The horn is lovely.");
+                    dynamic_cast<YButton*>(note->FindControl("buttonok"))->Click(0, 0);
+                }
+                // The post runs on a worker while the window's loop goes on: wait for its reports.
+                else if (post.IsRunning())
+                    while (post.GetReachedStage() == post.GetStage())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return;
             }
+            if (iteration != 1)
+                return;
             boxes.push_back(window->GetCaption());
             window->EndModal(1);
         });

@@ -4,9 +4,13 @@
 #include "streams/hash/YMD5Stream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/network/YHTTPStream.h"
+#include "streams/network/YNetworkCancel.h"
 #include "tests/support/YLocalHTTPServer.h"
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -384,6 +388,55 @@ TEST_F(YHTTPStreamTest, EveryRequestEndsByItsDeadline)
             },
             "The network request took longer than its time limit.", YErrorNetwork);
     }
+}
+
+// A cancel signal raised on another thread ends a request that waits for a stalled server at once,
+// at any of its waits (the time-outs alone would hold it for an hour), and a stream whose signal
+// was raised before the request never waits.
+TEST_F(YHTTPStreamTest, ACancelSignalEndsEveryWaitAtOnce)
+{
+    for (const char* path : {"/silent", "/halfhead", "/slow"})
+    {
+        const std::size_t before = Server.Requests().size();
+        auto cancel = std::make_shared<YNetworkCancel>();
+        EXPECT_FALSE(cancel->IsCancelled());
+        YString message;
+        std::thread client(
+            [&]
+            {
+                YHTTPStream stream;
+                stream.SetReceiveTimeout(3600000);
+                stream.SetRequestTimeout(3600000);
+                stream.SetCancel(cancel);
+                try
+                {
+                    Request(stream, path, nullptr, false);
+                    char buffer[10];
+                    stream.Read(buffer, sizeof buffer);
+                }
+                catch (const YException& error)
+                {
+                    message = error.GetMessage();
+                }
+            });
+        // The server has the request and holds it: the client waits in a read.
+        while (Server.Requests().size() == before)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cancel->Cancel();
+        client.join();
+        EXPECT_TRUE(cancel->IsCancelled());
+        EXPECT_EQ(Utf8(message), "The network request has been cancelled.") << path;
+    }
+
+    auto raised = std::make_shared<YNetworkCancel>();
+    raised->Cancel();
+    raised->Cancel();
+    YHTTPStream stream;
+    stream.SetCancel(raised);
+    const std::size_t before = Server.Requests().size();
+    ExpectYException([&] { Request(stream, "/echo", nullptr, false); }, "The network request has been cancelled.",
+                     YErrorNetwork);
+    EXPECT_EQ(Server.Requests().size(), before);
 }
 
 TEST(YHTTPStreamIPv6Test, RequestsReachAnIPv6Server)

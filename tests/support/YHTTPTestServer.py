@@ -143,7 +143,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def answer_note(self, body):
         """A contact note: the fields must come in the note's order with the hash of the check text
         in "note.check", subject and e-mail; then the status in "note.status" (200 without one)
-        with the body in "note.reply" (empty without one)."""
+        with the body in "note.reply" (empty without one). With a file "note.stall" the server
+        answers nothing and holds the connection until the client leaves."""
+        if reply_file("note.stall") is not None:
+            self.hold_until_client_leaves()
+            return
         fields = urllib.parse.parse_qsl(body.decode("ascii"), keep_blank_values=True, encoding="utf-8")
         names = [name for name, _ in fields]
         values = dict(fields)

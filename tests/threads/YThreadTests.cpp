@@ -280,6 +280,45 @@ TEST_F(YThreadTests, TerminateAllEndsRunningAndUnstartedThreads)
     EXPECT_EQ(unstarted.GetResult(), 0);
 }
 
+// A body that waits on a descriptor rather than for termination is woken by its terminate action,
+// both by library release's TerminateAll and by its owner's Stop.
+TEST_F(YThreadTests, TheTerminateActionWakesABodyThatWaitsOnADescriptor)
+{
+    for (bool all : {true, false})
+    {
+        int wake[2];
+        ASSERT_EQ(pipe(wake), 0);
+        std::atomic<int> actions{0};
+        {
+            ProbeThread thread(
+                [&](ProbeThread&)
+                {
+                    char byte = 0;
+                    return static_cast<int32_t>(read(wake[0], &byte, 1));
+                });
+            thread.SetTerminateAction(
+                [&]
+                {
+                    ++actions;
+                    [[maybe_unused]] const ssize_t written = write(wake[1], "x", 1);
+                });
+            thread.Start();
+            ASSERT_TRUE(EventuallyTrue([&] { return thread.runs.load() == 1; }));
+            if (all)
+            {
+                YThread::TerminateAll();
+                EXPECT_TRUE(YThread::WaitForAll(YWaitForever));
+            }
+            else
+                thread.Stop();
+            EXPECT_EQ(thread.GetResult(), 1);
+            EXPECT_GE(actions.load(), 1);
+        }
+        close(wake[0]);
+        close(wake[1]);
+    }
+}
+
 TEST(YThreadPriorityTests, NamesFollowTheEnumeration)
 {
     EXPECT_STREQ(YThread::PriorityNames[YThread::Idle], "Idle");

@@ -1,12 +1,17 @@
 #include "YDialogTestSupport.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/threads/YThread.h"
 #include "gui/dialogs/YNoteWindow.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YStatic.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/support/YLocalHTTPServer.h"
 
 #include <chrono>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -29,6 +34,30 @@ std::string PostOutcome(const YLocalHTTPServer& server, const YString& email, co
     {
         return error.GetMessage().ToStdString();
     }
+}
+
+// Waits for what a worker brings about, however long the machine takes; the test's time-out is
+// what stops a broken test.
+template <class Condition>
+void WaitUntil(Condition condition)
+{
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The stages a post's OnProgress told, in order.
+class StageRecorder : public YEventTarget
+{
+public:
+    void OnProgress(YOnNotePostParams* params) { Seen.push_back(params->stage); }
+    std::vector<YNotePostStage> Seen;
+};
+
+using Stages = std::vector<YNotePostStage>;
+
+std::string StatusOf(const YNoteWindow& window)
+{
+    return window.GetStatus()->GetContent().GetText().ToStdString();
 }
 
 } // namespace
@@ -135,19 +164,26 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
     server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
     std::vector<YString> boxes;
+    bool typeNote = true;
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
-            if (window->GetName() == YString("note"))
+            if (auto* note = dynamic_cast<YNoteWindow*>(window))
             {
                 if (iteration == 1)
                 {
-                    TypeText(System, window, "me@example.org");
-                    window->FindControl("text")->SetFocus();
-                    TypeText(System, window, "Lovely horn.");
+                    if (typeNote)
+                    {
+                        TypeText(System, window, "me@example.org");
+                        window->FindControl("text")->SetFocus();
+                        TypeText(System, window, "Lovely horn.");
+                    }
                     window->FindControl("buttonok")->SetFocus();
                     System->InjectKey(window, YKeyReturn, 13);
                 }
+                // The post runs on a worker: the loop goes on until it ends.
+                else if (note->GetPost().IsRunning())
+                    WaitUntil([&] { return note->GetPost().GetReachedStage() != note->GetPost().GetStage(); });
                 return;
             }
             if (iteration == 1)
@@ -168,6 +204,14 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
+    EXPECT_EQ(server.Requests().size(), 2u);
+
+    // An empty note is refused without a post.
+    typeNote = false;
+    boxes.clear();
+    RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    EXPECT_EQ(boxes, std::vector<YString>{"Error"});
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
@@ -180,4 +224,222 @@ TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
     window.GetNoteEdit()->SetText("The slow horn could be a little slower.");
     window.ShowWindow();
     SaveDialogPicture(&window, "note");
+    // The status line of a post.
+    YContent status("", 24);
+    status.Edit().SetText("Waiting for the server's answer...");
+    window.GetStatus()->SetContent(status);
+    SaveDialogPicture(&window, "note");
+}
+
+// The post runs on a worker: Start returns while the server holds the request, the main thread
+// learns each stage when it delivers posted events, and Cancel ends the post at once.
+TEST_F(YDialogTest, ANotePostWaitsOnAWorkerAndCancelEndsItWhileTheServerStalls)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    server.SetFile("note.check", "738040");
+    server.SetFile("note.stall", "");
+    const int threads = YThread::GetLiveCount();
+    StageRecorder recorder;
+    YNotePost post;
+    post.OnProgress.AddHandler(&recorder, &StageRecorder::OnProgress);
+    ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
+    EXPECT_TRUE(post.IsRunning());
+    EXPECT_EQ(post.GetStage(), YNotePostStage::Connecting);
+    EXPECT_FALSE(post.Start(NoteAddress(server), "S", "738040", "Another note.", ""));
+
+    WaitUntil([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
+    EXPECT_TRUE(recorder.Seen.empty());
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(post.GetStage(), YNotePostStage::Waiting);
+    EXPECT_EQ(recorder.Seen, Stages{YNotePostStage::Waiting});
+
+    post.Cancel();
+    EXPECT_FALSE(post.IsRunning());
+    EXPECT_EQ(post.GetStage(), YNotePostStage::Cancelled);
+    EXPECT_EQ(recorder.Seen, (Stages{YNotePostStage::Waiting, YNotePostStage::Cancelled}));
+    // The worker leaves by itself and tells nothing more.
+    WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(recorder.Seen.size(), 2u);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(YDialogTest, ANotePostTellsItsOutcomeOnTheMainThread)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    server.SetFile("note.check", "738040");
+    struct Case
+    {
+        const char* status;
+        const char* body;
+        YNotePostStage outcome;
+        const char* error;
+    };
+    for (const Case& c : {Case{"200", "", YNotePostStage::Succeeded, ""},
+                          Case{"503", "", YNotePostStage::Failed, "The server answered with the status 503."},
+                          Case{"200", "Too many notes today.", YNotePostStage::Failed, "Too many notes today."}})
+    {
+        server.SetFile("note.status", c.status);
+        server.SetFile("note.reply", c.body);
+        StageRecorder recorder;
+        YNotePost post;
+        post.OnProgress.AddHandler(&recorder, &StageRecorder::OnProgress);
+        ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", "me@example.org"));
+        WaitUntil([&] { return post.GetReachedStage() == c.outcome; });
+        // Nothing reaches the main thread's side before it delivers.
+        EXPECT_EQ(post.GetStage(), YNotePostStage::Connecting);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(post.GetStage(), c.outcome) << c.status << " " << c.body;
+        EXPECT_EQ(recorder.Seen, (Stages{YNotePostStage::Waiting, c.outcome})) << c.status << " " << c.body;
+        EXPECT_EQ(post.GetError().ToStdString(), c.error);
+        EXPECT_FALSE(post.IsRunning());
+    }
+    // A refused connection fails as well.
+    YNotePost refused;
+    ASSERT_TRUE(refused.Start("127.0.0.1:1/submitnoteprog.php", "S", "1", "T", ""));
+    WaitUntil([&] { return refused.GetReachedStage() == YNotePostStage::Failed; });
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(refused.GetStage(), YNotePostStage::Failed);
+    EXPECT_FALSE(refused.GetError().IsEmpty());
+}
+
+// A post destroyed while its worker waits, while its reports wait for delivery, or right after its
+// start, neither waits for the worker nor is reached by it (the sanitizer sees every access).
+TEST_F(YDialogTest, DestroyingANotePostMidwayReachesNothing)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    server.SetFile("note.check", "738040");
+    server.SetFile("note.stall", "");
+    const int threads = YThread::GetLiveCount();
+    enum class When
+    {
+        Waiting,
+        ReportsQueued,
+        Started,
+    };
+    for (When when : {When::Waiting, When::ReportsQueued, When::Started})
+    {
+        const std::size_t requests = server.Requests().size();
+        StageRecorder recorder;
+        auto post = std::make_unique<YNotePost>();
+        post->OnProgress.AddHandler(&recorder, &StageRecorder::OnProgress);
+        ASSERT_TRUE(post->Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
+        if (when != When::Started)
+            WaitUntil([&] { return server.Requests().size() > requests; });
+        if (when == When::Waiting)
+            YEventProcessor::GetGlobal().ProcessEvents();
+        post.reset();
+        WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_LE(recorder.Seen.size(), 1u);
+    }
+}
+
+// Library release asks the library's workers to end: a post waiting for a stalled server ends at
+// once as cancelled (its time-outs alone would end it as failed).
+TEST_F(YDialogTest, LibraryReleaseEndsARunningPostAtOnce)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    server.SetFile("note.check", "738040");
+    server.SetFile("note.stall", "");
+    // No other worker of the library runs here, so that ending them all ends only the post's.
+    ASSERT_EQ(YThread::GetLiveCount(), 0);
+    YNotePost post;
+    ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
+    WaitUntil([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
+    YThread::TerminateAll();
+    EXPECT_TRUE(YThread::WaitForAll(YWaitForever));
+    EXPECT_EQ(post.GetReachedStage(), YNotePostStage::Cancelled);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(post.GetStage(), YNotePostStage::Cancelled);
+}
+
+// The contact command with a stalled server: "Ok" returns to the window's loop, which shows how far
+// the post is with the fields locked; "Cancel" ends the post and keeps the note, a second "Cancel"
+// closes the window. Escape during a post closes the window and ends the post with it.
+TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    YNoteEndpoint endpoint{NoteAddress(server), 7};
+    auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+    server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
+    server.SetFile("note.stall", "");
+    const int threads = YThread::GetLiveCount();
+    for (bool escape : {false, true})
+    {
+        const std::size_t requests = server.Requests().size();
+        std::vector<std::string> seen, boxes;
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                auto* note = dynamic_cast<YNoteWindow*>(window);
+                if (note == nullptr)
+                {
+                    boxes.push_back(window->GetCaption().ToStdString());
+                    window->EndModal(1);
+                    return;
+                }
+                auto* ok = dynamic_cast<YButton*>(note->FindControl("buttonok"));
+                auto* cancel = dynamic_cast<YButton*>(note->FindControl("buttoncancel"));
+                const YNotePost& post = note->GetPost();
+                if (iteration == 1)
+                {
+                    note->GetNoteEdit()->SetText("Lovely horn.");
+                    // "Ok" (delivered by the loop) or the call it makes, which tells the first stage
+                    // before it returns.
+                    if (escape)
+                    {
+                        note->StartSending();
+                        EXPECT_EQ(StatusOf(*note), "Connecting to the server...");
+                    }
+                    else
+                        ok->Click(0, 0);
+                    return;
+                }
+                const std::string status = StatusOf(*note);
+                if (seen.empty() || seen.back() != status)
+                {
+                    seen.push_back(status);
+                    if (post.GetStage() == YNotePostStage::Waiting)
+                    {
+                        EXPECT_FALSE(ok->IsEnabled());
+                        EXPECT_FALSE(note->GetNoteEdit()->IsEnabled());
+                        // The server holds the request.
+                        WaitUntil([&] { return server.Requests().size() > requests; });
+                        if (escape)
+                            System->InjectKey(note, YKeyEscape, 27);
+                        else
+                            cancel->Click(0, 0);
+                        return;
+                    }
+                    if (post.GetStage() == YNotePostStage::Cancelled)
+                    {
+                        EXPECT_TRUE(ok->IsEnabled());
+                        EXPECT_EQ(note->GetNoteEdit()->GetText(), YString("Lovely horn."));
+                        cancel->Click(0, 0);
+                        return;
+                    }
+                }
+                // The loop goes on while the worker works; wait for its next report.
+                if (post.IsRunning())
+                    WaitUntil([&] { return post.GetReachedStage() != post.GetStage(); });
+            });
+        RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+        System->SetModalScript(nullptr);
+        // The worker may be waiting already when the loop first shows the window again.
+        std::erase(seen, "Connecting to the server...");
+        if (escape)
+            EXPECT_EQ(seen, (std::vector<std::string>{"", "Waiting for the server's answer..."}));
+        else
+            EXPECT_EQ(seen, (std::vector<std::string>{"", "Waiting for the server's answer...",
+                                                      "Sending has been cancelled."}));
+        EXPECT_TRUE(boxes.empty());
+        WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
 }

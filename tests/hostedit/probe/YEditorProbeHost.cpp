@@ -1,0 +1,89 @@
+// A VST 2.4 host in a process of its own, for the editor tests that change what the dynamic loader
+// finds (LD_LIBRARY_PATH is read when a process starts): loads the plug-in library, asks for an
+// editor in the window given, then processes a block. It prints "editor 1" or "editor 0" and
+// "processed" with the output's peak, and exits with 0 when it got that far.
+//   YEditorProbeHost <plug-in library> <window id>
+#include "hosts/vst2/sdk/YVST2Effect.h"
+#include "hosts/vst2/sdk/YVST2Rect.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+vst2::IntPtr HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float)
+{
+    return opcode == vst2::kHostVersion ? 2400 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    auto entry = library ? reinterpret_cast<vst2::MainProc>(dlsym(library, "VSTPluginMain")) : nullptr;
+    vst2::Effect* effect = entry ? entry(&HostCallback) : nullptr;
+    if (effect == nullptr)
+    {
+        std::fprintf(stderr, "No effect: %s\n", library ? "no entry" : dlerror());
+        return 3;
+    }
+    const auto dispatch = [effect](vst2::Int32 opcode, vst2::Int32 index = 0, vst2::IntPtr value = 0,
+                                   void* pointer = nullptr, float option = 0.0f)
+    { return effect->Dispatcher(effect, opcode, index, value, pointer, option); };
+    dispatch(vst2::kEffectOpen);
+
+    // What a host does before it opens the editor: the size, then the editor in its window.
+    vst2::Rect* rect = nullptr;
+    dispatch(vst2::kEffectEditGetRect, 0, 0, &rect);
+    void* window = reinterpret_cast<void*>(std::strtoul(argv[2], nullptr, 0));
+    const bool opened = dispatch(vst2::kEffectEditOpen, 0, 0, window) == 1;
+    std::printf("editor %d\n", opened ? 1 : 0);
+    std::fflush(stdout);
+    if (opened)
+    {
+        dispatch(vst2::kEffectEditIdle);
+        dispatch(vst2::kEffectEditClose);
+    }
+
+    // Processing goes on whatever became of the editor.
+    const int frames = 512;
+    dispatch(vst2::kEffectSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(vst2::kEffectSetBlockSize, 0, frames);
+    dispatch(vst2::kEffectMainsChanged, 0, 1);
+    const int inputCount = std::max(effect->InputCount, 1), outputCount = std::max(effect->OutputCount, 1);
+    std::vector<std::vector<float>> inputs(inputCount, std::vector<float>(frames)),
+        outputs(outputCount, std::vector<float>(frames));
+    for (auto& channel : inputs)
+        for (int i = 0; i < frames; ++i)
+            channel[i] = 0.5f * std::sin(0.05f * float(i));
+    std::vector<float*> in, out;
+    for (auto& channel : inputs)
+        in.push_back(channel.data());
+    for (auto& channel : outputs)
+        out.push_back(channel.data());
+    float peak = 0.0f;
+    bool finite = true;
+    for (int block = 0; block < 8; ++block)
+    {
+        effect->ProcessReplacing(effect, in.data(), out.data(), frames);
+        for (const auto& channel : outputs)
+            for (float sample : channel)
+            {
+                finite = finite && std::isfinite(sample);
+                peak = std::max(peak, std::fabs(sample));
+            }
+    }
+    std::printf("processed %s %.3f\n", finite ? "finite" : "non-finite", double(peak));
+    dispatch(vst2::kEffectMainsChanged, 0, 0);
+    dispatch(vst2::kEffectClose);
+    return 0;
+}
