@@ -109,17 +109,15 @@ TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebui
         const char* Caption;
         std::vector<const char*> Tree;
     };
-    const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",        "\n    LeftPanel\n",
-                                             "\n      MainPluginParameters\n", "\n    RightPanel\n",
-                                             "\n      UserControls\n",         "\n      Meters\n"};
-    const std::vector<const char*> paged = {"\n  ActivePresets\n",
-                                            "\n  ActivePresetsEditor\n",
-                                            "\n    LeftRightSplitter\n",
-                                            "\n      LeftPanel\n",
-                                            "\n        MainPluginParameters\n",
-                                            "\n      RightPanel\n",
-                                            "\n        UserControls\n",
-                                            "\n        Meters\n"};
+    // The parameters scroll in a view of their own.
+    const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",  "\n    LeftPanel\n",
+                                             "\n      ParametersView\n", "\n          MainPluginParameters\n",
+                                             "\n    RightPanel\n",       "\n      UserControls\n",
+                                             "\n      Meters\n"};
+    const std::vector<const char*> paged = {
+        "\n  ActivePresets\n",  "\n  ActivePresetsEditor\n",  "\n    LeftRightSplitter\n",
+        "\n      LeftPanel\n",  "\n        ParametersView\n", "\n            MainPluginParameters\n",
+        "\n      RightPanel\n", "\n        UserControls\n",   "\n        Meters\n"};
     const Case cases[] = {
         {"no active presets", true, 0,
          "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [Bypass] [Panic] "
