@@ -911,38 +911,72 @@ namespace
 const char* const FirstOpeningChild = "YK_HOSTED_FIRST_OPENING";
 } // namespace
 
-// Run in a process of its own by the test below; does nothing otherwise.
+// Run in a process of its own by the test below; does nothing otherwise. Each run opens the
+// editor in one of two orders: as hosts that ask for the size first, and as hosts that open the
+// editor in a window of 1 x 1, ask for the size after, and then let their window follow the
+// plug-in's window (the sizes its configure events carry).
 TEST(VST2HostedEditorFirstOpening, InThisProcess)
 {
     const char* expected = std::getenv(FirstOpeningChild);
     if (expected == nullptr)
         GTEST_SKIP() << "Runs in the processes of TheFirstOpeningInEveryNewProcessHasTheDefaultSize.";
-    int width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(expected, "%dx%d", &width, &height), 2);
+    int width = 0, height = 0, openFirst = 0;
+    ASSERT_EQ(std::sscanf(expected, "%dx%d/%d", &width, &height, &openFirst), 3);
     const YSize size{width, height};
     VST2Plugin plugin;
     ASSERT_NE(plugin.Record, nullptr);
-    // The host asks for the size first, opens the editor in a window of that size and asks again.
     vst2::Rect* rect = nullptr;
-    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-    EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), size);
-    HostWindow host(rect->Right, rect->Bottom);
-    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+    const auto asked = [&]
+    {
+        EXPECT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+        return rect != nullptr ? YSize{rect->Right - rect->Left, rect->Bottom - rect->Top} : YSize{0, 0};
+    };
+    std::unique_ptr<HostWindow> host;
+    if (openFirst)
+    {
+        host = std::make_unique<HostWindow>(1, 1);
+        XSelectInput(host->Connection, host->Id, SubstructureNotifyMask);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host->View()), 1);
+        EXPECT_EQ(asked(), size);
+        host->Resize(size.x, size.y);
+    }
+    else
+    {
+        EXPECT_EQ(asked(), size);
+        host = std::make_unique<HostWindow>(size.x, size.y);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host->View()), 1);
+    }
+    // The host's window follows the plug-in's until the editor has painted and idled a while.
+    YSize hostSize = size;
+    const auto follow = [&]
+    {
+        plugin.Dispatch(vst2::kEffectEditIdle);
+        while (openFirst && XPending(host->Connection) > 0)
+        {
+            XEvent event;
+            XNextEvent(host->Connection, &event);
+            const YSize child{event.xconfigure.width, event.xconfigure.height};
+            if (event.type == ConfigureNotify && event.xconfigure.window != host->Id && !(child == hostSize))
+            {
+                hostSize = child;
+                host->Resize(child.x, child.y);
+            }
+        }
+    };
     ASSERT_TRUE(WaitFor(
         [&]
         {
-            plugin.Dispatch(vst2::kEffectEditIdle);
-            return host.ChildShows() && host.Painted({0, 0, size.x - 1, 30});
+            follow();
+            return host->ChildShows() && host->Painted({0, 0, size.x - 1, 30});
         }));
-    // The module timer ticks a few times meanwhile: nothing changes the size later.
     for (int i = 0; i < 20; ++i)
     {
-        plugin.Dispatch(vst2::kEffectEditIdle);
+        follow();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-    EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), size);
-    EXPECT_EQ(host.ChildSize(), size);
+    EXPECT_EQ(asked(), size);
+    EXPECT_EQ(host->ChildSize(), size);
+    EXPECT_EQ(hostSize, size);
     {
         std::lock_guard<std::mutex> hold(VST2Host.Lock);
         EXPECT_TRUE(VST2Host.SizeRequests.empty());
@@ -955,16 +989,16 @@ TEST(VST2HostedEditor, TheFirstOpeningInEveryNewProcessHasTheDefaultSize)
     const Layout& layout = EditorLayout();
     ASSERT_GT(layout.Size.x, 0);
     // The environment with the expected size, made before the fork: the child only executes.
-    std::vector<std::string> variables{std::string(FirstOpeningChild) + "=" + std::to_string(layout.Size.x) + "x" +
-                                       std::to_string(layout.Size.y)};
-    for (char** variable = environ; *variable != nullptr; ++variable)
-        variables.emplace_back(*variable);
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-        environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    for (int run = 0; run < 5; ++run)
+    for (int run = 0; run < 6; ++run)
     {
+        std::vector<std::string> variables{std::string(FirstOpeningChild) + "=" + std::to_string(layout.Size.x) + "x" +
+                                           std::to_string(layout.Size.y) + "/" + std::to_string(run % 2)};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
