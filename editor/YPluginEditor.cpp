@@ -35,12 +35,14 @@
 #include "gui/dialogs/YStyleConfiguration.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/layouts/YLayoutClient.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YSplitter.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -136,11 +138,24 @@ YString EditorDocumentation(const char* key)
     return module != nullptr ? module->LoadDocumentation(key) : YString();
 }
 
-// The top control: a window for the host to embed, named after the editor.
+// The top control: a window for the host to embed, named after the editor. A size the host's
+// window gives it that it cannot take is reported to the editor.
 class YPluginEditorControl : public YControl
 {
 public:
-    YPluginEditorControl(const YString& name) : YControl(nullptr, name) {}
+    YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled)
+        : YControl(nullptr, name), Settled(std::move(settled))
+    {
+    }
+    void Resize(const YSize& size) override
+    {
+        YControl::Resize(size);
+        if (!(GetEffectiveSize() == size))
+            Settled(size);
+    }
+
+private:
+    std::function<void(const YSize&)> Settled;
 };
 
 } // namespace
@@ -250,8 +265,10 @@ void YPluginEditor::Build()
     if (!Top)
     {
         YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
-        Top = std::make_unique<YPluginEditorControl>(name);
+        Top = std::make_unique<YPluginEditorControl>(name, [this](const YSize& asked) { OnWindowSettled(asked); });
         Top->SetFlag(YFlagAutoSaveState, false);
+        // Computing the smallest size grows the window to it, never shrinks it to it.
+        Top->SetFlag(YFlagKeepMinimalWindowSize);
         int width = 0, height = 0;
         Plugin.GetDefaultEditorSize(width, height);
         Top->SetSizeField({std::max(width, DefaultWidth), std::max(height, DefaultHeight)});
@@ -275,15 +292,27 @@ void YPluginEditor::Build()
 void YPluginEditor::FitToContents()
 {
     Top->ComputeMinimalSizes();
+    ShareHeight();
     const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
     if (minimal.x > size.x || minimal.y > size.y)
         Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
+}
+
+void YPluginEditor::ShareHeight()
+{
+    if (Splitter == nullptr || ParametersView == nullptr || Splitter->GetRows().size() != 2)
+        return;
+    // The splitter weighs its rows by these sizes, each at least the row's smallest.
+    Splitter->GetRows()[0].Size = std::max(1, ParametersView->GetContainer()->GetMinimalSize().y);
+    Splitter->GetRows()[1].Size = 1;
 }
 
 void YPluginEditor::DeleteContents()
 {
     Meters.reset();
     Parameters = nullptr;
+    Splitter = nullptr;
+    ParametersView = nullptr;
     Pictures = nullptr;
     Toolbar->Forget();
     ActivePresets->Forget();
@@ -345,19 +374,22 @@ void YPluginEditor::BuildContents()
     Contact->Attach(top);
 
     // The two panels in a splitter: the parameters above the meter set, which is as wide as its
-    // meters and their texts, and the effect's pictures.
-    auto* splitter = new YSplitter(page, "LeftRightSplitter");
-    splitter->SetGridSize({1, 2});
-    auto* left = new YContainer(splitter, "LeftPanel");
-    splitter->SetCellControl({0, 0}, left);
-    auto* right = new YContainer(splitter, "RightPanel");
+    // meters and their texts, and the effect's pictures. The parameters scroll, so the editor
+    // fits a small screen.
+    Splitter = new YSplitter(page, "LeftRightSplitter");
+    Splitter->SetGridSize({1, 2});
+    auto* left = new YContainer(Splitter, "LeftPanel");
+    Splitter->SetCellControl({0, 0}, left);
+    auto* right = new YContainer(Splitter, "RightPanel");
     right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
-    splitter->SetCellControl({0, 1}, right);
-    // The parameters keep the height they need; the meters take the rest.
-    splitter->GetRows()[0].Size = 1;
-    splitter->GetRows()[1].Size = 1000;
+    Splitter->SetCellControl({0, 1}, right);
     right->SetMinimalClientSize({0, MetersHeight});
-    page->SetClientControl(splitter);
+    ParametersView = new YScroller(left, "ParametersView", YScroller::BarVertical, 0);
+    ParametersView->SetMinimalClientSize({0, ParametersHeight});
+    // The pointer reaches the parameters; the wheel scrolls where no control under it takes it.
+    ParametersView->SetFlag(YFlagReceivesInput);
+    left->SetClientControl(ParametersView);
+    page->SetClientControl(Splitter);
 
     // The effect's pictures at the right of the meters.
     if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
@@ -378,8 +410,9 @@ void YPluginEditor::BuildContents()
     user->SetLayoutBorder(meters->GetLayoutBorder());
 
     // The core's main controls: the generic parameter panel.
-    Parameters = new YPluginParameters(left, "MainPluginParameters", Plugin, int(YWindows::EditorMode));
-    left->SetClientControl(Parameters);
+    Parameters = new YPluginParameters(ParametersView->GetContainer(), "MainPluginParameters", Plugin,
+                                       int(YWindows::EditorMode));
+    ParametersView->GetContainer()->SetClientControl(Parameters);
 
     user->SetVisible(user->GetChildCount() > 0);
     ActivePresets->ActualiseEditMode();
@@ -475,9 +508,35 @@ void YPluginEditor::SetSize(int width, int height)
 {
     if (!Top)
         return;
+    ConstrainSize(width, height);
+    ShareHeight();
     Top->SetSize({width, height});
     Kept = Top->GetSize();
     Top->Invalidate();
+}
+
+void YPluginEditor::ConstrainSize(int& width, int& height)
+{
+    if (!Top)
+        return;
+    Top->ComputeMinimalSizes();
+    const YSize minimal = Top->GetMinimalSize();
+    width = std::max(width, minimal.x);
+    height = std::max(height, minimal.y);
+    // The window system keeps a window within the work area of its screen.
+    const YRect work = Top->GetWorkArea();
+    if (!work.IsEmpty())
+    {
+        width = std::min(width, work.GetWidth());
+        height = std::min(height, work.GetHeight());
+    }
+}
+
+void YPluginEditor::OnWindowSettled(const YSize& asked)
+{
+    const YSize settled = Top->GetEffectiveSize();
+    if (Attached && !(settled == asked))
+        Plugin.ChangeEditorSize(settled.x, settled.y);
 }
 
 void YPluginEditor::OnPluginTimer()

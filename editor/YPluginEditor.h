@@ -31,18 +31,22 @@ class YPresetManagerCaptionButton;
 class YPluginStyleMenu;
 class YPluginToolbar;
 class YPluginParameters;
+class YScroller;
+class YSplitter;
 struct YOnClickParams;
 struct YOnNotifyParams;
 
 class YPluginEditor : public YAudioPluginEditor, public YEventTarget
 {
 public:
-    // The smallest size the product's editor opens with, in pixels; it opens larger when its
-    // contents need more.
+    // The size the product's editor opens with, in pixels, unless it was kept larger: it fits a
+    // screen of 1366 x 768 with its panels and a host's window frame; it is wider when its
+    // contents need it. Below the meters' height the parameters scroll.
     static constexpr int DefaultWidth = 800;
-    static constexpr int DefaultHeight = 600;
-    // The smallest height of the meter set below the parameters.
+    static constexpr int DefaultHeight = 660;
+    // The smallest heights of the meter set and of the parameters' view above it.
     static constexpr int MetersHeight = 260;
+    static constexpr int ParametersHeight = 160;
 
     explicit YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin);
     ~YPluginEditor() override;
@@ -57,7 +61,10 @@ public:
     void Detach() override;
     void GetSize(int& width, int& height) override;
     void GetMinimalSize(int& width, int& height) override;
+    // A size from the host, constrained first.
     void SetSize(int width, int height) override;
+    // At least the smallest size, at most the screen's work area the window shows on.
+    void ConstrainSize(int& width, int& height) override;
     void OnPluginTimer() override;
     void BeforeDestroy() override;
 
@@ -86,6 +93,11 @@ private:
     void DeleteContents();
     // Grows the top control to the size its contents need.
     void FitToContents();
+    // The top window took another size than the host's window gave it: the host is told.
+    void OnWindowSettled(const YVector2DT<int>& asked);
+    // Shares the height between the parameters and the meters: the parameters as much as they
+    // need, the meters their smallest height, and what is left over in that proportion.
+    void ShareHeight();
     // The presets bar and the active presets pages; answers the control that receives the rest.
     YControl* BuildPresetsBarAndPages(YControl* top);
     // After a load the presets button shows the current preset and the pages the edit mode.
@@ -100,6 +112,8 @@ private:
     std::unique_ptr<YControl> Top;
     std::unique_ptr<YPluginMetersArea> Meters;
     YPluginParameters* Parameters = nullptr; // owned by the tree
+    YSplitter* Splitter = nullptr;           // owned by the tree
+    YScroller* ParametersView = nullptr;     // owned by the tree; holds the parameters
     YEffectPictures* Pictures = nullptr;     // owned by the tree; null for another effect
     // The help, contact and update menu behind the "settingsinfo" caption button.
     std::unique_ptr<YPluginContactMenu> Contact;

@@ -436,13 +436,28 @@ bool YAudioPluginFace::GetEditorMinimalSize(int& width, int& height)
     return made;
 }
 
-void YAudioPluginFace::SetEditorSize(int width, int height)
+bool YAudioPluginFace::ConstrainEditorSize(int& width, int& height)
+{
+    bool made = false;
+    RunOnMessageThread(
+        [&]
+        {
+            made = Plugin->GetEditor() != nullptr;
+            if (made)
+                Plugin->GetEditor()->ConstrainSize(width, height);
+        });
+    return made;
+}
+
+void YAudioPluginFace::SetEditorSize(int& width, int& height)
 {
     RunOnMessageThread(
         [&]
         {
-            if (Plugin->GetEditor() != nullptr)
-                Plugin->GetEditor()->SetSize(width, height);
+            if (Plugin->GetEditor() == nullptr)
+                return;
+            Plugin->GetEditor()->SetSize(width, height);
+            Plugin->GetEditor()->GetSize(width, height);
         });
 }
 

@@ -187,8 +187,10 @@ public:
     bool GetEditorSize(int& width, int& height);
     // The editor's smallest size; false without an editor.
     bool GetEditorMinimalSize(int& width, int& height);
-    // A size the host gives the editor's window.
-    void SetEditorSize(int width, int height);
+    // The size the editor would take when it were given this one; false without an editor.
+    bool ConstrainEditorSize(int& width, int& height);
+    // A size the host gives the editor's window; answers the size the editor took.
+    void SetEditorSize(int& width, int& height);
     // The editor's refresh from a host's idle call (the live displays).
     void IdleEditor();
 

@@ -93,8 +93,12 @@ vst3::tresult YAudioPluginVST3EditorView::onSize(vst3::ViewRect* newSize)
                     {
                         if (!Adapter->GetFace().IsEditorCreated())
                             return vst3::kResultFalse;
-                        Adapter->GetFace().SetEditorSize(newSize->right - newSize->left,
-                                                         newSize->bottom - newSize->top);
+                        const int width = newSize->right - newSize->left, height = newSize->bottom - newSize->top;
+                        int takenWidth = width, takenHeight = height;
+                        Adapter->GetFace().SetEditorSize(takenWidth, takenHeight);
+                        // The editor settled on another size: the host's window follows it.
+                        if ((takenWidth != width || takenHeight != height) && takenWidth > 0 && takenHeight > 0)
+                            RequestSize(takenWidth, takenHeight);
                         return vst3::kResultOk;
                     });
 }
@@ -112,11 +116,11 @@ vst3::tresult YAudioPluginVST3EditorView::checkSizeConstraint(vst3::ViewRect* re
     return YGuarded("YAudioPluginVST3Adapter::YEditor::checkSizeConstraint", vst3::kResultFalse,
                     [&]
                     {
-                        int width = 0, height = 0;
-                        if (!Adapter->GetFace().GetEditorMinimalSize(width, height))
+                        int width = rect->right - rect->left, height = rect->bottom - rect->top;
+                        if (!Adapter->GetFace().ConstrainEditorSize(width, height))
                             return vst3::kResultFalse;
-                        rect->right = std::max(rect->right, rect->left + width);
-                        rect->bottom = std::max(rect->bottom, rect->top + height);
+                        rect->right = rect->left + width;
+                        rect->bottom = rect->top + height;
                         return vst3::kResultOk;
                     });
 }

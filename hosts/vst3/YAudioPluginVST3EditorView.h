@@ -33,7 +33,8 @@ public:
     vst3::tresult setFrame(vst3::IPlugFrame* frame) override;
     // The editor can be made larger than its smallest size.
     vst3::tresult canResize() override { return vst3::kResultTrue; }
-    // Grows a rectangle to the editor's smallest size.
+    // Changes a rectangle into the size the editor takes: at least its smallest size, at most
+    // the screen's work area.
     vst3::tresult checkSizeConstraint(vst3::ViewRect* rect) override;
 
     // Asks the host's frame for a new size of the view (the editor changed its own size).

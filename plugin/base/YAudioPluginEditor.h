@@ -24,6 +24,14 @@ public:
     virtual void GetSize(int& width, int& height) = 0;
     virtual void GetMinimalSize(int& width, int& height) = 0;
     virtual void SetSize(int width, int height) = 0;
+    // Changes a size into the one the top control would take: here at least its smallest size.
+    virtual void ConstrainSize(int& width, int& height)
+    {
+        int minimalWidth = 0, minimalHeight = 0;
+        GetMinimalSize(minimalWidth, minimalHeight);
+        width = width > minimalWidth ? width : minimalWidth;
+        height = height > minimalHeight ? height : minimalHeight;
+    }
     // The plug-in timer's tick (100 ms): controls of parameters that changed follow them.
     virtual void OnPluginTimer() = 0;
     // Called by the plug-in before it deletes the editor.

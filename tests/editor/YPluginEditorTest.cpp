@@ -14,6 +14,7 @@
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "foundation/events/YEventProcessor.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
 #include "foundation/threads/YMainLoop.h"
@@ -108,17 +109,15 @@ TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebui
         const char* Caption;
         std::vector<const char*> Tree;
     };
-    const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",        "\n    LeftPanel\n",
-                                             "\n      MainPluginParameters\n", "\n    RightPanel\n",
-                                             "\n      UserControls\n",         "\n      Meters\n"};
-    const std::vector<const char*> paged = {"\n  ActivePresets\n",
-                                            "\n  ActivePresetsEditor\n",
-                                            "\n    LeftRightSplitter\n",
-                                            "\n      LeftPanel\n",
-                                            "\n        MainPluginParameters\n",
-                                            "\n      RightPanel\n",
-                                            "\n        UserControls\n",
-                                            "\n        Meters\n"};
+    // The parameters scroll in a view of their own.
+    const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",  "\n    LeftPanel\n",
+                                             "\n      ParametersView\n", "\n          MainPluginParameters\n",
+                                             "\n    RightPanel\n",       "\n      UserControls\n",
+                                             "\n      Meters\n"};
+    const std::vector<const char*> paged = {
+        "\n  ActivePresets\n",  "\n  ActivePresetsEditor\n",  "\n    LeftRightSplitter\n",
+        "\n      LeftPanel\n",  "\n        ParametersView\n", "\n            MainPluginParameters\n",
+        "\n      RightPanel\n", "\n        UserControls\n",   "\n        Meters\n"};
     const Case cases[] = {
         {"no active presets", true, 0,
          "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [Bypass] [Panic] "
@@ -571,6 +570,77 @@ TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheC
     System->GetWindowBitmap(top)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
                                            YWindows::GetEditorModeName(GetParam().Mode) + "_caption.png")
                                               .c_str());
+    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+namespace
+{
+// The visible controls below a control that leave the rectangle, by name; the scrolled contents
+// of a scroller are left out.
+void FindCutOff(YControl* control, const YRect& window, std::vector<std::string>& cut)
+{
+    for (YControl* child : control->GetChildren())
+    {
+        auto* scroller = dynamic_cast<YScroller*>(control);
+        if (!child->IsVisible() || (scroller != nullptr && child == scroller->GetContainer()))
+            continue;
+        const YRect rect = child->GetRectInWindow();
+        if (rect.x1 < window.x1 || rect.y1 < window.y1 || rect.x2 > window.x2 || rect.y2 > window.y2)
+            cut.push_back(child->GetName().ToStdString());
+        FindCutOff(child, window, cut);
+    }
+}
+} // namespace
+
+TEST_P(YPluginEditorPictureTest, OnASmallScreenTheEditorFitsAtItsDefaultAndItsSmallestSize)
+{
+    UseLook();
+    if (GetParam().Mode == YEditorMode::Knobs)
+        GTEST_SKIP() << "The knobs need a wider screen.";
+    // A screen of 1366 x 768 with a panel of 40 pixels; the host's window adds its frame and a
+    // bar of its own.
+    System->SetDesktopRect({0, 40, 1365, 767});
+    const int hostFrame = 60;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    System->Pump();
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    const YSize minimal{width, height};
+    Plugin->GetEditor()->GetSize(width, height);
+    const YSize opened{width, height};
+    EXPECT_EQ(opened, (YSize{std::max(minimal.x, int(YPluginEditor::DefaultWidth)), YPluginEditor::DefaultHeight}));
+    EXPECT_LE(opened.x, 1366);
+    EXPECT_LE(opened.y + hostFrame, 768 - 40);
+    EXPECT_LE(minimal.y, opened.y);
+
+    for (const YSize size : {opened, minimal})
+    {
+        Plugin->GetEditor()->SetSize(size.x, size.y);
+        System->Pump();
+        Plugin->GetEditor()->GetSize(width, height);
+        ASSERT_EQ((YSize{width, height}), size);
+        const YBitmap* picture = System->GetWindowBitmap(top);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetWidth(), size.x);
+        EXPECT_EQ(picture->GetHeight(), size.y);
+        // Nothing is cut off at the window's edges; the parameters scroll above the meters.
+        std::vector<std::string> cut;
+        FindCutOff(top, {0, 0, size.x - 1, size.y - 1}, cut);
+        EXPECT_TRUE(cut.empty()) << size.x << " x " << size.y << ": " << (cut.empty() ? std::string() : cut.front());
+        YControl* parameters = top->FindControl("ParametersView");
+        YControl* meters = top->FindControl("Meters");
+        ASSERT_NE(parameters, nullptr);
+        ASSERT_NE(meters, nullptr);
+        EXPECT_LT(parameters->GetRectInWindow().y2, meters->GetRectInWindow().y1);
+        EXPECT_GE(parameters->GetRectInWindow().GetHeight(), YPluginEditor::ParametersHeight);
+        EXPECT_GE(meters->GetRectInWindow().GetHeight(), YPluginEditor::MetersHeight - 20);
+        picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                          YWindows::GetEditorModeName(GetParam().Mode) + "_" + std::to_string(size.x) + "x" +
+                          std::to_string(size.y) + ".png")
+                             .c_str());
+    }
     Plugin->CloseEditor();
     YWindows::EditorMode = YEditorMode::Buttons;
 }

@@ -36,11 +36,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,8 +262,9 @@ const auto* const Environment = ::testing::AddGlobalTestEnvironment(new HostedEn
 
 struct Layout
 {
-    YSize Size;
-    YRect Gain; // the Gain control in window coordinates
+    YSize Size;    // the size a new editor opens with
+    YSize Minimal; // its smallest size
+    YRect Gain;    // the Gain control in window coordinates
     // Buttons of the toolbar by name, in window coordinates.
     std::vector<std::pair<std::string, YRect>> Toolbar;
 };
@@ -287,6 +290,7 @@ Layout MeasureEditor()
             offscreen->Pump();
             auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
             layout.Size = editor.GetControl()->GetSize();
+            editor.GetMinimalSize(layout.Minimal.x, layout.Minimal.y);
             YAudioEffectPlugin* effect = plugin->GetEffect();
             for (int i = 0; i < effect->GetParameterCount(); ++i)
                 if (effect->GetParameters()[i].Id == YString("Gain"))
@@ -393,8 +397,8 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     EXPECT_EQ(size.bottom - size.top, layout.Size.y);
     vst3::ViewRect small{0, 0, 100, 100};
     ASSERT_EQ(view->checkSizeConstraint(&small), vst3::kResultOk);
-    EXPECT_EQ(small.right, layout.Size.x);
-    EXPECT_EQ(small.bottom, layout.Size.y);
+    EXPECT_EQ(small.right, layout.Minimal.x);
+    EXPECT_EQ(small.bottom, layout.Minimal.y);
 
     HostWindow host(size.right, size.bottom);
     TestPlugFrame* frame = new TestPlugFrame(host);
@@ -475,6 +479,70 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
     EXPECT_EQ(CountSockets(), sockets);
     EXPECT_EQ(host.CountServerWindows(), windows);
     EXPECT_EQ(host.ChildCount(), 0);
+}
+
+TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHearsOfASettledSize)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IPlugView* view = instance->GetController()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+    HostWindow host(size.right, size.bottom);
+    const YSize screen{DisplayWidth(host.Connection, DefaultScreen(host.Connection)),
+                       DisplayHeight(host.Connection, DefaultScreen(host.Connection))};
+    auto* frame = new TestPlugFrame(host);
+    ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+
+    // Asked sizes, what the constraint makes of them: at least the smallest size, at most the
+    // screen (the work area of the server without a window manager).
+    struct Case
+    {
+        YSize Asked, Taken;
+    };
+    const Case cases[] = {
+        {{100, 100}, layout.Minimal},
+        {{screen.x + 240, screen.y + 120}, screen},
+        {{layout.Minimal.x + 10, screen.y + 50}, {layout.Minimal.x + 10, screen.y}},
+        {{layout.Minimal.x + 20, layout.Minimal.y + 30}, {layout.Minimal.x + 20, layout.Minimal.y + 30}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Asked.x) + " x " + std::to_string(c.Asked.y));
+        vst3::ViewRect constrained{0, 0, c.Asked.x, c.Asked.y};
+        ASSERT_EQ(view->checkSizeConstraint(&constrained), vst3::kResultOk);
+        EXPECT_EQ((YSize{constrained.right, constrained.bottom}), c.Taken);
+
+        // The host gives the constrained size: the view takes it as it is and asks for nothing.
+        frame->Requests.clear();
+        host.Resize(c.Taken.x, c.Taken.y);
+        EXPECT_EQ(view->onSize(&constrained), vst3::kResultOk);
+        vst3::ViewRect got{};
+        ASSERT_EQ(view->getSize(&got), vst3::kResultOk);
+        EXPECT_EQ((YSize{got.right, got.bottom}), c.Taken);
+        EXPECT_TRUE(frame->Requests.empty());
+        ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == c.Taken; }));
+
+        // The host gives the size it asked for: the view settles on the constrained one and asks
+        // the host's frame for it.
+        vst3::ViewRect unconstrained{0, 0, c.Asked.x, c.Asked.y};
+        EXPECT_EQ(view->onSize(&unconstrained), vst3::kResultOk);
+        ASSERT_EQ(view->getSize(&got), vst3::kResultOk);
+        EXPECT_EQ((YSize{got.right, got.bottom}), c.Taken);
+        if (c.Asked == c.Taken)
+            EXPECT_TRUE(frame->Requests.empty());
+        else
+            EXPECT_EQ(frame->Requests, std::vector<YSize>{c.Taken});
+        ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == c.Taken; }));
+    }
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    frame->release();
 }
 
 // ---- VST 3 on the host's run loop ----
@@ -804,6 +872,148 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     EXPECT_EQ(CountDescriptors(), descriptors);
     EXPECT_EQ(CountSockets(), sockets);
     EXPECT_EQ(host.CountServerWindows(), windows);
+}
+
+TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeItTook)
+{
+    const Layout& layout = EditorLayout();
+    VST2Plugin plugin;
+    ASSERT_NE(plugin.Record, nullptr);
+    vst2::Rect* rect = nullptr;
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    HostWindow host(rect->Right, rect->Bottom);
+    const YSize screen{DisplayWidth(host.Connection, DefaultScreen(host.Connection)),
+                       DisplayHeight(host.Connection, DefaultScreen(host.Connection))};
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const auto asked = [&](YSize size)
+    {
+        std::lock_guard<std::mutex> hold(VST2Host.Lock);
+        return std::find(VST2Host.SizeRequests.begin(), VST2Host.SizeRequests.end(), size) !=
+               VST2Host.SizeRequests.end();
+    };
+
+    // Smaller than the editor's smallest size, then larger than the screen: the editor takes what
+    // it can and asks the host's window for that.
+    const YSize sizes[][2] = {{{300, 200}, layout.Minimal}, {{screen.x + 200, screen.y + 100}, screen}};
+    for (const auto& pair : sizes)
+    {
+        const YSize given = pair[0], taken = pair[1];
+        host.Resize(given.x, given.y);
+        EXPECT_TRUE(WaitFor([&] { return asked(taken) && host.ChildSize() == taken; }));
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), taken);
+    }
+    plugin.Dispatch(vst2::kEffectEditClose);
+    ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+}
+
+namespace
+{
+// Set in the processes the next test starts: each is a new host process.
+const char* const FirstOpeningChild = "YK_HOSTED_FIRST_OPENING";
+} // namespace
+
+// Run in a process of its own by the test below; does nothing otherwise. Each run opens the
+// editor in one of two orders: as hosts that ask for the size first, and as hosts that open the
+// editor in a window of 1 x 1, ask for the size after, and then let their window follow the
+// plug-in's window (the sizes its configure events carry).
+TEST(VST2HostedEditorFirstOpening, InThisProcess)
+{
+    const char* expected = std::getenv(FirstOpeningChild);
+    if (expected == nullptr)
+        GTEST_SKIP() << "Runs in the processes of TheFirstOpeningInEveryNewProcessHasTheDefaultSize.";
+    int width = 0, height = 0, openFirst = 0;
+    ASSERT_EQ(std::sscanf(expected, "%dx%d/%d", &width, &height, &openFirst), 3);
+    const YSize size{width, height};
+    VST2Plugin plugin;
+    ASSERT_NE(plugin.Record, nullptr);
+    vst2::Rect* rect = nullptr;
+    const auto asked = [&]
+    {
+        EXPECT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+        return rect != nullptr ? YSize{rect->Right - rect->Left, rect->Bottom - rect->Top} : YSize{0, 0};
+    };
+    std::unique_ptr<HostWindow> host;
+    if (openFirst)
+    {
+        host = std::make_unique<HostWindow>(1, 1);
+        XSelectInput(host->Connection, host->Id, SubstructureNotifyMask);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host->View()), 1);
+        EXPECT_EQ(asked(), size);
+        host->Resize(size.x, size.y);
+    }
+    else
+    {
+        EXPECT_EQ(asked(), size);
+        host = std::make_unique<HostWindow>(size.x, size.y);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host->View()), 1);
+    }
+    // The host's window follows the plug-in's until the editor has painted and idled a while.
+    YSize hostSize = size;
+    const auto follow = [&]
+    {
+        plugin.Dispatch(vst2::kEffectEditIdle);
+        while (openFirst && XPending(host->Connection) > 0)
+        {
+            XEvent event;
+            XNextEvent(host->Connection, &event);
+            const YSize child{event.xconfigure.width, event.xconfigure.height};
+            if (event.type == ConfigureNotify && event.xconfigure.window != host->Id && !(child == hostSize))
+            {
+                hostSize = child;
+                host->Resize(child.x, child.y);
+            }
+        }
+    };
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            follow();
+            return host->ChildShows() && host->Painted({0, 0, size.x - 1, 30});
+        }));
+    for (int i = 0; i < 20; ++i)
+    {
+        follow();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(asked(), size);
+    EXPECT_EQ(host->ChildSize(), size);
+    EXPECT_EQ(hostSize, size);
+    {
+        std::lock_guard<std::mutex> hold(VST2Host.Lock);
+        EXPECT_TRUE(VST2Host.SizeRequests.empty());
+    }
+    plugin.Dispatch(vst2::kEffectEditClose);
+}
+
+TEST(VST2HostedEditor, TheFirstOpeningInEveryNewProcessHasTheDefaultSize)
+{
+    const Layout& layout = EditorLayout();
+    ASSERT_GT(layout.Size.x, 0);
+    // The environment with the expected size, made before the fork: the child only executes.
+    for (int run = 0; run < 6; ++run)
+    {
+        std::vector<std::string> variables{std::string(FirstOpeningChild) + "=" + std::to_string(layout.Size.x) + "x" +
+                                           std::to_string(layout.Size.y) + "/" + std::to_string(run % 2)};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            execle("/proc/self/exe", "test_hostedit", "--gtest_filter=VST2HostedEditorFirstOpening.*",
+                   "--gtest_brief=1", static_cast<char*>(nullptr), environment.data());
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+    }
 }
 
 // ---- The toolbar under the pointer ----

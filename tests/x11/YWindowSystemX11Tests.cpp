@@ -134,6 +134,50 @@ TEST_F(YX11Test, AnEditorFollowsTheHostWindowItIsEmbeddedIn)
     XCloseDisplay(host);
 }
 
+TEST_F(YX11Test, AnEditorTakesOnlyTheHostWindowsLatestSize)
+{
+    // A host that watches the embedded window's size, as hosts that follow a plug-in's own
+    // resizing do: a size the editor takes from a stale event would send the host back to it.
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    XSelectInput(host, hostWindow, SubstructureNotifyMask);
+    XMapWindow(host, hostWindow);
+    XSync(host, False);
+    YEmbeddedEditor editor;
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
+    editor.ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&editor); }));
+    const unsigned long own = System->GetXWindow(&editor);
+    const auto takeChildSizes = [&]
+    {
+        std::vector<YSize> sizes;
+        XSync(host, False);
+        while (XPending(host) > 0)
+        {
+            XEvent event;
+            XNextEvent(host, &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == own)
+                sizes.push_back({event.xconfigure.width, event.xconfigure.height});
+        }
+        return sizes;
+    };
+    takeChildSizes();
+
+    // Two sizes in a row before the editor hears of the first: it goes straight to the second.
+    XResizeWindow(host, hostWindow, 520, 330);
+    XResizeWindow(host, hostWindow, 460, 310);
+    XSync(host, False);
+    ASSERT_TRUE(PumpUntil([&] { return editor.GetSize() == YSize{460, 310}; }));
+    // Whatever else the editor's system still has queued changes nothing.
+    System->ProcessPendingEvents(nullptr);
+    EXPECT_EQ(editor.GetSize(), (YSize{460, 310}));
+    EXPECT_EQ(takeChildSizes(), (std::vector<YSize>{YSize{460, 310}}));
+    System->EmbedWindow(&editor, nullptr, false);
+    XDestroyWindow(host, hostWindow);
+    XCloseDisplay(host);
+}
+
 TEST_F(YX11Test, TextCopiedHereIsPastedByAnotherProgramAndBack)
 {
     YString text;

@@ -1352,7 +1352,13 @@ void YWindowSystemX11::HandleHostConfigure(XEvent& event)
     for (auto& [window, descriptor] : Descriptors)
         if (descriptor->Host == event.xconfigure.window)
         {
+            // The host's window as it is now: an event queued before a later size is stale, and a
+            // host that follows the embedded window's size would be sent back to it.
             YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
+            XWindowAttributes attributes{};
+            LastError = 0;
+            if (XGetWindowAttributes(Display, descriptor->Host, &attributes) && LastError == 0)
+                size = {attributes.width, attributes.height};
             if (size != descriptor->Size)
             {
                 descriptor->Size = size;
