@@ -27,6 +27,7 @@
 #include "module/YModule.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -79,6 +80,17 @@ YAudioEffectPluginToAudioPluginAdapter* CoreOf(YAudioPlugin* plugin)
 YPluginEditor* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
     return dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+}
+
+// The captions of the editor's panel, if it still has one: a learn menu lives with its object,
+// longer than the editor that opened it.
+std::function<void()> CaptionRefresh(YAudioEffectPluginToAudioPluginAdapter& plugin)
+{
+    return [&plugin]
+    {
+        if (YPluginEditor* editor = EditorOf(plugin); editor != nullptr && editor->GetModulationPanel() != nullptr)
+            editor->GetModulationPanel()->ActualiseCaptions();
+    };
 }
 
 int IndexOf(YAudioEffectPluginToAudioPluginAdapter& plugin, const YMultiParameter& multi)
@@ -429,8 +441,14 @@ void YModulationPanel::SelectValueOrSwitch(int i)
     YMultiParameter& multi = Plugin.GetMultiParameter(i);
     const int32_t mode = YLoadValue(multi.Mode);
     const bool button = mode == MultiParameterSwitch || mode == MultiParameterTrigger;
-    controls.Layout->Select(button ? static_cast<YControl*>(controls.Switch) : controls.Value, false);
-    if (button)
+    if (controls.Shown != (button ? 2 : 1))
+    {
+        // A change after the build lays the button out again.
+        const bool relayout = controls.Shown != 0;
+        controls.Shown = button ? 2 : 1;
+        controls.Layout->Select(button ? static_cast<YControl*>(controls.Switch) : controls.Value, relayout);
+    }
+    if (button && controls.Switch->IsSwitched() != multi.IsSwitchShownOn())
         controls.Switch->SetSwitched(multi.IsSwitchShownOn());
 }
 
@@ -490,7 +508,7 @@ void YModulationPanel::OnMultiParameterMenu(YOnClickParams* params)
     auto* control = params != nullptr ? static_cast<YControl*>(params->sender) : nullptr;
     const int i = FindMultiParameter(control);
     if (i >= 0)
-        YLearnMenu::Show(Plugin.GetMultiParameter(i), control, [this] { ActualiseCaptions(); });
+        YLearnMenu::Show(Plugin.GetMultiParameter(i), control, CaptionRefresh(Plugin));
 }
 
 void YModulationPanel::OnMultiParameterValue(YOnNotifyParams* params)
@@ -533,7 +551,7 @@ void YModulationPanel::OnModulatorMenu(YOnClickParams* params)
     auto* control = params != nullptr ? static_cast<YControl*>(params->sender) : nullptr;
     const int i = FindModulator(control);
     if (i >= 0)
-        YLearnMenu::Show((*Plugin.GetModulators())[i], control, [this] { ActualiseCaptions(); });
+        YLearnMenu::Show((*Plugin.GetModulators())[i], control, CaptionRefresh(Plugin));
 }
 
 void YModulationPanel::OnModulatorEnable(YOnNotifyParams* params)

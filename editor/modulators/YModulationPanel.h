@@ -63,6 +63,7 @@ private:
         YValueButton* Value = nullptr;
         YButton* Switch = nullptr;
         YLayoutSwitch* Layout = nullptr;
+        int Shown = 0; // 1 the value control, 2 the switch button
     };
     struct ModulatorControls
     {

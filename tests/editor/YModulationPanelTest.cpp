@@ -17,8 +17,10 @@
 #include "gui/standard/YMenu.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "modulation/multi/YMultiParameter.h"
+#include "modulation/targets/YModulationNames.h"
 #include "foundation/threads/YMainLoop.h"
 #include "module/YLibrary.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "presets/YPresetManagerBase.h"
 
 #include <cstdlib>
@@ -458,3 +460,35 @@ TEST_P(YModulationPanelRenderTest, TheEditorShowsThePanelBelowTheMeters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YModulationPanelRenderTest, ::testing::Values("Base", "Walnut"));
+
+TEST_F(YModulationPanelTest, ASwitchMultiparameterShowsItsSwitchButtonWhichPressesIt)
+{
+    YMultiParameter& multi = Plugin->GetMultiParameter(1);
+    YControl* value = Panel().GetMultiParameterValue(1);
+    YControl* toggle = Panel().GetMultiParameterButton(1)->FindControl("switch");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(Visible(value));
+    EXPECT_FALSE(Visible(toggle));
+
+    // The mode changed elsewhere: the timer swaps the controls.
+    multi.Mode = MultiParameterSwitch;
+    Plugin->OnTimer();
+    Deliver();
+    EXPECT_FALSE(Visible(value));
+    ASSERT_TRUE(Visible(toggle));
+    const bool before = multi.IsSwitchShownOn();
+    Host.Sent.clear();
+    Click(toggle);
+    EXPECT_NE(multi.IsSwitchShownOn(), before);
+    // The host hears the multiparameter's value.
+    bool heard = false;
+    for (const auto& [index, sent] : Host.Sent)
+        heard = heard || (multi.ValueAdapter != nullptr && index == multi.ValueAdapter->FirstIndex);
+    EXPECT_TRUE(heard);
+
+    multi.Mode = MultiParameterNormal;
+    Plugin->OnTimer();
+    Deliver();
+    EXPECT_TRUE(Visible(value));
+    EXPECT_FALSE(Visible(toggle));
+}
