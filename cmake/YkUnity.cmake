@@ -11,6 +11,7 @@ set(YK_UNITY_SKIP
   hosts/common/YPluginInstances.cpp
   core/YAudioEffectPluginToAudioPluginAdapterMultiParameters.cpp
   dsp/files/YMP3Reader.cpp
+  editor/modulators/YModulationPanel.cpp
   dsp/meters/YOversampledPeakFilter.cpp
   effect/rotor/YKestraneRotorState.cpp
   foundation/text/YTextSearcher.cpp
@@ -32,6 +33,7 @@ set(YK_UNITY_SKIP
   streams/hash/YRIPEMDStream.cpp
   tests/auaax/YLibraryEntryTests.cpp
   tests/core/YPluginStateTests.cpp
+  tests/editor/YModulationPanelTest.cpp
   tests/dsp/YAudioBufferYAFTests.cpp
   tests/dsp/dynamics/YDynamicsProcessorFollowerTests.cpp
   tests/dsp/equalizer/YEqualizerTests.cpp

@@ -338,6 +338,17 @@ public:
     bool HasRightPanel = true;
     bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
     bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+    // The shape of the editor, read when it is built: the two panels in a splitter (else side by
+    // side), the modulation panel in the right panel (else at the bottom of the left one), its
+    // multiparameter and modulator sections side by side (else stacked), their buttons per row,
+    // the user controls at the top of the left panel (else in the right one), and the meters.
+    bool UseLeftRightSplitter = true;
+    bool MultiLFOInRightPanel = true;
+    bool MultiLFOHorizontal = false;
+    int32_t MultiParameterButtonsPerRow = 2;
+    int32_t ModulatorButtonsPerRow = 2;
+    bool UserControlsInLeftPanel = false;
+    bool ShowMeters = true;
     // The editor builds the presets bar of the plug-in's presets and the active presets pages.
     bool ActivePresetsEnabled = true;
     // Active presets: the list of ready-made presets (name, hexadecimal body) in file order.

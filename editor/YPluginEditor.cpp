@@ -9,6 +9,7 @@
 #include "editor/midi/YControllerEditor.h"
 #include "editor/midi/YMIDISettings.h"
 #include "editor/modulators/YLFOEditor.h"
+#include "editor/modulators/YModulationPanel.h"
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YParameterSelector.h"
 #include "editor/parameters/YPluginParameters.h"
@@ -211,7 +212,8 @@ private:
 YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
     : Plugin(plugin), Style(std::make_unique<YPluginStyleMenu>(plugin)),
       Toolbar(std::make_unique<YPluginToolbar>(plugin)), ActivePresets(std::make_unique<YActivePresetsEditor>(plugin)),
-      Tick25(std::make_unique<Ticker>(*this)), EditGestures(std::make_unique<Gestures>(*this))
+      Modulation(std::make_unique<YModulationPanel>(plugin)), Tick25(std::make_unique<Ticker>(*this)),
+      EditGestures(std::make_unique<Gestures>(*this))
 {
     ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
 }
@@ -221,6 +223,7 @@ YPluginEditor::~YPluginEditor()
     // The controls that go below end no gesture of the plug-in; an open one ends here.
     EditGestures.reset();
     Plugin.EndEditGesture();
+    Plugin.GetModulatorSetPresetManager().ClosePresetWindow();
     Windows.reset();
     Tick25.reset();
     RemoveAllHandlers();
@@ -257,6 +260,7 @@ void YPluginEditor::Install()
     YMultiParameterEditor::MIDISettingsOpener = &OpenMIDISettingsOnController;
     YControllerEditor::SetParameterChooser(&YParameterSelector::LetUserSelectParameter);
     YInstallEnvelopeEditorRefresh();
+    YModulationPanel::Install();
     YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
@@ -310,6 +314,7 @@ void YPluginEditor::ShareHeight()
 void YPluginEditor::DeleteContents()
 {
     Meters.reset();
+    Modulation->Forget();
     Parameters = nullptr;
     Splitter = nullptr;
     ParametersView = nullptr;
@@ -374,22 +379,37 @@ void YPluginEditor::BuildContents()
     Contact->Attach(top);
 
     // The two panels in a splitter: the parameters above the meter set, which is as wide as its
-    // meters and their texts, and the effect's pictures. The parameters scroll, so the editor
-    // fits a small screen.
-    Splitter = new YSplitter(page, "LeftRightSplitter");
-    Splitter->SetGridSize({1, 2});
-    auto* left = new YContainer(Splitter, "LeftPanel");
-    Splitter->SetCellControl({0, 0}, left);
-    auto* right = new YContainer(Splitter, "RightPanel");
-    right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
-    Splitter->SetCellControl({0, 1}, right);
-    right->SetMinimalClientSize({0, MetersHeight});
+    // meters and their texts, and the effect's pictures; without the splitter side by side. The
+    // parameters scroll, so the editor fits a small screen.
+    YContainer* left = nullptr;
+    YContainer* right = nullptr;
+    if (Plugin.UseLeftRightSplitter)
+    {
+        Splitter = new YSplitter(page, "LeftRightSplitter");
+        Splitter->SetGridSize({1, 2});
+        left = new YContainer(Splitter, "LeftPanel");
+        Splitter->SetCellControl({0, 0}, left);
+        right = new YContainer(Splitter, "RightPanel");
+        right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
+        Splitter->SetCellControl({0, 1}, right);
+        page->SetClientControl(Splitter);
+    }
+    else
+    {
+        left = new YContainer(page, "LeftPanel");
+        right = new YContainer(page, "RightPanel");
+        right->SetLayoutRatio({0, right->GetLayoutRatio().y});
+        auto* row = new YLayoutHorizontal(page);
+        row->AddControl(left);
+        row->AddControl(right);
+    }
+    if (Plugin.ShowMeters)
+        right->SetMinimalClientSize({0, MetersHeight});
     ParametersView = new YScroller(left, "ParametersView", YScroller::BarVertical, 0);
     ParametersView->SetMinimalClientSize({0, ParametersHeight});
     // The pointer reaches the parameters; the wheel scrolls where no control under it takes it.
     ParametersView->SetFlag(YFlagReceivesInput);
     left->SetClientControl(ParametersView);
-    page->SetClientControl(Splitter);
 
     // The effect's pictures at the right of the meters.
     if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
@@ -398,16 +418,38 @@ void YPluginEditor::BuildContents()
         (new YLayoutRight(right))->AddControl(Pictures);
     }
     auto* column = new YLayoutVertical(right);
-    auto* user = new YContainer(right, "UserControls");
+    YContainer* user = nullptr;
+    if (Plugin.UserControlsInLeftPanel)
+    {
+        user = new YContainer(left, "UserControls");
+        (new YLayoutTop(left))->AddControl(user);
+    }
+    else
+    {
+        user = new YContainer(right, "UserControls");
+        column->AddControl(user);
+    }
     user->SetLayoutRatio({user->GetLayoutRatio().x, 0});
-    column->AddControl(user);
-    auto* meters = new YContainer(right, "Meters");
-    meters->SetLayoutRatio({100, 100});
-    column->AddControl(meters);
-    YPluginMetersArea::Options meterOptions;
-    meterOptions.ToolbarSide = 2;
-    Meters = std::make_unique<YPluginMetersArea>(Plugin, meters, meterOptions);
-    user->SetLayoutBorder(meters->GetLayoutBorder());
+    if (Plugin.ShowMeters)
+    {
+        auto* meters = new YContainer(right, "Meters");
+        meters->SetLayoutRatio({100, 100});
+        column->AddControl(meters);
+        YPluginMetersArea::Options meterOptions;
+        meterOptions.ToolbarSide = 2;
+        Meters = std::make_unique<YPluginMetersArea>(Plugin, meters, meterOptions);
+        user->SetLayoutBorder(meters->GetLayoutBorder());
+    }
+
+    // The multiparameters, the modulators and the arpeggiator: below the meters, or at the bottom
+    // of the left panel.
+    if (Plugin.MultiLFOInRightPanel)
+    {
+        if (YControl* panel = Modulation->Build(right))
+            column->AddControl(panel);
+    }
+    else if (YControl* panel = Modulation->Build(left))
+        (new YLayoutBottom(left))->AddControl(panel);
 
     // The core's main controls: the generic parameter panel.
     Parameters = new YPluginParameters(ParametersView->GetContainer(), "MainPluginParameters", Plugin,
@@ -470,10 +512,30 @@ void YPluginEditor::Attach(void* hostView)
     Tick25->StartTimer(YWindowsModule::TickMilliseconds);
 }
 
+void YPluginEditor::CloseOpenedWindows()
+{
+    YLFOEditor::DestroyAll(Plugin);
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+        if (YMultiParameterEditorLink* editor = Plugin.GetMultiParameter(i).GetEditor();
+            editor != nullptr && editor->IsEditorShown())
+            editor->HideEditor();
+    if (YArp* arp = Plugin.GetArp())
+        if (YArpEditorLink* editor = arp->GetEditor(); editor != nullptr && editor->IsEditorShown())
+            editor->HideEditor();
+    Plugin.GetModulatorSetPresetManager().ClosePresetWindow();
+    if (Windows && Windows->MIDISettings)
+    {
+        YWindows* windows = YWindows::Get();
+        YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+        if (system != nullptr && system->IsVisible(Windows->MIDISettings.get()))
+            Windows->MIDISettings->Close();
+    }
+}
+
 void YPluginEditor::Detach()
 {
     Tick25->StopTimer();
-    YLFOEditor::DestroyAll(Plugin);
+    CloseOpenedWindows();
     if (!Top)
         return;
     // Hiding ends the gesture of a control the pointer holds; the plug-in's ends in any case.
@@ -546,6 +608,7 @@ void YPluginEditor::OnPluginTimer()
     if (Pictures != nullptr)
         Pictures->Refresh();
     FollowLoadedPreset();
+    Modulation->Refresh();
     YLFOEditor::FollowAll(Plugin);
 }
 

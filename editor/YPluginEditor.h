@@ -24,6 +24,7 @@ class YAudioEffectPluginToAudioPluginAdapter;
 class YCaptionButton;
 class YEffectPictures;
 class YControl;
+class YModulationPanel;
 class YPluginMetersArea;
 class YPluginContactMenu;
 class YPluginEditorWindows;
@@ -74,6 +75,8 @@ public:
     YControl* GetControl() const { return Top.get(); }
     YPluginParameters* GetParameters() const { return Parameters; }
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
+    // The multiparameters', modulators' and arpeggiator's buttons below the meters.
+    YModulationPanel* GetModulationPanel() const { return Modulation.get(); }
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
@@ -88,6 +91,8 @@ private:
     class Ticker;
     class Gestures;
 
+    // Hiding the editor closes every window opened from it.
+    void CloseOpenedWindows();
     // The contents below the top control.
     void BuildContents();
     void DeleteContents();
@@ -126,6 +131,8 @@ private:
     std::unique_ptr<YActivePresetsEditor> ActivePresets;
     // The presets button of the plug-in's presets; owned by the tree, null without one.
     YPresetManagerCaptionButton* PresetsButton = nullptr;
+    // The modulation panel; lives as long as the editor, its controls go with each rebuild.
+    std::unique_ptr<YModulationPanel> Modulation;
     std::unique_ptr<Ticker> Tick25;
     // Carries the edit gestures of the editor's controls to the plug-in.
     std::unique_ptr<Gestures> EditGestures;

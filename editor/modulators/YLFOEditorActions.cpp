@@ -137,10 +137,8 @@ YControl* YLFOEditor::Open(YAudioEffectPluginToAudioPluginAdapter& plugin, int i
     {
         if (lfo.Learning)
         {
-            {
-                YLockGuard guard(LFOLock());
-                lfo.Learning = false;
-            }
+            // Learning ends with its clean-up: links that learned no range go.
+            lfo.EndLearn();
             ActualiseCaptions(plugin);
             return nullptr;
         }

@@ -52,6 +52,28 @@ public:
     // The multiparameters' "Lock" option: while it is on no settings window opens. Shared by all
     // multiparameters and not stored.
     static inline bool SettingsLocked = false;
+    // The learn menu's own items of a multiparameter (attach a MIDI controller, lock, reorder),
+    // filled and run by the editor layer through this seam (process-wide, at load).
+    class MenuSeam
+    {
+    public:
+        virtual void Fill(YMultiParameter& multi, YObject* menu) = 0;
+        virtual void Run(YMultiParameter& multi, int id) = 0;
+
+    protected:
+        ~MenuSeam() = default;
+    };
+    static inline MenuSeam* Menu = nullptr;
+    void FillMenu(YObject* menu) override
+    {
+        if (Menu != nullptr)
+            Menu->Fill(*this, menu);
+    }
+    void OnMenuCommand(int id) override
+    {
+        if (Menu != nullptr)
+            Menu->Run(*this, id);
+    }
     // The editor made so far, null before the first opening.
     YMultiParameterEditorLink* GetEditor() const { return Editor.get(); }
     // Ends learning: the links that learning left without a range are dropped (the first link

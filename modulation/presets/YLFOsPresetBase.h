@@ -50,7 +50,14 @@ public:
     // buttons' captions), after a randomisation (the editor's layout), and the presets window.
     virtual void OnPresetLoaded() {}
     virtual void OnRandomized() {}
-    virtual void ShowPresets() {}
+    // Without an override the presets window comes from the editor layer's opener, when one is
+    // installed (process-wide, at load).
+    virtual void ShowPresets()
+    {
+        if (PresetsOpener != nullptr)
+            PresetsOpener(*this);
+    }
+    static inline void (*PresetsOpener)(YLFOsPresetBase& set) = nullptr;
 
     YModulatorSet* Modulators = nullptr;
     YAudioPlugin* Plugin = nullptr;

@@ -8,6 +8,7 @@
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "modulation/multi/YMultiParameter.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <memory>
@@ -39,6 +40,8 @@ protected:
     void TearDown() override
     {
         Plugin.reset();
+        // Shared by every multiparameter and not stored: a test's "Lock" stays with the test.
+        YMultiParameter::SettingsLocked = false;
         YAudioPlugin::SetEditorMaker(nullptr);
         YAudioPlugin::SetWindowSystemStarter(nullptr);
         YGuiTest::TearDown();

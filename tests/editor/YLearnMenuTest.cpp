@@ -6,6 +6,10 @@
 #include "editor/midi/YLearnMenu.h"
 #include "gui/standard/YMenu.h"
 #include "modulation/lfo/YModulatorSet.h"
+#include "modulation/multi/YMultiParameter.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -152,4 +156,44 @@ TEST_F(YLearnMenuTest, AnItemOfTheObjectsOwnStartsNoLearning)
     YMultiParameter& multi = Plugin->GetMultiParameter(0);
     YLearnMenu::Choose(multi, 11, nullptr);
     EXPECT_FALSE(multi.Learning);
+    // "Lock": no settings window opens until it is chosen again.
+    EXPECT_TRUE(YMultiParameter::SettingsLocked);
+    EXPECT_FALSE(multi.OpenEditor(0, false));
+    YLearnMenu::Choose(multi, 11, nullptr);
+    EXPECT_FALSE(YMultiParameter::SettingsLocked);
+}
+
+TEST_F(YLearnMenuTest, AMultiparametersMenuAddsItsOwnItemsAfterTheLearnItems)
+{
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    YMenu* menu = YLearnMenu::Show(multi, Editor().GetControl(), nullptr);
+    ASSERT_NE(menu, nullptr);
+    std::vector<int64_t> ids;
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->GetItemCount(); ++i)
+        if (!menu->GetItem(i)->Text.IsEmpty())
+        {
+            ids.push_back(menu->GetItem(i)->Id);
+            texts.push_back(menu->GetItem(i)->Text.ToStdString());
+        }
+    // Learn, Clear & Learn, Attach MIDI controller, Lock, and a reorder to the other place.
+    EXPECT_EQ(ids, (std::vector<int64_t>{0, 1, 10, 11, 21}));
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[2], "Attach MIDI controller");
+    EXPECT_EQ(texts[4], "Reorder -> Multiparameter 2");
+    menu->Close();
+    Deliver();
+
+    // The reorder swaps the two multiparameters' settings.
+    multi.Name = "First";
+    Plugin->GetMultiParameter(1).Name = "Second";
+    YLearnMenu::Choose(multi, 21, nullptr);
+    EXPECT_EQ(Plugin->GetMultiParameter(0).Name, YString("Second"));
+    EXPECT_EQ(Plugin->GetMultiParameter(1).Name, YString("First"));
+    // A modulator adds nothing of its own.
+    YMenu* modulatorMenu = YLearnMenu::Show(Modulator(), Editor().GetControl(), nullptr);
+    ASSERT_NE(modulatorMenu, nullptr);
+    EXPECT_EQ(modulatorMenu->GetItemCount(), 2);
+    modulatorMenu->Close();
+    Deliver();
 }

@@ -173,11 +173,21 @@ TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
     YControl* main = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
     ServeUntil([&] { return System->IsVisible(main); });
 
-    // The modulator's editor, opened as the modulator's button in the plug-in's editor opens it.
+    // The host's window takes the editor's size, as a host does, so that the whole editor shows.
+    int editorWidth = 0, editorHeight = 0;
+    Plugin->GetEditor()->GetSize(editorWidth, editorHeight);
+    ASSERT_GT(editorWidth, 0);
+    XResizeWindow(Host11, HostWindow, unsigned(editorWidth), unsigned(editorHeight));
+    XSync(Host11, False);
+
+    // The modulator's editor, opened by a click on the modulator's button in the plug-in's editor.
     YLFO& lfo = (*Plugin->GetModulators())[0];
     lfo.Frequency.AsFloat.Value = 4.0;
-    YControl* window = YLFOEditor::Open(*Plugin, 0, false);
-    ASSERT_NE(window, nullptr);
+    YControl* button = main->FindControl("lfo0");
+    ASSERT_NE(button, nullptr);
+    Click(main, button->GetRectInWindow());
+    ServeUntil([&] { return lfo.Editor != nullptr; });
+    YControl* window = lfo.Editor;
     auto& editor = *static_cast<YLFOEditor*>(window);
     ServeUntil([&] { return System->IsVisible(window); });
 
