@@ -168,6 +168,8 @@ YPluginEditor::~YPluginEditor()
 {
     Windows.reset();
     Tick25.reset();
+    // The question is a window of the top control's.
+    Toolbar->OnEditorDetached();
     RemoveAllHandlers();
     // The plug-in's presets outlive the editor: their window and owner control go with it.
     Plugin.PresetManager.ClosePresetWindow();
@@ -395,11 +397,13 @@ void YPluginEditor::Attach(void* hostView)
         Top->SetSize(Kept);
     Attached = true;
     Tick25->StartTimer(YWindowsModule::TickMilliseconds);
+    Toolbar->OnEditorAttached();
 }
 
 void YPluginEditor::Detach()
 {
     Tick25->StopTimer();
+    Toolbar->OnEditorDetached();
     YLFOEditor::DestroyAll(Plugin);
     if (!Top)
         return;

@@ -81,6 +81,9 @@ public:
     std::atomic<uint32_t> mainThread{0};
     std::atomic<bool> running{false};
     std::atomic<bool> stopRequested{false};
+    // Set when the message thread pumps its own loop (a nested run, such as a modal window's)
+    // within the pass that runs now; cleared when that pass ends.
+    std::atomic<bool> nestedPass{false};
 
     // Serialises Start and Stop; guards the thread object and the hand-over to a host.
     std::mutex lifeMutex;
@@ -159,6 +162,9 @@ void Loop::WaitForWork(int32_t waitMs)
     std::vector<int> descriptors;
     {
         std::lock_guard<std::mutex> hold(mutex);
+        // A wake-up that a nested run took off the signal is still seen: its closures wait here.
+        if (!closures.empty())
+            timeout = 0;
         for (const auto& watch : watches)
             descriptors.push_back(watch.descriptor);
     }
@@ -324,6 +330,10 @@ void Loop::RunMessageThread()
     while (!stopRequested.load())
     {
         RunPass();
+        nestedPass.store(false);
+        // A nested run within the pass may have taken the stop's wake-up off the signal.
+        if (stopRequested.load())
+            break;
         WaitForWork(-1);
     }
     // Release every caller that waits for a closure posted before the stop.
@@ -450,12 +460,22 @@ bool YMainLoop::IsRunning()
 void YMainLoop::Pump(int32_t waitMs)
 {
     Loop& loop = GetLoop();
-    if (loop.running.load() && !YMainThread::IsCurrent())
-        throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
+    if (loop.running.load())
+    {
+        if (!YMainThread::IsCurrent())
+            throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
+        loop.nestedPass.store(true);
+    }
     loop.mainThread.store(YGetCurrentThreadId());
     if (waitMs > 0)
         loop.WaitForWork(waitMs);
     loop.RunPass();
+}
+
+bool YMainLoop::IsStopping()
+{
+    const Loop* loop = FindLoop();
+    return loop != nullptr && loop->running.load() && loop->stopRequested.load();
 }
 
 void YMainLoop::UseManualClock(bool manual)
@@ -505,6 +525,10 @@ bool YMainLoop::HandOverToHost()
     bool stop = false;
     {
         std::lock_guard<std::mutex> hold(loop.lifeMutex);
+        // A nested run on the message thread (a modal window) would hold the join: the loop
+        // stays there, and the caller runs its work through it.
+        if (loop.hostHandOvers == 0 && loop.thread.joinable() && loop.nestedPass.load())
+            return false;
         if (loop.hostHandOvers++ == 0)
         {
             loop.restartAfterHost = loop.thread.joinable();
