@@ -2,14 +2,31 @@
 
 #include "editor/report/YPlatformReport.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YRenderer.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
 #include "module/YLibrary.h"
 
 namespace
 {
 // The question that shows now, null while none does; main thread.
 YPlatformReportQuestion* ShownQuestion = nullptr;
+
+// Grows the box until its whole text fits the width the text has in it.
+void FitText(YMessageDialogWindow& box)
+{
+    YStatic* message = box.GetMessageControl();
+    const YRect client = message->GetClientRect();
+    int needed = 0;
+    YRenderer::Measure(message, [&](YDrawer& drawer)
+                       { needed = message->GetContent().GetHeightForWidth(drawer, client.GetWidth(), nullptr); });
+    if (needed > client.GetHeight())
+    {
+        const YSize size = box.GetSize();
+        box.SetSize({size.x, size.y + needed - client.GetHeight()});
+    }
+}
 } // namespace
 
 YPlatformReportQuestion::YPlatformReportQuestion(YControl* editor, AnswerHandler answered)
@@ -32,6 +49,7 @@ YPlatformReportQuestion::YPlatformReportQuestion(YControl* editor, AnswerHandler
     Showing = true;
     ShownQuestion = this;
     Box->ShowWindow();
+    FitText(*Box);
     Box->BringToFront();
 }
 
