@@ -81,9 +81,8 @@ public:
     std::atomic<uint32_t> mainThread{0};
     std::atomic<bool> running{false};
     std::atomic<bool> stopRequested{false};
-    // Set when the message thread pumps its own loop (a nested run, such as a modal window's)
-    // within the pass that runs now; cleared when that pass ends.
-    std::atomic<bool> nestedPass{false};
+    // Nested runs (modal windows' loops) going on on the message thread.
+    std::atomic<int> nestedRuns{0};
 
     // Serialises Start and Stop; guards the thread object and the hand-over to a host.
     std::mutex lifeMutex;
@@ -330,7 +329,6 @@ void Loop::RunMessageThread()
     while (!stopRequested.load())
     {
         RunPass();
-        nestedPass.store(false);
         // A nested run within the pass may have taken the stop's wake-up off the signal.
         if (stopRequested.load())
             break;
@@ -460,16 +458,28 @@ bool YMainLoop::IsRunning()
 void YMainLoop::Pump(int32_t waitMs)
 {
     Loop& loop = GetLoop();
-    if (loop.running.load())
-    {
-        if (!YMainThread::IsCurrent())
-            throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
-        loop.nestedPass.store(true);
-    }
+    if (loop.running.load() && !YMainThread::IsCurrent())
+        throw YException(YString("The main loop runs on its own thread and cannot be pumped."));
     loop.mainThread.store(YGetCurrentThreadId());
     if (waitMs > 0)
         loop.WaitForWork(waitMs);
     loop.RunPass();
+}
+
+YMainLoop::NestedRun::NestedRun()
+{
+    // No lock: a stop holds the life lock while it joins this thread.
+    Loop& loop = GetLoop();
+    Counted = loop.running.load() && YMainThread::IsCurrent();
+    if (Counted)
+        loop.nestedRuns++;
+}
+
+YMainLoop::NestedRun::~NestedRun()
+{
+    if (Counted)
+        if (Loop* loop = FindLoop())
+            loop->nestedRuns--;
 }
 
 bool YMainLoop::IsStopping()
@@ -527,7 +537,7 @@ bool YMainLoop::HandOverToHost()
         std::lock_guard<std::mutex> hold(loop.lifeMutex);
         // A nested run on the message thread (a modal window) would hold the join: the loop
         // stays there, and the caller runs its work through it.
-        if (loop.hostHandOvers == 0 && loop.thread.joinable() && loop.nestedPass.load())
+        if (loop.hostHandOvers == 0 && loop.thread.joinable() && loop.nestedRuns.load() > 0)
             return false;
         if (loop.hostHandOvers++ == 0)
         {

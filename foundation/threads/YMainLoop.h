@@ -20,6 +20,20 @@ public:
     // True while a stop of the message thread is pending: a nested run on it (a modal window's)
     // ends at once, so that the stop never waits for a user.
     static bool IsStopping();
+    // Marks a nested run (a modal window's loop that pumps the main loop) for its scope: while
+    // one goes on on the message thread, the loop is not handed to a host, as the stop would
+    // wait for it. A nested run elsewhere is not counted.
+    class NestedRun
+    {
+    public:
+        NestedRun();
+        ~NestedRun();
+        NestedRun(const NestedRun&) = delete;
+        NestedRun& operator=(const NestedRun&) = delete;
+
+    private:
+        bool Counted = false;
+    };
     // Stops the message thread and frees the loop with its wake-up signal, dropping the closures
     // and timers left in it; the next use makes a new loop. For the library's unload, when no
     // thread of the library uses the loop any more; never on the message thread.

@@ -400,6 +400,7 @@ TEST_F(YMainLoopTests, AStopWhoseWakeUpANestedRunTookStillEndsTheMessageThread)
         {
             // A nested run, as a modal window's, that ends with the stop; its pumps take the
             // stop's wake-up off the signal, and the loop it returns to must not sleep.
+            const YMainLoop::NestedRun run;
             nested = true;
             while (!YMainLoop::IsStopping())
                 YMainLoop::Pump(1000);
@@ -418,6 +419,7 @@ TEST_F(YMainLoopTests, WhileTheMessageThreadIsInANestedRunTheLoopStaysThereAndSe
     YMainThread::Post(
         [&]
         {
+            const YMainLoop::NestedRun run;
             nested = true;
             while (!release)
                 YMainLoop::Pump(1000);

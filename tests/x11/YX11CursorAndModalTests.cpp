@@ -498,9 +498,13 @@ TEST_F(YX11Test, AModalRunOnTheMessageThreadEndsWhenTheLoopStops)
     YMainLoop::Start();
     std::atomic<int> result{-1};
     std::atomic<bool> running{false};
-    YMainThread::Post([&] { result = dialog->ShowModal(nullptr); });
-    // Runs within the modal run's loop, as closures run in their order.
-    YMainThread::Post([&] { running = true; });
+    YMainThread::Post(
+        [&]
+        {
+            // Runs within the modal run's loop.
+            YMainThread::Post([&] { running = true; });
+            result = dialog->ShowModal(nullptr);
+        });
     while (!running)
         std::this_thread::yield();
     // The library's release does not wait for a user: the run ends cancelled.

@@ -1142,6 +1142,7 @@ void YWindowSystemX11::RunModal(YControl* window)
     // connection running until the run is aborted; input to other windows is blocked by the
     // framework's modal rules. A stop of the message thread cancels the run: the library's
     // release does not wait for the user.
+    const YMainLoop::NestedRun nested;
     try
     {
         while ((descriptor = Find(window)) && !descriptor->ModalAborted)
