@@ -226,6 +226,8 @@ YPluginEditor::~YPluginEditor()
     Plugin.GetModulatorSetPresetManager().ClosePresetWindow();
     Windows.reset();
     Tick25.reset();
+    // The question is a window of the top control's.
+    Toolbar->OnEditorDetached();
     RemoveAllHandlers();
     // The plug-in's presets outlive the editor: their window and owner control go with it.
     Plugin.PresetManager.ClosePresetWindow();
@@ -510,6 +512,7 @@ void YPluginEditor::Attach(void* hostView)
         Top->SetSize(Kept);
     Attached = true;
     Tick25->StartTimer(YWindowsModule::TickMilliseconds);
+    Toolbar->OnEditorAttached();
 }
 
 void YPluginEditor::CloseOpenedWindows()
@@ -535,6 +538,7 @@ void YPluginEditor::CloseOpenedWindows()
 void YPluginEditor::Detach()
 {
     Tick25->StopTimer();
+    Toolbar->OnEditorDetached();
     CloseOpenedWindows();
     if (!Top)
         return;

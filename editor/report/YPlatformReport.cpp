@@ -1,7 +1,7 @@
 #include "editor/report/YPlatformReport.h"
+#include "editor/report/YPlatformReportQuestion.h"
 
 #include "foundation/core/YException.h"
-#include "gui/controls/YControl.h"
 #include "gui/controls/YWindows.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "module/YLibrary.h"
@@ -24,8 +24,6 @@ constexpr const char* ReportCombinationElement = "Combination";
 constexpr const char* ReportFixedSerial = "5A3C0F17";
 // Whether editors ask the user for consent.
 std::atomic<bool> ReportAsksUser{false};
-// A consent question is on the screen; main thread.
-bool ReportQuestionOpen = false;
 
 } // namespace
 
@@ -183,32 +181,10 @@ YString YPlatformReport::GetAddress()
     return address.IsEmpty() ? YString(DefaultAddress) : address;
 }
 
-bool YPlatformReport::AskConsent(YControl* parent)
+void YPlatformReport::StoreConsent(bool allowed)
 {
-    YModule* module = YGetModule();
-    if (module == nullptr)
-        return false;
-    const YAudioPluginConfiguration configuration = YAudioPluginConfiguration::ForModule(*module);
-    bool present = false;
-    const int kept = configuration.GetPluginInteger(EnabledKey, 0, &present);
-    if (present)
-        return kept != 0;
-    if (ReportQuestionOpen)
-        return false;
-    ReportQuestionOpen = true;
-    struct QuestionClosed
-    {
-        ~QuestionClosed() { ReportQuestionOpen = false; }
-    } closed;
-    const bool allowed = ShowYesNoDialog(
-        YTranslateMessage("<b>Are you willing to allow anonymous platform reporting? It will help us maximize "
-                          "compatibility with your operating system and host.</b><p><p>If you click yes, our plugins "
-                          "will send information about which system and host you are using. We can use these "
-                          "information to find out, which platforms are used the most and maximize testing and "
-                          "support there. It is completely anonymous and requires only minimal internet connection."),
-        parent, false, YString());
-    configuration.SetPluginInteger(EnabledKey, allowed ? 1 : 0);
-    return allowed;
+    if (YModule* module = YGetModule())
+        YAudioPluginConfiguration::ForModule(*module).SetPluginInteger(EnabledKey, allowed ? 1 : 0);
 }
 
 void YPlatformReport::SetAskingUser(bool ask)
@@ -219,7 +195,7 @@ void YPlatformReport::SetAskingUser(bool ask)
 bool YPlatformReport::NeedsConsent()
 {
     YModule* module = YGetModule();
-    if (!ReportAsksUser.load() || ReportQuestionOpen || module == nullptr)
+    if (!ReportAsksUser.load() || YPlatformReportQuestion::IsOpen() || module == nullptr)
         return false;
     bool present = false;
     YAudioPluginConfiguration::ForModule(*module).GetPluginInteger(EnabledKey, 0, &present);

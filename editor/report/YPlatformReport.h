@@ -16,7 +16,6 @@
 
 struct YDateTime;
 class YAudioPlugin;
-class YControl;
 class YXmlItem;
 
 class YPlatformReport
@@ -69,14 +68,12 @@ public:
     // the address it goes to.
     static bool IsEnabled();
     static YString GetAddress();
-    // Asks the user once, through the framework's question box, whether the report may be sent
-    // and keeps the answer in the settings; the answer kept from before without asking, false
-    // while another question of this kind is open. Main thread.
-    static bool AskConsent(YControl* parent);
+    // Keeps the user's answer to the question (YPlatformReportQuestion) in the settings.
+    static void StoreConsent(bool allowed);
     // Whether editors ask the user when no answer is kept: on in the plug-in library, off where
     // editors are built without a user (tests, tools), which then never send. Any thread.
     static void SetAskingUser(bool ask);
-    // Whether an editor should ask now: asking is on, no answer is kept and no question is open.
+    // Whether an editor should ask now: asking is on, no answer is kept and no question shows.
     static bool NeedsConsent();
 };
 

@@ -85,6 +85,7 @@ YPluginToolbar::YPluginToolbar(YAudioEffectPluginToAudioPluginAdapter& plugin)
 YPluginToolbar::~YPluginToolbar()
 {
     RemoveAllHandlers();
+    Question.reset();
     Documentation.reset();
     Report.reset();
 }
@@ -93,17 +94,6 @@ void YPluginToolbar::StartPlatformReport()
 {
     try
     {
-        if (YPlatformReport::NeedsConsent())
-        {
-            // Asked once the editor shows, outside its building; a yes starts the report.
-            YMainThread::Post(
-                [this, alive = std::weak_ptr<int>(Alive)]
-                {
-                    if (!alive.expired() && YPlatformReport::AskConsent(nullptr) && !alive.expired())
-                        StartPlatformReport();
-                });
-            return;
-        }
         if ((Report && !Report->IsDone()) || !YPlatformReport::IsEnabled())
             return;
         YModule* module = YGetModule();
@@ -118,6 +108,47 @@ void YPluginToolbar::StartPlatformReport()
     catch (const YException&)
     {
     }
+}
+
+void YPluginToolbar::OnEditorAttached()
+{
+    if (!ReportDue)
+        return;
+    // After the host's call has returned and the editor shows; an editor closed meanwhile asks
+    // nothing.
+    YMainThread::Post(
+        [this, alive = std::weak_ptr<int>(Alive)]
+        {
+            if (alive.expired() || !ReportDue || Top == nullptr || !Plugin.IsEditorVisible())
+                return;
+            try
+            {
+                if (YPlatformReport::NeedsConsent())
+                {
+                    Question.reset();
+                    Question = std::make_unique<YPlatformReportQuestion>(Top,
+                                                                         [this](bool allowed)
+                                                                         {
+                                                                             ReportDue = false;
+                                                                             if (allowed)
+                                                                                 StartPlatformReport();
+                                                                         });
+                    return;
+                }
+                if (YPlatformReportQuestion::IsOpen())
+                    return;
+                ReportDue = false;
+                StartPlatformReport();
+            }
+            catch (const YException&)
+            {
+            }
+        });
+}
+
+void YPluginToolbar::OnEditorDetached()
+{
+    Question.reset();
 }
 
 const char* YPluginToolbar::GetChannelModeShortName(int mode)
@@ -232,7 +263,9 @@ void YPluginToolbar::Build(YControl* top)
         child->SetLayoutRatio({child->GetLayoutRatio().x, 0});
 
     ActualiseChannelModeButton();
-    StartPlatformReport();
+    // Asked or sent once the editor shows: a host that only asks for the editor's size sees no
+    // question.
+    ReportDue = true;
     Documentation->Start();
 
     YContent settingsContent = ToolbarText(YTranslateMessage("Settings"));

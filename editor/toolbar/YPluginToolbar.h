@@ -6,6 +6,7 @@
 // the editor build open through YPluginWindowOpeners. Main thread only.
 #pragma once
 
+#include "editor/report/YPlatformReportQuestion.h"
 #include "editor/toolbar/YPresetGainBatch.h"
 #include "foundation/events/YEventTarget.h"
 #include "streams/xml/YXmlItem.h"
@@ -65,6 +66,17 @@ public:
     // Starts the platform report on its worker thread when the user allowed it and none runs.
     void StartPlatformReport();
     YPlatformReportThread* GetPlatformReport() const { return Report.get(); }
+    // The editor shows in a host's window: soon afterwards, on the main thread, the report of
+    // the editor's latest building starts, or the user is asked first when no answer is kept.
+    // Nothing here waits for the user.
+    void OnEditorAttached();
+    // The editor leaves the host's window: a question still open closes unanswered.
+    void OnEditorDetached();
+    // The question on the screen, null while none of this toolbar shows.
+    YPlatformReportQuestion* GetQuestion() const
+    {
+        return Question && Question->IsShowing() ? Question.get() : nullptr;
+    }
     // The screenshot and documentation run that the GUI settings may ask for.
     YPluginDocumentationTimer& GetDocumentationTimer() { return *Documentation; }
     // Whether the random undo store holds settings.
@@ -90,8 +102,12 @@ private:
     // The settings before the last randomisation, and whether they can still be taken back.
     YXmlItem RandomUndo{"settings"};
     bool RandomUndoSet = false;
+    // The report or question due at the next showing: set by each building of the toolbar.
+    bool ReportDue = false;
     // The platform report of the latest editor creation; joined when replaced or with the toolbar.
     std::unique_ptr<YPlatformReportThread> Report;
+    // The consent question this toolbar asked; kept until the next showing or the editor leaves.
+    std::unique_ptr<YPlatformReportQuestion> Question;
     std::unique_ptr<YPluginDocumentationTimer> Documentation;
     // Expires with the toolbar, so that a question posted for it finds it gone; main thread.
     std::shared_ptr<int> Alive = std::make_shared<int>(0);

@@ -81,6 +81,8 @@ public:
     std::atomic<uint32_t> mainThread{0};
     std::atomic<bool> running{false};
     std::atomic<bool> stopRequested{false};
+    // Nested runs (modal windows' loops) going on on the message thread.
+    std::atomic<int> nestedRuns{0};
 
     // Serialises Start and Stop; guards the thread object and the hand-over to a host.
     std::mutex lifeMutex;
@@ -159,6 +161,9 @@ void Loop::WaitForWork(int32_t waitMs)
     std::vector<int> descriptors;
     {
         std::lock_guard<std::mutex> hold(mutex);
+        // A wake-up that a nested run took off the signal is still seen: its closures wait here.
+        if (!closures.empty())
+            timeout = 0;
         for (const auto& watch : watches)
             descriptors.push_back(watch.descriptor);
     }
@@ -324,6 +329,9 @@ void Loop::RunMessageThread()
     while (!stopRequested.load())
     {
         RunPass();
+        // A nested run within the pass may have taken the stop's wake-up off the signal.
+        if (stopRequested.load())
+            break;
         WaitForWork(-1);
     }
     // Release every caller that waits for a closure posted before the stop.
@@ -458,6 +466,28 @@ void YMainLoop::Pump(int32_t waitMs)
     loop.RunPass();
 }
 
+YMainLoop::NestedRun::NestedRun()
+{
+    // No lock: a stop holds the life lock while it joins this thread.
+    Loop& loop = GetLoop();
+    Counted = loop.running.load() && YMainThread::IsCurrent();
+    if (Counted)
+        loop.nestedRuns++;
+}
+
+YMainLoop::NestedRun::~NestedRun()
+{
+    if (Counted)
+        if (Loop* loop = FindLoop())
+            loop->nestedRuns--;
+}
+
+bool YMainLoop::IsStopping()
+{
+    const Loop* loop = FindLoop();
+    return loop != nullptr && loop->running.load() && loop->stopRequested.load();
+}
+
 void YMainLoop::UseManualClock(bool manual)
 {
     Loop& loop = GetLoop();
@@ -505,6 +535,10 @@ bool YMainLoop::HandOverToHost()
     bool stop = false;
     {
         std::lock_guard<std::mutex> hold(loop.lifeMutex);
+        // A nested run on the message thread (a modal window) would hold the join: the loop
+        // stays there, and the caller runs its work through it.
+        if (loop.hostHandOvers == 0 && loop.thread.joinable() && loop.nestedRuns.load() > 0)
+            return false;
         if (loop.hostHandOvers++ == 0)
         {
             loop.restartAfterHost = loop.thread.joinable();

@@ -12,10 +12,28 @@ class YMainLoop
 public:
     // Starts the message thread; nothing happens when it runs already.
     static void Start();
-    // Runs the closures already posted, then ends and joins the message thread. Must not be
-    // called on the message thread itself; nothing happens when it does not run.
+    // Runs the closures already posted, then ends and joins the message thread; a nested run on
+    // it ends first (IsStopping). Must not be called on the message thread itself; nothing
+    // happens when it does not run.
     static void Stop();
     static bool IsRunning();
+    // True while a stop of the message thread is pending: a nested run on it (a modal window's)
+    // ends at once, so that the stop never waits for a user.
+    static bool IsStopping();
+    // Marks a nested run (a modal window's loop that pumps the main loop) for its scope: while
+    // one goes on on the message thread, the loop is not handed to a host, as the stop would
+    // wait for it. A nested run elsewhere is not counted.
+    class NestedRun
+    {
+    public:
+        NestedRun();
+        ~NestedRun();
+        NestedRun(const NestedRun&) = delete;
+        NestedRun& operator=(const NestedRun&) = delete;
+
+    private:
+        bool Counted = false;
+    };
     // Stops the message thread and frees the loop with its wake-up signal, dropping the closures
     // and timers left in it; the next use makes a new loop. For the library's unload, when no
     // thread of the library uses the loop any more; never on the message thread.
@@ -35,7 +53,9 @@ public:
     // thread stops and the calling thread becomes the main thread, which the host's loop drives
     // through RunHostPass whenever one of GetHostDescriptors is readable and on a timer of its own.
     // Counted: the message thread starts again (when it ran, or was started meanwhile) once the
-    // last hand-over is taken back. False, and nothing handed over, on the message thread itself.
+    // last hand-over is taken back. False, and nothing handed over, on the message thread itself
+    // and while the message thread is inside a nested run (a modal window), which the stop would
+    // wait for: the loop stays on the message thread then.
     static bool HandOverToHost();
     static void TakeBackFromHost();
     static bool IsHandedOverToHost();

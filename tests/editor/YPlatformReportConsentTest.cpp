@@ -1,16 +1,21 @@
-// The user's consent to the platform report, asked through the framework's question box the first
-// time an editor shows: the answer is kept in the settings and asked no more; on "No" nothing is
-// posted to the (local) report server, on "Yes" the report goes out; where editors are built
-// without a user nothing is asked and nothing is sent.
+// The user's consent to the platform report, asked in a window of the editor when the editor shows
+// and no answer is kept: nothing waits for the answer; the answer is kept in the settings and asked
+// no more; on "No" nothing is posted to the (local) report server, on "Yes" the report goes out; a
+// question closed without an answer keeps nothing and comes again at the next opening; an editor
+// that is only built (a host asking for its size) asks nothing; where editors are built without a
+// user nothing is asked and nothing is sent.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/report/YPlatformReport.h"
 #include "editor/toolbar/YPluginToolbar.h"
+#include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/dialogs/YDialogs.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -72,25 +78,47 @@ protected:
         const int value = Configuration().GetPluginInteger(YPlatformReport::EnabledKey, 0, &present);
         return present ? value : -1;
     }
-    YPluginToolbar& Toolbar() { return static_cast<YPluginEditor*>(Plugin->GetEditor())->GetToolbar(); }
-
-    // Builds and opens a fresh editor and runs what its building left for the main thread; a
-    // question box is answered with the button given.
-    void OpenEditor(YModalValue answer)
+    static YPluginToolbar& ToolbarOf(YQuorvaneAudioEffectPlugin& plugin)
     {
-        Plugin->DestroyEditor();
-        System->SetModalScript(
-            [this, answer](YControl* window, int)
-            {
-                auto* box = dynamic_cast<YMessageDialogWindow*>(window);
-                ASSERT_NE(box, nullptr);
-                ++Questions;
-                window->EndModal(int(answer));
-            });
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        return static_cast<YPluginEditor*>(plugin.GetEditor())->GetToolbar();
+    }
+    YPluginToolbar& Toolbar() { return ToolbarOf(*Plugin); }
+    // Runs what the main thread has been given.
+    void RunMainThread()
+    {
         System->Pump();
         YMainLoop::Pump(0);
-        System->SetModalScript(nullptr);
+        YEventProcessor::GetGlobal().ProcessEvents();
+    }
+    // Builds and opens a fresh editor and runs what its opening left for the main thread.
+    void OpenFreshEditor()
+    {
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        RunMainThread();
+    }
+    // The question on the screen, null while none shows.
+    YPlatformReportQuestion* Question() { return Toolbar().GetQuestion(); }
+    // Clicks one of the question's buttons and delivers the click.
+    void Click(const char* answer)
+    {
+        YPlatformReportQuestion* question = Question();
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(System->IsVisible(question->GetWindow()));
+        YButton* button = question->GetWindow()->GetButton(std::string(answer) == "Yes" ? 0 : 1);
+        ASSERT_NE(button, nullptr);
+        button->Click(1, 1);
+        RunMainThread();
+    }
+    // Opens a fresh editor and gives the answer (or none).
+    void OpenEditor(YModalValue answer)
+    {
+        OpenFreshEditor();
+        if (Question() == nullptr)
+            return;
+        ++Questions;
+        Click(answer == YModalValue::Yes ? "Yes" : "No");
+        EXPECT_EQ(Question(), nullptr);
     }
     // Joins the report thread that the answer started, if any.
     void WaitForReport()
@@ -154,17 +182,109 @@ TEST_F(YPlatformReportConsentTest, EditorsBuiltWithoutAUserAskNothingAndSendNoth
 
 TEST_F(YPlatformReportConsentTest, AToolbarGoneBeforeItsQuestionRunsIsNotReached)
 {
-    System->SetModalScript(
-        [this](YControl* window, int)
-        {
-            ++Questions;
-            window->EndModal(int(YModalValue::Yes));
-        });
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     // The editor goes before the main thread runs the question it posted.
     Plugin->DestroyEditor();
-    YMainLoop::Pump(0);
-    EXPECT_EQ(Questions, 0);
+    RunMainThread();
+    EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
     EXPECT_EQ(KeptAnswer(), -1);
     EXPECT_TRUE(Server.Requests().empty());
+}
+
+TEST_F(YPlatformReportConsentTest, AnEditorThatIsOnlyBuiltAsksNothingUntilItShows)
+{
+    // A host asks for the editor's size: the editor is built, not shown.
+    ASSERT_TRUE(Plugin->CreateEditor());
+    RunMainThread();
+    EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
+    EXPECT_EQ(Question(), nullptr);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    RunMainThread();
+    ASSERT_NE(Question(), nullptr);
+    EXPECT_TRUE(System->IsVisible(Question()->GetWindow()));
+    // Showing it waited for nothing: the editor takes its host's calls meanwhile.
+    Plugin->GetEditor()->SetSize(900, 700);
+    Plugin->OnTimer();
+    EXPECT_EQ(KeptAnswer(), -1);
+}
+
+TEST_F(YPlatformReportConsentTest, TheQuestionIsAWindowOfTheEditorThatShowsItsTextRendered)
+{
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    RunMainThread();
+    ASSERT_NE(Question(), nullptr);
+    YMessageDialogWindow* box = Question()->GetWindow();
+    EXPECT_EQ(box->GetOwner(), Plugin->GetEditor() != nullptr
+                                   ? static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl()
+                                   : nullptr);
+    // The markup is a document, not text that shows its tags.
+    const YContent& message = box->GetMessageControl()->GetContent();
+    EXPECT_FALSE(message.IsPlainText());
+    EXPECT_TRUE(message.GetText().IsEmpty()) << message.GetText().ToStdString();
+    // The window blocks neither the editor nor its owner's loop: no modal run.
+    EXPECT_FALSE(box->GetFlag(YFlagModalRun));
+    System->Pump();
+    const YBitmap* picture = System->GetWindowBitmap(box);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->GetHeight(), 60);
+    const_cast<YBitmap*>(picture)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/platformreport_question.png").c_str());
+}
+
+struct ClosingCase
+{
+    const char* Name;
+    // Takes the question away without an answer.
+    std::function<void(YQuorvaneAudioEffectPlugin& plugin, YPlatformReportQuestion& question)> Close;
+};
+
+TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAndIsAskedAtTheNextOpening)
+{
+    const ClosingCase cases[] = {
+        {"the host closes the editor",
+         [](YQuorvaneAudioEffectPlugin& plugin, YPlatformReportQuestion&) { plugin.CloseEditor(); }},
+        {"the user closes the question",
+         [](YQuorvaneAudioEffectPlugin&, YPlatformReportQuestion& question) { question.GetWindow()->Close(); }},
+        {"the editor is deleted",
+         [](YQuorvaneAudioEffectPlugin& plugin, YPlatformReportQuestion&) { plugin.DestroyEditor(); }},
+    };
+    for (const ClosingCase& closing : cases)
+    {
+        SCOPED_TRACE(closing.Name);
+        OpenFreshEditor();
+        ASSERT_NE(Question(), nullptr);
+        closing.Close(*Plugin, *Question());
+        RunMainThread();
+        EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
+        if (Plugin->GetEditor() != nullptr)
+            EXPECT_EQ(Question(), nullptr);
+        EXPECT_EQ(KeptAnswer(), -1);
+        // The next opening asks again.
+        Plugin->CloseEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        RunMainThread();
+        ASSERT_NE(Question(), nullptr);
+        Plugin->CloseEditor();
+        RunMainThread();
+        EXPECT_EQ(KeptAnswer(), -1);
+    }
+    EXPECT_TRUE(Server.Requests().empty());
+}
+
+TEST_F(YPlatformReportConsentTest, TwoEditorsShowOneQuestionAndItsAnswerHoldsForBoth)
+{
+    auto other = MakeProductPlugin(44100.0);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    ASSERT_TRUE(other->OpenEditor(nullptr));
+    RunMainThread();
+    ASSERT_NE(Question(), nullptr);
+    EXPECT_EQ(ToolbarOf(*other).GetQuestion(), nullptr);
+    Click("No");
+    EXPECT_EQ(KeptAnswer(), 0);
+    other->CloseEditor();
+    ASSERT_TRUE(other->OpenEditor(nullptr));
+    RunMainThread();
+    EXPECT_EQ(ToolbarOf(*other).GetQuestion(), nullptr);
+    EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
+    other.reset();
 }

@@ -23,6 +23,7 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YWithinDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -1196,4 +1198,226 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
+}
+
+// ---- A fresh user folder: the first openings ask the platform report's question ----
+
+namespace
+{
+
+// Waits for a condition that the library brings about, up to a deadline far beyond what a busy
+// machine takes.
+bool WaitWithin(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + YHostThread::Deadline;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string PluginConfigurationPath()
+{
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/Quorvane/YPluginConfiguration.xml";
+}
+
+// The answer to the question kept in the user's settings, -1 while there is none.
+int KeptAnswer()
+{
+    std::ifstream file(PluginConfigurationPath());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string key = "PlatformReportEnabled=\"";
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+}
+
+// For its scope the user has answered nothing yet, as in a fresh user folder; afterwards the
+// other tests find the answer "no" again.
+class FreshUserFolder
+{
+public:
+    FreshUserFolder() { std::filesystem::remove(PluginConfigurationPath()); }
+    ~FreshUserFolder()
+    {
+        std::ofstream(PluginConfigurationPath())
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration PlatformReportEnabled=\"0\"/>\n";
+    }
+};
+
+// The window the question's window is transient for, 0 without the hint.
+Window TransientFor(Display* connection, Window window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(connection, window, &owner) ? owner : 0;
+}
+
+// Clicks the question's "No" (the right one of the two buttons along its bottom).
+void AnswerNo(Display* connection, Window question)
+{
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(connection, question, &attributes));
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(question) + " " + std::to_string(attributes.width * 3 / 4) +
+                      " " + std::to_string(attributes.height - 12) + " click 1"),
+              0);
+}
+
+} // namespace
+
+TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhileTheQuestionShows)
+{
+    const FreshUserFolder fresh;
+    const Layout& layout = EditorLayout();
+    YHostThread ui;
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    HostWindow host(layout.Size.x, layout.Size.y);
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+
+    // A host that asks for a view and its size is asked nothing.
+    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
+    XSync(host.Connection, False);
+    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        if (view == nullptr)
+            view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+        ASSERT_NE(view, nullptr);
+        ui.Call("attached",
+                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        // The question shows over the host's window while the editor works.
+        Window question = 0;
+        ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
+        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+        ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"); shot && round == 0)
+            RunTool("import -window " + Hex(question) + " '" + shot + ".question.png'");
+        // The host closes the editor while the question shows: it goes unanswered.
+        ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
+        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        EXPECT_EQ(KeptAnswer(), -1);
+        ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
+        view = nullptr;
+    }
+
+    // The user answers: the answer is kept and the next opening asks nothing.
+    view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    ui.Call("attached",
+            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    Window question = 0;
+    ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
+    ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    AnswerNo(host.Connection, question);
+    ASSERT_TRUE(WaitWithin([&] { return KeptAnswer() == 0 && NewTopLevel(host.Connection, before) == 0; }));
+    ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
+    ui.Call("attached",
+            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    // What the opening left for the main thread has run once the size call returns.
+    ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
+    XSync(host.Connection, False);
+    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+    ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
+    ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
+    ui.Call("terminate", [&] { instance.reset(); });
+}
+
+TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClosesTwentyTimesWhileTheQuestionShows)
+{
+    const FreshUserFolder fresh;
+    const Layout& layout = EditorLayout();
+    YHostThread ui;
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    HostWindow host(layout.Size.x, layout.Size.y);
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    auto* loop = new YVST3RunLoop;
+    auto* frame = new RunLoopPlugFrame(host, loop);
+    // The host's loop runs on its UI thread until the condition holds, or fails at the deadline.
+    const auto drive = [&](const char* what, const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + YHostThread::Deadline;
+        ui.Call(what,
+                [&]
+                {
+                    while (!condition() && std::chrono::steady_clock::now() < end)
+                        loop->RunOnce(20);
+                });
+        return condition();
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+        ASSERT_NE(view, nullptr);
+        ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(frame), vst3::kResultOk); });
+        ui.Call("attached",
+                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        Window question = 0;
+        ASSERT_TRUE(drive("the host's loop",
+                          [&] {
+                              return host.ChildShows() && host.Painted(layout.Gain) &&
+                                     (question = NewTopLevel(host.Connection, before)) != 0;
+                          }));
+        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+        ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
+        EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
+        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk); });
+        ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
+    }
+    EXPECT_EQ(KeptAnswer(), -1);
+    ui.Call("terminate", [&] { instance.reset(); });
+    frame->release();
+    EXPECT_EQ(loop->release(), 0u);
+}
+
+TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestionShowsAndTheInstanceCloses)
+{
+    const FreshUserFolder fresh;
+    const Layout& layout = EditorLayout();
+    YHostThread ui;
+    VST2Plugin* plugin = ui.Get<VST2Plugin*>("VSTPluginMain", [] { return new VST2Plugin; });
+    ASSERT_NE(plugin->Record, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    const auto dispatch = [&](const char* what, vst2::Int32 opcode, void* pointer = nullptr)
+    { return ui.Get<vst2::IntPtr>(what, [&] { return plugin->Dispatch(opcode, 0, 0, pointer); }); };
+
+    // The host asks for the editor's size: nothing is asked. An idle call runs on the main thread
+    // after what the size call left there.
+    vst2::Rect* rect = nullptr;
+    EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
+    dispatch("effEditIdle", vst2::kEffectEditIdle);
+    XSync(host.Connection, False);
+    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
+        ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
+        Window question = 0;
+        ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
+        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+        ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        dispatch("effEditIdle", vst2::kEffectEditIdle);
+        dispatch("effEditClose", vst2::kEffectEditClose);
+        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        EXPECT_EQ(KeptAnswer(), -1);
+    }
+    // The instance closes while the editor and its question show.
+    ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
+    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) != 0; }));
+    ui.Call("effClose", [&] { delete plugin; });
+    EXPECT_EQ(KeptAnswer(), -1);
+    EXPECT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) == 0; }));
 }

@@ -6,6 +6,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/threads/YMainLoop.h"
+#include "tests/support/YWithinDeadline.h"
 #include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>
@@ -387,4 +388,61 @@ TEST_F(YMainLoopTests, ALoopHandedOverWithoutItsThreadOrStoppedMeanwhileStaysSto
     // A stray give-back changes nothing.
     YMainLoop::TakeBackFromHost();
     EXPECT_FALSE(YMainLoop::IsRunning());
+}
+
+TEST_F(YMainLoopTests, AStopWhoseWakeUpANestedRunTookStillEndsTheMessageThread)
+{
+    YHostThread host;
+    YMainLoop::Start();
+    std::atomic<bool> nested{false};
+    YMainThread::Post(
+        [&]
+        {
+            // A nested run, as a modal window's, that ends with the stop; its pumps take the
+            // stop's wake-up off the signal, and the loop it returns to must not sleep.
+            const YMainLoop::NestedRun run;
+            nested = true;
+            while (!YMainLoop::IsStopping())
+                YMainLoop::Pump(1000);
+            YMainLoop::Pump(200);
+        });
+    ASSERT_TRUE(EventuallyTrue([&] { return nested.load(); }));
+    host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
+    EXPECT_FALSE(YMainLoop::IsRunning());
+}
+
+TEST_F(YMainLoopTests, WhileTheMessageThreadIsInANestedRunTheLoopStaysThereAndServesAHostsThread)
+{
+    YHostThread host;
+    YMainLoop::Start();
+    std::atomic<bool> nested{false}, release{false};
+    YMainThread::Post(
+        [&]
+        {
+            const YMainLoop::NestedRun run;
+            nested = true;
+            while (!release)
+                YMainLoop::Pump(1000);
+        });
+    ASSERT_TRUE(EventuallyTrue([&] { return nested.load(); }));
+    // The hand-over would wait for the nested run: it is refused at once, and the host's thread
+    // reaches the main thread through the nested run.
+    EXPECT_FALSE(host.Get<bool>("YMainLoop::HandOverToHost", [] { return YMainLoop::HandOverToHost(); }));
+    EXPECT_FALSE(YMainLoop::IsHandedOverToHost());
+    uint32_t ranOn = 0;
+    host.Call("YMainThread::RunAndWait", [&] { YMainThread::RunAndWait([&] { ranOn = YGetCurrentThreadId(); }); });
+    EXPECT_EQ(ranOn, GetMainThreadId());
+    release = true;
+    YMainThread::Wake();
+    // Once the nested run is over, the loop goes to the host.
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            if (!host.Get<bool>("YMainLoop::HandOverToHost", [] { return YMainLoop::HandOverToHost(); }))
+                return false;
+            host.Call("YMainLoop::TakeBackFromHost", [] { YMainLoop::TakeBackFromHost(); });
+            return true;
+        }));
+    EXPECT_TRUE(YMainLoop::IsRunning());
+    host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
 }

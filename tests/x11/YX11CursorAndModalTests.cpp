@@ -12,12 +12,16 @@
 
 #include "../gui/styles/YStyleTestSupport.h"
 #include "YX11TestSupport.h"
+#include "foundation/threads/YMainThread.h"
+#include "tests/support/YWithinDeadline.h"
 
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 
 namespace
@@ -483,4 +487,28 @@ TEST_F(YX11Test, TheWindowUnderThePointerIsTheTopmostOne)
     ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == lower.get(); }));
     probe.PointAt(probe.MakeWindowWithCursor(XC_xterm), 5, 5);
     ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == nullptr; }));
+}
+
+TEST_F(YX11Test, AModalRunOnTheMessageThreadEndsWhenTheLoopStops)
+{
+    auto dialog = std::make_unique<YWindow>(nullptr, "dialog", "Dialog");
+    dialog->SetFlag(YFlagAutoSaveState, false);
+    dialog->MoveWindow(80, 80);
+    YHostThread host;
+    YMainLoop::Start();
+    std::atomic<int> result{-1};
+    std::atomic<bool> running{false};
+    YMainThread::Post(
+        [&]
+        {
+            // Runs within the modal run's loop.
+            YMainThread::Post([&] { running = true; });
+            result = dialog->ShowModal(nullptr);
+        });
+    while (!running)
+        std::this_thread::yield();
+    // The library's release does not wait for a user: the run ends cancelled.
+    host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
+    EXPECT_EQ(result.load(), int(YModalValue::Cancel));
+    EXPECT_FALSE(YMainLoop::IsRunning());
 }

@@ -111,6 +111,39 @@ private:
     YWindows* Windows;
 };
 
+// The top-level window of the application that owns a window: the outermost ancestor that a
+// window manager manages (it carries WM_STATE), else the child of the root.
+Window FindTopLevel(::Display* display, Window window, Atom wmState)
+{
+    Window managed = None, topmost = window;
+    for (int depth = 0; depth < 64 && window != None; depth++)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            type != None)
+            managed = window;
+        if (data)
+            XFree(data);
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int childCount = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+        {
+            topmost = window;
+            break;
+        }
+        window = parent;
+    }
+    return managed != None ? managed : topmost;
+}
+
 } // namespace
 
 struct YWindowSystemX11::Atoms
@@ -741,12 +774,26 @@ void YWindowSystemX11::PrepareChangeStyle(YControl* window)
         XUndefineCursor(Display, descriptor->XWindow);
 }
 
+unsigned long YWindowSystemX11::GetTransientTarget(YControl* owner)
+{
+    Descriptor* ownerDescriptor = owner ? Find(owner) : nullptr;
+    if (!ownerDescriptor)
+        return None;
+    if (!ownerDescriptor->Embedded)
+        return ownerDescriptor->XWindow;
+    // A window of an embedded editor belongs to the host's window, which the manager knows.
+    if (!ownerDescriptor->Host)
+        return None;
+    LastError = 0;
+    const Window topLevel = FindTopLevel(Display, ownerDescriptor->Host, Names->WMState);
+    return LastError == 0 ? topLevel : None;
+}
+
 void YWindowSystemX11::SetOwnerWindow(YControl* window, YControl* owner, bool)
 {
     Descriptor* descriptor = Find(window);
-    Descriptor* ownerDescriptor = owner ? Find(owner) : nullptr;
-    if (descriptor)
-        XSetTransientForHint(Display, descriptor->XWindow, ownerDescriptor ? ownerDescriptor->XWindow : None);
+    if (descriptor && !descriptor->Embedded)
+        XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(owner));
 }
 
 void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
@@ -954,6 +1001,10 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
             XMoveResizeWindow(Display, descriptor->XWindow, descriptor->Position.x, descriptor->Position.y, size.x,
                               size.y);
         }
+        // The owner's top-level window as it is now: an editor may have moved to another
+        // host window since the owner was set.
+        if (!descriptor->Popup && window->GetOwner())
+            XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(window->GetOwner()));
         XMapRaised(Display, descriptor->XWindow);
     }
     descriptor->FocusOnMap = activate;
@@ -1113,11 +1164,20 @@ void YWindowSystemX11::RunModal(YControl* window)
         tick = std::make_unique<YModalTick>(Windows);
     // The nested loop: the main loop's passes keep the module tick, posted events and this
     // connection running until the run is aborted; input to other windows is blocked by the
-    // framework's modal rules.
+    // framework's modal rules. A stop of the message thread cancels the run: the library's
+    // release does not wait for the user.
+    const YMainLoop::NestedRun nested;
     try
     {
         while ((descriptor = Find(window)) && !descriptor->ModalAborted)
+        {
+            if (YMainLoop::IsStopping())
+            {
+                AbortModal(window, static_cast<int>(YModalValue::Cancel));
+                break;
+            }
             YMainLoop::Pump(25);
+        }
     }
     catch (...)
     {

@@ -146,6 +146,9 @@ private:
     // pop-ups that close on deactivation.
     void ClosePopupsOnPress(YControl* pressed, bool outside);
     bool WindowManagerSupports(unsigned long atom);
+    // The X window that windows of the owner are transient for: the owner's own, or for an
+    // embedded owner the top-level window of the host's window it is in; None without one.
+    unsigned long GetTransientTarget(YControl* owner);
     // The area of the monitor (XRandR) that holds the rectangle's centre, else of the primary
     // monitor; the whole screen without monitors.
     YRectT<int> GetMonitorRect(const YRectT<int>* rect);

@@ -1,0 +1,86 @@
+// A test helper for calls that must return, such as a host's calls into the plug-in: a host's UI
+// thread of the test's own runs them one after another, and the test waits for each up to a
+// deadline. A call that misses it has hung; the program cannot go on with that thread stuck in
+// the library, so it ends at once with the failure instead of waiting for the runner's time-out.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class YHostThread
+{
+public:
+    // A generous limit: the calls take milliseconds, a busy machine never takes this long.
+    static constexpr std::chrono::seconds Deadline{60};
+
+    YHostThread() : Worker([this] { Run(); }) {}
+    ~YHostThread()
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Ending = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    YHostThread(const YHostThread&) = delete;
+    YHostThread& operator=(const YHostThread&) = delete;
+
+    // Runs the call on the host's thread and returns once it has returned.
+    void Call(const std::string& what, const std::function<void()>& call)
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        const uint64_t ticket = ++Posted;
+        Calls.push_back(call);
+        Changed.notify_all();
+        if (!Changed.wait_for(hold, Deadline, [&] { return Finished >= ticket; }))
+        {
+            std::fprintf(stderr, "FAILED: %s did not return within %lld s.\n", what.c_str(),
+                         static_cast<long long>(Deadline.count()));
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    // The same for a call with a result.
+    template <class T>
+    T Get(const std::string& what, const std::function<T()>& call)
+    {
+        T result{};
+        Call(what, [&] { result = call(); });
+        return result;
+    }
+    std::thread::id GetId() const { return Worker.get_id(); }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        for (;;)
+        {
+            Changed.wait(hold, [&] { return Ending || !Calls.empty(); });
+            if (Calls.empty())
+                return;
+            std::function<void()> call = std::move(Calls.front());
+            Calls.pop_front();
+            hold.unlock();
+            call();
+            hold.lock();
+            ++Finished;
+            Changed.notify_all();
+        }
+    }
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::function<void()>> Calls;
+    uint64_t Posted = 0, Finished = 0;
+    bool Ending = false;
+    std::thread Worker;
+};
