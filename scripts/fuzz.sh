@@ -4,18 +4,19 @@
 # documents and the plug-in's stored hostile states (fuzz/seeds/state), the rich-text markup on the
 # system's kinds of documents, the plug-in's state loader on stored states and those seeds, the GUI
 # descriptions on small windows, the sets' cache reader on a file of small sets.
-# Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/fuzz/findings/.
+# The targets are part of the test build (build/asan), whose areas report their coverage to the fuzzer.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]. Findings land in build/asan/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-build=build/fuzz
+build=build/asan/fuzz
 
 if ! grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
   echo "The top CMakeLists.txt does not include fuzz/ (add_subdirectory(fuzz))." >&2
   exit 1
 fi
 
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 # Seeds: small pictures of every kind the readers take, and one alpha-mask stream.
@@ -60,7 +61,7 @@ run() {
   while [ "${#running[@]}" -ge "$slots" ]; do
     wait_oldest
   done
-  "$build/fuzz/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=300 \
+  "$build/$target" -max_total_time="$time" -rss_limit_mb=4096 -timeout=300 \
     -print_final_stats=1 -artifact_prefix="$build/findings/" "$@" "$corpus" &
   running+=("$!")
 }
@@ -80,7 +81,7 @@ run fuzz_wav_reader "$wav" "$seconds"
 # The sets' cache: a whole file of small sets that the target writes itself, and cut copies of it.
 sets="$build/corpus/sets"
 mkdir -p "$sets"
-YK_FUZZ_SEED_FOLDER="$sets" "$build/fuzz/fuzz_sets_cache"
+YK_FUZZ_SEED_FOLDER="$sets" "$build/fuzz_sets_cache"
 head -c 4096 "$sets/sets.yks" > "$sets/head.yks"
 head -c 100 "$sets/sets.yks" > "$sets/key.yks"
 run fuzz_sets_cache "$sets" "$seconds"

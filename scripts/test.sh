@@ -86,7 +86,11 @@ else
   skip "measurement" "the build failed"
 fi
 
-if step "fuzz build" build fuzz; then
+# The fuzz targets belong to the test build; this step only brings them up to date.
+fuzz_build() {
+  cmake --preset asan >/dev/null && cmake --build --preset fuzz -j "$jobs"
+}
+if step "fuzz build" fuzz_build; then
   step "fuzz run" scripts/fuzz.sh 20
 else
   skip "fuzz run" "the build failed"
