@@ -120,7 +120,8 @@ void BM_PluginMeters(benchmark::State& state)
 // ("MaxLFOBlockSize") while they run; the effect takes each block's sub-blocks in one pass. With 2
 // both run without targets: the modulators' own cost and that of the sub-blocks, without the
 // moves of the targets. 3 is 1 with the effect rendering every sub-block on its own. 4 is 1 with
-// both modulators in their default mode, the wave (the second a 1 Hz wave on "Gain").
+// both modulators in their default mode, the wave (the second a 1 Hz wave on "Gain"); 5 is 4 with
+// the first on "Balance", which leaves the rotors' angles as they are.
 void BM_PluginModulation(benchmark::State& state)
 {
     constexpr int block = 512;
@@ -134,7 +135,7 @@ void BM_PluginModulation(benchmark::State& state)
     if (state.range(0) != 0)
     {
         YModulatorSet& set = *plugin->GetModulators();
-        const char* targets[2] = {"Width", "Gain"};
+        const char* targets[2] = {state.range(0) == 5 ? "Balance" : "Width", "Gain"};
         for (int m = 0; m < 2; ++m)
         {
             YLFO& lfo = set[m];
@@ -147,7 +148,7 @@ void BM_PluginModulation(benchmark::State& state)
             lfo.Enabled.AsSwitch.Value = true;
             lfo.EnabledApplied = true;
         }
-        if (state.range(0) != 4)
+        if (state.range(0) < 4)
             set[1].Mode = LFOModeEnvelope;
         plugin->EffectInSegments = state.range(0) != 3;
     }
@@ -162,6 +163,7 @@ BENCHMARK(BM_PluginModulation)
     ->Arg(2)
     ->Arg(3)
     ->Arg(4)
+    ->Arg(5)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginMeters)->ArgName("measuring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginSettings)
