@@ -119,7 +119,9 @@ void BM_PluginMeters(benchmark::State& state)
 // "Width", the second an envelope follower of the input on "Gain", sub-blocks of 32 frames
 // ("MaxLFOBlockSize") while they run; the effect takes each block's sub-blocks in one pass. With 2
 // both run without targets: the modulators' own cost and that of the sub-blocks, without the
-// moves of the targets. 3 is 1 with the effect rendering every sub-block on its own.
+// moves of the targets. 3 is 1 with the effect rendering every sub-block on its own. 4 is 1 with
+// both modulators in their default mode, the wave (the second a 1 Hz wave on "Gain"); 5 is 4 with
+// the first on "Balance", which leaves the rotors' angles as they are.
 void BM_PluginModulation(benchmark::State& state)
 {
     constexpr int block = 512;
@@ -133,7 +135,7 @@ void BM_PluginModulation(benchmark::State& state)
     if (state.range(0) != 0)
     {
         YModulatorSet& set = *plugin->GetModulators();
-        const char* targets[2] = {"Width", "Gain"};
+        const char* targets[2] = {state.range(0) == 5 ? "Balance" : "Width", "Gain"};
         for (int m = 0; m < 2; ++m)
         {
             YLFO& lfo = set[m];
@@ -146,14 +148,23 @@ void BM_PluginModulation(benchmark::State& state)
             lfo.Enabled.AsSwitch.Value = true;
             lfo.EnabledApplied = true;
         }
-        set[1].Mode = LFOModeEnvelope;
+        if (state.range(0) < 4)
+            set[1].Mode = LFOModeEnvelope;
         plugin->EffectInSegments = state.range(0) != 3;
     }
     RenderBlocks(state, plugin.get(), block);
 }
 }
 
-BENCHMARK(BM_PluginModulation)->ArgName("modulators")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginModulation)
+    ->ArgName("modulators")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginMeters)->ArgName("measuring")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginSettings)
     ->ArgNames({"quality", "fast", "level"})

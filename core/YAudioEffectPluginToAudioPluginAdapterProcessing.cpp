@@ -343,13 +343,18 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
     // The modulators for this sub-block, before the effect.
     if (Modulators && ModulationActive)
     {
-        // The main input and the side chain as the modulators read them: eight pointers per bus.
+        // The main input and the side chain as the modulators read them: eight pointers per bus,
+        // gathered only for a modulator that listens.
         const float* listened[2 * SlotsPerBus];
-        GatherInputs(block, 0, listened);
-        GatherInputs(block, 1, listened + SlotsPerBus);
+        const bool listening = block.GetInputBusCount() > 0 && Modulators->ListensToInput();
+        if (listening)
+        {
+            GatherInputs(block, 0, listened);
+            GatherInputs(block, 1, listened + SlotsPerBus);
+        }
         YLFO::Block modulation;
         modulation.Time = &CoreTimeInfo;
-        modulation.Inputs = block.GetInputBusCount() > 0 ? listened : nullptr;
+        modulation.Inputs = listening ? listened : nullptr;
         modulation.Frames = block.GetFrameCount();
         modulation.MainChannels = std::min(GetMainInputChannels(), int(SlotsPerBus));
         modulation.HasSideChain = GetProcessingChannels().InputChannels > GetMainInputChannels();

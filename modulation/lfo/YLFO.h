@@ -117,7 +117,11 @@ public:
 
     // One sub-block: the output in -1..1, written to the targets (audio thread, processing lock
     // held). Answers the output.
-    double Evaluate(const Block& block);
+    double Evaluate(const Block& block) { return Run(block, true, false); }
+    // The same for the modulator set, which holds LFOLock when linksHeld: the wave and the
+    // sources' projections are read only where a target or the automation takes the output; the
+    // states advance as in Evaluate.
+    void Advance(const Block& block, bool linksHeld) { Run(block, false, linksHeld); }
     // The wave at a phase in cycles (the fraction is used).
     double ReadWave(double phase) const;
     // A source value in 0..1 read through the wave section, or mapped onto -1..1.
@@ -187,4 +191,8 @@ private:
     // The listened channels of the sub-block, or null when there are none.
     const float* const* ListenedChannels(const Block& block, int& count) const;
     void WriteTargets(double output);
+    // Whether an active link takes the output (the link lock held).
+    bool HasActiveTarget();
+    // Evaluate and Advance: answer makes the output wanted; linksHeld says the caller holds LFOLock.
+    double Run(const Block& block, bool answer, bool linksHeld);
 };

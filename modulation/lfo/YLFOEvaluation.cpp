@@ -34,7 +34,8 @@ double NearestHalfUp(double v)
 class YTryLock
 {
 public:
-    explicit YTryLock(YLock& lock) : Lock(lock), Held(lock.Lock(0) == 0) {}
+    // try false: the lock is left alone (the caller holds it or goes without).
+    explicit YTryLock(YLock& lock, bool attempt = true) : Lock(lock), Held(attempt && lock.Lock(0) == 0) {}
     ~YTryLock()
     {
         if (Held)
@@ -163,11 +164,23 @@ void YLFO::WriteTargets(double output)
     }
 }
 
-double YLFO::Evaluate(const Block& block)
+bool YLFO::HasActiveTarget()
 {
-    YTryLock links(LFOLock());
-    if (links.IsHeld())
+    for (int i = 0; i < GetCount(); ++i)
+        if ((*this)[i].ParameterEnabled && (*this)[i].index >= 0)
+            return true;
+    return false;
+}
+
+double YLFO::Run(const Block& block, bool answer, bool linksHeld)
+{
+    // The set holds the link lock for the whole sub-block; alone the modulator tries it itself.
+    YTryLock links(LFOLock(), !linksHeld);
+    const bool held = linksHeld || links.IsHeld();
+    if (held)
         MirrorLinkDefinitions();
+    // Without a taker of the output only the states move: the wave and the projections wait.
+    const bool wanted = answer || AutomationW || (held && Owner && HasActiveTarget());
 
     const int n = block.Frames;
     double v;
@@ -194,7 +207,7 @@ double YLFO::Evaluate(const Block& block)
             else
                 Sync.ComputePhase(tempo, position, Phase, rate, SampleRate);
         }
-        const double w = ReadWave(Phase);
+        const double w = wanted ? ReadWave(Phase) : 0.0;
         v = w;
         int channelCount = 0;
         const float* const* channels = ListenedChannels(block, channelCount);
@@ -202,8 +215,10 @@ double YLFO::Evaluate(const Block& block)
         {
             case LFOModeEnvelope:
             {
-                const double s = Project(FollowerLevel, Follower.Project, YLoadValue(Follower.PhaseShift.AsFloat.Value),
-                                         YLoadValue(Follower.IntervalSize.AsFloat.Value));
+                const double s =
+                    wanted ? Project(FollowerLevel, Follower.Project, YLoadValue(Follower.PhaseShift.AsFloat.Value),
+                                     YLoadValue(Follower.IntervalSize.AsFloat.Value))
+                           : 0.0;
                 FollowerLevel = Follower.Process(channels, channels ? channelCount : 0, n);
                 const double l = YLoadValue(Follower.LFOAmount.AsFloat.Value);
                 v = l * w + (1 - l) * s;
@@ -216,8 +231,10 @@ double YLFO::Evaluate(const Block& block)
                 if (block.Time)
                     Envelope.ADSR.UpdateTremolo(block.Time->Tempo);
                 EnvelopeLevel = Envelope.Advance(n);
-                const double s = Project(EnvelopeLevel, Envelope.Project, YLoadValue(Envelope.PhaseShift.AsFloat.Value),
-                                         YLoadValue(Envelope.IntervalSize.AsFloat.Value));
+                const double s =
+                    wanted ? Project(EnvelopeLevel, Envelope.Project, YLoadValue(Envelope.PhaseShift.AsFloat.Value),
+                                     YLoadValue(Envelope.IntervalSize.AsFloat.Value))
+                           : 0.0;
                 const double l = YLoadValue(Envelope.LFOAmount.AsFloat.Value);
                 v = l * w + (1 - l) * s;
                 break;
@@ -238,6 +255,8 @@ double YLFO::Evaluate(const Block& block)
                     }
                     position = std::exp2(speed) * t;
                 }
+                if (!wanted)
+                    break;
                 const double u = RandomValue(position);
                 const double s = RandomProject ? ReadWave(u * YLoadValue(RandomIntervalSize.AsFloat.Value) +
                                                           YLoadValue(RandomPhaseShift.AsFloat.Value))
@@ -273,7 +292,7 @@ double YLFO::Evaluate(const Block& block)
                 Owner->NoteParameterChange(AutomatedValueAdapter->FirstIndex);
         }
     }
-    if (links.IsHeld())
+    if (held)
         WriteTargets(v);
     return v;
 }

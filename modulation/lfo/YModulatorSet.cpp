@@ -107,6 +107,19 @@ bool YModulatorSet::IsActive() const
     return false;
 }
 
+bool YModulatorSet::ListensToInput() const
+{
+    for (int i = 0; i < Count; ++i)
+    {
+        const YLFO& lfo = *Modulators[i];
+        const int32_t mode = YLoadValue(lfo.Mode);
+        if (YLoadValue(lfo.Enabled.AsSwitch.Value) && !lfo.Learning &&
+            (mode == LFOModeEnvelope || mode == LFOModeMIDIEnvelope || mode == LFOModePitch))
+            return true;
+    }
+    return false;
+}
+
 void YModulatorSet::PrepareOnce()
 {
     if (!Enabled)
@@ -130,8 +143,8 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
         return;
     if (block.Context)
         YLFO::AdvancePhaseSyncGroups(*block.Context);
-    // One try of the shared link lock for the sub-block: each evaluation re-enters it, which
-    // costs no atomic exchange. When it is busy, each evaluation finds it busy as well.
+    // One try of the shared link lock for the sub-block, held for every evaluation. When it is
+    // busy, each evaluation goes without it as well.
     YLock& links = LFOLock();
     struct Release
     {
@@ -146,7 +159,7 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
     {
         YLFO& lfo = *Modulators[i];
         if (YLoadValue(lfo.Enabled.AsSwitch.Value) && !lfo.Learning)
-            lfo.Evaluate(block);
+            lfo.Advance(block, release.Lock != nullptr);
     }
 }
 

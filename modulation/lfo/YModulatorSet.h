@@ -37,6 +37,8 @@ public:
     void InitProcessing(double sampleRate, int maxFrames);
     // Whether any modulator runs in this block (audio thread).
     bool IsActive() const;
+    // Whether a modulator that runs reads the input ("Envelope", "MIDI Envelope", "Pitch").
+    bool ListensToInput() const;
     // Once per block before the sub-blocks: targets of modulators switched off without their
     // adapter come back when they ask for it.
     void PrepareOnce();

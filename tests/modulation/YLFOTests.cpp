@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 #include <set>
 #include <string>
@@ -1003,4 +1004,54 @@ TEST(YModulatorSet, ButtonCaptionsShowWhichModulatorLearns)
     set[1].InitSettings(); // a reset ends learning
     EXPECT_EQ(set.GetCaption(1), YString("Mod 2"));
 }
+}
+
+// A modulator without a target skips reading its output, not the moves of its states: given a
+// target later, it writes exactly what a modulator that had one all along writes, in every mode.
+TEST(YModulatorSet, AModulatorWithoutATargetKeepsItsStatesMoving)
+{
+    std::vector<float> left(32), right(32);
+    for (int i = 0; i < 32; ++i)
+    {
+        left[size_t(i)] = float(0.4 * std::sin(0.3 * i));
+        right[size_t(i)] = float(0.2 * std::cos(0.7 * i));
+    }
+    const float* channels[16] = {left.data(), right.data()};
+    for (const int32_t mode : {LFOModeNormal, LFOModeEnvelope, LFOModeMIDIEnvelope, LFOModeRandom})
+    {
+        SCOPED_TRACE(mode);
+        YModulationTestPlugin plugins[2] = {YModulationTestPlugin({"Level", "Width"}),
+                                            YModulationTestPlugin({"Level", "Width"})};
+        std::unique_ptr<YModulatorSet> sets[2];
+        for (int s = 0; s < 2; ++s)
+        {
+            sets[s] = std::make_unique<YModulatorSet>();
+            YModulatorSet& set = *sets[s];
+            set.Attach(plugins[s]);
+            YLFO& lfo = set[0];
+            lfo.SetMode(mode);
+            set.InitProcessing(48000, 512);
+            YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+            lfo.Frequency.AsFloat.Value = 3.0;
+            lfo.Envelope.Source = EnvelopeSourceAudio;
+            lfo.Envelope.ThresholdOn.AsFloat.Value = 0.01;
+            lfo.Follower.LFOAmount.AsFloat.Value = 0.3;
+            lfo[0].SetParameter(1, plugins[s]);
+            lfo[0].Value.AsFloat.Value = 0.0;
+            lfo[0].MaxValue.AsFloat.Value = 1.0;
+            lfo[0].ParameterEnabled = s == 0;
+        }
+        YLFO::Block block = MakeBlock(32);
+        block.Inputs = channels;
+        for (int call = 0; call < 200; ++call)
+        {
+            if (call == 150)
+                (*sets[1])[0][0].ParameterEnabled = true;
+            for (auto& set : sets)
+                set->Evaluate(block);
+            if (call >= 150)
+                EXPECT_EQ(plugins[1].At(1).Value, plugins[0].At(1).Value) << "call " << call;
+        }
+        EXPECT_EQ(plugins[1].At(1).Writes, 50);
+    }
 }
