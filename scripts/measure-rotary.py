@@ -34,8 +34,14 @@ modes "Chorale" and "Tremolo") and are measured after PEER_SETTLE seconds, once 
 have reached their speed (setBfree's drum takes about twenty seconds). With --check the script
 holds the product to its limits (see LIMITS below) and exits with status 1 when one fails.
 
+With --switches (or --switches-only, which measures nothing else) it also switches each model's
+horn from slow to fast and back (the modulation wheel) at times that land at different horn angles
+and prints the images above 6 kHz of the 1 kHz tone in the loudest 48th of a turn while the speed
+changes, against those at the steady speeds.
+
   scripts/measure-rotary.py [--build build/release] [--models all|NAME,...] [--speeds fast,slow]
                             [--seconds S] [--no-peers] [--check] [--response]
+                            [--switches | --switches-only]
 """
 
 import argparse
@@ -81,6 +87,9 @@ LIMITS = {
     "mono_loss": 1.0,            # dB
     "dynamics_zero_am": 1.0,     # dB
     "tick": -90.0,               # dB, the images above 6 kHz in the loudest part of a turn (fast)
+    # dB, the same while the speed changes ("Quality" Normal and High), or no louder than at the
+    # steady speeds before and after the change
+    "switch_tick": -90.0,
 }
 
 
@@ -134,7 +143,7 @@ class Product:
         if not os.access(self.program, os.X_OK):
             raise SystemExit(f"measure-rotary: {self.program} is not built.")
 
-    def render(self, source, target, model, speed, settings=()):
+    def render(self, source, target, model, speed, settings=(), extra=()):
         # The settings go into a state chunk (the settings reach the plug-in with its first
         # block: a short render makes the chunk) that the render applies before processing
         # starts, so that the model is loaded from the first sample. The rotors would take the acceleration
@@ -154,7 +163,7 @@ class Product:
             write_wav(lead, np.zeros(RATE // 50))
         subprocess.run(make + ["--save-state", state, lead, target], check=True,
                        env=self.environment, stdout=subprocess.DEVNULL)
-        subprocess.run(command + ["--state", state, source, target], check=True,
+        subprocess.run(command + ["--state", state] + list(extra) + [source, target], check=True,
                        env=self.environment, stdout=subprocess.DEVNULL)
 
 
@@ -275,6 +284,67 @@ def images(channels, skip, rate, bins=48):
         loudest = max(np.mean(high[part == b] ** 2) for b in range(bins))
         peak = max(peak, 10 * math.log10(max(loudest, 1e-30) / power))
     return whole, peak
+
+
+def turn_parts(high, x, rates, bins=48):
+    """The power of high against x's in each 1/bins of a turn of a rotor turning at rates (Hz, per
+    sample): (centre in seconds, dB) for each part."""
+    part = np.floor(np.cumsum(rates) / RATE * bins).astype(int)
+    edges = np.concatenate([[0], np.flatnonzero(np.diff(part)) + 1, [len(x)]])
+    result = []
+    for a, b in zip(edges[:-1], edges[1:]):
+        if b - a >= 16:
+            result.append(((a + b) / 2 / RATE,
+                           10 * math.log10(max(np.mean(high[a:b] ** 2), 1e-30) / np.mean(x[a:b] ** 2))))
+    return np.array(result)
+
+
+# The speed changes: the switch at these times (seconds) lands at horn angles a quarter of a turn
+# apart at the slow rate and about a sixth of a turn apart at the fast one.
+SWITCH_TIMES = [0.5 + j / HORN_RATES["slow"] / 4 for j in range(4)]
+ACCELERATION = 3.0  # the default "Acceleration time" (seconds)
+# After the change the rotor hands over for a few thousand samples more.
+SWITCH_SETTLE = 0.2
+
+
+def measure_switches(product, measurement, model):
+    """The horn's images above TICK_BAND of the 1 kHz tone while the speed changes, "Quality"
+    Normal and High, up and down, the switch (the modulation wheel) at each of SWITCH_TIMES: the
+    loudest 48th of a turn during the change and at the steady speeds before and after it, over all
+    switch times (dB against the tone), and when the loudest one came (seconds after the switch)."""
+    seconds = max(SWITCH_TIMES) + ACCELERATION + SWITCH_SETTLE + 1.0
+    source, _ = measurement.input("switch-horn", lambda: tone(HORN_TONE, seconds))
+    taps = sps.firwin(2047, TICK_BAND, pass_zero=False, fs=RATE, window=("kaiser", 14.0))
+    result = {}
+    for quality in ("Normal", "High"):
+        for direction in ("up", "down"):
+            change = (-math.inf, 0.0)
+            steady = -math.inf
+            for at in SWITCH_TIMES:
+                settings = [("p", "Balance=1"), ("t", f"Quality={quality}")]
+                if direction == "down":
+                    settings.append(("t", "Slow/fast switch=On"))
+                wheel = f"1={127 if direction == 'up' else 0}@{at:.4f}"
+                target = measurement.output(f"product-switch-{quality}-{direction}-{at:.3f}")
+                product.render(source, target, model, "slow", settings, ["--cc", wheel])
+                t = np.arange(int(seconds * RATE)) / RATE
+                ramp = np.clip((t - at) / ACCELERATION, 0, 1)
+                slow, fast = HORN_RATES["slow"], HORN_RATES["fast"]
+                rates = slow + (fast - slow) * (ramp if direction == "up" else 1 - ramp)
+                for x in read_wav(target):
+                    x = x[:len(rates)]
+                    high = sps.fftconvolve(x, taps, mode="same")
+                    parts = turn_parts(high, x, rates[:len(x)])
+                    # The high-pass's half length from the ends.
+                    parts = parts[(parts[:, 0] > 0.15) & (parts[:, 0] < len(x) / RATE - 0.05)]
+                    during = parts[(parts[:, 0] >= at) & (parts[:, 0] <= at + ACCELERATION + SWITCH_SETTLE)]
+                    outside = parts[(parts[:, 0] < at) | (parts[:, 0] > at + ACCELERATION + SWITCH_SETTLE)]
+                    loudest = int(np.argmax(during[:, 1]))
+                    if during[loudest, 1] > change[0]:
+                        change = (during[loudest, 1], during[loudest, 0] - at)
+                    steady = max(steady, outside[:, 1].max())
+            result[(quality, direction)] = {"change": change, "steady": steady}
+    return result
 
 
 def analyse_tone(channels, frequency, skip, rate=None):
@@ -494,6 +564,29 @@ def print_table(rows, show_response):
             print(f"{name + ' ' + speed:<38}" + "".join(f"{v:6.1f}" for v in r["noise"]["response"]))
 
 
+def print_switches(switches):
+    print(f"above {TICK_BAND / 1000:g} kHz against the tone while the speed changes (switch at "
+          + ", ".join(f"{t:.2f}" for t in SWITCH_TIMES) + " s), loudest 48th of a turn in dB "
+          "(seconds after the switch), and at the steady speeds before and after:")
+    for name, result in switches:
+        cells = []
+        for (quality, direction), r in result.items():
+            cells.append(f"{quality} {direction} {r['change'][0]:6.1f} ({r['change'][1]:.2f} s), "
+                         f"steady {r['steady']:6.1f}")
+        print(f"  {'YKestrane ' + name:<28} " + "; ".join(cells))
+
+
+def check_switches(model, result):
+    failures = []
+    for (quality, direction), r in result.items():
+        limit = max(LIMITS["switch_tick"], r["steady"])
+        if r["change"][0] > limit:
+            failures.append(f"{model}: Quality {quality}'s images above {TICK_BAND / 1000:g} kHz reach "
+                            f"{r['change'][0]:.1f} dB {r['change'][1]:.2f} s after switching {direction} "
+                            f"(steady {r['steady']:.1f} dB)")
+    return failures
+
+
 def check(model, speed, radii, r):
     """The product's limits; answers the failures as sentences."""
     failures = []
@@ -547,6 +640,10 @@ def main():
     parser.add_argument("--no-peers", action="store_true")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--response", action="store_true", help="print the third-octave responses")
+    parser.add_argument("--switches", action="store_true",
+                        help="measure the horn's images while the speed changes (the only measurement with "
+                             "--switches-only)")
+    parser.add_argument("--switches-only", action="store_true")
     arguments = parser.parse_args()
 
     models = MODELS if arguments.models == "all" else [
@@ -559,20 +656,31 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="yk-measure-") as folder:
         measurement = Measurement(folder, arguments.seconds)
+        switches = []
         for name, horn, drum in models:
+            if arguments.switches or arguments.switches_only:
+                result = measure_switches(product, measurement, name)
+                switches.append((name, result))
+                if arguments.check:
+                    failures += check_switches(name, result)
+            if arguments.switches_only:
+                continue
             for speed in speeds:
                 result = measure_product(product, measurement, name, speed)
                 rows.append((f"{product.name} {name}", speed, result))
                 if arguments.check:
                     failures += check(name, speed, (horn, drum), result)
-        if not arguments.no_peers:
+        if not arguments.no_peers and not arguments.switches_only:
             for peer in peers():
                 if not peer.available():
                     print(f"{peer.name}: not installed", file=sys.stderr)
                     continue
                 for speed in speeds:
                     rows.append((peer.name, speed, measure_peer(peer, measurement, speed)))
-    print_table(rows, arguments.response)
+    if rows:
+        print_table(rows, arguments.response)
+    if switches:
+        print_switches(switches)
     for failure in failures:
         print("FAIL " + failure)
     return 1 if failures else 0

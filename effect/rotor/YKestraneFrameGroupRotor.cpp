@@ -149,6 +149,33 @@ struct YKestraneFrameGroupRotor::TermMaker
             }
         }
     }
+
+    // The terms of a sample in the hand-over (SplineFade), frames first .. first + 3, with the
+    // spline's share.
+    int MakeFade(double position, float u, double share, int* frame, float* coefs)
+    {
+        double ts;
+        const int s = Split(position + 0.5, ts);
+        if (!std::isfinite(u))
+            u = 0;
+        int f = ts < 0.5 ? s - 2 : s - 1;
+        if (f < 0)
+            f += Frames;
+        if (f < 0)
+            f += Frames;
+        float w[4], c[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            frame[j] = f;
+            w[j] = Weight(f);
+            if (++f == Frames)
+                f = 0;
+        }
+        YKestraneIRSet::MakeFadeCoefficients(ts, share, u, w, c);
+        for (int j = 0; j < 4; ++j)
+            coefs[j] = c[j];
+        return 4;
+    }
 };
 
 namespace
@@ -175,6 +202,7 @@ void YKestraneFrameGroupRotor::Reset()
     LengthLimit = 0x7fffffff;
     Direct.Reset();
     UsingDirect = false;
+    Choice = {};
     PreparedTaps = PreparedFrames = RingSize = 0;
     Filled = 0;
     BlockIndex = 0;
@@ -308,10 +336,12 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& played, YKestraneIR
                                        int jumpCount)
 {
     // A block's terms all have the interpolation of its first sample.
+    if (count > 0)
+        Choice.NoteSpeed(Speed);
     if (Filled == 0)
-        Spline = played.PlaysSpline(Speed, Spline);
-    const YKestraneIRSet& set = played.GetPlayed(playing.Mode, Spline);
+        Choice.Choose(played, playing.Mode, Speed);
     Play = playing;
+    const YKestraneIRSet& set = Choice.GetPlayed(played, Play);
     // Jumps at the first sample move the angle before the samples, those at or past the end after
     // them.
     if (count <= 0)
@@ -330,6 +360,8 @@ void YKestraneFrameGroupRotor::Process(const YKestraneIRSet& played, YKestraneIR
     else
         Render(set, input, output, count, 0);
     Angle += after;
+    if (count > 0)
+        Choice.Advance(count);
 }
 
 void YKestraneFrameGroupRotor::ProcessSplit(const YKestraneIRSet& set, const float* input, float* output, int count,
@@ -398,6 +430,8 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         Direct.Speed = Speed;
         Direct.LengthLimit = LengthLimit;
         Direct.ProcessPlayed(set, Play, input, output, count);
+        Play.FadeAt = int(std::clamp<std::int64_t>(Play.FadeAt + std::int64_t(Play.FadeStep) * count, 0,
+                                                   YKestraneIRSet::FadeSamples));
         Angle = Direct.Angle;
         WritePosition = Direct.WritePosition;
         return;
@@ -432,8 +466,9 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
     double position = (count + lift + Angle) * frames;
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
-    const int mode =
-        Play.Mode >= YKestraneIRSet::Nearest && Play.Mode <= YKestraneIRSet::Spline ? Play.Mode : YKestraneIRSet::Cubic;
+    const int mode = Play.Mode >= YKestraneIRSet::Nearest && Play.Mode <= YKestraneIRSet::SplineFade
+                         ? Play.Mode
+                         : YKestraneIRSet::Cubic;
     TermMaker terms{set.Gains.GetItems(), float(1.0 - Play.Dynamics), frames};
     // Calls of several blocks take the far partitions of up to FarBatchSize blocks together
     // (their output is due FarFirst blocks later at the earliest).
@@ -452,6 +487,12 @@ void YKestraneFrameGroupRotor::Render(const YKestraneIRSet& set, const float* in
         case YKestraneIRSet::Spline:
             position =
                 RenderGroups<YKestraneIRSet::Spline>(set, terms, input, output, count, position, step, scale, length);
+            break;
+        case YKestraneIRSet::SplineFade:
+            // Four frames a sample from the one before the frame at or below the position, as cubic
+            // interpolation has them; MakeChunkTerms makes their coefficients.
+            position =
+                RenderGroups<YKestraneIRSet::Cubic>(set, terms, input, output, count, position, step, scale, length);
             break;
         default:
             position =
@@ -616,6 +657,24 @@ YKestraneFrameGroupRotor::MakeChunkTerms(TermMaker& terms, bool vectorTerms, con
         if (NextJump < JumpCount && Jumps[NextJump].At < start + chunk)
             end = Jumps[NextJump].At - start;
         const int n = end - at;
+        if (Mode == YKestraneIRSet::Cubic && Play.Mode == YKestraneIRSet::SplineFade)
+        {
+            // The hand-over's terms, one sample after the other.
+            for (int r = at; r < end; ++r)
+            {
+                int frame[4];
+                float coefs[4];
+                terms.MakeFade(position, input[start + r] * scale, YKestraneIRSet::GetFadeShare(Play.FadeAt), frame,
+                               coefs);
+                Play.FadeAt = std::clamp(Play.FadeAt + Play.FadeStep, 0, YKestraneIRSet::FadeSamples);
+                first[r] = frame[0];
+                for (int j = 0; j < 4; ++j)
+                    planes[j * chunk + r] = coefs[j];
+                position += step;
+            }
+            at = end;
+            continue;
+        }
         if (vectorTerms && n == chunk)
             return YRotorKernels::MakeTerms(Mode, position, step, input + start, scale, weights, frames, chunk, first,
                                             planes);

@@ -57,8 +57,9 @@ public:
         Process(set, set.GetPlaying(), input, output, count, jumps, jumpCount);
     }
     // The same with another interpolation and dynamics than the set's. Linear interpolation plays
-    // the set's spline frames where it has them while the rotor turns fast enough
-    // (YKestraneIRSet::PlaysSpline); the choice changes between blocks only.
+    // the set's spline frames where it has them while the rotor turns fast enough or changes its
+    // speed, and hands over between them smoothly (YKestraneIRSet::SplineChoice); the choice
+    // changes between blocks only.
     void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
                  int count, const AngleJump* jumps = nullptr, int jumpCount = 0);
 
@@ -152,7 +153,7 @@ private:
 
     YKestraneRotorState Direct; // sets without a layout
     bool UsingDirect = false;
-    bool Spline = false; // linear interpolation plays the spline frames
+    YKestraneIRSet::SplineChoice Choice; // what linear interpolation plays
 
     int PreparedTaps = 0;
     int PreparedFrames = 0;

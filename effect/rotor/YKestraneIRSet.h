@@ -36,6 +36,11 @@ public:
         // The quadratic B-spline (three frames a sample) over frames prefiltered so that it passes
         // through the responses: what linear interpolation plays of a set with spline frames.
         Spline = 3,
+        // Of the spline frames, linear interpolation of the responses they pass through mixed with
+        // the spline, the spline's share moving sample by sample (Playing::FadeAt, FadeStep): how
+        // a rotor hands over between the two. Four frames a sample, k - 1 .. k + 2 for the frame
+        // k at or below the position.
+        SplineFade = 4,
     };
     // How a rotor plays a set: its interpolation (an Interpolation value; others count as cubic)
     // and dynamics. The set's own Mode and Dynamics unless a caller gives others, as instances
@@ -44,8 +49,44 @@ public:
     {
         std::int32_t Mode = Cubic;
         double Dynamics = 1.0;
+        // SplineFade: the hand-over's place at the first sample (0 linear, FadeSamples the
+        // spline) and its move per sample (1 towards the spline, -1 back).
+        std::int32_t FadeAt = 0;
+        std::int32_t FadeStep = 0;
     };
     Playing GetPlaying() const { return {Mode, Dynamics}; }
+    // Samples a hand-over between linear interpolation and the spline frames takes.
+    static constexpr int FadeSamples = 1024;
+    // The spline's share at a place of the hand-over (clamped to 0 .. FadeSamples): 0 and 1 at
+    // the ends, its first and second derivatives 0 there, so that the images the rotor leaves
+    // change without a step.
+    static double GetFadeShare(std::int64_t at)
+    {
+        const double x = double(std::clamp<std::int64_t>(at, 0, FadeSamples)) / FadeSamples;
+        return x * x * x * (x * (6 * x - 15) + 10);
+    }
+    // The four coefficients of a sample in the hand-over, for the frames k - 1 .. k + 2 of the
+    // spline frames: ts is the fraction of the position + 1/2 above its frame s (the spline's
+    // split; k is s - 1 when ts < 1/2, else s), w the weights of the four frames, u the input,
+    // share the spline's. Linear interpolation between responses v_k and v_k+1 is written on the
+    // spline frames c through v_j = (c_j-1 + 6 c_j + c_j+1) / 8; the spline's terms are computed
+    // as the Spline mode computes them, so that a share of 1 gives its coefficients exactly.
+    static void MakeFadeCoefficients(double ts, double share, float u, const float (&w)[4], float (&coefs)[4])
+    {
+        const bool upper = ts >= 0.5; // s = k
+        const double t = upper ? ts - 0.5 : ts + 0.5;
+        const double a0 = (1.0 - t) * w[1] * u;
+        const double a1 = t * w[2] * u;
+        const double linear[4] = {a0 / 8, (6 * a0 + a1) / 8, (a0 + 6 * a1) / 8, a1 / 8};
+        double spline[4] = {0, 0, 0, 0};
+        const int s = upper ? 1 : 2; // the place of s among k - 1 .. k + 2
+        const double t2 = ts * ts;
+        spline[s - 1] = 0.5 * (1 - 2 * ts + t2) * w[s - 1] * u;
+        spline[s] = 0.5 * (1 + 2 * ts - 2 * t2) * w[s] * u;
+        spline[s + 1] = 0.5 * t2 * w[s + 1] * u;
+        for (int j = 0; j < 4; ++j)
+            coefs[j] = float((1 - share) * linear[j] + share * spline[j]);
+    }
     // Whether a rotor turning at speed (turns per sample) plays the spline frames, given whether
     // it did so far: from SplineFrameRate frames a second on, and on down to SplineFrameRateOff.
     // Slower, linear interpolation plays the frames themselves, at two frames a sample instead of
@@ -58,15 +99,59 @@ public:
     }
     static constexpr double SplineFrameRate = 300;
     static constexpr double SplineFrameRateOff = 270;
-    // The set a rotor plays with interpolation mode: the spline frames for linear interpolation
-    // when spline is set and the set has them (and the mode becomes Spline), else the set itself.
-    const YKestraneIRSet& GetPlayed(std::int32_t& mode, bool spline) const
+    // What a rotor plays with linear interpolation of a set with spline frames, and the hand-over
+    // between the frames and the spline frames. The choice is made where a block begins: the
+    // spline frames while PlaysSpline, and while the speed changes (until SteadySamples after its
+    // last change), so that a rotor that speeds up or slows down plays them all the way and hands
+    // over at its steady speeds only. A hand-over mixes the two over FadeSamples (SplineFade).
+    struct SplineChoice
     {
-        if (mode != Linear || !SplineFrames || !spline)
-            return *this;
-        mode = Spline;
-        return *SplineFrames;
-    }
+        static constexpr int SteadySamples = 2048;
+        bool Spline = false;                      // plays the spline frames, or moves towards them
+        std::int32_t FadeAt = 0;                  // 0 the frames, FadeSamples the spline frames
+        std::int32_t SinceChange = SteadySamples; // samples since the speed last changed
+        double LastSpeed = 0;
+        bool Started = false; // a choice has been made since the rotor was reset
+
+        // Notes the speed of a call before it renders.
+        void NoteSpeed(double speed)
+        {
+            if (Started && speed != LastSpeed)
+                SinceChange = 0;
+            LastSpeed = speed;
+        }
+        // Chooses where a block begins; the first choice plays its frames at once.
+        void Choose(const YKestraneIRSet& set, std::int32_t mode, double speed)
+        {
+            Spline = mode == Linear && set.SplineFrames &&
+                     (set.PlaysSpline(speed, Spline) || (Started && SinceChange < SteadySamples));
+            if (!Started)
+                FadeAt = Spline ? FadeSamples : 0;
+            Started = true;
+        }
+        // The set a call plays with playing (its mode and fade set): the set itself unless the
+        // mode is linear and the set has spline frames.
+        const YKestraneIRSet& GetPlayed(const YKestraneIRSet& set, Playing& playing) const
+        {
+            if (playing.Mode != Linear || !set.SplineFrames || (!Spline && FadeAt == 0))
+                return set;
+            if (Spline && FadeAt == FadeSamples)
+                playing.Mode = YKestraneIRSet::Spline;
+            else
+            {
+                playing.Mode = SplineFade;
+                playing.FadeAt = FadeAt;
+                playing.FadeStep = Spline ? 1 : -1;
+            }
+            return *set.SplineFrames;
+        }
+        // After a call of count samples.
+        void Advance(int count)
+        {
+            SinceChange = int(std::min<std::int64_t>(SteadySamples, std::int64_t(SinceChange) + count));
+            FadeAt = int(std::clamp<std::int64_t>(std::int64_t(FadeAt) + (Spline ? count : -count), 0, FadeSamples));
+        }
+    };
 
     // The values of the frame f of the data (only while the set holds its responses).
     const float* GetFrame(int f) const { return Data.GetItems() + std::int64_t(f) * Taps; }

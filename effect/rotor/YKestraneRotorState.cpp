@@ -16,10 +16,11 @@
 
 namespace
 {
-// Samples per group for each interpolation mode (one, two, four or three terms per sample).
-constexpr int GroupSamples[4] = {8, 4, 2, 2};
+// Samples per group for each interpolation mode (one, two, four, three or four terms per sample).
+constexpr int GroupSamples[5] = {8, 4, 2, 2, 2};
 static_assert(GroupSamples[0] * 1 <= YRotorKernels::MaxTerms && GroupSamples[1] * 2 <= YRotorKernels::MaxTerms &&
-              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms && GroupSamples[3] * 3 <= YRotorKernels::MaxTerms);
+              GroupSamples[2] * 4 <= YRotorKernels::MaxTerms && GroupSamples[3] * 3 <= YRotorKernels::MaxTerms &&
+              GroupSamples[4] * 4 <= YRotorKernels::MaxTerms);
 
 // The weight of frame f: its gain counts fully at dynamics 0 (e = 1), not at all at dynamics 1.
 inline float FrameWeight(const float* gains, int f, float e)
@@ -79,6 +80,7 @@ void YKestraneRotorState::Reset()
     Angle = 0;
     Speed = 0;
     LengthLimit = 0x7fffffff;
+    Choice = {};
     Accumulator.Clear(true);
 }
 
@@ -95,10 +97,13 @@ void YKestraneRotorState::Process(const YKestraneIRSet& played, YKestraneIRSet::
 {
     if (count <= 0)
         return;
+    Choice.NoteSpeed(Speed);
     if (BlockPhase == 0)
-        Spline = played.PlaysSpline(Speed, Spline);
+        Choice.Choose(played, playing.Mode, Speed);
     BlockPhase = int((BlockPhase + std::int64_t(count)) % YKestraneIRSet::BlockSize);
-    ProcessPlayed(played.GetPlayed(playing.Mode, Spline), playing, input, output, count);
+    const YKestraneIRSet& set = Choice.GetPlayed(played, playing);
+    ProcessPlayed(set, playing, input, output, count);
+    Choice.Advance(count);
 }
 
 void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input,
@@ -121,9 +126,10 @@ void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSe
     double position = (count + Angle) * frames;
     const double step = Speed * frames;
     const float scale = set.SampleRate > 0 ? float(44100.0 / set.SampleRate) : 1.0f;
-    const int mode = playing.Mode >= YKestraneIRSet::Nearest && playing.Mode <= YKestraneIRSet::Spline
+    const int mode = playing.Mode >= YKestraneIRSet::Nearest && playing.Mode <= YKestraneIRSet::SplineFade
                          ? playing.Mode
                          : YKestraneIRSet::Cubic;
+    const bool fading = mode == YKestraneIRSet::SplineFade;
     const int groupSamples = std::min(GroupSamples[mode], length);
     float* acc = Accumulator.GetItems();
     int p = WritePosition;
@@ -134,7 +140,9 @@ void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSe
         group.Samples = std::min(groupSamples, count - i);
         for (int r = 0; r < group.Samples; ++r)
         {
-            AddSampleTerms(set, playing, position, input[i + r] * scale, r, group);
+            const double share =
+                fading ? YKestraneIRSet::GetFadeShare(playing.FadeAt + std::int64_t(playing.FadeStep) * (i + r)) : 0;
+            AddSampleTerms(set, playing, position, input[i + r] * scale, r, share, group);
             position += step;
         }
         AddGroup(group, acc, p, length);
@@ -159,13 +167,14 @@ void YKestraneRotorState::ProcessPlayed(const YKestraneIRSet& set, YKestraneIRSe
 
 // Appends the terms of one sample (input value u times the frames of the rotor position, in
 // frames) to the group; answers the number of terms.
-int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, double position,
-                                        float u, int sample, Group& group)
+int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, const YKestraneIRSet::Playing& playing,
+                                        double position, float u, int sample, double share, Group& group)
 {
     const int frames = set.FrameCount;
     double t;
     // The spline's three frames change halfway between frames.
-    const int k = SplitPosition(playing.Mode == YKestraneIRSet::Spline ? position + 0.5 : position, frames, t);
+    const bool halfway = playing.Mode == YKestraneIRSet::Spline || playing.Mode == YKestraneIRSet::SplineFade;
+    const int k = SplitPosition(halfway ? position + 0.5 : position, frames, t);
     // A sample that is not a finite number would stay in the accumulator for a whole response.
     if (!std::isfinite(u))
         u = 0;
@@ -199,6 +208,29 @@ int YKestraneRotorState::AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSe
             add(km, float(0.5 * (1 - 2 * t + t2) * FrameWeight(gains, km, e) * u));
             add(k, float(0.5 * (1 + 2 * t - 2 * t2) * FrameWeight(gains, k, e) * u));
             add(k1, float(0.5 * t2 * FrameWeight(gains, k1, e) * u));
+            break;
+        }
+        case YKestraneIRSet::SplineFade:
+        {
+            // Frames k - 1 .. k + 2 for the frame k at or below the position: k is s - 1 below the
+            // middle between frames.
+            int f = t < 0.5 ? k - 2 : k - 1;
+            if (f < 0)
+                f += frames;
+            if (f < 0)
+                f += frames;
+            int fs[4];
+            float w[4], coefs[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                fs[j] = f;
+                w[j] = FrameWeight(gains, f, e);
+                if (++f == frames)
+                    f = 0;
+            }
+            YKestraneIRSet::MakeFadeCoefficients(t, share, u, w, coefs);
+            for (int j = 0; j < 4; ++j)
+                add(fs[j], coefs[j]);
             break;
         }
         default:

@@ -26,9 +26,10 @@ public:
         Process(set, set.GetPlaying(), input, output, count);
     }
     // The same with another interpolation and dynamics than the set's. Linear interpolation plays
-    // the set's spline frames where it has them while the rotor turns fast enough
-    // (YKestraneIRSet::PlaysSpline); as in the frame-group rotor, the choice changes only where
-    // a block of YKestraneIRSet::BlockSize samples begins.
+    // the set's spline frames where it has them while the rotor turns fast enough or changes its
+    // speed, and hands over between them smoothly (YKestraneIRSet::SplineChoice); as in the
+    // frame-group rotor, the choice changes only where a block of YKestraneIRSet::BlockSize
+    // samples begins.
     void Process(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, const float* input, float* output,
                  int count);
     // The same with the set and interpolation as they are: a caller that made the choice.
@@ -40,13 +41,13 @@ public:
     double Angle = 0;                      // in turns, at the start of the next block
     double Speed = 0;                      // turns per sample; negative turns backwards
     std::int32_t LengthLimit = 0x7fffffff; // the most taps of the set that are used
-    bool Spline = false;                   // linear interpolation plays the spline frames
+    YKestraneIRSet::SplineChoice Choice;   // what linear interpolation plays
     std::int32_t BlockPhase = 0;           // samples since a block began
 
 private:
     struct Group;
-    static int AddSampleTerms(const YKestraneIRSet& set, YKestraneIRSet::Playing playing, double position, float u,
-                              int sample, Group& group);
+    static int AddSampleTerms(const YKestraneIRSet& set, const YKestraneIRSet::Playing& playing, double position,
+                              float u, int sample, double share, Group& group);
     static void AddGroup(const Group& group, float* acc, int p, int length);
     static void AddGroupTail(const Group& group, float* acc, int p, int length);
 };

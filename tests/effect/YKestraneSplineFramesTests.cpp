@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -259,5 +261,129 @@ TEST(SplineFrames, TheProductsHornsLeaveNoImagesOfTheFrameRate)
             for (int c = 0; c < 2; ++c)
                 EXPECT_LT(SplineTestPowerAbove6kHz(channels[size_t(c)], 48000), -95.0) << "channel " << c;
         }
+#endif
+}
+
+namespace
+{
+// The power above 6 kHz against the whole power in windows of 1024 samples (a Kaiser window
+// whose leakage stays 130 dB down beyond 450 Hz), hop 256, the window's centre from first to
+// last: the loudest window in dB, and its centre.
+std::pair<double, int> SplineTestLoudestWindowAbove6kHz(const std::vector<float>& signal, double rate, int first,
+                                                        int last)
+{
+    constexpr int Order = 10;
+    constexpr int Size = 1 << Order;
+    auto bessel = [](double x)
+    {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 60; ++k)
+        {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::vector<double> window(Size), windowed(Size), spectrum(Size);
+    for (int i = 0; i < Size; ++i)
+    {
+        const double x = 2.0 * i / (Size - 1) - 1;
+        window[size_t(i)] = bessel(14 * std::sqrt(1 - x * x)) / bessel(14);
+    }
+    YRealFFT<double> fft(Order);
+    std::pair<double, int> loudest{-400, 0};
+    for (int centre = first; centre <= last; centre += 256)
+    {
+        const int start = centre - Size / 2;
+        EXPECT_TRUE(start >= 0 && start + Size <= int(signal.size()));
+        for (int i = 0; i < Size; ++i)
+            windowed[size_t(i)] = window[size_t(i)] * signal[size_t(start + i)];
+        fft.Forward(windowed.data(), spectrum.data());
+        double high = 0, all = 0;
+        for (int k = 1; k < Size / 2; ++k)
+        {
+            const double power = spectrum[size_t(2 * k)] * spectrum[size_t(2 * k)] +
+                                 spectrum[size_t(2 * k + 1)] * spectrum[size_t(2 * k + 1)];
+            all += power;
+            if (k * rate / Size >= 6000)
+                high += power;
+        }
+        const double level = 10 * std::log10(high / all + 1e-40);
+        if (level > loudest.first)
+            loudest = {level, centre};
+    }
+    return loudest;
+}
+
+// Renders samples from .. from + count of the channels in place, in blocks.
+void SplineTestRenderPart(Effect& effect, std::vector<std::vector<float>>& channels, int block, int from, int count)
+{
+    for (int done = from; done < from + count; done += block)
+    {
+        const int n = std::min(block, from + count - done);
+        float* pointers[2] = {channels[0].data() + done, channels[1].data() + done};
+        YPluginMessage message;
+        message.SetPointer(0, nullptr);
+        message.SetPointer(1, pointers);
+        message.SetPointer(2, pointers);
+        message.SetPlain(3, n);
+        effect.Dispatch(YPluginCode::Process, &message);
+    }
+}
+}
+
+// Each model's horn switched from slow to fast and back at "Quality" Normal, the switch landing
+// at different angles of the horn: while the speed changes and linear interpolation hands over
+// to the spline frames and back, the tone's images above 6 kHz stay below 90 dB under it in every
+// window, or no louder than at the steady speeds before and after (the slow horns' linear
+// interpolation reaches 88.7 dB under it in these windows).
+TEST(SplineFrames, TheProductsHornsChangeSpeedWithoutImagesOfTheFrameRate)
+{
+#ifndef YK_KESTRANE_DATA_FILE
+    GTEST_SKIP() << "The data file generator (tools/kestranedata) is not part of this build.";
+#else
+    YString path;
+    path.SetUTF8(YK_KESTRANE_DATA_FILE);
+    constexpr int Rate = 48000;
+    constexpr int Block = 256;
+    for (int model = 0; model < 3; ++model)
+        for (bool up : {true, false})
+            for (int phase = 0; phase < 3; ++phase)
+            {
+                // The horn turns 0.7 (slow) or 6 times (fast) a second: each third of a second
+                // more before the switch moves the hand-over by a quarter or two turns.
+                const int switchAt = (Rate / 4 + phase * Rate / 3) / Block * Block;
+                SCOPED_TRACE(testing::Message() << "model " << model << (up ? ", up" : ", down") << ", switch at "
+                                                << switchAt << " samples");
+                auto effect = std::make_unique<Effect>(path);
+                SetSwitch(*effect, Effect::Fast, !up);
+                StartProcessing(*effect, 2, Rate);
+                SetEnum(*effect, Effect::Model, model);
+                SetEnum(*effect, Effect::Quality, 0);
+                SetFloat(*effect, Effect::Balance, 1.0);
+                // The shortest acceleration: the speed changes fastest.
+                SetFloat(*effect, Effect::Acceleration, 1.0);
+                ASSERT_EQ(effect->GetLoadedModel(), model);
+                // The speed changes for a second; the hand-over back to linear interpolation ends
+                // SteadySamples and FadeSamples after it, its last window half a window later.
+                const int settled = switchAt + Rate + YKestraneIRSet::SplineChoice::SteadySamples +
+                                    YKestraneIRSet::FadeSamples + 512 + 2 * Block;
+                const int length = settled + Rate / 4;
+                std::vector<std::vector<float>> channels = {SplineTestTone(length, 1000, Rate),
+                                                            SplineTestTone(length, 1000, Rate)};
+                SplineTestRenderPart(*effect, channels, Block, 0, switchAt);
+                SetSwitch(*effect, Effect::Fast, up);
+                SplineTestRenderPart(*effect, channels, Block, switchAt, length - switchAt);
+                for (int c = 0; c < 2; ++c)
+                {
+                    const std::vector<float>& x = channels[size_t(c)];
+                    const double before = SplineTestLoudestWindowAbove6kHz(x, Rate, Rate / 8, switchAt).first;
+                    const auto change = SplineTestLoudestWindowAbove6kHz(x, Rate, switchAt, settled);
+                    const double after = SplineTestLoudestWindowAbove6kHz(x, Rate, settled, length - 512).first;
+                    EXPECT_LT(change.first, std::max(-90.0, std::max(before, after) + 0.5))
+                        << "channel " << c << ": " << change.first << " dB " << change.second - switchAt
+                        << " samples after the switch, steady " << before << " dB before, " << after << " dB after";
+                }
+            }
 #endif
 }
