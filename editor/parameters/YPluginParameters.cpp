@@ -5,6 +5,9 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringScanner.h"
+#include "graphics/identifiers/YGraphicsIdentifiers.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YControlFlags.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YCheckBox.h"
@@ -478,6 +481,8 @@ void YPluginParameters::Build(int editorMode)
         if (definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection)
         {
             open(definition.Id.IsEmpty() ? definition.Name : definition.Id, definition.Name, definition.Help);
+            if (definition.Type == YPluginParameter::TypeGroup && definition.AsGroup.Enable != nullptr)
+                AddGroupSwitch(section, i, definition);
             continue;
         }
         auto entry = std::make_unique<Entry>();
@@ -490,6 +495,85 @@ void YPluginParameters::Build(int editorMode)
         if (kept.Control == nullptr)
             Entries.pop_back();
     }
+}
+
+void YPluginParameters::AddGroupSwitch(YControl* group, int index, YPluginParameter& definition)
+{
+    auto groupSwitch = std::make_unique<GroupSwitch>();
+    groupSwitch->Index = index;
+    groupSwitch->Definition = &definition;
+    groupSwitch->Group = group;
+    groupSwitch->Shown = YLoadValue(*definition.AsGroup.Enable);
+    YContent content("", 24);
+    content.Edit().SetText(YTranslateMessage("Enable"));
+    content.Edit().SetStdIcon(YStdIcon::Enable);
+    auto* button = new YCaptionButton("enable", content,
+                                      YStringFormatter(YTranslateMessage("<name>Enable</name> switches the {0} on "
+                                                                         "or off."))
+                                          << definition.Name);
+    button->BindSwitched(YLinkedValue<bool>(&groupSwitch->Shown));
+    button->SetSeparate(true);
+    button->OnClick.AddHandler(this, &YPluginParameters::OnGroupEnableClick);
+    group->AddCaptionButton(button);
+    groupSwitch->Button = button;
+    ApplyGroupLook(*groupSwitch);
+    GroupSwitches.push_back(std::move(groupSwitch));
+}
+
+void YPluginParameters::ApplyGroupLook(GroupSwitch& groupSwitch)
+{
+    groupSwitch.Group->SetFlag(YFlagChildrenEnabled, groupSwitch.Shown);
+    // Every control inside shows its new state.
+    std::vector<YControl*> pending{groupSwitch.Group};
+    while (!pending.empty())
+    {
+        YControl* control = pending.back();
+        pending.pop_back();
+        control->Invalidate();
+        pending.insert(pending.end(), control->GetChildren().begin(), control->GetChildren().end());
+    }
+}
+
+const YPluginParameters::GroupSwitch* YPluginParameters::GetGroupSwitch(int index) const
+{
+    for (const auto& groupSwitch : GroupSwitches)
+        if (groupSwitch->Index == index)
+            return groupSwitch.get();
+    return nullptr;
+}
+
+void YPluginParameters::OnGroupEnableClick(YOnClickParams* params)
+{
+    YGuarded("YPluginParameters::OnGroupEnableClick",
+             [&]
+             {
+                 auto found = std::find_if(GroupSwitches.begin(), GroupSwitches.end(),
+                                           [&](const std::unique_ptr<GroupSwitch>& groupSwitch)
+                                           { return groupSwitch->Group == params->sender; });
+                 if (found == GroupSwitches.end())
+                     return;
+                 GroupSwitch& groupSwitch = **found;
+                 ApplyGroupLook(groupSwitch);
+                 Relayout();
+                 YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(groupSwitch.Index);
+                 if (adapter == nullptr)
+                 {
+                     // A flag without a host parameter goes to the effect alone.
+                     YStoreValue(*groupSwitch.Definition->AsGroup.Enable, groupSwitch.Shown);
+                     if (YPlugin* effect = Plugin.GetEffect())
+                     {
+                         effect->ParameterChanged(groupSwitch.Index);
+                         if (groupSwitch.Definition->Flags & YPluginParameter::FlagNeedsUpdate)
+                             effect->GetInformation().SetFlag(YPluginInformation::FlagUpdatePending);
+                     }
+                     return;
+                 }
+                 // The click is one edit of the host's parameter; the adapter tells the effect.
+                 const YAudioPlugin::EditGestureScope gesture(Plugin);
+                 const int host = adapter->FirstIndex;
+                 Plugin.SetParameter(host, false, groupSwitch.Shown ? 1.0 : 0.0);
+                 Plugin.SendAutomation(host, Plugin.GetParameter(host));
+             });
 }
 
 YControl* YPluginParameters::GetControl(int index) const
@@ -520,6 +604,15 @@ int YPluginParameters::Refresh()
             entry->Control->Actualise();
             ++changed;
         }
+    for (const auto& groupSwitch : GroupSwitches)
+    {
+        const bool on = YLoadValue(*groupSwitch->Definition->AsGroup.Enable);
+        if (on == groupSwitch->Shown)
+            continue;
+        groupSwitch->Button->SetSwitched(on);
+        ApplyGroupLook(*groupSwitch);
+        ++changed;
+    }
     return changed;
 }
 

@@ -3,9 +3,10 @@
 // editor mode, a switcher for lists, a check box for switches) in framed groups as the effect's
 // group records lay them out, each with its help and the range of its value. An edit goes
 // through the parameter's automation adapter, so the effect and the host hear of it; the plug-in
-// timer makes the controls follow values that changed elsewhere (host automation, loads). The
-// controls never point into the effect's storage: each shows a copy the panel keeps. Owned by the
-// control tree; main thread only.
+// timer makes the controls follow values that changed elsewhere (host automation, loads). A group
+// with an enable flag has an "enable" caption button that switches it as one edit; while it is off
+// the group's controls show disabled. The controls never point into the effect's storage: each
+// shows a copy the panel keeps. Owned by the control tree; main thread only.
 #pragma once
 
 #include "gui/standard/YStatic.h"
@@ -15,7 +16,9 @@
 #include <vector>
 
 class YAudioEffectPluginToAudioPluginAdapter;
+class YCaptionButton;
 class YLayoutGrid;
+struct YOnClickParams;
 struct YOnNotifyParams;
 struct YPluginParameter;
 
@@ -33,6 +36,16 @@ public:
         uint8_t Switch = 0;                     // switches
     };
 
+    // The "enable" caption button of a group with an enable flag, and the copy of the flag it shows.
+    struct GroupSwitch
+    {
+        int Index = 0;                          // the group definition's index in the effect
+        YPluginParameter* Definition = nullptr; // the effect's, not owned
+        YControl* Group = nullptr;              // owned by the tree
+        YCaptionButton* Button = nullptr;       // owned by the group
+        bool Shown = false;
+    };
+
     // Builds the controls for every definition of the plug-in's effect in the editor mode (0
     // sliders, 1 knobs, 2 buttons).
     YPluginParameters(YControl* parent, const YString& name, YAudioEffectPluginToAudioPluginAdapter& plugin,
@@ -46,6 +59,8 @@ public:
     // The host parameter a control of the panel edits; -1 for another control.
     int GetHostIndex(const YControl* control) const;
     const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return Entries; }
+    // The enable switch of a group definition; null when the group has none.
+    const GroupSwitch* GetGroupSwitch(int index) const;
 
     // The definition's help followed by its range: "<p><range>Range: min to max, default
     // d</range>", each number in the definition's own text; only for numbers with a help text.
@@ -75,7 +90,14 @@ private:
     // An edit of a control: the value through the parameter's automation adapter to the effect and
     // the host.
     void OnControlChange(YOnNotifyParams* params);
+    // Gives the group an "enable" caption button when its definition has an enable flag.
+    void AddGroupSwitch(YControl* group, int index, YPluginParameter& definition);
+    // The group's controls show enabled exactly while its switch is on.
+    static void ApplyGroupLook(GroupSwitch& groupSwitch);
+    // A click of a group's "enable" button: the flag to the effect and the host, as one edit.
+    void OnGroupEnableClick(YOnClickParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     std::vector<std::unique_ptr<Entry>> Entries;
+    std::vector<std::unique_ptr<GroupSwitch>> GroupSwitches;
 };

@@ -2,17 +2,25 @@
 // parameter's control in every editor mode are each one gesture of the parameter (begun when the
 // pointer takes the control, ended when it lets go, when the burst's time runs out on the main
 // loop's manual clock, or when the editor closes mid-drag); a typed value is a report of its own.
+// A click on a group's "enable" caption button is one gesture of the group's switch.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YStyle.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YEditGesture.h"
 #include "gui/standard/YKnob.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <map>
 #include <string>
@@ -192,6 +200,132 @@ TEST_P(YPluginEditGestureTest, TakingAnotherControlEndsTheGestureOfTheFirst)
     for (const std::string& entry : Gesture(otherIndex))
         expected.push_back(entry);
     EXPECT_EQ(Host.Take(), expected);
+}
+
+namespace
+{
+// The index of an effect definition by its identifier; -1 for none.
+int DefinitionIndex(YAudioEffectPlugin& effect, const char* id)
+{
+    for (int i = 0; i < effect.GetParameterCount(); ++i)
+        if (effect.GetParameters()[i].Id == YString(id))
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneGestureAndFollowsTheHost)
+{
+    // The editor in the product's style, whose groups show their captions.
+    Plugin->DestroyEditor();
+    auto walnut = std::make_unique<YTexturedStyle>();
+    walnut->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    settings.SetAttribute("Style", "Walnut");
+    walnut->LoadSettings(settings);
+    walnut->LoadStyleDefinition(Windows.get());
+    Windows->SetDefaultStyle(std::move(walnut));
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    System->Pump();
+    Top = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
+    auto& editor = *static_cast<YPluginEditor*>(Plugin->GetEditor());
+    YPluginParameters& panel = *editor.GetParameters();
+    YAudioEffectPlugin& effect = *Plugin->GetEffect();
+    auto* kestrane = dynamic_cast<YKestraneAudioEffectPlugin*>(&effect);
+    ASSERT_NE(kestrane, nullptr);
+    YControl* view = Top->FindControl("ParametersView");
+    ASSERT_NE(view, nullptr);
+    const std::vector<float> silence(256, 0.0f);
+    // The equalizer's and the amplifier's groups, each with its first control.
+    for (const auto& [id, first] : {std::pair{"EqEnabled", "EqBass"}, std::pair{"AmpEnabled", "AmpType"}})
+    {
+        SCOPED_TRACE(id);
+        const int index = DefinitionIndex(effect, id);
+        ASSERT_GE(index, 0);
+        const YPluginParameters::GroupSwitch* groupSwitch = panel.GetGroupSwitch(index);
+        ASSERT_NE(groupSwitch, nullptr);
+        YControl* group = groupSwitch->Group;
+        YControl* inside = panel.GetControl(DefinitionIndex(effect, first));
+        ASSERT_NE(inside, nullptr);
+        const bool& flag = *effect.GetParameters()[index].AsGroup.Enable;
+        const YAudioPlugin::AutomationAdapter* adapter = Plugin->FindEffectParameterAdapter(index);
+        ASSERT_NE(adapter, nullptr);
+        const int host = adapter->FirstIndex;
+
+        // Off as the effect starts: the button shows it, the group's controls show disabled.
+        EXPECT_FALSE(flag);
+        EXPECT_FALSE(groupSwitch->Button->IsSwitched());
+        EXPECT_FALSE(inside->IsEnabled());
+
+        // The wheel over the parameters brings the group's caption into view.
+        int slot = -1;
+        for (int i = 0; i < group->GetCaptionButtonCount(); ++i)
+            if (group->GetCaptionButton(i) == groupSwitch->Button)
+                slot = i;
+        ASSERT_GE(slot, 0);
+        auto place = [&]
+        {
+            const YRect rect = group->GetStyle()->GetCaptionButtonRect(group, slot);
+            const YSize offset = group->GetWindowOffset();
+            return YSize{offset.x + (rect.x1 + rect.x2) / 2, offset.y + (rect.y1 + rect.y2) / 2};
+        };
+        const YRect shown = view->GetRectInWindow();
+        for (int turn = 0; turn < 40 && (place().y < shown.y1 || place().y > shown.y2); ++turn)
+        {
+            System->InjectWheel(Top, (shown.x1 + shown.x2) / 2, (shown.y1 + shown.y2) / 2,
+                                place().y > shown.y2 ? -1.0 : 1.0);
+            System->Pump();
+        }
+        const YSize at = place();
+        ASSERT_TRUE(at.y >= shown.y1 && at.y <= shown.y2) << at.y;
+        Host.Take();
+        Host.Sent.clear();
+
+        for (const bool on : {true, false})
+        {
+            SCOPED_TRACE(on);
+            System->InjectMouse(Top, YMsgLeftDown, at.x, at.y);
+            System->InjectMouse(Top, YMsgLeftUp, at.x, at.y);
+            YEventProcessor::GetGlobal().ProcessEvents();
+            EXPECT_EQ(flag, on);
+            EXPECT_EQ(groupSwitch->Button->IsSwitched(), on);
+            EXPECT_EQ(inside->IsEnabled(), on);
+            // The host hears the new value in one gesture of the switch.
+            EXPECT_EQ(Host.Take(), Gesture(host));
+            ASSERT_FALSE(Host.Sent.empty());
+            EXPECT_EQ(Host.Sent.back(), std::make_pair(host, on ? 1.0 : 0.0));
+            EXPECT_EQ(Plugin->GetParameter(host), on ? 1.0 : 0.0);
+            EXPECT_FALSE(Plugin->IsEditGestureOpen());
+            Host.Sent.clear();
+            if (std::string(id) == "EqEnabled")
+            {
+                System->Pump();
+                if (on)
+                    System->GetWindowBitmap(Top)->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_Walnut_" +
+                                                           YWindows::GetEditorModeName(GetParam()) + "_eq.png")
+                                                              .c_str());
+                // The plug-in's tick updates the effect; the audio thread takes the equalizer at
+                // its next block.
+                Plugin->OnTimer();
+                RenderStereo(*Plugin, silence, silence, 256);
+                EXPECT_EQ(kestrane->IsEqualizerActive(), on);
+                Host.Take();
+                Host.Sent.clear();
+            }
+        }
+
+        // The host's automation shows on the button and on the group's controls at the next
+        // plug-in tick, and goes back to the host as nothing.
+        for (const bool on : {true, false})
+        {
+            Plugin->SetParameter(host, false, on ? 1.0 : 0.0);
+            Plugin->OnTimer();
+            EXPECT_EQ(groupSwitch->Button->IsSwitched(), on);
+            EXPECT_EQ(inside->IsEnabled(), on);
+            EXPECT_TRUE(Host.Take().empty());
+            EXPECT_TRUE(Host.Sent.empty());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, YPluginEditGestureTest,

@@ -28,6 +28,7 @@
 #include "gui/standard/YControlValue.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValue.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "presets/YPresetManagerEditor.h"
@@ -370,7 +371,9 @@ TEST_F(YPluginEditorTest, EveryDragOnAParameterBarMovesItAcrossOrUpAndReachesThe
 {
     // The value bars of the default editor mode, dragged as a user drags them: five drags alike
     // up from the value's text, the second and fourth press of which the X server pairs into
-    // double clicks with the one before, then across the bar both ways.
+    // double clicks with the one before, then across the bar both ways. The equalizer is on, so
+    // that its group's bars take input.
+    Plugin->SetParameter(Plugin->FindEffectParameterAdapter(DefinitionIndex("EqEnabled"))->FirstIndex, false, 1.0);
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     YControl* top = Editor().GetControl();
     System->Pump();
