@@ -876,6 +876,17 @@ TEST_F(YPluginEditorTest, AProjectsEditorSizeComesBackWhenItsStateIsLoadedAndThe
         EXPECT_EQ(otherHost.Sizes, c.Told) << c.Before.x;
     }
 
+    // A closed editor takes the loaded size too, for its next opening; no host is asked.
+    other->CloseEditor();
+    other->GetEditor()->SetSize(minimal.x, minimal.y);
+    otherHost.Sizes.clear();
+    YXMLStoreContext closed{false, &state};
+    other->Store(closed);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(sizeOf(*other), kept);
+    EXPECT_TRUE(otherHost.Sizes.empty());
+    ASSERT_TRUE(other->OpenEditor(nullptr));
+
     // The loaded size is applied once: a later refresh leaves a size the user chose.
     other->GetEditor()->SetSize(minimal.x + 10, minimal.y + 10);
     other->ActualiseGUIAfterStore();
