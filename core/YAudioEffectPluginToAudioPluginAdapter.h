@@ -161,6 +161,8 @@ public:
     // The core's own keys of the document (version, channel mode, preset switching, bypass,
     // modulation block size, editor sizes).
     void StoreCoreKeys(YXMLStoreContext& context);
+    // The open editor's size into the kept size of the mode it shows.
+    void TakeEditorSize();
     // The settings that presets and the A-H slots hold: the effect's parameters and the core's
     // standard settings. A load reads them aside first and takes them over in one exchange, in
     // which blocks wait rather than pass through dry; only settings that cannot be built aside
@@ -169,6 +171,11 @@ public:
     virtual bool StoreSettings(YXMLStoreContext& context);
     bool StoreStandardSettings(YXMLStoreContext& context);
     void ActualiseGUIAfterStore() override;
+    // The kept editor size of the mode the editor shows: "EditorSizeEasy" while the preset
+    // selector is shown, else "EditorSize".
+    YVector2DT<int>& KeptEditorSize();
+    // Once after a load: the kept size of the shown mode, when the load brought one; false else.
+    bool TakeLoadedEditorSize(int& width, int& height);
 
     // ---- Presets (main thread) ----
 

@@ -252,8 +252,11 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreCoreKeys(YXMLStoreContext& con
                 if (ModulationBlockSize < MinModulationBlockSize)
                     ModulationBlockSize = MinModulationBlockSize;
 
-                // 13.–14. Editor sizes; a load applies them when the editor refreshes.
-                if (!storing)
+                // 13.–14. Editor sizes: a store takes the open editor's; a load applies them when
+                // the editor refreshes or opens.
+                if (storing)
+                    TakeEditorSize();
+                else
                     EditorSizeLoaded = true;
                 StoreSize(element, storing, "EditorSizeEasy", EditorSizeEasy);
                 StoreSize(element, storing, "EditorSize", EditorSize);
@@ -631,8 +634,55 @@ void YAudioEffectPluginToAudioPluginAdapter::StoreActivePresets(YXmlItem& elemen
     }
 }
 
+YVector2DT<int>& YAudioEffectPluginToAudioPluginAdapter::KeptEditorSize()
+{
+    const bool selector = ActivePresetsAvailable && ActivePresetsEnabled && ShownEditMode == 0;
+    return selector ? EditorSizeEasy : EditorSize;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::TakeEditorSize()
+{
+    YAudioPluginEditor* editor = GetEditor();
+    if (editor == nullptr || !IsEditorCreated())
+        return;
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    if (width > 0 && height > 0)
+        KeptEditorSize() = YVector2DT<int>(width, height);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::TakeLoadedEditorSize(int& width, int& height)
+{
+    width = height = 0;
+    if (!EditorSizeLoaded)
+        return false;
+    EditorSizeLoaded = false;
+    const YVector2DT<int>& kept = KeptEditorSize();
+    if (kept.x <= 0 || kept.y <= 0)
+        return false;
+    width = kept.x;
+    height = kept.y;
+    return true;
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::ActualiseGUIAfterStore()
 {
+    RunPart("YAudioEffectPluginToAudioPluginAdapter::ActualiseGUIAfterStore",
+            [&]
+            {
+                // A loaded size resizes the editor; a host's window that shows it follows.
+                YAudioPluginEditor* editor = GetEditor();
+                int width = 0, height = 0;
+                if (editor != nullptr && TakeLoadedEditorSize(width, height))
+                {
+                    int oldWidth = 0, oldHeight = 0;
+                    editor->GetSize(oldWidth, oldHeight);
+                    editor->SetSize(width, height);
+                    editor->GetSize(width, height);
+                    if (IsEditorVisible() && (width != oldWidth || height != oldHeight))
+                        ChangeEditorSize(width, height);
+                }
+            });
     RunPart("YAudioEffectPluginToAudioPluginAdapter::ActualiseGUIAfterStore",
             [&] { YAudioPlugin::ActualiseGUIAfterStore(); });
 }

@@ -287,6 +287,13 @@ void YPluginEditor::Build()
     const YRect desktop = system != nullptr ? system->GetDesktopRect(nullptr) : YRect{0, 0, -1, -1};
     int width = 0, height = 0;
     Plugin.GetStoredEditorSize(desktop.x2 - desktop.x1 + 1, width, height);
+    // The size of a loaded project's editor before either.
+    int loadedWidth = 0, loadedHeight = 0;
+    if (Plugin.TakeLoadedEditorSize(loadedWidth, loadedHeight))
+    {
+        width = loadedWidth;
+        height = loadedHeight;
+    }
     if (width > 0 && height > 0)
     {
         const YSize minimal = Top->GetMinimalSize();

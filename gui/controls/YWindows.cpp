@@ -478,7 +478,7 @@ YEditorMode YWindows::ReadEditorMode(const YXmlItem& item)
     if (!attribute)
         return YEditorMode::Buttons;
     for (int mode = 0; mode < 3; mode++)
-        if (attribute->Value == YString(EditorModeNames[mode]))
+        if (attribute->Value.EqualsNoCase(EditorModeNames[mode]))
             return static_cast<YEditorMode>(mode);
     return YEditorMode::Sliders;
 }

@@ -124,7 +124,7 @@ public:
     bool LoadStyleConfiguration(YXmlItem& item);
     void StoreStyleConfiguration(YXmlItem& item);
     void SaveStyleConfiguration(int perPlugin);
-    // The editor mode named by the item's "EditorMode": a known name gives its mode, any other text
+    // The editor mode named by the item's "EditorMode": a known name, in any case, gives its mode, any other text
     // Sliders, no attribute Buttons.
     static YEditorMode ReadEditorMode(const YXmlItem& item);
     static const char* GetEditorModeName(YEditorMode mode);

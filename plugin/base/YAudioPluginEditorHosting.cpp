@@ -31,6 +31,8 @@ bool YAudioPlugin::CreateEditor()
                             return true;
                         if (!InitializeYWindows())
                             return false;
+                        if (YModule* module = YGetModule())
+                            YAudioPluginConfiguration::ForModule(*module).GetEditorMode();
                         // The editor becomes the plug-in's only once it is whole: a build that
                         // throws deletes the half-built tree here.
                         std::unique_ptr<YAudioPluginEditor> made(CreateEditorControl());

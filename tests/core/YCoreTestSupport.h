@@ -29,9 +29,14 @@ public:
     void SendBypassAutomation() override {}
     void GenerateMIDIEvent(int32_t, const YMIDIMessage&) override {}
     void ReportLatency() override {}
-    bool ChangeEditorSize(int, int) override { return false; }
+    bool ChangeEditorSize(int width, int height) override
+    {
+        Sizes.emplace_back(width, height);
+        return false;
+    }
 
     std::vector<std::pair<int, double>> Sent;
+    std::vector<std::pair<int, int>> Sizes; // the editor sizes the plug-in asked for
     int All = 0;
 };
 

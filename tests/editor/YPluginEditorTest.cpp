@@ -21,6 +21,8 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
 #include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YRenderer.h"
@@ -821,6 +823,101 @@ TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
         EXPECT_EQ(Editor().GetControl()->GetSize(), c.Opens);
     }
     Plugin->DestroyEditor();
+    YLibraryFinalize();
+}
+
+TEST_F(YPluginEditorTest, AProjectsEditorSizeComesBackWhenItsStateIsLoadedAndTheHostIsTold)
+{
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    const YSize minimal{width, height}, kept{minimal.x + 90, minimal.y + 50};
+    auto sizeOf = [](YAudioPlugin& plugin)
+    {
+        int w = 0, h = 0;
+        plugin.GetEditor()->GetSize(w, h);
+        return YSize{w, h};
+    };
+
+    // A store takes the open editor's size.
+    Plugin->GetEditor()->SetSize(kept.x, kept.y);
+    YXmlItem state("settings");
+    YXMLStoreContext store{true, &state};
+    Plugin->Store(store);
+    EXPECT_EQ(state.GetAttributeWithDefault("EditorSize", ""),
+              YString::FromInteger(kept.x) + "," + YString::FromInteger(kept.y));
+
+    // A new instance that loads the state opens its editor at that size, without asking a host
+    // that shows nothing yet.
+    YRecordingHostAdapter otherHost;
+    auto other = MakeProductPlugin(44100.0);
+    ASSERT_NE(other, nullptr);
+    other->SetHostAdapter(&otherHost);
+    YXMLStoreContext load{false, &state};
+    other->Store(load);
+    ASSERT_TRUE(other->OpenEditor(nullptr));
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(sizeOf(*other), kept);
+    EXPECT_TRUE(otherHost.Sizes.empty());
+
+    // A load while the editor is open resizes it once the refresh runs, and the host is told the
+    // new size; a load that brings the size the editor has asks nothing.
+    struct Case
+    {
+        YSize Before;
+        std::vector<std::pair<int, int>> Told;
+    };
+    const Case cases[] = {{minimal, {{kept.x, kept.y}}}, {kept, {}}};
+    for (const Case& c : cases)
+    {
+        other->GetEditor()->SetSize(c.Before.x, c.Before.y);
+        otherHost.Sizes.clear();
+        YXMLStoreContext again{false, &state};
+        other->Store(again);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(sizeOf(*other), kept) << c.Before.x;
+        EXPECT_EQ(otherHost.Sizes, c.Told) << c.Before.x;
+    }
+
+    // A closed editor takes the loaded size too, for its next opening; no host is asked.
+    other->CloseEditor();
+    other->GetEditor()->SetSize(minimal.x, minimal.y);
+    otherHost.Sizes.clear();
+    YXMLStoreContext closed{false, &state};
+    other->Store(closed);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(sizeOf(*other), kept);
+    EXPECT_TRUE(otherHost.Sizes.empty());
+    ASSERT_TRUE(other->OpenEditor(nullptr));
+
+    // The loaded size is applied once: a later refresh leaves a size the user chose.
+    other->GetEditor()->SetSize(minimal.x + 10, minimal.y + 10);
+    other->ActualiseGUIAfterStore();
+    EXPECT_EQ(sizeOf(*other), (YSize{minimal.x + 10, minimal.y + 10}));
+
+    // A state of an editor that was never open (no size) leaves the editor's size.
+    YXmlItem sizeless("settings");
+    sizeless.SetAttribute("EditorSize", "0,0");
+    YXMLStoreContext none{false, &sizeless};
+    other->Store(none);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(sizeOf(*other), (YSize{minimal.x + 10, minimal.y + 10}));
+    other.reset();
+}
+
+TEST_F(YPluginEditorTest, TheStoredTabletModeIsReadWhenTheEditorIsMade)
+{
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    ASSERT_NE(YGetModule(), nullptr);
+    const YAudioPluginConfiguration configuration = YAudioPluginConfiguration::ForModule(*YGetModule());
+    configuration.SetPluginInteger("TabletMode", 1);
+    YAudioPluginConfiguration::SetTabletMode(false);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_TRUE(YAudioPluginConfiguration::GetTabletMode());
+    Plugin->DestroyEditor();
+    configuration.SetPluginInteger("TabletMode", 0);
+    YAudioPluginConfiguration::SetTabletMode(false);
     YLibraryFinalize();
 }
 

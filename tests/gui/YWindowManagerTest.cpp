@@ -115,7 +115,9 @@ TEST_F(YGuiTest, TheEditorModeIsReadByName)
         YEditorMode mode;
     };
     for (const Case& test : {Case{"Knobs", YEditorMode::Knobs}, Case{"Sliders", YEditorMode::Sliders},
-                             Case{"Buttons", YEditorMode::Buttons}, Case{"foo", YEditorMode::Sliders},
+                             Case{"Buttons", YEditorMode::Buttons}, Case{"knobs", YEditorMode::Knobs},
+                             Case{"BUTTONS", YEditorMode::Buttons}, Case{"sLiDeRs", YEditorMode::Sliders},
+                             Case{"Knob", YEditorMode::Sliders}, Case{"foo", YEditorMode::Sliders},
                              Case{"", YEditorMode::Sliders}, Case{nullptr, YEditorMode::Buttons}})
     {
         YXmlItem item("StyleConfiguration");
