@@ -1,6 +1,7 @@
 // The product's editor over the offscreen window system in the product style: opening it (made,
 // built, shown and painted whole for the first time), a full repaint through the bitmap drawer at
-// its size (with the style's stretched pictures kept, and stretched anew on every paint), and the
+// its default size in each product style and editor mode (with the style's stretched pictures
+// kept, and stretched anew on every paint), and the
 // main thread's cost of an open editor per second (the module ticks at 40 per second and the
 // plug-in timer at 10) while idle and while music moves its meters, as a share of one core
 // (counted in the thread's processor time).
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -33,10 +36,13 @@ constexpr double TicksPerSecond = 40;
 constexpr int TicksPerPluginTimer = 4; // the plug-in timer every 100 ms
 
 // A plug-in, the GUI object over the offscreen window system in the product style, and music.
+constexpr const char* Styles[] = {"Walnut", "Base"};
+
 struct EditorBench
 {
-    EditorBench()
+    explicit EditorBench(const char* styleName = "Walnut", YEditorMode mode = YEditorMode::Buttons)
     {
+        YWindows::EditorMode = mode;
         Folder = std::filesystem::temp_directory_path() / "yk_bench_editor";
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
@@ -53,7 +59,7 @@ struct EditorBench
         auto style = std::make_unique<YTexturedStyle>();
         style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
         YXmlItem settings("StyleConfiguration");
-        settings.SetAttribute("Style", "Walnut");
+        settings.SetAttribute("Style", styleName);
         style->LoadSettings(settings);
         style->LoadStyleDefinition(Windows.get());
         Style = style.get();
@@ -84,6 +90,7 @@ struct EditorBench
         YAudioPlugin::SetWindowSystemStarter(nullptr);
         Plugin.reset();
         Windows.reset();
+        YWindows::EditorMode = YEditorMode::Buttons;
         std::filesystem::remove_all(Folder);
     }
 
@@ -136,11 +143,14 @@ void BM_EditorOpen(benchmark::State& state)
     }
 }
 
-// A full repaint; keep: the style keeps its pictures stretched for their sizes, or stretches
-// every one on every paint.
+// A full repaint at the editor's default size in the style and mode of the arguments; keep: the
+// style keeps its pictures stretched for their sizes, or stretches every one on every paint.
 void RunFullRepaint(benchmark::State& state, bool keep)
 {
-    EditorBench bench;
+    const int styleIndex = int(state.range(0));
+    const auto mode = YEditorMode(state.range(1));
+    state.SetLabel(std::string(Styles[styleIndex]) + " " + YWindows::GetEditorModeName(mode));
+    EditorBench bench(Styles[styleIndex], mode);
     if (!bench.Ready || !bench.Plugin->OpenEditor(nullptr))
     {
         state.SkipWithError("The editor did not open.");
@@ -157,6 +167,8 @@ void RunFullRepaint(benchmark::State& state, bool keep)
     state.counters["width"] = bench.Top()->GetSize().x;
     state.counters["height"] = bench.Top()->GetSize().y;
     state.counters["kept_pixels"] = double(bench.Style->GetStretchedPictures().GetPixelCount());
+    state.counters["kept_count"] = double(bench.Style->GetStretchedPictures().GetCount());
+    state.counters["made"] = double(bench.Style->GetStretchedPictures().GetMadeCount());
 }
 
 void BM_EditorFullRepaint(benchmark::State& state)
@@ -221,7 +233,15 @@ void BM_EditorOpenMetersMoving(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EditorOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorFullRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorFullRepaintStretchingEveryPicture)->Unit(benchmark::kMillisecond);
+// Every product style in every editor mode.
+void StylesAndModes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int style = 0; style < int(std::size(Styles)); ++style)
+        for (YEditorMode mode : {YEditorMode::Buttons, YEditorMode::Knobs, YEditorMode::Sliders})
+            benchmark->Args({style, int(mode)});
+}
+
+BENCHMARK(BM_EditorFullRepaint)->Apply(StylesAndModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFullRepaintStretchingEveryPicture)->Apply(StylesAndModes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorOpenIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorOpenMetersMoving)->Unit(benchmark::kMicrosecond);

@@ -29,6 +29,7 @@ const YBitmap* YStretchedPictures::Get(const Key& key)
     if (found->Picture || found->Tried)
         return found->Picture.get();
     found->Tried = true;
+    ++Made;
     std::unique_ptr<YBitmap> picture = Make(key);
     if (!picture)
         return nullptr;

@@ -49,6 +49,8 @@ public:
 
     int GetCount() const { return int(Entries.size()); }
     std::int64_t GetPixelCount() const { return Pixels; }
+    // How many pictures were drawn into copies since the start.
+    std::int64_t GetMadeCount() const { return Made; }
 
 private:
     struct Entry
@@ -65,4 +67,5 @@ private:
     std::int64_t PixelLimit;
     std::int64_t Pixels = 0;
     std::uint64_t Clock = 0;
+    std::int64_t Made = 0;
 };

@@ -1282,9 +1282,28 @@ int YTexturedStyle::GetCaptionHeight(YControl* control)
     return frame->Captions[type - 1].CaptionHeight;
 }
 
+void YTexturedStyle::ReleaseControlData(YControl* control)
+{
+    YBaseStyle::ReleaseControlData(control);
+    std::erase_if(WindowSizes, [control](const auto& entry) { return entry.first == control; });
+}
+
 bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
 {
     const YVector2DT<int> size = control->GetEffectiveSize();
+    if (control->IsWindow())
+    {
+        // The pictures kept for a window's old size would only wait to be pushed out.
+        auto known = std::find_if(WindowSizes.begin(), WindowSizes.end(),
+                                  [control](const auto& entry) { return entry.first == control; });
+        if (known == WindowSizes.end())
+            WindowSizes.emplace_back(control, size);
+        else if (known->second != size)
+        {
+            known->second = size;
+            Stretched.Clear();
+        }
+    }
     const YRectT<int> whole{0, 0, size.x - 1, size.y - 1};
     const uint8_t state = control->GetVisualState();
     const int type = control->GetControlType();

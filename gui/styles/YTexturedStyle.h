@@ -8,6 +8,7 @@
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStretchedPictures.h"
 
+#include <utility>
 #include <vector>
 
 class YTexturedStyle : public YBaseStyle
@@ -215,6 +216,7 @@ public:
     void PaintTreeExpander(YDrawer& drawer, YRectT<int> rect, bool open, YColor line);
     void PaintTreeLine(YDrawer& drawer, YVector2DT<int> from, YVector2DT<int> to, YColor line);
     bool PaintBackground(YControl* control, YDrawer& drawer) override;
+    void ReleaseControlData(YControl* control) override;
     int GetCaptionHeight(YControl* control) override;
     YRectT<int> GetCaptionRect(YControl* control) override;
     int GetCaptionFont(YControl* control) override;
@@ -326,4 +328,6 @@ private:
     int ParentCrossOffset = 3;
     TypeEntry Types[ControlTypeCount];
     YStretchedPictures Stretched; // the nine-slice pictures at the sizes painted
+    // The windows' sizes at their last paint: a window painted at another size drops the pictures.
+    std::vector<std::pair<const YControl*, YVector2DT<int>>> WindowSizes;
 };

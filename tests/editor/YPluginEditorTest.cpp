@@ -474,11 +474,12 @@ TEST_P(YPluginEditorPictureTest, TheEditorIsPaintedWholeInTheStyle)
 TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSamePixels)
 {
     YTexturedStyle* style = &UseLook();
+    YStretchedPictures& kept = style->GetStretchedPictures();
 
-    // Repaints with every picture stretched as it is painted, then three with the pictures kept:
-    // the first meets their sizes, the second keeps them, the third blits them. A repaint blends
-    // the window's round corners over the last paint's: those few pixels change with every paint
-    // and are left out.
+    // At each size: repaints with every picture stretched as it is painted, then three with the
+    // pictures kept: the first meets their sizes, the second keeps them, the third blits them. A
+    // repaint blends the window's round corners over the last paint's: those few pixels change
+    // with every paint and are left out. A new size drops the pictures of the old one.
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     YControl* top = Editor().GetControl();
     System->Pump();
@@ -488,40 +489,65 @@ TEST_P(YPluginEditorPictureTest, RepaintsFromTheKeptStretchedPicturesShowTheSame
         System->Pump();
         return *System->GetWindowBitmap(top);
     };
-    style->GetStretchedPictures().SetPixelLimit(0);
-    const YBitmap before = repaint();
-    const YBitmap direct = repaint();
-    const int count = direct.GetWidth() * direct.GetHeight();
-    std::vector<char> changing(size_t(count), 0);
-    int changes = 0;
-    for (int i = 0; i < count; ++i)
-        if (before.GetPixels()[i] != direct.GetPixels()[i])
-        {
-            changing[size_t(i)] = 1;
-            ++changes;
-        }
-    EXPECT_LE(changes, 16);
-    style->GetStretchedPictures().SetPixelLimit(YStretchedPictures::DefaultPixelLimit);
-    for (int time = 1; time <= 3; ++time)
+    int defaultWidth = 0, defaultHeight = 0;
+    Plugin->GetEditor()->GetSize(defaultWidth, defaultHeight);
+    const YSize sizes[] = {{defaultWidth, defaultHeight}, {defaultWidth + 120, defaultHeight + 40}};
+    for (const YSize size : sizes)
     {
-        const YBitmap again = repaint();
-        ASSERT_EQ(again.GetWidth(), direct.GetWidth());
-        ASSERT_EQ(again.GetHeight(), direct.GetHeight());
-        int differing = 0;
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        if (size != top->GetSize())
+        {
+            // The old size's pictures go at once; the new size's are kept only from their second
+            // paint on (a resize may paint more than once).
+            const std::int64_t oldSize = kept.GetPixelCount();
+            EXPECT_GT(oldSize, 0);
+            Plugin->GetEditor()->SetSize(size.x, size.y);
+            System->Pump();
+            ASSERT_EQ(top->GetSize(), size);
+            EXPECT_LT(kept.GetPixelCount(), oldSize / 2);
+        }
+        kept.SetPixelLimit(0);
+        const YBitmap before = repaint();
+        const YBitmap direct = repaint();
+        ASSERT_EQ(direct.GetWidth(), size.x);
+        ASSERT_EQ(direct.GetHeight(), size.y);
+        const int count = direct.GetWidth() * direct.GetHeight();
+        std::vector<char> changing(size_t(count), 0);
+        int changes = 0;
         for (int i = 0; i < count; ++i)
-            differing += changing[size_t(i)] == 0 && direct.GetPixels()[i] != again.GetPixels()[i];
-        EXPECT_EQ(differing, 0) << "paint " << time;
-        if (time == 3)
-            again.SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
-                           YWindows::GetEditorModeName(GetParam().Mode) + "_kept.png")
-                              .c_str());
+            if (before.GetPixels()[i] != direct.GetPixels()[i])
+            {
+                changing[size_t(i)] = 1;
+                ++changes;
+            }
+        EXPECT_LE(changes, 16);
+        kept.SetPixelLimit(YStretchedPictures::DefaultPixelLimit);
+        std::int64_t made = 0;
+        for (int time = 1; time <= 3; ++time)
+        {
+            const YBitmap again = repaint();
+            ASSERT_EQ(again.GetWidth(), direct.GetWidth());
+            ASSERT_EQ(again.GetHeight(), direct.GetHeight());
+            int differing = 0;
+            for (int i = 0; i < count; ++i)
+                differing += changing[size_t(i)] == 0 && direct.GetPixels()[i] != again.GetPixels()[i];
+            EXPECT_EQ(differing, 0) << "paint " << time;
+            if (time == 2)
+                made = kept.GetMadeCount();
+            if (time == 3 && size == sizes[0])
+                again.SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                               YWindows::GetEditorModeName(GetParam().Mode) + "_kept.png")
+                                  .c_str());
+        }
+        // The third paint only blits what the second kept.
+        EXPECT_EQ(kept.GetMadeCount(), made);
     }
     Plugin->CloseEditor();
-    EXPECT_GT(style->GetStretchedPictures().GetPixelCount(), 0);
+    EXPECT_GT(kept.GetPixelCount(), 0);
     YWindows::EditorMode = YEditorMode::Buttons;
     // Reading the style again forgets them.
     style->LoadStyleDefinition(Windows.get());
-    EXPECT_EQ(style->GetStretchedPictures().GetCount(), 0);
+    EXPECT_EQ(kept.GetCount(), 0);
 }
 
 TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheCaptionHoldsThemAll)
