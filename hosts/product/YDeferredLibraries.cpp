@@ -62,7 +62,7 @@ const char* SonameOf(long library)
 } // namespace
 
 // Called by a stub on its function's first call: the function's address, kept in the slot. Every
-// slot was resolved before the editor started, so a missing function here means a call before
+// slot was resolved before its group was used, so a missing function here means a call before
 // then, which leaves no way to go on.
 extern "C" __attribute__((visibility("hidden"))) void* YDeferredResolve(YDeferredSlot* slot)
 {
@@ -76,17 +76,28 @@ extern "C" __attribute__((visibility("hidden"))) void* YDeferredResolve(YDeferre
     return target;
 }
 
-bool YLoadDeferredLibraries()
+namespace
+{
+bool IsOpenGLLibrary(int library)
+{
+    return library == YK_DEFERRED_GLX || library == YK_DEFERRED_OPENGL || library == YK_DEFERRED_GLEW;
+}
+
+// Loads the libraries of one group (OpenGL or the others) and finds each of their functions now:
+// a library of the right name without one of them (another build, a stub library) refuses it
+// here instead of ending the process in a call.
+bool LoadGroup(bool openGL)
 {
     bool loaded = true;
     for (int library = 0; library < YK_DEFERRED_LIBRARY_COUNT; ++library)
-        loaded = LoadLibrary(library) != nullptr && loaded;
+        if (IsOpenGLLibrary(library) == openGL)
+            loaded = LoadLibrary(library) != nullptr && loaded;
     if (!loaded)
         return false;
-    // Each function is found now: a library of the right name without one of them (another
-    // build, a stub library) refuses the editor here instead of ending the process in a call.
     for (YDeferredSlot* slot : Slots)
     {
+        if (IsOpenGLLibrary(int(slot->Library)) != openGL)
+            continue;
         void* target = YFindDeferredSymbol(int(slot->Library), slot->Name);
         if (target == nullptr)
         {
@@ -96,6 +107,17 @@ bool YLoadDeferredLibraries()
         slot->Target.store(target, std::memory_order_release);
     }
     return true;
+}
+} // namespace
+
+bool YLoadDeferredLibraries()
+{
+    return LoadGroup(false);
+}
+
+bool YLoadDeferredOpenGL()
+{
+    return LoadGroup(true);
 }
 
 void* YFindDeferredSymbol(int library, const char* name)

@@ -18,10 +18,13 @@
 #define YK_DEFERRED_LIBRARY_COUNT 10
 
 #ifndef __ASSEMBLER__
-// Loads every deferred library and finds every deferred function; false (with a message on
-// stderr) when a library cannot be loaded or lacks a function, so that the editor is refused
-// rather than a call failing in it. Any thread.
+// Loads every deferred library but the OpenGL ones (GLX, OpenGL, GLEW) and finds every function
+// of them; false (with a message on stderr) when a library cannot be loaded or lacks a function,
+// so that the editor is refused rather than a call failing in it. Any thread.
 bool YLoadDeferredLibraries();
+// The same for the OpenGL libraries, loaded only when OpenGL is to draw; false when they cannot
+// be, and the editor then paints without them.
+bool YLoadDeferredOpenGL();
 // The address of name in the deferred library (a YK_DEFERRED_ value), which is loaded if it is
 // not yet; null when either cannot be found.
 void* YFindDeferredSymbol(int library, const char* name);

@@ -20,6 +20,7 @@ bool StartProductWindowSystem()
     // The editor's libraries first: without one of them there is no editor.
     if (!YLoadDeferredLibraries())
         return false;
+    YWindowSystemX11::OpenGLLoader = &YLoadDeferredOpenGL;
     YWindowSystemX11::InstallAsDefault();
     YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
     return YWindows::Get() != nullptr;

@@ -7,8 +7,11 @@
 
 #include <X11/Xlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -20,11 +23,13 @@ struct ProbeResult
     int ExitStatus = -1;
 };
 
-ProbeResult RunProbeHost(const std::string& libraryPath, unsigned long window)
+// environment: assignments put before the command.
+ProbeResult RunProbeHost(const std::string& libraryPath, unsigned long window, const std::string& environment = "")
 {
     std::string command = YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
     if (!libraryPath.empty())
         command = "LD_LIBRARY_PATH='" + libraryPath + "' " + command;
+    command = environment + " " + command;
     ProbeResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -66,6 +71,73 @@ TEST(MissingEditorFunction, ALibraryWithoutTheEditorsFunctionsRefusesTheEditorAn
         EXPECT_NE(probe.Output.find("processed finite"), std::string::npos) << c.library << "\n" << probe.Output;
         EXPECT_EQ(probe.Output.find("processed finite 0.000"), std::string::npos) << c.library << "\n" << probe.Output;
     }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+namespace
+{
+
+// A "stage" line of the probe host.
+struct Stage
+{
+    long Rss = -1, Hwm = -1, Threads = -1;
+    int OpenGL = -1;
+};
+
+Stage FindStage(const std::string& output, const std::string& name)
+{
+    Stage stage;
+    const std::size_t at = output.find("stage " + name + " ");
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at + 7 + name.size(), "rss %ld hwm %ld threads %ld gl %d", &stage.Rss, &stage.Hwm,
+                    &stage.Threads, &stage.OpenGL);
+    return stage;
+}
+
+} // namespace
+
+// OpenGL loads only when it draws. With the default settings on a display whose OpenGL draws in
+// software (Xvfb), the editor paints through the bitmap drawer: opening it maps no OpenGL library,
+// no Mesa driver and no LLVM, and starts at most the editor's own threads. With the GPU chosen in
+// the GPU settings, OpenGL draws.
+TEST(EditorLibraries, OpenGLLoadsOnlyWhenTheUserChoseTheGPU)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    // At most the library's message thread; Mesa's would come on top.
+    const long extraThreads = 1;
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("ykgl" + std::to_string(long(getpid())));
+    for (const bool chosen : {false, true})
+    {
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home / "Quorvane");
+        if (chosen)
+            std::ofstream(home / "Quorvane" / "GPU.xml") << "<GPU Enable=\"1\"/>";
+        // Mesa keeps two records of its compiled code past the context, which the leak check reports.
+        const ProbeResult probe =
+            RunProbeHost("", window,
+                         "XDG_DATA_DIRS='" YK_DATA_DIRS "' XDG_DATA_HOME='" + home.string() +
+                             "' LIBGL_ALWAYS_SOFTWARE=1" + (chosen ? " ASAN_OPTIONS=detect_leaks=0" : ""));
+        ASSERT_TRUE(WIFEXITED(probe.ExitStatus)) << probe.Output;
+        ASSERT_NE(probe.Output.find("editor 1\n"), std::string::npos) << probe.Output;
+        const Stage closed = FindStage(probe.Output, "closed"), asked = FindStage(probe.Output, "asked"),
+                    open = FindStage(probe.Output, "open");
+        ASSERT_GE(open.Threads, 1) << probe.Output;
+        EXPECT_EQ(closed.OpenGL, 0) << probe.Output;
+        EXPECT_EQ(open.OpenGL, chosen ? 1 : 0) << chosen << "\n" << probe.Output;
+        if (!chosen)
+        {
+            EXPECT_EQ(asked.OpenGL, 0) << probe.Output;
+            EXPECT_LE(open.Threads - closed.Threads, extraThreads) << probe.Output;
+        }
+    }
+    std::filesystem::remove_all(home);
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }

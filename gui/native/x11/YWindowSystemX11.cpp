@@ -35,10 +35,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 namespace
 {
@@ -446,10 +449,8 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
                             PointerMotionMask | KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask;
     unsigned long mask = CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask;
-    // With the GPU on, a double-buffered GLX visual; else the screen's default one. A renderer
-    // that draws in software redraws whole windows, far slower than the bitmap drawer: it is used
-    // only when the user chose the GPU.
-    const bool gpu = YWindows::GPUMode != 0 && (YWindows::GPUModeChosen || !IsSoftwareRenderer());
+    // With OpenGL drawing, a double-buffered GLX visual; else the screen's default one.
+    const bool gpu = WantsOpenGL();
     Visual* visual = DefaultVisual(Display, Screen);
     int depth = DefaultDepth(Display, Screen);
     if (gpu)
@@ -508,6 +509,45 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
         }
     }
     XFlush(Display);
+}
+
+bool (*YWindowSystemX11::OpenGLLoader)() = nullptr;
+
+bool YWindowSystemX11::WantsOpenGL()
+{
+    if (YWindows::GPUMode == 0)
+        return false;
+    // A renderer that draws in software redraws whole windows, far slower than the bitmap drawer,
+    // and costs the host its libraries and threads: it is used only when the user chose the GPU.
+    // Without that choice OpenGL is loaded and asked only where a graphics card may serve it.
+    if (!YWindows::GPUModeChosen && !MayHaveHardwareOpenGL())
+        return false;
+    if (OpenGLLoaded < 0)
+        OpenGLLoaded = OpenGLLoader == nullptr || OpenGLLoader() ? 1 : 0;
+    if (OpenGLLoaded == 0)
+        return false;
+    return YWindows::GPUModeChosen || !IsSoftwareRenderer();
+}
+
+bool YWindowSystemX11::MayHaveHardwareOpenGL()
+{
+    if (HardwareOpenGL >= 0)
+        return HardwareOpenGL == 1;
+    HardwareOpenGL = 0;
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software != nullptr && *software != 0 && std::strcmp(software, "0") != 0)
+        return false;
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(Display, "DRI3", &opcode, &event, &error) &&
+        !XQueryExtension(Display, "DRI2", &opcode, &event, &error))
+        return false;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry("/dev/dri", failed), end; !failed && entry != end;
+         entry.increment(failed))
+        if (entry->path().filename().string().rfind("renderD", 0) == 0 &&
+            access(entry->path().c_str(), R_OK | W_OK) == 0)
+            HardwareOpenGL = 1;
+    return HardwareOpenGL == 1;
 }
 
 bool YWindowSystemX11::IsSoftwareRenderer()

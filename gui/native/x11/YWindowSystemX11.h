@@ -61,6 +61,9 @@ public:
     bool FailNextOpenGLSetUp = false;
     // True when the window paints through OpenGL.
     bool UsesOpenGL(YControl* window);
+    // Loads the OpenGL libraries when they are loaded on demand; false when they cannot be. Null
+    // when they are linked in.
+    static bool (*OpenGLLoader)();
 
     // --- YWindowSystem ---
     int32_t GetCapabilities() override { return YCapHoverTracked | YCapLiveResize; }
@@ -130,6 +133,12 @@ private:
     bool SetUpOpenGL(YControl* window, Descriptor& descriptor);
     // Whether the screen's OpenGL draws in software (Mesa's llvmpipe, softpipe, swrast); asked once.
     bool IsSoftwareRenderer();
+    // Whether new windows paint through OpenGL: by the GPU mode and the user's choice; OpenGL is
+    // loaded and asked only when it may draw.
+    bool WantsOpenGL();
+    // Whether the display may have a graphics card's OpenGL: the server offers direct rendering
+    // and a render node is open to the process. Asks no OpenGL library.
+    bool MayHaveHardwareOpenGL();
     void PaintMarkedWindows();
     // Gives the window the input focus: through the window manager when it supports
     // _NET_ACTIVE_WINDOW, else directly.
@@ -167,6 +176,10 @@ private:
     void* SharedContext = nullptr;
     // Whether OpenGL draws in software: -1 not asked yet, 0 no, 1 yes.
     int SoftwareRenderer = -1;
+    // Whether the display may have a graphics card's OpenGL and whether the OpenGL libraries
+    // loaded: -1 not asked yet, 0 no, 1 yes.
+    int HardwareOpenGL = -1;
+    int OpenGLLoaded = -1;
     int ModalDepth = 0;
     // The pop-ups on the screen, oldest first.
     std::vector<YControl*> Popups;

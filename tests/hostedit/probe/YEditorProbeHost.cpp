@@ -1,7 +1,9 @@
 // A VST 2.4 host in a process of its own, for the editor tests that change what the dynamic loader
 // finds (LD_LIBRARY_PATH is read when a process starts): loads the plug-in library, asks for an
 // editor in the window given, then processes a block. It prints "editor 1" or "editor 0" and
-// "processed" with the output's peak, and exits with 0 when it got that far.
+// "processed" with the output's peak, and exits with 0 when it got that far. Before and after the
+// editor opens it prints a "stage" line: the process's resident memory and its peak (kB), its
+// threads and whether an OpenGL library or LLVM is mapped.
 //   YEditorProbeHost <plug-in library> <window id>
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Rect.h"
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,6 +24,31 @@ namespace
 vst2::IntPtr HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float)
 {
     return opcode == vst2::kHostVersion ? 2400 : 0;
+}
+
+// "stage <name> rss <kB> hwm <kB> threads <n> gl <0|1>", from /proc/self.
+void PrintStage(const char* name)
+{
+    long rss = -1, hwm = -1, threads = -1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        const auto value = [&line](const char* key, long& into)
+        {
+            if (line.rfind(key, 0) == 0)
+                into = std::strtol(line.c_str() + std::string(key).size(), nullptr, 10);
+        };
+        value("VmRSS:", rss);
+        value("VmHWM:", hwm);
+        value("Threads:", threads);
+    }
+    bool gl = false;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        for (const char* library : {"/libGL.so", "/libGLX", "/libGLX_mesa", "/libLLVM", "_dri.so", "/libgallium"})
+            gl = gl || line.find(library) != std::string::npos;
+    std::printf("stage %s rss %ld hwm %ld threads %ld gl %d\n", name, rss, hwm, threads, gl ? 1 : 0);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -40,10 +69,12 @@ int main(int argc, char** argv)
                                    void* pointer = nullptr, float option = 0.0f)
     { return effect->Dispatcher(effect, opcode, index, value, pointer, option); };
     dispatch(vst2::kEffectOpen);
+    PrintStage("closed");
 
     // What a host does before it opens the editor: the size, then the editor in its window.
     vst2::Rect* rect = nullptr;
     dispatch(vst2::kEffectEditGetRect, 0, 0, &rect);
+    PrintStage("asked");
     void* window = reinterpret_cast<void*>(std::strtoul(argv[2], nullptr, 0));
     const bool opened = dispatch(vst2::kEffectEditOpen, 0, 0, window) == 1;
     std::printf("editor %d\n", opened ? 1 : 0);
@@ -51,6 +82,7 @@ int main(int argc, char** argv)
     if (opened)
     {
         dispatch(vst2::kEffectEditIdle);
+        PrintStage("open");
         dispatch(vst2::kEffectEditClose);
     }
 
