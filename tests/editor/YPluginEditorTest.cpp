@@ -28,6 +28,7 @@
 #include "gui/standard/YControlValue.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValue.h"
+#include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "presets/YPresetManagerEditor.h"
