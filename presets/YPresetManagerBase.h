@@ -153,6 +153,8 @@ public:
     // gets no row. The edited type may draw its own; the default shows the "name" ("Unnamed
     // preset" when empty) and gives no row to a preset without "name".
     virtual bool MakePresetIcon(const YXmlItem& preset, YContent& content, YControl* parent);
+    // The "name" as the row's text; "Unnamed preset" when it is empty or missing.
+    static void MakeNameContent(const YXmlItem& preset, YContent& content);
 
     // Clipboard
 

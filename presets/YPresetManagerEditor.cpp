@@ -115,9 +115,14 @@ void YPresetManagerBase::OnCaptionButtonDestroyed(YPresetsButton* button)
 
 bool YPresetManagerBase::MakePresetIcon(const YXmlItem& preset, YContent& content, YControl*)
 {
-    const YAttribute* name = preset.FindAttribute("name");
-    if (name == nullptr)
+    if (preset.FindAttribute("name") == nullptr)
         return false;
-    content.Edit().SetText(name->Value.IsEmpty() ? YTranslateMessage("Unnamed preset") : name->Value);
+    MakeNameContent(preset, content);
     return true;
+}
+
+void YPresetManagerBase::MakeNameContent(const YXmlItem& preset, YContent& content)
+{
+    const YString name = preset.GetAttributeWithDefault("name", YString());
+    content.Edit().SetText(name.IsEmpty() ? YTranslateMessage("Unnamed preset") : name);
 }

@@ -147,7 +147,14 @@ public:
                       })
         {
             if (T* edited = GetEditedObject())
-                return edited->MakePresetIcon(preset, content, parent);
+            {
+                // A compressed preset is drawn from what it holds.
+                if (preset.FindAttribute("compressed") == nullptr)
+                    return edited->MakePresetIcon(preset, content, parent);
+                YXmlItem unpacked("preset");
+                UnpackPresetContent(preset, unpacked);
+                return edited->MakePresetIcon(unpacked, content, parent);
+            }
         }
         return YPresetManagerBase::MakePresetIcon(preset, content, parent);
     }

@@ -477,7 +477,7 @@ void YColorEditor::LoadState(YXmlItem& element)
              true);
 }
 
-void YColorEditor::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window)
+bool YColorEditor::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window)
 {
     YStyle* style = window && window->GetStyle() ? window->GetStyle() : YWindows::GetGlobalDefaultStyle();
     auto bitmap = std::make_unique<YBitmap>(YVector2DT<int>{style->ScaleX(48), style->ScaleY(24)});
@@ -485,4 +485,5 @@ void YColorEditor::MakePresetIcon(const YXmlItem& preset, YContent& row, YContro
     for (int y = 0; y < bitmap->GetHeight(); y++)
         std::fill_n(bitmap->GetRow(y), bitmap->GetWidth(), color);
     row.Edit().SetOwnedBitmap(std::move(bitmap));
+    return true;
 }

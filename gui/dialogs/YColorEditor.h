@@ -84,7 +84,8 @@ public:
 
     // The picture of a colour preset in lists and menus: 48 x 24 (scaled by the style) of its
     // "value" colour, owned by the row content from then on.
-    static void MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window);
+    // Every preset gets one.
+    bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window) override;
 
 protected:
     void OnPresetLoaded() override;

@@ -1128,7 +1128,7 @@ private:
 };
 } // namespace
 
-void YEnvelopeGraph::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control)
+bool YEnvelopeGraph::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control)
 {
     YLockGuard guard(GetLock());
     // Step 2: the preset in the current envelope's range.
@@ -1159,6 +1159,7 @@ void YEnvelopeGraph::MakePresetIcon(const YXmlItem& preset, YContent& row, YCont
     YEnvelopeIconDrawer drawer(bitmap.get(), shape);
     DrawEnvelopeCurve(shown, drawer, YColorOp::Overlay);
     row.Edit().SetOwnedBitmap(std::move(bitmap));
+    return true;
 }
 
 void YEnvelopeGraph::DrawEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, YColorOp operation)

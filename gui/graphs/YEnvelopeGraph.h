@@ -67,8 +67,8 @@ public:
 
     // The picture of a preset's row: the preset's curve, read into the graph's current range,
     // on a 48 x 48 (scaled by the control's style) field of the control's blue, transparent
-    // inside and faint on its frame. Holds the lock.
-    void MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control);
+    // inside and faint on its frame. Holds the lock. Every preset gets one.
+    bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* control) override;
     // The curve of the envelope across the drawer's surface, inside a one-pixel margin, in the
     // drawer's shape colour; nothing on a surface of 2 pixels or less either way.
     static void DrawEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, YColorOp operation);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 #include <strings.h>
 
 namespace
@@ -22,14 +21,6 @@ constexpr int OnOffParameterType = 4;
 // Packets of the outgoing list: Core MIDI's 268-byte layout.
 constexpr size_t PacketSize = 268;
 constexpr size_t PacketListHeader = 4;
-
-std::string LibraryLocation()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&LibraryLocation), &info) != 0 && info.dli_fname != nullptr)
-        return info.dli_fname;
-    return {};
-}
 
 // Bus count of a channel count.
 int BusCount(int channels, int perBus)
@@ -189,7 +180,8 @@ au::OSStatus YAudioPluginAUAdapter::GetPropertyInfo(au::Property id, au::Scope s
                 size = 4;
                 writable = true;
                 return au::kNoErr;
-            case au::kProperty_CocoaUI: size = 16; return au::kNoErr;
+            // No Cocoa view on this platform: the unit offers no editor view.
+            case au::kProperty_CocoaUI: return au::kErr_InvalidProperty;
             case au::kProperty_ParameterStringFromValue: size = 24; return au::kNoErr;
             case au::kProperty_ParameterIDName: size = 16; return au::kNoErr;
             case au::kProperty_MIDIOutputCallbackInfo:
@@ -220,9 +212,7 @@ au::OSStatus YAudioPluginAUAdapter::GetProperty(au::Property id, au::Scope scope
                                 case au::kProperty_InPlaceProcessing:
                                     *static_cast<au::UInt32*>(data) = InPlace.load() ? 1 : 0;
                                     return au::kNoErr;
-                                case au::kProperty_CocoaUI:
-                                    *static_cast<au::CocoaViewInfo*>(data) = {LibraryLocation(), "YKestraneCocoaView"};
-                                    return au::kNoErr;
+                                case au::kProperty_CocoaUI: return au::kErr_InvalidProperty;
                                 case au::kProperty_ParameterStringFromValue:
                                 {
                                     auto& request = *static_cast<au::ParameterStringFromValue*>(data);

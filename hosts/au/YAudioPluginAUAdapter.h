@@ -1,9 +1,10 @@
 // The Audio Unit face of one plug-in instance: maps the unit's buses onto the plug-in's channels,
-// answers the properties the plug-in decides (bypass, in-place processing, view, parameter texts,
+// answers the properties the plug-in decides (bypass, in-place processing, parameter texts,
 // host identification, MIDI output, factory presets), exposes the host parameters in the global
 // scope, queues MIDI input for the audio thread, carries the class-info state and renders the
 // host's blocks through the plug-in. The plug-in's reports become parameter events. Construction
-// fails (a YException) when the plug-in cannot be made: no half-made unit reaches a host.
+// fails (a YException) when the plug-in cannot be made: no half-made unit reaches a host. It offers
+// no editor view: there is no Cocoa view here.
 #pragma once
 
 #include "hosts/au/sdk/YAUBase.h"

@@ -6,6 +6,7 @@
 
 #include "graphics/colors/YColor.h"
 
+class YContent;
 class YControl;
 class YXmlItem;
 
@@ -22,6 +23,9 @@ public:
     // Reads "value": eight digits with alpha, any other length (none included) as opaque
     // R, G, B from its low 24 bits. Always loads.
     bool LoadPreset(YXmlItem& preset, YControl* sender);
+    // Every preset gets a row, also one without "name"; the row shows the name ("Unnamed preset"
+    // without one).
+    virtual bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* parent);
 
     YColor Color = YColor(0, 0, 0, 255);
 

@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "streams/xml/YXMLStoreContext.h"
+#include "presets/YPresetManagerBase.h"
 #include "streams/xml/YXmlItem.h"
 
 bool YEnvelopePresetBase::SavePreset(YXmlItem& preset, int, YControl*, bool)
@@ -34,5 +35,11 @@ bool YEnvelopePresetBase::LoadPreset(YXmlItem& preset, YControl*)
         envelope.CopyFrom(loaded);
     }
     OnPresetLoaded();
+    return true;
+}
+
+bool YEnvelopePresetBase::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl*)
+{
+    YPresetManagerBase::MakeNameContent(preset, row);
     return true;
 }

@@ -6,6 +6,7 @@
 // envelope, its lock and what it does after a load.
 #pragma once
 
+class YContent;
 class YControl;
 class YEnvelope;
 class YSynchronizer;
@@ -27,4 +28,7 @@ public:
     // Throws a YException, the envelope unchanged, for an element without points or one that
     // does not read.
     bool LoadPreset(YXmlItem& preset, YControl* sender);
+    // Every preset gets a row, also one without "name"; the row shows the name ("Unnamed preset"
+    // without one).
+    virtual bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* parent);
 };

@@ -174,9 +174,15 @@ TEST_F(AUAdapter, BypassInPlaceAndHostProperties)
     EXPECT_EQ(Host.Unit().GetPlugin().GetHostName().ToStdString(), "Logic 10");
     EXPECT_EQ(YAudioPluginAUAdapter::MakeHostName({"org.other.host", 0}), "org.other.host");
 
+    // No editor view is offered: there is no Cocoa view to create here.
+    au::UInt32 viewSize = 0;
+    bool viewWritable = true;
+    EXPECT_EQ(Host.Unit().DispatchGetPropertyInfo(au::kProperty_CocoaUI, au::kScope_Global, 0, viewSize, viewWritable),
+              au::kErr_InvalidProperty);
     au::CocoaViewInfo view;
-    ASSERT_EQ(Host.Unit().DispatchGetProperty(au::kProperty_CocoaUI, au::kScope_Global, 0, &view), au::kNoErr);
-    EXPECT_EQ(view.ViewClassName, "YKestraneCocoaView");
+    EXPECT_EQ(Host.Unit().DispatchGetProperty(au::kProperty_CocoaUI, au::kScope_Global, 0, &view),
+              au::kErr_InvalidProperty);
+    EXPECT_EQ(view.ViewClassName, "");
     std::vector<std::string> outputs;
     ASSERT_EQ(Host.Unit().DispatchGetProperty(au::kProperty_MIDIOutputCallbackInfo, au::kScope_Global, 0, &outputs),
               au::kNoErr);

@@ -14,7 +14,6 @@
 
 #include <bit>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,11 +171,14 @@ TEST_F(PluginLibrary, AudioUnitDescribesItselfThroughTheFactory)
     EXPECT_EQ(std::get<std::string>(state.at("name")), "Default");
     EXPECT_GT(std::get<au::Data>(state.at("data")).size(), 16u);
 
-    // The view lives in the library the host loaded.
+    // The loaded unit names no editor view.
+    au::UInt32 viewSize = 0;
+    bool viewWritable = true;
+    EXPECT_EQ(host.GetPropertyInfo(au::kProperty_CocoaUI, au::kScope_Global, 0, viewSize, viewWritable),
+              au::kErr_InvalidProperty);
     au::CocoaViewInfo view;
-    ASSERT_EQ(host.GetProperty(au::kProperty_CocoaUI, au::kScope_Global, 0, &view), au::kNoErr);
-    EXPECT_TRUE(std::filesystem::equivalent(view.BundleLocation, YK_PLUGIN_LIBRARY)) << view.BundleLocation;
-    EXPECT_EQ(view.ViewClassName, "YKestraneCocoaView");
+    EXPECT_EQ(host.GetProperty(au::kProperty_CocoaUI, au::kScope_Global, 0, &view), au::kErr_InvalidProperty);
+    EXPECT_EQ(view.ViewClassName, "");
 }
 
 TEST_F(PluginLibrary, AudioUnitThroughTheComponentManagerEntry)

@@ -6,6 +6,7 @@
 #include "dsp/envelopes/YEnvelope.h"
 #include "dsp/generators/YSignalGenerator.h"
 #include "foundation/core/YRandomState.h"
+#include "graphics/content/YContent.h"
 #include "plugin/interface/YPlugin.h"
 #include "presets/YClipboardStore.h"
 #include "presets/managers/YAdvancedSettingsPresetBase.h"
@@ -39,7 +40,13 @@ public:
 struct YColorEditorModel : YColorPresetBase
 {
     void OnPresetLoaded() override { ++Loaded; }
+    bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* parent) override
+    {
+        Drawn = preset.GetAttributeWithDefault("value", YString());
+        return YColorPresetBase::MakePresetIcon(preset, row, parent);
+    }
     int Loaded = 0;
+    YString Drawn;
 };
 
 struct YEnvelopeGraphModel : YEnvelopePresetBase
@@ -129,6 +136,37 @@ TEST_F(YPresetInstanceTest, ColourPresetsHoldTheEightDigitValue)
         EXPECT_TRUE(editor.Color == row.Expected) << (row.Value ? row.Value : "none");
     }
     EXPECT_EQ(editor.Loaded, 3);
+}
+
+TEST_F(YPresetInstanceTest, ColourAndEnvelopePresetsWithoutANameGetARow)
+{
+    YColorEditorModel editor;
+    YPresetManagerT<YColorPresetBase> colours;
+    colours.Attach(&editor, YColorPresetBase::PresetManagerName);
+    YEnvelopeGraphModel graph;
+    YEnvelopeGraphPresetManager envelopes;
+    envelopes.Attach(&graph, nullptr);
+
+    YXmlItem unnamed("preset");
+    unnamed.SetAttribute("value", "102030FF");
+    for (YPresetManagerBase* manager : std::initializer_list<YPresetManagerBase*>{&colours, &envelopes})
+    {
+        YContent row;
+        EXPECT_TRUE(manager->MakePresetIcon(unnamed, row, nullptr));
+        EXPECT_EQ("Unnamed preset", Utf8(row.GetText()));
+    }
+
+    // A named preset is stored compressed; its row is made from what it holds.
+    YXmlItem root("ycolorpresets");
+    YXmlItem* named = root.AddSubItem("preset");
+    named->SetAttribute("name", "Dark");
+    named->SetAttribute("value", "0A141E28");
+    ASSERT_EQ(1, YPresetManagerBase::CompressPresets(root));
+    ASSERT_EQ(nullptr, named->FindAttribute("value"));
+    YContent row;
+    EXPECT_TRUE(colours.MakePresetIcon(*named, row, nullptr));
+    EXPECT_EQ("0A141E28", Utf8(editor.Drawn));
+    EXPECT_EQ("Dark", Utf8(row.GetText()));
 }
 
 TEST_F(YPresetInstanceTest, ForeignClipboardSettingsChangeNoColourAndNoEnvelope)

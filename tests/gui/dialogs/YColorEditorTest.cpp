@@ -98,7 +98,7 @@ TEST_F(YDialogTest, ColourPresetsKeepTheValueAndShowItAsTheirIcon)
     EXPECT_TRUE(made.Editor->LoadPreset(empty, nullptr));
     EXPECT_EQ(made.Editor->GetColor(), YColor(0, 0, 0, 255));
     YContent row("Dark", 24);
-    YColorEditor::MakePresetIcon(preset, row, made.Window.get());
+    EXPECT_TRUE(made.Editor->MakePresetIcon(preset, row, made.Window.get()));
     YBitmap* icon = dynamic_cast<YBitmap*>(row.GetData().GetPicture(row, *System->GetDrawer(made.Window.get())));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetWidth(), made.Window->GetStyle()->ScaleX(48));
