@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <numbers>
 
 namespace
@@ -787,7 +789,7 @@ void YSignalGenerator::AnalyseWave(const float* wave, float* magnitudes, float* 
 
 YString YSignalGenerator::FormatShape(double position)
 {
-    position = std::clamp(position, 0.0, MaxShapePosition);
+    position = std::isfinite(position) ? std::clamp(position, 0.0, MaxShapePosition) : 0.0;
     int b = int(position);
     long p = RoundHalfUp(100 * (position - b));
     if (b >= 15)
@@ -801,4 +803,68 @@ YString YSignalGenerator::FormatShape(double position)
         return YSignalGeneratorShapes::GetShapeName(b + 1);
     return YString::FromInteger(100 - p) + "% " + YSignalGeneratorShapes::GetShapeName(b) + ", " +
            YString::FromInteger(p) + "% " + YSignalGeneratorShapes::GetShapeName(b + 1);
+}
+
+namespace
+{
+// The shape a name gives; -1 for none.
+int ShapeIndex(const YString& name)
+{
+    for (int k = 0; k < YSignalGeneratorShapes::ShapeCount; ++k)
+        if (YString(YSignalGeneratorShapes::GetShapeName(k)).EqualsNoCase(name))
+            return k;
+    return -1;
+}
+
+// "25% Saw": the whole percentage and the shape; false for another text.
+bool ParseShapeShare(YString text, long& percent, int& shape)
+{
+    text.Trim();
+    const int sign = text.Find("%");
+    if (sign <= 0)
+        return false;
+    percent = 0;
+    for (int i = 0; i < sign; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9' || percent > 100)
+            return false;
+        percent = 10 * percent + (text[i] - '0');
+    }
+    YString name = text.Mid(sign + 1);
+    name.Trim();
+    shape = ShapeIndex(name);
+    return shape >= 0;
+}
+} // namespace
+
+bool YSignalGenerator::ParseShape(const YString& text, double& position)
+{
+    YString typed = text;
+    typed.Trim();
+    const int whole = ShapeIndex(typed);
+    if (whole >= 0)
+    {
+        position = whole;
+        return true;
+    }
+    const int comma = typed.Find(",");
+    if (comma > 0)
+    {
+        long first = 0, second = 0;
+        int a = 0, b = 0;
+        if (!ParseShapeShare(typed.Left(comma), first, a) || !ParseShapeShare(typed.Mid(comma + 1), second, b) ||
+            b != a + 1 || first + second != 100)
+            return false;
+        position = a + second / 100.0;
+        return true;
+    }
+    // A bare number is the position itself.
+    const std::string digits = typed.ToStdString();
+    char* end = nullptr;
+    const double number = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || end != digits.c_str() + digits.size() || !std::isfinite(number) || number < 0 ||
+        number > MaxShapePosition)
+        return false;
+    position = number;
+    return true;
 }

@@ -171,6 +171,9 @@ public:
 
     // "70% Sine, 30% Harmonics" for a shape position.
     static YString FormatShape(double position);
+    // The position a shape text gives, as FormatShape writes it ("Sine", "25% Saw, 75% Noise"; any
+    // letter case) or as a number of 0 to 15; false for any other text.
+    static bool ParseShape(const YString& text, double& position);
 
     // Settings of the "Normal" mode
     int32_t Mode = ModeNormal;

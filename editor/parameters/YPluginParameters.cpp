@@ -2,9 +2,7 @@
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "foundation/core/YGuarded.h"
-#include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
-#include "foundation/text/YStringScanner.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlFlags.h"
@@ -22,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace
@@ -41,24 +38,6 @@ int ParameterColumns(int editorMode)
 }
 constexpr int GroupColumns = 2;
 
-// A definition with the value blocks, texts and call-back of another, holding value.
-void CopyWithValue(YPluginParameter& copy, const YPluginParameter& definition, double value)
-{
-    copy.Assign(definition);
-    copy.AsFloat = definition.AsFloat;
-    copy.AsInt = definition.AsInt;
-    copy.AsEnum = definition.AsEnum;
-    copy.AsSwitch = definition.AsSwitch;
-    copy.Curve = definition.Curve;
-    copy.ValueTextData = definition.ValueTextData;
-    if (copy.Type == YPluginParameter::TypeFloat)
-        copy.AsFloat.Value = copy.AppliedValue = value;
-    else if (copy.Type == YPluginParameter::TypeInt)
-        copy.AsInt.Value = int32_t(value);
-    else if (copy.Type == YPluginParameter::TypeEnum)
-        copy.AsEnum.Value = int32_t(value);
-}
-
 // A knob with its name and value beside its body, never over it.
 class YParameterKnob : public YKnob
 {
@@ -73,171 +52,7 @@ public:
     }
 };
 
-// The number at the start of a text (blanks before it skipped; a comma stands for the decimal
-// point) and what follows it, trimmed. False when the text does not start with a finite number.
-bool ReadLeadingNumber(const YString& text, double& number, YString& tail)
-{
-    const int length = text.GetLength();
-    int i = 0;
-    while (i < length && text[i] <= ' ')
-        ++i;
-    std::string digits;
-    if (i < length && (text[i] == '-' || text[i] == '+'))
-        digits += char(text[i++]);
-    int count = 0;
-    while (i < length && text[i] >= '0' && text[i] <= '9')
-        digits += char(text[i++]), ++count;
-    if (i < length && (text[i] == '.' || text[i] == ','))
-    {
-        digits += '.';
-        ++i;
-        while (i < length && text[i] >= '0' && text[i] <= '9')
-            digits += char(text[i++]), ++count;
-    }
-    if (count == 0)
-        return false;
-    // An exponent only where digits follow its letter.
-    if (i < length && (text[i] == 'e' || text[i] == 'E'))
-    {
-        int j = i + 1;
-        std::string exponent = "e";
-        if (j < length && (text[j] == '-' || text[j] == '+'))
-            exponent += char(text[j++]);
-        if (j < length && text[j] >= '0' && text[j] <= '9')
-        {
-            while (j < length && text[j] >= '0' && text[j] <= '9')
-                exponent += char(text[j++]);
-            digits += exponent;
-            i = j;
-        }
-    }
-    number = YString(digits.c_str()).ToDouble();
-    if (!std::isfinite(number))
-        return false;
-    tail = text.Mid(i);
-    tail.Trim();
-    return true;
-}
-
-// The factor of a unit's prefix ("m", "k") over the base unit; 0 for another unit.
-double UnitPrefix(const YString& unit, const YString& base)
-{
-    if (unit.EqualsNoCase(base))
-        return 1.0;
-    if (unit.GetLength() != base.GetLength() + 1 || !unit.Mid(1).EqualsNoCase(base))
-        return 0.0;
-    switch (unit[0])
-    {
-        case 'm': return 1e-3;
-        case 'k':
-        case 'K': return 1e3;
-        default: return 0.0;
-    }
-}
-
-// The unit a definition's value text reads its numbers in, for those that have one with
-// prefixed forms.
-YString ReadingUnit(const YPluginParameter& definition)
-{
-    const YValueTextFunction reader = definition.ValueText;
-    if (reader == &ValueTextMilliseconds)
-        return "ms";
-    if (reader == &ValueTextFrequency || reader == &ValueTextFrequencyLog2 || reader == &ValueTextFrequencyLog10 ||
-        reader == &ValueTextFrequencyLog10OffAtMin || reader == &ValueTextFrequencyLog10OffAtMax)
-        return "Hz";
-    return YString();
-}
-
-// A number typed with a prefixed form of the unit the definition reads ("2.5 s" where it reads
-// milliseconds, "1 kHz" where it reads hertz) in the unit it reads.
-double InReadingUnit(const YPluginParameter& definition, double number, const YString& typedUnit)
-{
-    const YString reading = ReadingUnit(definition);
-    if (reading.IsEmpty() || typedUnit.IsEmpty())
-        return number;
-    for (const char* base : {"s", "Hz"})
-    {
-        const double typed = UnitPrefix(typedUnit, base);
-        const double read = UnitPrefix(reading, base);
-        if (typed != 0.0 && read != 0.0)
-            return number * typed / read;
-    }
-    return number;
-}
-
-YException Refusal(const YPluginParameter& definition, const YString& text)
-{
-    return YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}.")) << text << definition.Name);
-}
-
 } // namespace
-
-double YPluginParameters::ReadNumber(const YPluginParameter& definition, double current, const YString& text)
-{
-    YString typed = text;
-    typed.Trim();
-    const bool isFloat = definition.Type == YPluginParameter::TypeFloat;
-    double number = 0.0;
-    YString tail;
-    if (definition.ValueText == nullptr)
-    {
-        // The number at the definition's place of its format, else at the start of the text.
-        bool read = false;
-        if (!definition.Format.IsEmpty())
-        {
-            YStringScanner scanner(definition.Format, typed);
-            YString unused;
-            read = scanner.GetCount() > 0 && ReadLeadingNumber(scanner.GetPart(0), number, unused);
-        }
-        if (!read && !ReadLeadingNumber(typed, number, tail))
-            throw Refusal(definition, text);
-    }
-    else
-    {
-        // The definition's value text reads the number on a copy; one that stores nothing (a
-        // frequency not above 0) or no finite value refuses the text.
-        if (!ReadLeadingNumber(typed, number, tail))
-            throw Refusal(definition, text);
-        number = InReadingUnit(definition, number, tail);
-        YPluginParameter copy;
-        CopyWithValue(copy, definition, current);
-        const double unset = std::numeric_limits<double>::quiet_NaN();
-        if (isFloat)
-            copy.AsFloat.Value = copy.AppliedValue = unset;
-        else
-            copy.AsInt.Value = std::numeric_limits<int32_t>::min();
-        YString ignored;
-        copy.ValueText(ignored, copy, YString::Printf("%.17g", number));
-        number = isFloat ? copy.AsFloat.Value : double(copy.AsInt.Value);
-        if (!std::isfinite(number) || (!isFloat && copy.AsInt.Value == std::numeric_limits<int32_t>::min()))
-            throw Refusal(definition, text);
-    }
-    if (isFloat)
-        return std::clamp(number, definition.AsFloat.Min, std::max(definition.AsFloat.Min, definition.AsFloat.Max));
-    const double whole = std::floor(number + 0.5);
-    return std::clamp(whole, double(definition.AsInt.Min),
-                      double(std::max(definition.AsInt.Min, definition.AsInt.Max)));
-}
-
-int YPluginParameters::ReadListIndex(const YPluginParameter& definition, const YString& text)
-{
-    YString typed = text;
-    typed.Trim();
-    if (definition.ValueText != nullptr)
-    {
-        YPluginParameter copy;
-        CopyWithValue(copy, definition, -1);
-        YString ignored;
-        copy.ValueText(ignored, copy, typed);
-        if (copy.AsEnum.Value >= 0 && copy.AsEnum.Value < definition.AsEnum.Count)
-            return copy.AsEnum.Value;
-        throw Refusal(definition, text);
-    }
-    for (int i = 0; i < definition.AsEnum.Count; ++i)
-        if (definition.GetEnumName(i).EqualsNoCase(typed))
-            return i;
-    throw Refusal(definition, text);
-}
 
 // The text of a control's value through the definition's own value text or format, made on a
 // copy; a typed text is read by the definition or refused with a YException that names it.
@@ -257,19 +72,19 @@ public:
                 if (text.IsEmpty())
                     output = FormatValue(definition, entry.Number);
                 else
-                    entry.Number = ReadNumber(definition, entry.Number, text);
+                    entry.Number = ReadTypedNumber(definition, entry.Number, text);
                 break;
             case YPluginParameter::TypeInt:
                 if (text.IsEmpty())
                     output = FormatValue(definition, entry.Integer);
                 else
-                    entry.Integer = int32_t(ReadNumber(definition, entry.Integer, text));
+                    entry.Integer = int32_t(ReadTypedNumber(definition, entry.Integer, text));
                 break;
             case YPluginParameter::TypeEnum:
                 if (text.IsEmpty())
                     output = ListText(definition, entry.Integer);
                 else
-                    entry.Integer = ReadListIndex(definition, text);
+                    entry.Integer = ReadTypedListIndex(definition, text);
                 break;
             default: break;
         }
@@ -282,7 +97,7 @@ private:
         if (definition.ValueText == nullptr)
             return index >= 0 && index < definition.AsEnum.Count ? definition.GetEnumName(index) : YString();
         YPluginParameter copy;
-        CopyWithValue(copy, definition, index);
+        CopyRecordWithValue(copy, definition, index);
         YString text;
         return copy.ValueText(text, copy, YString());
     }
@@ -302,7 +117,7 @@ YPluginParameters::~YPluginParameters() = default;
 YString YPluginParameters::FormatValue(const YPluginParameter& definition, double value)
 {
     YPluginParameter copy;
-    CopyWithValue(copy, definition, value);
+    CopyRecordWithValue(copy, definition, value);
     if (copy.ValueText != nullptr)
     {
         YString text;

@@ -72,14 +72,6 @@ public:
 private:
     class ValueText;
 
-    // The value a typed text gives a number definition, in its range: read by the definition's
-    // value text (a prefixed unit, "2.5 s" or "1 kHz", taken in the unit it reads), else at the
-    // place of its format or at the start of the text. Throws YException naming the text and the
-    // definition for a text without a finite number or one the definition does not take.
-    static double ReadNumber(const YPluginParameter& definition, double current, const YString& text);
-    // The list position a typed name (any letter case) gives; throws YException as above.
-    static int ReadListIndex(const YPluginParameter& definition, const YString& text);
-
     void Build(int editorMode);
     // The control of one definition in the entry, or null for a type without one; needsLabel
     // tells the caller to put the name before it.

@@ -136,7 +136,7 @@ YString YParameterADSR2T<B>::GetParameterValueNameFrom01(int i, double x)
 template <class B>
 double YParameterADSR2T<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = text.ToDouble();
+    const double n = ReadTypedPlainNumber(text);
     switch (KindOf(i))
     {
         case Time: return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);

@@ -157,7 +157,7 @@ YString YParameterADSRT<B>::GetParameterValueNameFrom01(int i, double x)
 template <class B>
 double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = text.ToDouble();
+    const double n = ReadTypedPlainNumber(text);
     if (IsTime(i))
         return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);
     if (IsShape(i))

@@ -1,5 +1,6 @@
 #include "modulation/parameters/YParameterSignalGeneratorT.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLockGuard.h"
@@ -139,7 +140,12 @@ YString YParameterSignalGeneratorT<B>::GetParameterValueNameFrom01(int i, double
 template <class B>
 double YParameterSignalGeneratorT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    return i == 0 ? text.ToDouble() / 15 : text.ToDouble() / 100;
+    if (i != 0)
+        return ReadTypedPlainNumber(text) / 100;
+    double position = 0.0;
+    if (!YSignalGenerator::ParseShape(text, position))
+        throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a shape.")) << text);
+    return position / YSignalGenerator::MaxShapePosition;
 }
 
 template <class B>
@@ -227,7 +233,7 @@ YString YParameterSignalGeneratorTransformationsT<B>::GetParameterValueNameFrom0
 template <class B>
 double YParameterSignalGeneratorTransformationsT<B>::ParseParameterValueName(int, const YString& text)
 {
-    return (text.ToDouble() / 100 + 1) / 2;
+    return (ReadTypedPlainNumber(text) / 100 + 1) / 2;
 }
 
 // ---- Step types ----
@@ -287,7 +293,13 @@ YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterValueNameFr
 template <class B>
 double YParameterSignalGeneratorStepSequencerTypesT<B>::ParseParameterValueName(int, const YString& text)
 {
-    return std::clamp(double(text.ToInteger()) / 36, 0.0, 1.0);
+    // The type's name (any letter case), else its number.
+    YString typed = text;
+    typed.Trim();
+    for (int k = 0; k < 37; ++k)
+        if (YString(SignalGeneratorStepTypeNames[k]).EqualsNoCase(typed))
+            return k / 36.0;
+    return std::clamp(std::round(ReadTypedPlainNumber(text)) / 36, 0.0, 1.0);
 }
 
 // ---- Step values ----
@@ -345,7 +357,7 @@ YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterValueNameFrom01(
 template <class B>
 double YParameterSignalGeneratorStepSequencerT<B>::ParseParameterValueName(int, const YString& text)
 {
-    return (text.ToDouble() / 100 + 1) / 2;
+    return (ReadTypedPlainNumber(text) / 100 + 1) / 2;
 }
 
 // ---- Harmonics ----
@@ -445,7 +457,7 @@ YString YParameterSignalGeneratorHarmonicsT<B>::GetParameterValueNameFrom01(int 
 template <class B>
 double YParameterSignalGeneratorHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = text.ToDouble() / 100;
+    const double n = ReadTypedPlainNumber(text) / 100;
     return i < 10 && IsSigned(i) ? (n + 1) / 2 : n;
 }
 
@@ -530,7 +542,7 @@ YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterValueNameFrom01
 template <class B>
 double YParameterSignalGeneratorShapeHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = text.ToDouble() / 100;
+    const double n = ReadTypedPlainNumber(text) / 100;
     return i % 2 == 0 ? (n + 1) / 2 : n;
 }
 

@@ -21,11 +21,6 @@ double Nearest(double v)
     return v - f >= 0.5 ? f + 1 : f;
 }
 
-YString OnOff(bool on)
-{
-    return on ? YString("On") : YString("Off");
-}
-
 // A working copy of a definition for the value call-back: kind, texts, call-back and ranges. The
 // values are read whole: other threads store them while the copy is made.
 void CopyDefinition(YPluginParameter& copy, const YPluginParameter& definition)
@@ -76,13 +71,19 @@ double YParameterBoolT<B>::GetParameter(int)
 template <class B>
 YString YParameterBoolT<B>::GetParameterValueName(int)
 {
-    return OnOff(YLoadValue(this->Definition->AsSwitch.Value));
+    return SwitchText(YLoadValue(this->Definition->AsSwitch.Value));
 }
 
 template <class B>
 YString YParameterBoolT<B>::GetParameterValueNameFrom01(int, double value)
 {
-    return OnOff(value >= 0.5);
+    return SwitchText(value >= 0.5);
+}
+
+template <class B>
+double YParameterBoolT<B>::ParseParameterValueName(int, const YString& text)
+{
+    return ReadTypedSwitch(*this->Definition, text) ? 1.0 : 0.0;
 }
 
 template <class B>
@@ -142,22 +143,9 @@ YString YParameterEnumT<B>::GetParameterValueNameFrom01(int, double value)
 template <class B>
 double YParameterEnumT<B>::ParseParameterValueName(int, const YString& text)
 {
-    YPluginParameter& definition = *this->Definition;
-    const int n = definition.AsEnum.Count;
-    if (n < 2)
-        return 0.0;
-    if (definition.ValueText)
-    {
-        YPluginParameter copy;
-        CopyDefinition(copy, definition);
-        YString unused;
-        definition.ValueText(unused, copy, text);
-        return double(copy.AsEnum.Value) / (n - 1);
-    }
-    for (int i = 0; i < n; ++i)
-        if (YString::CompareNoCase(definition.GetEnumName(i), text) == 0)
-            return double(i) / (n - 1);
-    return 0.0;
+    const YPluginParameter& definition = *this->Definition;
+    const int position = ReadTypedListIndex(definition, text);
+    return definition.AsEnum.Count > 1 ? double(position) / (definition.AsEnum.Count - 1) : 0.0;
 }
 
 template <class B>
@@ -229,19 +217,8 @@ YString YParameterIntT<B>::GetParameterValueNameFrom01(int, double value)
 template <class B>
 double YParameterIntT<B>::ParseParameterValueName(int, const YString& text)
 {
-    YPluginParameter& definition = *this->Definition;
-    double value = 0;
-    if (definition.ValueText)
-    {
-        YPluginParameter copy;
-        CopyDefinition(copy, definition);
-        YString unused;
-        definition.ValueText(unused, copy, text);
-        value = copy.AsInt.Value;
-    }
-    else
-        value = double(text.ToInteger());
-    return IntegerNormalised(definition, value);
+    const YPluginParameter& definition = *this->Definition;
+    return IntegerNormalised(definition, ReadTypedNumber(definition, YLoadValue(definition.AsInt.Value), text));
 }
 
 template <class B>
@@ -347,15 +324,9 @@ YString YParameterFloatT<B>::GetParameterValueNameFrom01(int, double value)
 template <class B>
 double YParameterFloatT<B>::ParseParameterValueName(int, const YString& text)
 {
-    YPluginParameter& definition = *this->Definition;
-    if (!definition.ValueText)
-        return Normalise(text.ToDouble());
-    // The call-back reads the text into a copy, so parsing never changes the live value.
-    YPluginParameter copy;
-    CopyDefinition(copy, definition);
-    YString unused;
-    definition.ValueText(unused, copy, text);
-    return Normalise(copy.AsFloat.Value);
+    // Read on a copy, so parsing never changes the live value.
+    const YPluginParameter& definition = *this->Definition;
+    return Normalise(ReadTypedNumber(definition, YLoadValue(definition.AsFloat.Value), text));
 }
 
 template <class B>
@@ -402,13 +373,19 @@ double YParameterGroupT<B>::GetParameter(int)
 template <class B>
 YString YParameterGroupT<B>::GetParameterValueName(int)
 {
-    return OnOff(GetParameter(0) >= 0.5);
+    return SwitchText(GetParameter(0) >= 0.5);
 }
 
 template <class B>
 YString YParameterGroupT<B>::GetParameterValueNameFrom01(int, double value)
 {
-    return OnOff(value >= 0.5);
+    return SwitchText(value >= 0.5);
+}
+
+template <class B>
+double YParameterGroupT<B>::ParseParameterValueName(int, const YString& text)
+{
+    return ReadTypedSwitch(*this->Definition, text) ? 1.0 : 0.0;
 }
 
 template <class B>

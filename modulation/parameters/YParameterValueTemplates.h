@@ -15,6 +15,7 @@ public:
     double GetParameter(int) override;
     YString GetParameterValueName(int) override;
     YString GetParameterValueNameFrom01(int, double value) override;
+    double ParseParameterValueName(int, const YString& text) override;
     double GetParameterDefaultValue(int) override;
     int GetParameterType(int) override { return 4; }
     int GetParameterStepCount(int) override { return 1; }
@@ -86,6 +87,7 @@ public:
     double GetParameter(int) override;
     YString GetParameterValueName(int) override;
     YString GetParameterValueNameFrom01(int, double value) override;
+    double ParseParameterValueName(int, const YString& text) override;
     double GetParameterDefaultValue(int) override;
     int GetParameterType(int) override { return 4; }
     int GetParameterStepCount(int) override { return 1; }

@@ -296,8 +296,10 @@ YString YAudioPlugin::GetParameterValueNameFrom01(int index, double x)
     return YGuarded("YAudioPlugin::GetParameterValueNameFrom01", YString(),
                     [&]
                     {
+                        // A value that is no number reads as 0: the adapters make whole numbers of it.
                         AutomationAdapter* adapter = GetAutomationAdapter(index);
-                        return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex, x);
+                        return adapter->GetParameterValueNameFrom01(index - adapter->FirstIndex,
+                                                                    std::isfinite(x) ? x : 0.0);
                     });
 }
 
@@ -331,40 +333,43 @@ YString YAudioPlugin::GetParameterValueUnit(int index)
                     });
 }
 
+namespace
+{
+// The most steps whose texts a parsed text is compared with.
+constexpr int MaximumShownSteps = 256;
+} // namespace
+
 bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& value)
 {
     return YGuarded("YAudioPlugin::ParseParameterText", false,
                     [&]
                     {
+                        // A text one of its steps shows (any letter case), then the parameter's own
+                        // reading, which refuses a text that is none of its values.
                         YString wanted = text;
                         wanted.Trim();
-                        if (wanted.IsEmpty())
-                            return false;
-                        const auto shows = [&](double x)
-                        {
-                            YString shown = GetParameterValueNameFrom01(index, x);
-                            shown.Trim();
-                            return shown.EqualsNoCase(wanted);
-                        };
-                        // Switches and lists by their texts.
                         const int steps = GetParameterStepCount(index);
-                        for (int k = 0; k <= steps && steps > 0; ++k)
-                            if (shows(double(k) / steps))
+                        for (int k = 0; k <= steps && steps > 0 && steps <= MaximumShownSteps && !wanted.IsEmpty(); ++k)
+                        {
+                            YString shown = GetParameterValueNameFrom01(index, double(k) / steps);
+                            shown.Trim();
+                            if (shown.EqualsNoCase(wanted))
                             {
                                 value = double(k) / steps;
                                 return true;
                             }
-                        const int type = GetParameterType(index);
-                        if (type != YPluginParameter::TypeFloat && type != YPluginParameter::TypeInt)
+                        }
+                        AutomationAdapter* adapter = GetAutomationAdapter(index);
+                        double parsed = 0.0;
+                        try
+                        {
+                            parsed = adapter->ParseParameterValueName(index - adapter->FirstIndex, text);
+                        }
+                        catch (const YException&)
+                        {
                             return false;
-                        // A number with or without its unit, or a text the parameter shows ("Off").
-                        const double parsed = ParseParameterValueName(index, wanted);
+                        }
                         if (!std::isfinite(parsed))
-                            return false;
-                        const std::string digits = wanted.ToStdString();
-                        char* end = nullptr;
-                        const double number = std::strtod(digits.c_str(), &end);
-                        if ((end == digits.c_str() || !std::isfinite(number)) && !shows(parsed))
                             return false;
                         value = std::clamp(parsed, 0.0, 1.0);
                         return true;

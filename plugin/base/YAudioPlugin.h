@@ -208,8 +208,9 @@ public:
     double ParseParameterValueName(int index, const YString& text) override;
     YString GetParameterUnitsName(int index) override;
     YString GetParameterValueUnit(int index) override;
-    // The normalised value of a text the parameter shows: one of its step texts (any case), or
-    // for a numeric parameter a number it reads; false for anything else.
+    // The normalised value of a text the parameter shows, read by the parameter's own reading
+    // (its texts in any letter case, numbers with or without their unit), clamped to 0..1;
+    // false, and value untouched, for a text that is none of its values.
     bool ParseParameterText(int index, const YString& text, double& value);
     int GetParameterType(int index) override;
     double GetParameterDefaultValue(int index) override;

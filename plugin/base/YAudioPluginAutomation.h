@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/text/YString.h"
+#include "plugin/interface/YPluginParameter.h"
 
 #include <cmath>
 
@@ -31,7 +32,9 @@ public:
     virtual YString GetParameterValueName(int) { return YString(); }
     // The text of the value that a normalised x stands for.
     virtual YString GetParameterValueNameFrom01(int, double) { return YString(); }
-    virtual double ParseParameterValueName(int, const YString& text) { return text.ToDouble(); }
+    // The normalised value a text gives; throws a YException for a text that is none of the
+    // parameter's values. Here: the number the text starts with.
+    virtual double ParseParameterValueName(int, const YString& text) { return ReadTypedPlainNumber(text); }
     virtual YString GetParameterUnitsName(int) { return YString(); }
     // The unit the value is counted in ("dB", "Hz", "%", "s"); empty for none.
     virtual YString GetParameterValueUnit(int) { return YString(); }

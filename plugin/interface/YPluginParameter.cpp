@@ -1,11 +1,16 @@
 #include "plugin/interface/YPluginParameter.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
+#include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YStringScanner.h"
 #include "foundation/text/YStringList.h"
 #include "foundation/text/YUnitTexts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace
@@ -453,4 +458,235 @@ YString GetValueUnit(const YPluginParameter& record)
     unit.SetUTF8(format.substr(close + 1).c_str());
     unit.Trim();
     return unit;
+}
+
+// Typed value texts ------------------------------------------------------------------------------
+
+namespace
+{
+
+// The number at the start of a text (blanks before it skipped; a comma stands for the decimal
+// point) and what follows it, trimmed. False when the text does not start with a finite number.
+bool ReadLeadingNumber(const YString& text, double& number, YString& tail)
+{
+    const int length = text.GetLength();
+    int i = 0;
+    while (i < length && text[i] <= ' ')
+        ++i;
+    std::string digits;
+    if (i < length && (text[i] == '-' || text[i] == '+'))
+        digits += char(text[i++]);
+    int count = 0;
+    while (i < length && text[i] >= '0' && text[i] <= '9')
+        digits += char(text[i++]), ++count;
+    if (i < length && (text[i] == '.' || text[i] == ','))
+    {
+        digits += '.';
+        ++i;
+        while (i < length && text[i] >= '0' && text[i] <= '9')
+            digits += char(text[i++]), ++count;
+    }
+    if (count == 0)
+        return false;
+    // An exponent only where digits follow its letter.
+    if (i < length && (text[i] == 'e' || text[i] == 'E'))
+    {
+        int j = i + 1;
+        std::string exponent = "e";
+        if (j < length && (text[j] == '-' || text[j] == '+'))
+            exponent += char(text[j++]);
+        if (j < length && text[j] >= '0' && text[j] <= '9')
+        {
+            while (j < length && text[j] >= '0' && text[j] <= '9')
+                exponent += char(text[j++]);
+            digits += exponent;
+            i = j;
+        }
+    }
+    number = YString(digits.c_str()).ToDouble();
+    if (!std::isfinite(number))
+        return false;
+    tail = text.Mid(i);
+    tail.Trim();
+    return true;
+}
+
+// The factor of a unit's prefix ("m", "k") over the base unit; 0 for another unit.
+double UnitPrefix(const YString& unit, const YString& base)
+{
+    if (unit.EqualsNoCase(base))
+        return 1.0;
+    if (unit.GetLength() != base.GetLength() + 1 || !unit.Mid(1).EqualsNoCase(base))
+        return 0.0;
+    switch (unit[0])
+    {
+        case 'm': return 1e-3;
+        case 'k':
+        case 'K': return 1e3;
+        default: return 0.0;
+    }
+}
+
+// The unit a definition's value text reads its numbers in, for those that have one with
+// prefixed forms.
+YString ReadingUnit(const YPluginParameter& definition)
+{
+    const YValueTextFunction reader = definition.ValueText;
+    if (reader == &ValueTextMilliseconds)
+        return "ms";
+    if (reader == &ValueTextFrequency || reader == &ValueTextFrequencyLog2 || reader == &ValueTextFrequencyLog10 ||
+        reader == &ValueTextFrequencyLog10OffAtMin || reader == &ValueTextFrequencyLog10OffAtMax)
+        return "Hz";
+    return YString();
+}
+
+// A number typed with a prefixed form of the unit the definition reads ("2.5 s" where it reads
+// milliseconds, "1 kHz" where it reads hertz) in the unit it reads.
+double InReadingUnit(const YPluginParameter& definition, double number, const YString& typedUnit)
+{
+    const YString reading = ReadingUnit(definition);
+    if (reading.IsEmpty() || typedUnit.IsEmpty())
+        return number;
+    for (const char* base : {"s", "Hz"})
+    {
+        const double typed = UnitPrefix(typedUnit, base);
+        const double read = UnitPrefix(reading, base);
+        if (typed != 0.0 && read != 0.0)
+            return number * typed / read;
+    }
+    return number;
+}
+
+YException Refusal(const YPluginParameter& definition, const YString& text)
+{
+    return YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}.")) << text << definition.Name);
+}
+
+} // namespace
+
+void CopyRecordWithValue(YPluginParameter& copy, const YPluginParameter& record, double value)
+{
+    copy.Assign(record);
+    // The values are read whole: other threads store them while the copy is made.
+    const YPluginParameter::FloatBlock& f = record.AsFloat;
+    copy.AsFloat = {f.Min, f.Max, f.Default, YLoadValue(f.Value)};
+    const YPluginParameter::IntBlock& i = record.AsInt;
+    copy.AsInt = {i.Min, i.Max, i.Default, YLoadValue(i.Value)};
+    const YPluginParameter::EnumBlock& e = record.AsEnum;
+    copy.AsEnum = {e.Names, e.NameList, e.Data, e.Count, e.Default, YLoadValue(e.Value), e.StoreByName};
+    copy.AsSwitch = {record.AsSwitch.Default, YLoadValue(record.AsSwitch.Value)};
+    copy.Curve = record.Curve;
+    copy.ValueTextData = record.ValueTextData;
+    if (copy.Type == YPluginParameter::TypeFloat)
+        copy.AsFloat.Value = copy.AppliedValue = value;
+    else if (copy.Type == YPluginParameter::TypeInt)
+        copy.AsInt.Value = int32_t(value);
+    else if (copy.Type == YPluginParameter::TypeEnum)
+        copy.AsEnum.Value = int32_t(value);
+}
+
+double ReadTypedPlainNumber(const YString& text)
+{
+    double number = 0.0;
+    YString tail;
+    if (!ReadLeadingNumber(text, number, tail))
+        throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a number.")) << text);
+    return number;
+}
+
+YString SwitchText(bool on)
+{
+    return on ? YString("On") : YString("Off");
+}
+
+double ReadTypedNumber(const YPluginParameter& definition, double current, const YString& text)
+{
+    YString typed = text;
+    typed.Trim();
+    const bool isFloat = definition.Type == YPluginParameter::TypeFloat;
+    double number = 0.0;
+    YString tail;
+    if (definition.ValueText == nullptr)
+    {
+        // The number at the definition's place of its format, else at the start of the text.
+        bool read = false;
+        if (!definition.Format.IsEmpty())
+        {
+            YStringScanner scanner(definition.Format, typed);
+            YString unused;
+            read = scanner.GetCount() > 0 && ReadLeadingNumber(scanner.GetPart(0), number, unused);
+        }
+        if (!read && !ReadLeadingNumber(typed, number, tail))
+            throw Refusal(definition, text);
+    }
+    else
+    {
+        // The definition's value text reads the number on a copy; one that stores nothing (a
+        // frequency not above 0) or no finite value refuses the text.
+        if (!ReadLeadingNumber(typed, number, tail))
+        {
+            // A word the value text shows at an end of the range ("silence", "Off").
+            const double lowest = isFloat ? definition.AsFloat.Min : double(definition.AsInt.Min);
+            const double highest = isFloat ? definition.AsFloat.Max : double(definition.AsInt.Max);
+            for (double end : {lowest, highest})
+            {
+                YPluginParameter shown;
+                CopyRecordWithValue(shown, definition, end);
+                YString word;
+                shown.ValueText(word, shown, YString());
+                word.Trim();
+                if (!word.IsEmpty() && word.EqualsNoCase(typed))
+                    return end;
+            }
+            throw Refusal(definition, text);
+        }
+        number = InReadingUnit(definition, number, tail);
+        YPluginParameter copy;
+        CopyRecordWithValue(copy, definition, current);
+        const double unset = std::numeric_limits<double>::quiet_NaN();
+        if (isFloat)
+            copy.AsFloat.Value = copy.AppliedValue = unset;
+        else
+            copy.AsInt.Value = std::numeric_limits<int32_t>::min();
+        YString ignored;
+        copy.ValueText(ignored, copy, YString::Printf("%.17g", number));
+        number = isFloat ? copy.AsFloat.Value : double(copy.AsInt.Value);
+        if (!std::isfinite(number) || (!isFloat && copy.AsInt.Value == std::numeric_limits<int32_t>::min()))
+            throw Refusal(definition, text);
+    }
+    if (isFloat)
+        return std::clamp(number, definition.AsFloat.Min, std::max(definition.AsFloat.Min, definition.AsFloat.Max));
+    const double whole = std::floor(number + 0.5);
+    return std::clamp(whole, double(definition.AsInt.Min),
+                      double(std::max(definition.AsInt.Min, definition.AsInt.Max)));
+}
+
+int ReadTypedListIndex(const YPluginParameter& definition, const YString& text)
+{
+    YString typed = text;
+    typed.Trim();
+    if (definition.ValueText != nullptr)
+    {
+        YPluginParameter copy;
+        CopyRecordWithValue(copy, definition, -1);
+        YString ignored;
+        copy.ValueText(ignored, copy, typed);
+        if (copy.AsEnum.Value >= 0 && copy.AsEnum.Value < definition.AsEnum.Count)
+            return copy.AsEnum.Value;
+        throw Refusal(definition, text);
+    }
+    for (int i = 0; i < definition.AsEnum.Count; ++i)
+        if (definition.GetEnumName(i).EqualsNoCase(typed))
+            return i;
+    throw Refusal(definition, text);
+}
+
+bool ReadTypedSwitch(const YPluginParameter& definition, const YString& text)
+{
+    YString typed = text;
+    typed.Trim();
+    for (bool on : {false, true})
+        if (SwitchText(on).EqualsNoCase(typed))
+            return on;
+    throw Refusal(definition, text);
 }

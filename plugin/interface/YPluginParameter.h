@@ -198,3 +198,21 @@ YString& ValueTextFrequencyLog2(YString& result, YPluginParameter& record, const
 YString& ValueTextFrequency(YString& result, YPluginParameter& record, const YString& text);
 YString& ValueTextDecibels(YString& result, YPluginParameter& record, const YString& text);
 YString& ValueTextDecibelsSquared(YString& result, YPluginParameter& record, const YString& text);
+
+// A record with the value blocks, texts and call-back of another, holding value.
+void CopyRecordWithValue(YPluginParameter& copy, const YPluginParameter& record, double value);
+// The texts of a switch's two states: "On", "Off".
+YString SwitchText(bool on);
+
+// Typed value texts, read as the record shows them. Each throws a YException naming the text and
+// the record ("\"abc\" is not a value of Gain.") for a text that is none of its values.
+// A float or integer record's value, in its range: read by its value text (a prefixed unit,
+// "2.5 s" or "1 kHz", taken in the unit it reads), else at the place of its format or at the start
+// of the text; a text without a finite number, or one the value text does not store, is refused.
+double ReadTypedNumber(const YPluginParameter& definition, double current, const YString& text);
+// The number at the start of a text, whatever follows it, for a value without a record.
+double ReadTypedPlainNumber(const YString& text);
+// The list position a typed name (any letter case) gives.
+int ReadTypedListIndex(const YPluginParameter& definition, const YString& text);
+// The state a switch's text (any letter case) gives.
+bool ReadTypedSwitch(const YPluginParameter& definition, const YString& text);
