@@ -443,6 +443,9 @@ void YPluginEditor::BuildContents()
     {
         auto* meters = new YContainer(right, "Meters");
         meters->SetLayoutRatio({100, 100});
+        // The meters keep most of their height whatever else the column holds: lower, their
+        // scales would turn sideways.
+        meters->SetMinimalClientSize({0, MetersHeight - 20});
         column->AddControl(meters);
         YPluginMetersArea::Options meterOptions;
         meterOptions.ToolbarSide = 2;
