@@ -48,6 +48,7 @@ public:
             Plugin->GetModulatorSetPresetManager().ClosePresetWindow();
             YEditorWindowsTest::TearDown();
             YLibraryFinalize();
+            ::setenv("XDG_DATA_DIRS", SavedDataDirs.c_str(), 1);
             return;
         }
         YEditorWindowsTest::TearDown();
@@ -55,6 +56,8 @@ public:
     // The library with its data folders in the test's folder, for the preset files.
     void StartLibrary()
     {
+        const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+        SavedDataDirs = dataDirs != nullptr ? dataDirs : "";
         ::setenv("XDG_DATA_DIRS", (Folder / "global").c_str(), 1);
         std::filesystem::create_directories(Folder / "Quorvane");
         std::filesystem::create_directories(Folder / "global" / "Quorvane");
@@ -63,6 +66,8 @@ public:
         YMainLoop::Stop();
         LibraryStarted = true;
     }
+    // What the machine-wide folder was before the test, for the tests after it.
+    std::string SavedDataDirs;
     // A click of the left (or right) button at the middle of the control, as the user makes it;
     // on a multiparameter's button, on its caption above the value control.
     void Click(YControl* control, bool right = false)

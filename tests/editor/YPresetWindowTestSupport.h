@@ -10,7 +10,10 @@
 #include "module/YLibrary.h"
 #include "presets/YPresetManagerEditor.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 template <class Base>
 class YPresetWindowFixture : public Base
@@ -19,6 +22,10 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
+        // The machine-wide folder is the test's until it ends; the tests after it find the
+        // product's data where they found it before.
+        const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+        SavedDataDirs = dataDirs != nullptr ? std::optional<std::string>(dataDirs) : std::nullopt;
         ::setenv("XDG_DATA_DIRS", (this->Folder / "global").c_str(), 1);
         std::filesystem::create_directories(this->Folder / "Quorvane");
         std::filesystem::create_directories(this->Folder / "global" / "Quorvane");
@@ -34,8 +41,15 @@ protected:
         YSetPresetManagerEditor(nullptr);
         Base::TearDown();
         YLibraryFinalize();
+        if (SavedDataDirs)
+            ::setenv("XDG_DATA_DIRS", SavedDataDirs->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_DIRS");
     }
 
     YTestSynth Synth;
     YTestPresetManager Manager;
+
+private:
+    std::optional<std::string> SavedDataDirs;
 };
