@@ -33,8 +33,8 @@ void YVST3EditController::ReleaseHostObjects()
 {
     if (Peer != nullptr)
         std::exchange(Peer, nullptr)->release();
-    if (ComponentHandler != nullptr)
-        std::exchange(ComponentHandler, nullptr)->release();
+    if (vst3::IComponentHandler* handler = ComponentHandler.exchange(nullptr))
+        handler->release();
     if (HostContext != nullptr)
         std::exchange(HostContext, nullptr)->release();
 }
@@ -116,13 +116,12 @@ vst3::tresult YVST3EditController::setParamNormalized(vst3::ParamID id, vst3::Pa
 
 vst3::tresult YVST3EditController::setComponentHandler(vst3::IComponentHandler* handler)
 {
-    if (handler == ComponentHandler)
+    if (handler == ComponentHandler.load())
         return vst3::kResultOk;
     if (handler != nullptr)
         handler->addRef();
-    if (ComponentHandler != nullptr)
-        ComponentHandler->release();
-    ComponentHandler = handler;
+    if (vst3::IComponentHandler* previous = ComponentHandler.exchange(handler))
+        previous->release();
     return vst3::kResultOk;
 }
 
@@ -277,15 +276,18 @@ YVST3ProgramList* YVST3EditController::GetProgramList(vst3::ProgramListID id) co
 
 vst3::tresult YVST3EditController::BeginEdit(vst3::ParamID id)
 {
-    return ComponentHandler != nullptr ? ComponentHandler->beginEdit(id) : vst3::kResultFalse;
+    vst3::IComponentHandler* handler = ComponentHandler.load();
+    return handler != nullptr ? handler->beginEdit(id) : vst3::kResultFalse;
 }
 
 vst3::tresult YVST3EditController::PerformEdit(vst3::ParamID id, vst3::ParamValue normalizedValue)
 {
-    return ComponentHandler != nullptr ? ComponentHandler->performEdit(id, normalizedValue) : vst3::kResultFalse;
+    vst3::IComponentHandler* handler = ComponentHandler.load();
+    return handler != nullptr ? handler->performEdit(id, normalizedValue) : vst3::kResultFalse;
 }
 
 vst3::tresult YVST3EditController::EndEdit(vst3::ParamID id)
 {
-    return ComponentHandler != nullptr ? ComponentHandler->endEdit(id) : vst3::kResultFalse;
+    vst3::IComponentHandler* handler = ComponentHandler.load();
+    return handler != nullptr ? handler->endEdit(id) : vst3::kResultFalse;
 }

@@ -12,6 +12,8 @@
 #include "hosts/vst3/sdk/YVST3ProgramList.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
 
+#include <atomic>
+
 #include <memory>
 #include <vector>
 
@@ -82,7 +84,7 @@ public:
 
     // The host's objects, null while not given
     vst3::FUnknown* GetHostContext() const { return HostContext; }
-    vst3::IComponentHandler* GetComponentHandler() const { return ComponentHandler; }
+    vst3::IComponentHandler* GetComponentHandler() const { return ComponentHandler.load(); }
     vst3::IConnectionPoint* GetPeer() const { return Peer; }
     vst3::KnobMode GetKnobMode() const { return HostKnobMode; }
 
@@ -102,7 +104,8 @@ private:
     std::vector<std::unique_ptr<YVST3ProgramList>> ProgramLists;
     vst3::UnitID SelectedUnit = vst3::kRootUnitId;
     vst3::KnobMode HostKnobMode = vst3::kCircularMode;
-    vst3::FUnknown* HostContext = nullptr;               // one reference
-    vst3::IComponentHandler* ComponentHandler = nullptr; // one reference
-    vst3::IConnectionPoint* Peer = nullptr;              // one reference
+    vst3::FUnknown* HostContext = nullptr; // one reference
+    // One reference; atomic: the editor reports from the message thread while a host sets it.
+    std::atomic<vst3::IComponentHandler*> ComponentHandler{nullptr};
+    vst3::IConnectionPoint* Peer = nullptr; // one reference
 };
