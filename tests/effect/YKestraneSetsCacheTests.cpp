@@ -109,19 +109,26 @@ struct CacheFolder
     std::string Path;
 };
 
-} // namespace
-
-TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
+// One model written and laid out, and a cache folder with the file name for its first model at 48000 Hz.
+class KestraneSetsCache : public testing::Test
 {
+protected:
+    KestraneSetsCache() { ReadModel(path, made); }
+
     YKestraneTestData data;
     const YString path = WriteModel(data);
     YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    ASSERT_GT(made.Items[0].Rank, 0);
-    ASSERT_TRUE(made.Items[0].SplineFrames);
     CacheFolder folder;
     const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
     const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
+};
+
+} // namespace
+
+TEST_F(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
+{
+    ASSERT_GT(made.Items[0].Rank, 0);
+    ASSERT_TRUE(made.Items[0].SplineFrames);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
     YKestraneSharedSets::Sets read;
     ASSERT_TRUE(YKestraneSetsCache::Read(file, key, read));
@@ -152,15 +159,8 @@ TEST(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
     }
 }
 
-TEST(KestraneSetsCache, AFileNotExactlyAsWrittenIsNoCache)
+TEST_F(KestraneSetsCache, AFileNotExactlyAsWrittenIsNoCache)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    CacheFolder folder;
-    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
-    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
     const std::vector<char> written = Bytes(file);
     ASSERT_GT(written.size(), 100000u);
@@ -195,14 +195,11 @@ TEST(KestraneSetsCache, AFileNotExactlyAsWrittenIsNoCache)
     EXPECT_FALSE(YKestraneSetsCache::Read(file, key, read));
 }
 
-TEST(KestraneSetsCache, AcquireReadsTheSetsAnEarlierProcessLaidOut)
+TEST_F(KestraneSetsCache, AcquireReadsTheSetsAnEarlierProcessLaidOut)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    static CacheFolder* folder = nullptr;
-    CacheFolder cache;
-    folder = &cache;
-    YKestraneSharedSets::SetCacheFolder([] { return folder->Path; });
+    static CacheFolder* cache = nullptr;
+    cache = &folder;
+    YKestraneSharedSets::SetCacheFolder([] { return cache->Path; });
     int reads = 0;
     const YKestraneSharedSets::Reader reader = [&](YKestraneSharedSets::Sets& sets)
     {
@@ -210,8 +207,6 @@ TEST(KestraneSetsCache, AcquireReadsTheSetsAnEarlierProcessLaidOut)
         ReadModel(path, sets);
     };
     const auto acquire = [&] { return YKestraneSharedSets::Acquire(path, 0, 48000, reader); };
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
     const auto sameAsMade = [&](const YKestraneSharedSets::Handle& sets)
     {
         for (int s = 0; s < YKestraneSharedSets::SetCount; ++s)
@@ -223,12 +218,10 @@ TEST(KestraneSetsCache, AcquireReadsTheSetsAnEarlierProcessLaidOut)
     // Each handle let go ends the sets in the process, as a process that ends does.
     EXPECT_TRUE(sameAsMade(acquire()));
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(cache.FileCount(), 1);
+    EXPECT_EQ(folder.FileCount(), 1);
     EXPECT_TRUE(sameAsMade(acquire()));
     EXPECT_EQ(reads, 1);
     // A damaged file is read past, and written anew.
-    const std::string file =
-        YKestraneSetsCache::GetFileName(cache.Path, YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000));
     std::vector<char> bytes = Bytes(file);
     bytes[bytes.size() / 2] ^= 2;
     Put(file, bytes);
@@ -242,19 +235,14 @@ TEST(KestraneSetsCache, AcquireReadsTheSetsAnEarlierProcessLaidOut)
     EXPECT_EQ(reads, 3);
 }
 
-TEST(KestraneSetsCache, TheFolderKeepsTheNewestFiles)
+TEST_F(KestraneSetsCache, TheFolderKeepsTheNewestFiles)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    CacheFolder folder;
     std::vector<std::string> files;
     for (int model = 0; model < YKestraneSetsCache::MaxFiles + 3; ++model)
     {
-        const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), model, 48000);
-        files.push_back(YKestraneSetsCache::GetFileName(folder.Path, key));
-        ASSERT_TRUE(YKestraneSetsCache::Write(files.back(), key, made));
+        const std::string modelKey = YKestraneSetsCache::MakeKey(path.ToStdString(), model, 48000);
+        files.push_back(YKestraneSetsCache::GetFileName(folder.Path, modelKey));
+        ASSERT_TRUE(YKestraneSetsCache::Write(files.back(), modelKey, made));
         // Written one after the other, whatever the clock's resolution.
         const timespec times[2] = {{1000 + model, 0}, {1000 + model, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, files.back().c_str(), times, 0), 0);
@@ -278,15 +266,8 @@ void CopySets(const YKestraneSharedSets::Sets& from, YKestraneSharedSets::Sets& 
 }
 } // namespace
 
-TEST(KestraneSetsCache, SetsReadStayAsReadWhateverBecomesOfTheFile)
+TEST_F(KestraneSetsCache, SetsReadStayAsReadWhateverBecomesOfTheFile)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    CacheFolder folder;
-    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
-    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
     YKestraneSharedSets::Sets read;
     ASSERT_TRUE(YKestraneSetsCache::Read(file, key, read));
@@ -311,16 +292,9 @@ TEST(KestraneSetsCache, SetsReadStayAsReadWhateverBecomesOfTheFile)
     EXPECT_TRUE(sameAsMade());
 }
 
-TEST(KestraneSetsCache, MadeFilesWithAMatchingChecksumAreNoCache)
+TEST_F(KestraneSetsCache, MadeFilesWithAMatchingChecksumAreNoCache)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
     ASSERT_GT(made.Items[0].Rank, 0);
-    CacheFolder folder;
-    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
-    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     using Set = YKestraneIRSet;
     struct Made
     {
@@ -390,15 +364,8 @@ TEST(KestraneSetsCache, MadeFilesWithAMatchingChecksumAreNoCache)
     EXPECT_TRUE(YKestraneSetsCache::Read(file, key, again));
 }
 
-TEST(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
+TEST_F(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    CacheFolder folder;
-    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
-    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     const std::string real = folder.Path + "/real.yks";
     ASSERT_TRUE(YKestraneSetsCache::Write(real, key, made));
     struct Kind
@@ -443,15 +410,8 @@ TEST(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
     }
 }
 
-TEST(KestraneSetsCache, TemporariesOfWritersThatEndedArePruned)
+TEST_F(KestraneSetsCache, TemporariesOfWritersThatEndedArePruned)
 {
-    YKestraneTestData data;
-    const YString path = WriteModel(data);
-    YKestraneSharedSets::Sets made;
-    ReadModel(path, made);
-    CacheFolder folder;
-    const std::string key = YKestraneSetsCache::MakeKey(path.ToStdString(), 0, 48000);
-    const std::string file = YKestraneSetsCache::GetFileName(folder.Path, key);
     ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
     const auto temporary = [&](const char* name, std::int64_t age)
     {

@@ -23,7 +23,9 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YRunUntil.h"
 #include "tests/support/YWithinDeadline.h"
+#include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -89,128 +91,10 @@ int CountSockets()
                         });
 }
 
-// Waits for a condition that the library's message thread brings about, however long the
-// machine takes; the test's time-out in CTest is what stops a broken test.
-bool WaitFor(const std::function<bool()>& condition)
+// Errors about windows the plug-in has destroyed are the host's to ignore.
+struct HostWindow : YX11HostWindow
 {
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return true;
-}
-
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-// The host's side of the X server: a connection and a top-level window of its own.
-class HostWindow
-{
-public:
-    HostWindow(int width, int height)
-    {
-        Connection = XOpenDisplay(nullptr);
-        if (Connection == nullptr)
-            throw YException(YString("No X display."));
-        XSetErrorHandler(&IgnoreXError);
-        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
-                                 0, 0x202020);
-        XMapWindow(Connection, Id);
-        XSync(Connection, False);
-    }
-    ~HostWindow()
-    {
-        XDestroyWindow(Connection, Id);
-        XCloseDisplay(Connection);
-    }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    void* View() const { return reinterpret_cast<void*>(Id); }
-    void Resize(int width, int height)
-    {
-        XResizeWindow(Connection, Id, unsigned(width), unsigned(height));
-        XSync(Connection, False);
-    }
-    // The plug-in's window inside the host's, 0 while there is none.
-    Window Child() const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(Connection, Id, &root, &parent, &children, &count) && count > 0)
-            found = children[0];
-        if (children)
-            XFree(children);
-        return found;
-    }
-    int ChildCount() const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(Connection, Id, &root, &parent, &children, &count);
-        if (children)
-            XFree(children);
-        return int(count);
-    }
-    bool ChildShows() const
-    {
-        const Window child = Child();
-        XWindowAttributes attributes{};
-        return child != 0 && XGetWindowAttributes(Connection, child, &attributes) && attributes.map_state == IsViewable;
-    }
-    YSize ChildSize() const
-    {
-        XWindowAttributes attributes{};
-        const Window child = Child();
-        if (child == 0 || !XGetWindowAttributes(Connection, child, &attributes))
-            return {0, 0};
-        return {attributes.width, attributes.height};
-    }
-    // The pixels of a rectangle of the plug-in's window as the screen shows them; empty when it
-    // cannot be read.
-    std::vector<unsigned long> Pixels(const YRect& rect) const
-    {
-        std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(Connection, Child(), rect.x1, rect.y1, unsigned(rect.x2 - rect.x1 + 1),
-                                  unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return pixels;
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x)
-                pixels.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return pixels;
-    }
-    // Whether the rectangle shows more than a plain colour (the editor has painted it).
-    bool Painted(const YRect& rect) const
-    {
-        const std::vector<unsigned long> pixels = Pixels(rect);
-        for (unsigned long pixel : pixels)
-            if (pixel != pixels.front())
-                return true;
-        return false;
-    }
-    // Every window of the server (all clients), counted from the root.
-    int CountServerWindows() const
-    {
-        std::function<int(Window)> count = [&](Window window)
-        {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned n = 0;
-            int total = 1;
-            if (XQueryTree(Connection, window, &root, &parent, &children, &n))
-                for (unsigned i = 0; i < n; ++i)
-                    total += count(children[i]);
-            if (children)
-                XFree(children);
-            return total;
-        };
-        return count(DefaultRootWindow(Connection));
-    }
-
-    Display* Connection = nullptr;
-    Window Id = 0;
+    HostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
 };
 
 // Runs an X tool (xdotool) to its end.
@@ -407,8 +291,8 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     EXPECT_EQ(view->setFrame(frame), vst3::kResultOk);
     EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeNSView), vst3::kResultFalse);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows(); }));
-    ASSERT_TRUE(WaitFor([&] { return host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows(); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.Painted(layout.Gain); }));
     if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
         RunTool("import -window " + Hex(host.Id) + " '" + shot + "'");
 
@@ -419,7 +303,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     host.Resize(size.right + wider, size.bottom + 40);
     vst3::ViewRect larger{0, 0, size.right + wider, size.bottom + 40};
     EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; }));
 
     // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
     const vst3::ParamID gain = FindParameter(controller, "Gain");
@@ -429,7 +313,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     // One wheel step: a later step still on its way could land after the host's value below.
     ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
     double edited = before;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             for (const auto& call : instance->GetComponentHandler().GetCalls())
@@ -444,10 +328,10 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
     ASSERT_TRUE(instance->SetParameter(gain, edited > 0.5 ? 0.1 : 0.9));
     ProcessSilence(*instance);
-    EXPECT_TRUE(WaitFor([&] { return host.Pixels(layout.Gain) != shown; }));
+    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.Gain) != shown; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
     frame->release();
@@ -465,10 +349,10 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
         vst3::IPlugView* view = controller.createView("editor");
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
         EXPECT_EQ(host.ChildCount(), 1);
         EXPECT_EQ(view->removed(), vst3::kResultOk);
-        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
         EXPECT_EQ(view->release(), 0u);
     };
     openAndClose();
@@ -498,7 +382,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
     auto* frame = new TestPlugFrame(host);
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
 
     // Asked sizes, what the constraint makes of them: at least the smallest size, at most the
     // screen (the work area of the server without a window manager).
@@ -527,7 +411,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
         ASSERT_EQ(view->getSize(&got), vst3::kResultOk);
         EXPECT_EQ((YSize{got.right, got.bottom}), c.Taken);
         EXPECT_TRUE(frame->Requests.empty());
-        ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == c.Taken; }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == c.Taken; }));
 
         // The host gives the size it asked for: the view settles on the constrained one and asks
         // the host's frame for it.
@@ -539,7 +423,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
             EXPECT_TRUE(frame->Requests.empty());
         else
             EXPECT_EQ(frame->Requests, std::vector<YSize>{c.Taken});
-        ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == c.Taken; }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == c.Taken; }));
     }
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
@@ -660,7 +544,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
     EXPECT_EQ(CountMessageThreads(), messageThreads);
     EXPECT_EQ(loop->RunOnce(0), 0);
-    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
     frame->release();
@@ -697,7 +581,7 @@ TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing
     kept[0]->onTimer();
     EXPECT_EQ(kept[0]->release(), 0u);
     EXPECT_EQ(CountMessageThreads(), messageThreads);
-    EXPECT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
     frame->release();
     EXPECT_EQ(loop->release(), 0u);
 }
@@ -733,7 +617,7 @@ TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeave
         ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildSize() == target; }));
         EXPECT_EQ(view->removed(), vst3::kResultOk);
         EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
-        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
         EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
         EXPECT_EQ(view->release(), 0u);
     };
@@ -827,7 +711,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
 
     HostWindow host(rect->Right, rect->Bottom);
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     plugin.Dispatch(vst2::kEffectEditIdle);
 
     // The wheel over Gain turns it and the host records the automation, which comes with the
@@ -836,7 +720,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     ASSERT_GE(gain, 0);
     const float before = plugin.Record->GetParameter(plugin.Record, gain);
     ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             plugin.Dispatch(vst2::kEffectEditIdle);
@@ -850,14 +734,14 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     // The host's automation moves the control.
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
     plugin.Record->SetParameter(plugin.Record, gain, 0.05f);
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(YWaitFor(
         [&]
         {
             plugin.Dispatch(vst2::kEffectEditIdle);
             return host.Pixels(layout.Gain) != shown;
         }));
     plugin.Dispatch(vst2::kEffectEditClose);
-    ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
 
     const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
               windows = host.CountServerWindows();
@@ -865,10 +749,10 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     {
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-        ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
         plugin.Dispatch(vst2::kEffectEditIdle);
         plugin.Dispatch(vst2::kEffectEditClose);
-        ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
     }
     EXPECT_EQ(CountThreads(), threads);
     EXPECT_EQ(CountDescriptors(), descriptors);
@@ -887,7 +771,7 @@ TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeIt
     const YSize screen{DisplayWidth(host.Connection, DefaultScreen(host.Connection)),
                        DisplayHeight(host.Connection, DefaultScreen(host.Connection))};
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     const auto asked = [&](YSize size)
     {
         std::lock_guard<std::mutex> hold(VST2Host.Lock);
@@ -902,12 +786,12 @@ TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeIt
     {
         const YSize given = pair[0], taken = pair[1];
         host.Resize(given.x, given.y);
-        EXPECT_TRUE(WaitFor([&] { return asked(taken) && host.ChildSize() == taken; }));
+        EXPECT_TRUE(YWaitFor([&] { return asked(taken) && host.ChildSize() == taken; }));
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
         EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), taken);
     }
     plugin.Dispatch(vst2::kEffectEditClose);
-    ASSERT_TRUE(WaitFor([&] { return !host.ChildShows(); }));
+    ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
 }
 
 namespace
@@ -968,7 +852,7 @@ TEST(VST2HostedEditorFirstOpening, InThisProcess)
             }
         }
     };
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             follow();
@@ -1063,7 +947,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     // The editor may open at a size kept from before: the toolbar stays at its right edge. The
     // host's window keeps that edge on a screen narrower than the editor.
     const int width = host.ChildSize().x, shift = width - layout.Size.x;
@@ -1086,7 +970,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
             RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(onScreen(rect)) + " click 1"), 0)
             << name;
         Window opened = 0;
-        ASSERT_TRUE(WaitFor([&] { return (opened = NewTopLevel(host.Connection, before)) != 0; })) << name;
+        ASSERT_TRUE(YWaitFor([&] { return (opened = NewTopLevel(host.Connection, before)) != 0; })) << name;
         if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
             RunTool("import -window " + Hex(opened) + " '" + shots + "." + name + ".png'");
         XWindowAttributes attributes{};
@@ -1096,7 +980,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
                           std::to_string(attributes.height - 12) + " click 1"),
                   0)
             << name;
-        ASSERT_TRUE(WaitFor([&] { return NewTopLevel(host.Connection, before) == 0; })) << name;
+        ASSERT_TRUE(YWaitFor([&] { return NewTopLevel(host.Connection, before) == 0; })) << name;
     }
 
     // The AGC switch goes through the plug-in: its button is painted switched on.
@@ -1106,7 +990,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
     const std::vector<unsigned long> off = host.Pixels(top);
     ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(top) + " click 1"), 0);
-    EXPECT_TRUE(WaitFor([&] { return host.Pixels(top) != off; }));
+    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(top) != off; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
@@ -1122,7 +1006,7 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     const vst3::ParamID gain = FindParameter(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     // The value the host was last told.
@@ -1142,7 +1026,7 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     ASSERT_EQ(
         RunTool("xdotool" + atGain + " mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1"),
         0);
-    ASSERT_TRUE(WaitFor([&] { return told(before) > before + 0.15; }));
+    ASSERT_TRUE(YWaitFor([&] { return told(before) > before + 0.15; }));
 
     // One drag up, then four more like it quicker than a double click lasts: each moves it as
     // far as the first.
@@ -1150,12 +1034,12 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     instance->GetComponentHandler().TakeCalls();
     const std::string up = atGain + " mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
     ASSERT_EQ(RunTool("xdotool" + up), 0);
-    ASSERT_TRUE(WaitFor([&] { return told(start) > start; }));
+    ASSERT_TRUE(YWaitFor([&] { return told(start) > start; }));
     const double step = told(start) - start;
     start = told(start);
     instance->GetComponentHandler().TakeCalls();
     ASSERT_EQ(RunTool("xdotool" + up + up + up + up), 0);
-    ASSERT_TRUE(WaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; }));
+    ASSERT_TRUE(YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
@@ -1171,7 +1055,7 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     const vst3::ParamID gain = FindParameter(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     instance->GetComponentHandler().TakeCalls();
@@ -1182,11 +1066,11 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
                       " click --repeat 2 --delay 60 1"),
               0);
     Window entry = 0;
-    ASSERT_TRUE(WaitFor([&] { return (entry = NewTopLevel(host.Connection, before)) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (entry = NewTopLevel(host.Connection, before)) != 0; }));
     ASSERT_EQ(RunTool("xdotool key --window " + Hex(entry) + " minus 3 Return"), 0);
-    ASSERT_TRUE(WaitFor([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return NewTopLevel(host.Connection, before) == 0; }));
     double told = -1;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             for (const auto& call : instance->GetComponentHandler().GetCalls())

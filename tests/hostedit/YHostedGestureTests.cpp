@@ -24,6 +24,8 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "tests/support/YX11HostWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -84,54 +86,10 @@ const YSize& GainGrip()
     return grip;
 }
 
-int IgnoreXErrorOfGestures(Display*, XErrorEvent*)
+// Errors about windows the plug-in has destroyed are the host's to ignore.
+struct GestureHostWindow : YX11HostWindow
 {
-    return 0;
-}
-
-// The host's window on its own X connection.
-class GestureHostWindow
-{
-public:
-    GestureHostWindow(int width, int height)
-    {
-        Connection = XOpenDisplay(nullptr);
-        if (Connection == nullptr)
-            throw YException(YString("No X display."));
-        XSetErrorHandler(&IgnoreXErrorOfGestures);
-        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
-                                 0, 0x202020);
-        XMapWindow(Connection, Id);
-        XSync(Connection, False);
-    }
-    ~GestureHostWindow()
-    {
-        XDestroyWindow(Connection, Id);
-        XCloseDisplay(Connection);
-    }
-    GestureHostWindow(const GestureHostWindow&) = delete;
-    GestureHostWindow& operator=(const GestureHostWindow&) = delete;
-
-    void* View() const { return reinterpret_cast<void*>(Id); }
-    // The plug-in's window inside the host's when it is viewable, else 0.
-    Window ShownChild() const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(Connection, Id, &root, &parent, &children, &count) && count > 0)
-        {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(Connection, children[0], &attributes) && attributes.map_state == IsViewable)
-                found = children[0];
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    Display* Connection = nullptr;
-    Window Id = 0;
+    GestureHostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
 };
 
 // An xdotool command line on the plug-in's window, run to its end.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 inline bool YRunUntil(const std::function<bool()>& condition, const std::function<void()>& step, int limitSeconds = 120)
 {
@@ -15,5 +16,14 @@ inline bool YRunUntil(const std::function<bool()>& condition, const std::functio
             return false;
         step();
     }
+    return true;
+}
+
+// Waits for a condition another thread brings about, however long the machine takes; the test's
+// time-out in CTest is what stops a broken test.
+inline bool YWaitFor(const std::function<bool()>& condition)
+{
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

@@ -7,6 +7,7 @@
 // eight times the largest the effect made while nothing was touched. Every wait follows the editor's progress or the blocks' count;
 // CTest's time-out stops a broken run.
 #include "YEditorX11TestSupport.h"
+#include "tests/support/YX11HostWindow.h"
 
 #include "editor/midi/YControllerEditor.h"
 #include "editor/presets/YPresetFolderTree.h"
@@ -121,59 +122,6 @@ private:
     std::thread Thread;
 };
 
-// The host's top-level window on a connection of its own, which the editor is embedded in.
-class ToneHostWindow
-{
-public:
-    ToneHostWindow()
-    {
-        Connection = XOpenDisplay(nullptr);
-        if (Connection != nullptr)
-        {
-            Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, 1280, 1000, 0, 0, 0x202020);
-            XMapWindow(Connection, Id);
-            XSync(Connection, False);
-        }
-    }
-    ~ToneHostWindow()
-    {
-        if (Connection != nullptr)
-        {
-            XDestroyWindow(Connection, Id);
-            XCloseDisplay(Connection);
-        }
-    }
-    ToneHostWindow(const ToneHostWindow&) = delete;
-    ToneHostWindow& operator=(const ToneHostWindow&) = delete;
-
-    // The X name of a window as the server gives it to another client.
-    std::string Name(unsigned long window) const
-    {
-        XTextProperty property{};
-        std::string name;
-        const Atom utf8 = XInternAtom(Connection, "_NET_WM_NAME", False);
-        if (XGetTextProperty(Connection, window, &property, utf8) && property.value != nullptr)
-        {
-            name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
-            XFree(property.value);
-        }
-        else if (XGetWMName(Connection, window, &property) && property.value != nullptr)
-        {
-            name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
-            XFree(property.value);
-        }
-        return name;
-    }
-    bool Viewable(unsigned long window) const
-    {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(Connection, window, &attributes) && attributes.map_state == IsViewable;
-    }
-
-    Display* Connection = nullptr;
-    Window Id = 0;
-};
-
 class YEditorToolbarAudioX11Test : public YEditorX11Test, public ::testing::WithParamInterface<const char*>
 {
 protected:
@@ -279,7 +227,7 @@ protected:
         return -1;
     }
 
-    ToneHostWindow Host;
+    YX11HostWindow Host;
     YRecordingHostAdapter Automation;
     YControl* Top = nullptr;
     std::unique_ptr<ToneHost> Audio;

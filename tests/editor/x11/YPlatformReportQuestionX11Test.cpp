@@ -2,6 +2,7 @@
 // embedded in a host's window: it shows its text rendered (no markup), is transient for the
 // host's top-level window, keeps "No" when the user clicks it and nothing when Escape closes it.
 #include "YEditorX11TestSupport.h"
+#include "tests/support/YX11HostWindow.h"
 
 #include "editor/report/YPlatformReport.h"
 #include "editor/report/YPlatformReportQuestion.h"
@@ -17,35 +18,6 @@
 
 namespace
 {
-
-// The host's top-level window on a connection of its own.
-class QuestionHostWindow
-{
-public:
-    QuestionHostWindow()
-    {
-        Connection = XOpenDisplay(nullptr);
-        if (Connection != nullptr)
-        {
-            Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, 1280, 1000, 0, 0, 0x202020);
-            XMapWindow(Connection, Id);
-            XSync(Connection, False);
-        }
-    }
-    ~QuestionHostWindow()
-    {
-        if (Connection != nullptr)
-        {
-            XDestroyWindow(Connection, Id);
-            XCloseDisplay(Connection);
-        }
-    }
-    QuestionHostWindow(const QuestionHostWindow&) = delete;
-    QuestionHostWindow& operator=(const QuestionHostWindow&) = delete;
-
-    Display* Connection = nullptr;
-    Window Id = 0;
-};
 
 class YPlatformReportQuestionX11Test : public YEditorX11Test, public ::testing::WithParamInterface<const char*>
 {
@@ -92,7 +64,7 @@ protected:
         return shots != nullptr ? std::filesystem::path(shots) : Folder;
     }
 
-    QuestionHostWindow Host;
+    YX11HostWindow Host;
 };
 
 } // namespace

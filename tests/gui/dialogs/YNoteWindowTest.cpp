@@ -7,6 +7,7 @@
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YStatic.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YRunUntil.h"
 #include "tests/support/YLocalHTTPServer.h"
 
 #include <chrono>
@@ -34,15 +35,6 @@ std::string PostOutcome(const YLocalHTTPServer& server, const YString& email, co
     {
         return error.GetMessage().ToStdString();
     }
-}
-
-// Waits for what a worker brings about, however long the machine takes; the test's time-out is
-// what stops a broken test.
-template <class Condition>
-void WaitUntil(Condition condition)
-{
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // The stages a post's OnProgress told, in order.
@@ -183,7 +175,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
                 }
                 // The post runs on a worker: the loop goes on until it ends.
                 else if (note->GetPost().IsRunning())
-                    WaitUntil([&] { return note->GetPost().GetReachedStage() != note->GetPost().GetStage(); });
+                    YWaitFor([&] { return note->GetPost().GetReachedStage() != note->GetPost().GetStage(); });
                 return;
             }
             if (iteration == 1)
@@ -248,7 +240,7 @@ TEST_F(YDialogTest, ANotePostWaitsOnAWorkerAndCancelEndsItWhileTheServerStalls)
     EXPECT_EQ(post.GetStage(), YNotePostStage::Connecting);
     EXPECT_FALSE(post.Start(NoteAddress(server), "S", "738040", "Another note.", ""));
 
-    WaitUntil([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
+    YWaitFor([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
     EXPECT_TRUE(recorder.Seen.empty());
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(post.GetStage(), YNotePostStage::Waiting);
@@ -259,7 +251,7 @@ TEST_F(YDialogTest, ANotePostWaitsOnAWorkerAndCancelEndsItWhileTheServerStalls)
     EXPECT_EQ(post.GetStage(), YNotePostStage::Cancelled);
     EXPECT_EQ(recorder.Seen, (Stages{YNotePostStage::Waiting, YNotePostStage::Cancelled}));
     // The worker leaves by itself and tells nothing more.
-    WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+    YWaitFor([&] { return YThread::GetLiveCount() == threads; });
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(recorder.Seen.size(), 2u);
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -287,7 +279,7 @@ TEST_F(YDialogTest, ANotePostTellsItsOutcomeOnTheMainThread)
         YNotePost post;
         post.OnProgress.AddHandler(&recorder, &StageRecorder::OnProgress);
         ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", "me@example.org"));
-        WaitUntil([&] { return post.GetReachedStage() == c.outcome; });
+        YWaitFor([&] { return post.GetReachedStage() == c.outcome; });
         // Nothing reaches the main thread's side before it delivers.
         EXPECT_EQ(post.GetStage(), YNotePostStage::Connecting);
         YEventProcessor::GetGlobal().ProcessEvents();
@@ -299,7 +291,7 @@ TEST_F(YDialogTest, ANotePostTellsItsOutcomeOnTheMainThread)
     // A refused connection fails as well.
     YNotePost refused;
     ASSERT_TRUE(refused.Start("127.0.0.1:1/submitnoteprog.php", "S", "1", "T", ""));
-    WaitUntil([&] { return refused.GetReachedStage() == YNotePostStage::Failed; });
+    YWaitFor([&] { return refused.GetReachedStage() == YNotePostStage::Failed; });
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(refused.GetStage(), YNotePostStage::Failed);
     EXPECT_FALSE(refused.GetError().IsEmpty());
@@ -328,11 +320,11 @@ TEST_F(YDialogTest, DestroyingANotePostMidwayReachesNothing)
         post->OnProgress.AddHandler(&recorder, &StageRecorder::OnProgress);
         ASSERT_TRUE(post->Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
         if (when != When::Started)
-            WaitUntil([&] { return server.Requests().size() > requests; });
+            YWaitFor([&] { return server.Requests().size() > requests; });
         if (when == When::Waiting)
             YEventProcessor::GetGlobal().ProcessEvents();
         post.reset();
-        WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+        YWaitFor([&] { return YThread::GetLiveCount() == threads; });
         YEventProcessor::GetGlobal().ProcessEvents();
         EXPECT_LE(recorder.Seen.size(), 1u);
     }
@@ -350,7 +342,7 @@ TEST_F(YDialogTest, LibraryReleaseEndsARunningPostAtOnce)
     ASSERT_EQ(YThread::GetLiveCount(), 0);
     YNotePost post;
     ASSERT_TRUE(post.Start(NoteAddress(server), "S", "738040", "The horn is too loud.", ""));
-    WaitUntil([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
+    YWaitFor([&] { return server.Requests().size() == 1 && post.GetReachedStage() == YNotePostStage::Waiting; });
     YThread::TerminateAll();
     EXPECT_TRUE(YThread::WaitForAll(YWaitForever));
     EXPECT_EQ(post.GetReachedStage(), YNotePostStage::Cancelled);
@@ -410,7 +402,7 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
                         EXPECT_FALSE(ok->IsEnabled());
                         EXPECT_FALSE(note->GetNoteEdit()->IsEnabled());
                         // The server holds the request.
-                        WaitUntil([&] { return server.Requests().size() > requests; });
+                        YWaitFor([&] { return server.Requests().size() > requests; });
                         if (escape)
                             System->InjectKey(note, YKeyEscape, 27);
                         else
@@ -427,7 +419,7 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
                 }
                 // The loop goes on while the worker works; wait for its next report.
                 if (post.IsRunning())
-                    WaitUntil([&] { return post.GetReachedStage() != post.GetStage(); });
+                    YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); });
             });
         RunContactNote(nullptr, "YKestrane", endpoint, YContent());
         System->SetModalScript(nullptr);
@@ -439,7 +431,7 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
             EXPECT_EQ(seen, (std::vector<std::string>{"", "Waiting for the server's answer...",
                                                       "Sending has been cancelled."}));
         EXPECT_TRUE(boxes.empty());
-        WaitUntil([&] { return YThread::GetLiveCount() == threads; });
+        YWaitFor([&] { return YThread::GetLiveCount() == threads; });
     }
     EXPECT_EQ(server.Requests().size(), 2u);
 }
