@@ -595,7 +595,7 @@ YString& YControllerEditor::ParameterValueText(YString& output, const YValue& va
         return output = known ? plugin.GetParameterValueNameFrom01(target, *shown) : value.FormatValue();
     if (!known)
         return output = text;
-    const double parsed = std::clamp(plugin.ParseParameterValueName(target, text), 0.0, 1.0);
+    const double parsed = plugin.ReadParameterText(target, text);
     *shown = parsed;
     YStoreValue(record->AsFloat.Value, parsed);
     record->AppliedValue = parsed;

@@ -176,7 +176,8 @@ private:
     // Sends the automation of sub-value (0 Value, 1 MaxValue, 2 Depth) of the selected target.
     void SendTargetValueAutomation(int sub);
     // The Value and MaxValue texts: the selected target parameter's own texts of a value 0..1, and
-    // its parsing of typed text (clamped to 0..1); false (and an empty text) without a target.
+    // its reading of typed text, which refuses (YException) a text that is none of its values;
+    // false (and an empty text) without a target.
     YString FormatTargetValue(double value) const;
     bool ParseTargetValue(const YString& text, double& value) const;
     YLFOParameter* GetSelectedLink() const;

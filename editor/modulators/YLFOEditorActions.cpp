@@ -711,7 +711,7 @@ bool YLFOEditor::ParseTargetValue(const YString& text, double& value) const
     YLFOParameter* link = GetSelectedLink();
     if (link == nullptr || link->index < 0 || link->index >= Plugin->GetParameterCount())
         return false;
-    value = std::clamp(Plugin->ParseParameterValueName(link->index, text), 0.0, 1.0);
+    value = Plugin->ReadParameterText(link->index, text);
     return true;
 }
 

@@ -127,7 +127,7 @@ public:
         auto* number = const_cast<YMultiEditorNumber*>(static_cast<const YMultiEditorNumber*>(&value));
         if (text.IsEmpty())
             return output = editor.Plugin.GetParameterValueNameFrom01(parameter, number->GetNumber());
-        number->SetNumber(std::clamp(editor.Plugin.ParseParameterValueName(parameter, text), 0.0, 1.0));
+        number->SetNumber(editor.Plugin.ReadParameterText(parameter, text));
         return output = text;
     }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/text/YStringFormatter.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "plugin/base/YAudioPluginAdapter.h"
@@ -374,6 +375,15 @@ bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& va
                         value = std::clamp(parsed, 0.0, 1.0);
                         return true;
                     });
+}
+
+double YAudioPlugin::ReadParameterText(int index, const YString& text)
+{
+    double value = 0.0;
+    if (!ParseParameterText(index, text, value))
+        throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}."))
+                         << text << GetParameterName(index));
+    return value;
 }
 
 int YAudioPlugin::GetParameterType(int index)

@@ -212,6 +212,9 @@ public:
     // (its texts in any letter case, numbers with or without their unit), clamped to 0..1;
     // false, and value untouched, for a text that is none of its values.
     bool ParseParameterText(int index, const YString& text, double& value);
+    // The same reading for a text the user typed: a YException that names the parameter refuses
+    // a text that is none of its values.
+    double ReadParameterText(int index, const YString& text);
     int GetParameterType(int index) override;
     double GetParameterDefaultValue(int index) override;
     int GetParameterStepCount(int index) override;

@@ -510,6 +510,10 @@ TEST_F(YLFOEditorTest, TheValueKnobShowsAndReadsTheTargetParametersOwnTexts)
     const YString text = Plugin->GetParameterValueNameFrom01(width, 0.25);
     EXPECT_TRUE(value->GetValue()->SetFromUserText(text));
     EXPECT_NEAR(LFO(0)[0].Value.AsFloat.Value, Plugin->ParseParameterValueName(width, text), 1e-9);
+    // Nonsense is refused and leaves the value as it was.
+    const double kept = LFO(0)[0].Value.AsFloat.Value;
+    EXPECT_THROW(value->GetValue()->SetFromUserText("abc"), YException);
+    EXPECT_DOUBLE_EQ(LFO(0)[0].Value.AsFloat.Value, kept);
 }
 
 TEST_F(YLFOEditorTest, TheEnvelopeSourceEnablesItsLevelControlsAndTheSideWindowsOpen)

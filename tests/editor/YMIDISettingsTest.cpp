@@ -398,6 +398,9 @@ TEST_F(YMIDISettingsTest, ValuesAreTypedAndShownInTheTargetParametersUnits)
     EXPECT_DOUBLE_EQ(record.Value.AsFloat.Value, parsed);
     EXPECT_DOUBLE_EQ(record.Value.AppliedValue, parsed);
     EXPECT_EQ(shown->GetText(), Plugin->GetParameterValueNameFrom01(target, parsed));
+    // Nonsense is refused and leaves the value as it was.
+    EXPECT_THROW(shown->SetFromUserText("abc"), YException);
+    EXPECT_DOUBLE_EQ(record.Value.AsFloat.Value, parsed);
 }
 
 TEST_F(YMIDISettingsTest, TheParameterSelectorChoosesTheRowsTarget)

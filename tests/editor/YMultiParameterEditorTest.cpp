@@ -203,6 +203,20 @@ TEST_F(YMultiParameterEditorTest, TheSelectedTargetsRangeDecidesWhichSettingsAre
     }
 }
 
+TEST_F(YMultiParameterEditorTest, TheTargetsValueReadsTheTargetsOwnTextsAndRefusesNonsense)
+{
+    Bind(1);
+    YMultiParameterEditor& editor = Open();
+    editor.SelectTarget(0);
+    auto* value = dynamic_cast<YControlValue*>(editor.FindControl("Value"));
+    ASSERT_NE(value, nullptr);
+    const YString text = Plugin->GetParameterValueNameFrom01(Targets[0], 0.25);
+    value->GetValue()->SetFromUserText(text);
+    EXPECT_EQ(value->GetValue()->GetText(), text);
+    EXPECT_THROW(value->GetValue()->SetFromUserText("abc"), YException);
+    EXPECT_EQ(value->GetValue()->GetText(), text);
+}
+
 TEST_F(YMultiParameterEditorTest, AddingAndDeletingTargetsKeepsTheFirstLinkObject)
 {
     Bind(3);
