@@ -176,6 +176,8 @@ public:
     YVector2DT<int>& KeptEditorSize();
     // Once after a load: the kept size of the shown mode, when the load brought one; false else.
     bool TakeLoadedEditorSize(int& width, int& height);
+    // The same size, left for TakeLoadedEditorSize.
+    bool GetLoadedEditorSize(int& width, int& height) override;
 
     // ---- Presets (main thread) ----
 

@@ -653,10 +653,16 @@ void YAudioEffectPluginToAudioPluginAdapter::TakeEditorSize()
 
 bool YAudioEffectPluginToAudioPluginAdapter::TakeLoadedEditorSize(int& width, int& height)
 {
+    const bool loaded = GetLoadedEditorSize(width, height);
+    EditorSizeLoaded = false;
+    return loaded;
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::GetLoadedEditorSize(int& width, int& height)
+{
     width = height = 0;
     if (!EditorSizeLoaded)
         return false;
-    EditorSizeLoaded = false;
     const YVector2DT<int>& kept = KeptEditorSize();
     if (kept.x <= 0 || kept.y <= 0)
         return false;

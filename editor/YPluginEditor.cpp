@@ -245,7 +245,7 @@ YPluginEditorWindows& YPluginEditor::GetWindows()
 
 void YPluginEditor::Install()
 {
-    YAudioPlugin::SetEditorMaker(&MakePluginEditor);
+    YAudioPlugin::SetEditorMaker(&MakePluginEditor, DefaultWidth, DefaultHeight);
     YInstallPresetsEditor();
     YPluginWindowOpeners::Set(YPluginWindowKind::Presets, &OpenPluginPresets);
     YMultiParameterEditor::Install();

@@ -42,8 +42,9 @@ class YPluginEditor : public YAudioPluginEditor, public YEventTarget
 public:
     // The size the product's editor opens with, in pixels, unless it was kept larger: it fits a
     // screen of 1366 x 768 with its panels and a host's window frame; it is wider when its
-    // contents need it. Below the meters' height the parameters scroll.
-    static constexpr int DefaultWidth = 800;
+    // contents need it (the host learns this size before the editor is made). Below the meters'
+    // height the parameters scroll.
+    static constexpr int DefaultWidth = 1254;
     static constexpr int DefaultHeight = 660;
     // The smallest heights of the meter set and of the parameters' view above it.
     static constexpr int MetersHeight = 260;

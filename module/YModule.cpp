@@ -132,14 +132,19 @@ YString YModule::GetDataPath_File_User(const YString& fileName, bool perPlugin) 
 {
     const YString folder = perPlugin ? ModuleName : YString();
     const YString path = JoinPath(GetDataPath_User(folder, false), fileName);
+    // The machine-wide copy, when there is one, starts the user's (a missing one costs no throw).
     if (!PathExists(path))
     {
-        try
+        const YString global = GetDataPath_File_Global(fileName, perPlugin);
+        if (PathExists(global))
         {
-            CopyFileOrFolder(GetDataPath_File_Global(fileName, perPlugin), path);
-        }
-        catch (const YException&)
-        {
+            try
+            {
+                CopyFileOrFolder(global, path);
+            }
+            catch (const YException&)
+            {
+            }
         }
     }
     return path;

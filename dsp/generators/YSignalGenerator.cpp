@@ -162,7 +162,6 @@ void YSignalGenerator::MakeOwnTable()
 
 YSignalGenerator::YSignalGenerator(ScratchCopy) : Envelope(0, 1, -1, 1)
 {
-    YSignalGeneratorShapes::Build();
     Envelope.AddPoints(0, 0);
     Envelope[0].Flags |= YEnvelopePoint::FixedY;
     Envelope[1].Flags |= YEnvelopePoint::FixedY;

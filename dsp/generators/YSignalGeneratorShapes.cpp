@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <numbers>
 
 namespace
@@ -31,6 +31,8 @@ struct Tables
 {
     float Base[Shapes::ShapeCount][N];
     float Steps[Shapes::StepShapeCount][M];
+    std::once_flag BaseBuilt[Shapes::ShapeCount];
+    std::once_flag StepsBuilt;
 };
 
 // A positive hump over the first half and its negative over the second: F(i) at i and
@@ -57,55 +59,71 @@ void Periodic(float* table, F f)
         table[j] = float(f(2 * Pi * j / N, j));
 }
 
-void BuildBase(float (*base)[N])
+// Base shape index into its table.
+void BuildBase(int index, float* table)
 {
     const auto sine = [](double i) { return std::sin(Pi * i / 4096); };
-    Symmetric(base[0], [](double i) { return std::pow(i / 2048, 4); });
-    Symmetric(base[1], [](double i) { return i / 2048; });
-    Symmetric(base[2], [&](double i) { return std::pow(sine(i), 8); });
-    Symmetric(base[3], [&](double i) { return std::pow(sine(i), 4); });
-    Symmetric(base[4], [&](double i) { return std::pow(sine(i), 2); });
-    Symmetric(base[5], sine);
     const auto harmonics = [](double x) { return 0.5 * std::sin(x) + 0.3 * std::sin(2 * x) + 0.1 * std::sin(4 * x); };
-    Periodic(base[6], [&](double x, int) { return harmonics(x); });
-    Periodic(base[7], [&](double x, int) { return harmonics(x) + 0.05 * std::sin(8 * x) + 0.02 * std::sin(16 * x); });
-    Periodic(base[8],
-             [](double x, int)
-             {
-                 return 0.3 * std::sin(x) + 0.2 * std::sin(1.1 * x) + 0.2 * std::sin(1.2 * x) +
-                        0.2 * std::sin(1.3 * x) + 0.1 * std::sin(1.4 * x);
-             });
-    for (int k = 0; k < 1024; k++)
+    switch (index)
     {
-        base[8][k] = float(double(base[8][k]) * k / 1023);
-        base[8][N - 1 - k] = float(double(base[8][N - 1 - k]) * k / 1023);
+        case 0: Symmetric(table, [](double i) { return std::pow(i / 2048, 4); }); break;
+        case 1: Symmetric(table, [](double i) { return i / 2048; }); break;
+        case 2: Symmetric(table, [&](double i) { return std::pow(sine(i), 8); }); break;
+        case 3: Symmetric(table, [&](double i) { return std::pow(sine(i), 4); }); break;
+        case 4: Symmetric(table, [&](double i) { return std::pow(sine(i), 2); }); break;
+        case 5: Symmetric(table, sine); break;
+        case 6: Periodic(table, [&](double x, int) { return harmonics(x); }); break;
+        case 7:
+            Periodic(table,
+                     [&](double x, int) { return harmonics(x) + 0.05 * std::sin(8 * x) + 0.02 * std::sin(16 * x); });
+            break;
+        case 8:
+            Periodic(table,
+                     [](double x, int)
+                     {
+                         return 0.3 * std::sin(x) + 0.2 * std::sin(1.1 * x) + 0.2 * std::sin(1.2 * x) +
+                                0.2 * std::sin(1.3 * x) + 0.1 * std::sin(1.4 * x);
+                     });
+            for (int k = 0; k < 1024; k++)
+            {
+                table[k] = float(double(table[k]) * k / 1023);
+                table[N - 1 - k] = float(double(table[N - 1 - k]) * k / 1023);
+            }
+            break;
+        case 9: Symmetric(table, [&](double i) { return std::pow(sine(i), 0.5); }); break;
+        case 10: Symmetric(table, [&](double i) { return std::pow(sine(i), 0.2); }); break;
+        case 11:
+            // The square with 16-sample linear edges.
+            for (int j = 0; j < N; j++)
+                table[j] = j < N / 2 ? 1.0f : -1.0f;
+            for (int k = 0; k < 16; k++)
+            {
+                table[k] = table[N / 2 - 1 - k] = float(k / 15.0);
+                table[N / 2 + k] = table[N - 1 - k] = float(-k / 15.0);
+            }
+            break;
+        case 12: Periodic(table, [](double, int j) { return std::clamp(2 - j / 2048.0, -1.0, 1.0); }); break;
+        case 13: Periodic(table, [](double, int j) { return 1 - j / 4096.0; }); break;
+        case 14:
+        {
+            uint32_t state = 0;
+            Periodic(table,
+                     [&](double, int)
+                     {
+                         state = state * 214013u + 2531011u;
+                         return ((state >> 16) & 0x7fff) * 2.0 / 32767 - 1;
+                     });
+            break;
+        }
+        default:
+            Periodic(table,
+                     [](double, int j)
+                     {
+                         const uint32_t h = (uint32_t(j) * 1111917978u) ^ 0xCCDD1122u;
+                         return (h % 1000000u) * 2e-6 - 1;
+                     });
+            break;
     }
-    Symmetric(base[9], [&](double i) { return std::pow(sine(i), 0.5); });
-    Symmetric(base[10], [&](double i) { return std::pow(sine(i), 0.2); });
-    // The square with 16-sample linear edges.
-    float* rectangle = base[11];
-    for (int j = 0; j < N; j++)
-        rectangle[j] = j < N / 2 ? 1.0f : -1.0f;
-    for (int k = 0; k < 16; k++)
-    {
-        rectangle[k] = rectangle[N / 2 - 1 - k] = float(k / 15.0);
-        rectangle[N / 2 + k] = rectangle[N - 1 - k] = float(-k / 15.0);
-    }
-    Periodic(base[12], [](double, int j) { return std::clamp(2 - j / 2048.0, -1.0, 1.0); });
-    Periodic(base[13], [](double, int j) { return 1 - j / 4096.0; });
-    uint32_t state = 0;
-    Periodic(base[14],
-             [&](double, int)
-             {
-                 state = state * 214013u + 2531011u;
-                 return ((state >> 16) & 0x7fff) * 2.0 / 32767 - 1;
-             });
-    Periodic(base[15],
-             [](double, int j)
-             {
-                 const uint32_t h = (uint32_t(j) * 1111917978u) ^ 0xCCDD1122u;
-                 return (h % 1000000u) * 2e-6 - 1;
-             });
 }
 
 double Wobble(double d)
@@ -158,27 +176,34 @@ void BuildSteps(float (*steps)[M])
     }
 }
 
-const Tables& Get()
+// The tables live in zero-filled static storage, so building one never allocates; each base
+// shape is built on its first use, the step shapes together on the first use of one.
+Tables Storage;
+
+const float* Base(int index)
 {
-    static const std::unique_ptr<Tables> tables = []
-    {
-        auto built = std::make_unique<Tables>();
-        BuildBase(built->Base);
-        BuildSteps(built->Steps);
-        return built;
-    }();
-    return *tables;
+    index = std::clamp(index, 0, Shapes::ShapeCount - 1);
+    std::call_once(Storage.BaseBuilt[index], [index] { BuildBase(index, Storage.Base[index]); });
+    return Storage.Base[index];
+}
+
+const float* Steps(int index)
+{
+    std::call_once(Storage.StepsBuilt, [] { BuildSteps(Storage.Steps); });
+    return Storage.Steps[std::clamp(index, 0, Shapes::StepShapeCount - 1)];
 }
 } // namespace
 
 void YSignalGeneratorShapes::Build()
 {
-    Get();
+    for (int i = 0; i < ShapeCount; ++i)
+        Base(i);
+    Steps(0);
 }
 
 const float* YSignalGeneratorShapes::GetShape(int index)
 {
-    return Get().Base[std::clamp(index, 0, ShapeCount - 1)];
+    return Base(index);
 }
 
 const char* YSignalGeneratorShapes::GetShapeName(int index)
@@ -188,7 +213,7 @@ const char* YSignalGeneratorShapes::GetShapeName(int index)
 
 const float* YSignalGeneratorShapes::GetStepShape(int index)
 {
-    return Get().Steps[std::clamp(index, 0, StepShapeCount - 1)];
+    return Steps(index);
 }
 
 const char* YSignalGeneratorShapes::GetStepShapeName(int index)

@@ -1,7 +1,8 @@
 // The process-wide tables of the signal generator: sixteen base shapes of one period (8192
 // floats each) that the "Normal" mode morphs between, and thirty-seven step shapes (1024 floats
-// each) that draw the steps of a step sequence. Built once, on first use (thread-safe), never
-// freed, read-only afterwards.
+// each) that draw the steps of a step sequence. Each base shape is built on its first use, the step
+// shapes together on the first use of one (thread-safe, in static storage: nothing is allocated),
+// never freed, read-only afterwards.
 #pragma once
 
 class YSignalGeneratorShapes
@@ -16,7 +17,7 @@ public:
     static constexpr int TriangleIndex = 1;
     static constexpr int RectangleIndex = 11;
 
-    // Builds the tables when they do not exist yet.
+    // Builds every table that does not exist yet.
     static void Build();
 
     // index clamped to the table range.

@@ -388,6 +388,11 @@ bool YAudioPluginFace::IsEditorCreated() const
     return Plugin->IsEditorCreated();
 }
 
+bool YAudioPluginFace::CanMakeEditor() const
+{
+    return Plugin->CanMakeEditor();
+}
+
 bool YAudioPluginFace::IsEditorVisible() const
 {
     return Plugin->IsEditorVisible();
@@ -412,15 +417,9 @@ void YAudioPluginFace::DestroyEditor()
 
 bool YAudioPluginFace::GetEditorSize(int& width, int& height)
 {
-    bool made = false;
-    RunOnMessageThread(
-        [&]
-        {
-            made = Plugin->CreateEditor();
-            if (made)
-                Plugin->GetEditor()->GetSize(width, height);
-        });
-    return made;
+    bool known = false;
+    RunOnMessageThread([&] { known = Plugin->GetEditorSizeWithoutMaking(width, height); });
+    return known;
 }
 
 bool YAudioPluginFace::GetEditorMinimalSize(int& width, int& height)
@@ -442,7 +441,8 @@ bool YAudioPluginFace::ConstrainEditorSize(int& width, int& height)
     RunOnMessageThread(
         [&]
         {
-            made = Plugin->GetEditor() != nullptr;
+            // The smallest size comes from the contents: the editor is made for it.
+            made = Plugin->CreateEditor();
             if (made)
                 Plugin->GetEditor()->ConstrainSize(width, height);
         });

@@ -175,6 +175,8 @@ public:
     // Makes the plug-in's editor when there is none; false when it cannot be made (no display).
     bool CreateEditor();
     bool IsEditorCreated() const;
+    // Whether an editor exists or could be made, without making it (any thread).
+    bool CanMakeEditor() const;
     // Whether the editor shows in a host's window (any thread).
     bool IsEditorVisible() const;
     // The editor in a host's window (an X11 window id), shown; false when it cannot be made.
@@ -183,11 +185,13 @@ public:
     void CloseEditor();
     // Deletes the editor (the plug-in keeps its size); nothing without one.
     void DestroyEditor();
-    // The editor's size, making the editor first; false when there is none.
+    // The editor's size, or the size it will open with while it is not made (it is not made
+    // here: its libraries stay unloaded); false when no editor can be shown.
     bool GetEditorSize(int& width, int& height);
     // The editor's smallest size; false without an editor.
     bool GetEditorMinimalSize(int& width, int& height);
-    // The size the editor would take when it were given this one; false without an editor.
+    // The size the editor would take when it were given this one, making the editor first;
+    // false when it cannot be made.
     bool ConstrainEditorSize(int& width, int& height);
     // A size the host gives the editor's window; answers the size the editor took.
     void SetEditorSize(int& width, int& height);

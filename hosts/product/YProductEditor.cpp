@@ -11,6 +11,8 @@
 #include "module/YLibrary.h"
 #include "plugin/base/YAudioPlugin.h"
 
+#include <cstdlib>
+
 namespace
 {
 // Makes the GUI object over the X window system. Installed as a plain function at load: the
@@ -26,10 +28,19 @@ bool StartProductWindowSystem()
     return YWindows::Get() != nullptr;
 }
 
+// Whether an editor could open: the X connection needs a display named; a host asking the
+// editor's size before opening it learns it without the editor's libraries.
+bool DisplayNamed()
+{
+    const char* display = std::getenv("DISPLAY");
+    return YWindows::Get() != nullptr || (display != nullptr && *display != 0);
+}
+
 const bool ProductEditorInstalled = []
 {
     YPluginEditor::Install();
     YAudioPlugin::SetWindowSystemStarter(&StartProductWindowSystem);
+    YAudioPlugin::SetEditorAvailability(&DisplayNamed);
     YSetGLEWVariableFinder([](const char* name) { return YFindDeferredSymbol(YK_DEFERRED_GLEW, name); });
     // The user of the plug-in is asked before a platform report is sent.
     YPlatformReport::SetAskingUser(true);

@@ -3,6 +3,8 @@
 #include "foundation/core/YGuarded.h"
 #include "hosts/common/YAudioPluginFace.h"
 #include "hosts/vst2/YVST2EditReports.h"
+#include "plugin/base/YAudioPlugin.h"
+#include "plugin/base/YAudioPluginAdapter.h"
 
 #include <algorithm>
 
@@ -50,6 +52,7 @@ bool YAudioPluginVSTEditor::open(void* window)
                             return false;
                         }
                         YVST2Editor::open(window);
+                        FollowMadeEditor();
                         return true;
                     });
 }
@@ -75,4 +78,18 @@ void YAudioPluginVSTEditor::idle()
                  Face.IdleEditor();
                  Reports.Deliver();
              });
+}
+
+void YAudioPluginVSTEditor::FollowMadeEditor()
+{
+    // The rectangle answered before the editor was made held the size it opens with; contents
+    // that need more made it larger, and the host's window follows.
+    int width = 0, height = 0;
+    if (Rectangle.Right <= 0 || Rectangle.Bottom <= 0 || !Face.GetEditorSize(width, height))
+        return;
+    if (RectSide(width) == Rectangle.Right && RectSide(height) == Rectangle.Bottom)
+        return;
+    Rectangle = {0, 0, RectSide(height), RectSide(width)};
+    if (YAudioPluginAdapter* adapter = Face.GetPlugin().GetHostAdapter())
+        adapter->ChangeEditorSize(width, height);
 }

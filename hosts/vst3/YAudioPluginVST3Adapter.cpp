@@ -563,7 +563,8 @@ vst3::IPlugView* YAudioPluginVST3Adapter::createView(vst3::FIDString name)
     return YGuarded<vst3::IPlugView*>("YAudioPluginVST3Adapter::createView", nullptr,
                                       [&]() -> vst3::IPlugView*
                                       {
-                                          if (!Face->CreateEditor())
+                                          // The editor is made when the view is attached.
+                                          if (!Face->CanMakeEditor())
                                               return nullptr;
                                           View = new YAudioPluginVST3EditorView(this);
                                           return View;

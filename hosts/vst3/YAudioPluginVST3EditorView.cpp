@@ -52,6 +52,8 @@ vst3::tresult YAudioPluginVST3EditorView::attached(void* parent, vst3::FIDString
                             HostLoop.Detach();
                         else if (hosted)
                             HostLoop.Register();
+                        if (Attached)
+                            FollowMadeEditor();
                         return Attached ? vst3::kResultOk : vst3::kResultFalse;
                     });
 }
@@ -80,6 +82,8 @@ vst3::tresult YAudioPluginVST3EditorView::getSize(vst3::ViewRect* size)
                         if (!Adapter->GetFace().GetEditorSize(width, height))
                             return vst3::kResultFalse;
                         *size = {0, 0, width, height};
+                        AnsweredWidth = width;
+                        AnsweredHeight = height;
                         return vst3::kResultOk;
                     });
 }
@@ -137,4 +141,14 @@ bool YAudioPluginVST3EditorView::RequestSize(int width, int height)
     Frame->resizeView(this, &rect);
     Resizing = false;
     return true;
+}
+
+void YAudioPluginVST3EditorView::FollowMadeEditor()
+{
+    // The size answered before the editor was made was the one it opens with; contents that
+    // need more made it larger, and the host's window follows.
+    int width = 0, height = 0;
+    if (AnsweredWidth > 0 && AnsweredHeight > 0 && Adapter->GetFace().GetEditorSize(width, height) &&
+        (width != AnsweredWidth || height != AnsweredHeight) && width > 0 && height > 0)
+        RequestSize(width, height);
 }

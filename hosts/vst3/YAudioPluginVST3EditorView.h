@@ -44,9 +44,15 @@ protected:
     ~YAudioPluginVST3EditorView() override;
 
 private:
+    // After attached: asks the host's frame for the editor's size when it differs from the
+    // size getSize answered.
+    void FollowMadeEditor();
+
     YAudioPluginVST3Adapter* Adapter;  // one reference
     vst3::IPlugFrame* Frame = nullptr; // the host's, between setFrame and setFrame(null)
     bool Attached = false;
     bool Resizing = false; // while the host resizes on the editor's request
+    // The size getSize answered, which the host's window took before the editor was made.
+    int AnsweredWidth = 0, AnsweredHeight = 0;
     YAudioPluginVST3RunLoop HostLoop;
 };

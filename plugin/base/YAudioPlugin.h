@@ -151,8 +151,17 @@ public:
 
     // ---- Editor (main thread) ----
 
-    // Installs the maker of the plug-in's editor (the editor layer, process-wide, at load).
-    static void SetEditorMaker(YAudioPluginEditorMaker maker) { EditorMaker = maker; }
+    // Installs the maker of the plug-in's editor and the size its editors open with before a kept
+    // size (the editor layer, process-wide, at load).
+    static void SetEditorMaker(YAudioPluginEditorMaker maker, int openingWidth = 0, int openingHeight = 0)
+    {
+        EditorMaker = maker;
+        EditorOpeningSize[0] = openingWidth;
+        EditorOpeningSize[1] = openingHeight;
+    }
+    // Installs the check whether an editor could be shown at all (a display named to connect
+    // to), which neither starts the window system nor loads its libraries (the host layer).
+    static void SetEditorAvailability(bool (*available)()) { EditorAvailable = available; }
     // Makes and builds the editor when there is none, under EditorLock, after the window system
     // started; true when the editor exists afterwards. A build that fails deletes what it made,
     // so the next call builds again.
@@ -176,6 +185,16 @@ public:
     // The size stored by StoreEditorSizeAsDefault, (0, 0) when none; the width at most the
     // desktop's (when above 0) minus 32.
     void GetStoredEditorSize(int desktopWidth, int& width, int& height);
+    // The editor's size, or without an editor the size it would open with, without making it: the
+    // opening size of the maker and the plug-in's default, the stored size before them and a
+    // loaded state's size before all. False when no editor can be made.
+    bool GetEditorSizeWithoutMaking(int& width, int& height);
+    // Whether an editor exists or could be made (a maker installed and, by the installed check,
+    // a display to show it on), without making it.
+    bool CanMakeEditor() const;
+    // The editor size a loaded state brought, which the next editor opens with, left for it;
+    // false here.
+    virtual bool GetLoadedEditorSize(int& width, int& height);
     // The editor through the installed maker (the product's editor); null without a maker.
     virtual YAudioPluginEditor* CreateEditorControl();
     // Before DestroyEditor deletes the editor (the core drops its pointers into it); empty here.
@@ -703,6 +722,9 @@ private:
     static bool (*WindowSystemStarter)();
     // Makes the plug-in's editor; installed by the editor layer.
     static YAudioPluginEditorMaker EditorMaker;
+    static int EditorOpeningSize[2];
+    // Whether an editor could be shown; installed by the host layer, none: it could.
+    static bool (*EditorAvailable)();
 
     // The editor (EditorLock, main thread).
     std::unique_ptr<YAudioPluginEditor> Editor;

@@ -8,7 +8,11 @@
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
 
+#include <algorithm>
+
 YAudioPluginEditorMaker YAudioPlugin::EditorMaker = nullptr;
+int YAudioPlugin::EditorOpeningSize[2] = {0, 0};
+bool (*YAudioPlugin::EditorAvailable)() = nullptr;
 
 YAudioPluginEditor* YAudioPlugin::CreateEditorControl()
 {
@@ -126,4 +130,37 @@ void YAudioPlugin::GetStoredEditorSize(int desktopWidth, int& width, int& height
                      YAudioPluginConfiguration::ForModule(*module).GetDefaultEditorSize(Name, desktopWidth, width,
                                                                                         height);
              });
+}
+
+bool YAudioPlugin::GetEditorSizeWithoutMaking(int& width, int& height)
+{
+    width = height = 0;
+    if (Editor)
+    {
+        Editor->GetSize(width, height);
+        return true;
+    }
+    if (!CanMakeEditor())
+        return false;
+    width = std::max(DefaultEditorSize[0], EditorOpeningSize[0]);
+    height = std::max(DefaultEditorSize[1], EditorOpeningSize[1]);
+    int keptWidth = 0, keptHeight = 0;
+    if (!GetLoadedEditorSize(keptWidth, keptHeight))
+        GetStoredEditorSize(0, keptWidth, keptHeight);
+    if (keptWidth > 0 && keptHeight > 0)
+    {
+        width = keptWidth;
+        height = keptHeight;
+    }
+    return true;
+}
+
+bool YAudioPlugin::GetLoadedEditorSize(int&, int&)
+{
+    return false;
+}
+
+bool YAudioPlugin::CanMakeEditor() const
+{
+    return IsEditorCreated() || (EditorMaker != nullptr && (EditorAvailable == nullptr || EditorAvailable()));
 }

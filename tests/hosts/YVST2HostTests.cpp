@@ -7,6 +7,7 @@
 #include "hosts/vst2/sdk/YVST2Rect.h"
 #include "hosts/vst2/sdk/YVST2Speakers.h"
 #include "hosts/vst2/sdk/YVST2TimeInfo.h"
+#include "tests/hosts/YEditorLibraries.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -289,6 +290,56 @@ TEST_F(YVST2Host, RecordAndIdentity)
     EXPECT_EQ(instance.Dispatch(kEffectGetVSTVersion), 2400);
     EXPECT_EQ(instance.Text(kEffectGetProgramName), "");
     EXPECT_EQ(instance.Dispatch(kEffectSetBypass, 0, 1), 0);
+}
+
+// Hosts ask for the editor's rectangle before they open it (and scanners that never open it):
+// the answer is the size the editor opens with, a loaded state's size before the default, and
+// neither makes the editor nor loads its libraries.
+TEST_F(YVST2Host, TheEditorsRectangleIsAnsweredBeforeOpeningWithoutTheEditorsLibraries)
+{
+    const NamedDisplay display(":97");
+    const std::vector<std::string> loaded = LoadedEditorLibraries();
+    Instance plain;
+    ASSERT_NE(plain.Record, nullptr);
+    std::string state;
+    {
+        const std::vector<unsigned char> inflated = Inflate(plain.Chunk());
+        state.assign(inflated.begin(), inflated.end());
+    }
+    const size_t at = state.find(" EditorSize=\"");
+    ASSERT_NE(at, std::string::npos) << state.substr(0, 300);
+    const size_t end = state.find('"', at + 13);
+    state.replace(at, end + 1 - at, " EditorSize=\"1400,820\"");
+
+    const struct
+    {
+        const char* Name;
+        std::string State; // loaded before the question; empty: none
+        int Width, Height;
+    } cases[] = {
+        {"the editor's opening size", "", 1254, 660},
+        {"the size of a loaded state", state, 1400, 820},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Instance instance;
+        ASSERT_NE(instance.Record, nullptr);
+        if (!c.State.empty())
+            ASSERT_EQ(instance.SetChunk(std::vector<unsigned char>(c.State.begin(), c.State.end())), 1);
+        instance.Prepare(48000.0f, 256);
+        for (int ask = 0; ask < 2; ++ask)
+        {
+            Rect* rect = nullptr;
+            ASSERT_EQ(instance.Dispatch(kEffectEditGetRect, 0, 0, &rect), 1);
+            ASSERT_NE(rect, nullptr);
+            EXPECT_EQ(rect->Right - rect->Left, c.Width);
+            EXPECT_EQ(rect->Bottom - rect->Top, c.Height);
+        }
+        EXPECT_EQ(instance.Dispatch(kEffectEditIdle), 0);
+        EXPECT_TRUE(AllFinite(Render(instance, 2, 256)));
+    }
+    EXPECT_EQ(LoadedEditorLibraries(), loaded);
 }
 
 TEST_F(YVST2Host, WithoutADisplayTheEditorIsRefusedAndProcessingGoesOn)

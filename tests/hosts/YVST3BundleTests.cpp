@@ -7,8 +7,10 @@
 #include "hosts/vst3/sdk/YVST3Messages.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
+#include "hosts/vst3/sdk/YVST3View.h"
 
 #include "foundation/core/YException.h"
+#include "tests/hosts/YEditorLibraries.h"
 #include "tests/support/YVST3StereoBlock.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,28 @@ TEST_F(VST3Bundle, ComponentIsAlsoControllerAndMidiMapping)
     EXPECT_EQ(instance->GetComponent()->getControllerClassId(controllerClass), kNotImplemented);
     // A second initialisation changes nothing.
     EXPECT_EQ(instance->GetComponent()->initialize(nullptr), kResultOk);
+}
+
+// Hosts make views to probe them and ask a view's size before they attach it: the answer is the
+// size the editor opens with, and neither makes the editor nor loads its libraries.
+TEST_F(VST3Bundle, AViewsSizeIsAnsweredBeforeAttachingWithoutTheEditorsLibraries)
+{
+    const NamedDisplay display(":97");
+    const std::vector<std::string> loaded = LoadedEditorLibraries();
+    auto instance = NewInstance();
+    instance->Prepare(48000.0, 512);
+    for (int view = 0; view < 2; ++view)
+    {
+        IPlugView* probe = instance->GetController()->createView("editor");
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultOk);
+        ViewRect size{};
+        ASSERT_EQ(probe->getSize(&size), kResultOk);
+        EXPECT_EQ(size.right - size.left, 1254);
+        EXPECT_EQ(size.bottom - size.top, 660);
+        EXPECT_EQ(probe->release(), 0u);
+    }
+    EXPECT_EQ(LoadedEditorLibraries(), loaded);
 }
 
 TEST_F(VST3Bundle, ParameterListEndsWithBypassAndControllers)

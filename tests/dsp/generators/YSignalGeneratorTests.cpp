@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace
@@ -41,6 +43,47 @@ std::vector<double> Sine(double phase = 0)
     return sine;
 }
 } // namespace
+
+// Each shape is built on its first use: threads that ask for the same shapes at once all read
+// them whole, and building one allocates nothing (it may happen wherever a shape is first read).
+TEST(YSignalGeneratorShapes, ShapesBuiltOnFirstUseByThreadsAtOnceAreWholeAndAllocateNothing)
+{
+    constexpr int Threads = 4;
+    std::vector<std::vector<double>> sums(Threads, std::vector<double>(Shapes::ShapeCount + 1));
+    std::vector<long> allocations(Threads, -1);
+    std::atomic<int> waiting{Threads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                // Every thread starts at once, each at another shape.
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0)
+                    std::this_thread::yield();
+                YAllocationCounter counter;
+                for (int i = 0; i < Shapes::ShapeCount; ++i)
+                {
+                    const int shape = (i + t * 5) % Shapes::ShapeCount;
+                    double sum = 0;
+                    for (int k = 0; k < N; ++k)
+                        sum += Shapes::GetShape(shape)[k] * (k + 1);
+                    sums[size_t(t)][size_t(i)] = sum;
+                }
+                const float* steps = Shapes::GetStepShape(36);
+                sums[size_t(t)].back() = double(steps[0]) + steps[Shapes::StepShapeSize - 1];
+                allocations[size_t(t)] = counter.GetCount();
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t)
+    {
+        EXPECT_EQ(allocations[size_t(t)], 0) << t;
+        for (int i = 0; i < Shapes::ShapeCount; ++i)
+            EXPECT_EQ(sums[size_t(t)][size_t(i)], sums[0][size_t((i + t * 5) % Shapes::ShapeCount)]) << t << " " << i;
+        EXPECT_EQ(sums[size_t(t)].back(), sums[0].back()) << t;
+    }
+}
 
 TEST(YSignalGeneratorShapes, TablesHoldTheirFormulas)
 {
