@@ -172,6 +172,12 @@ TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
     ASSERT_TRUE(Plugin->OpenEditor(reinterpret_cast<void*>(HostWindow)));
     YControl* main = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
     ServeUntil([&] { return System->IsVisible(main); });
+    // The product opens with its right panel folded: a click on its button unfolds it.
+    ASSERT_TRUE(Plugin->CollapsedRightPanel);
+    YControl* fold = main->FindControl("RightPanel")->FindControl("Collapse");
+    ASSERT_NE(fold, nullptr);
+    Click(main, fold->GetRectInWindow());
+    ServeUntil([&] { return !Plugin->CollapsedRightPanel; });
 
     // The host's window takes the editor's size, as a host does, so that the whole editor shows.
     int editorWidth = 0, editorHeight = 0;
