@@ -338,11 +338,15 @@ void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
         return;
     // Unfolding grew the window to what the contents need; folding gives that width back, also
     // after a rebuild, though never below what the contents need.
+    // A screen narrower than the unfolded editor kept it narrower than it grew.
     YSize size = Top->GetSize();
     if (!RightPanel->IsFolded())
+    {
         UnfoldGrowth = std::max(0, size.x - Kept.x);
+        FoldedWidth = Kept.x;
+    }
     else if (UnfoldGrowth >= 0)
-        size.x = Kept.x - UnfoldGrowth;
+        size.x = std::max(FoldedWidth, Kept.x - UnfoldGrowth);
     Top->ComputeMinimalSizes();
     const YSize minimal = Top->GetMinimalSize();
     size = {std::max(size.x, minimal.x), std::max(size.y, minimal.y)};

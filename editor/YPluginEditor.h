@@ -146,6 +146,8 @@ private:
     bool Attached = false;
     // The size the editor shows at: its own, the host's or a kept one.
     YVector2DT<int> Kept{0, 0};
-    // How much wider the window grew when the right panel unfolded; -1 before it did.
+    // How much wider the window grew when the right panel unfolded (-1 before it did), and how
+    // wide it was before.
     int UnfoldGrowth = -1;
+    int FoldedWidth = 0;
 };

@@ -630,13 +630,20 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     const auto click = [&](const YRect& button)
     { ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(button) + " click 1"), 0); };
     click(layout.Fold);
-    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest() == layout.Unfolded; }));
+    // A screen narrower than the unfolded editor holds it at the screen's width.
+    const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
+    const YSize unfolded{std::min(layout.Unfolded.x, screen), layout.Unfolded.y};
+    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest().x > layout.Size.x; }));
     vst3::ViewRect got{};
-    ASSERT_EQ(view->getSize(&got), vst3::kResultOk);
-    EXPECT_EQ((YSize{got.right, got.bottom}), layout.Unfolded);
-    EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), layout.Unfolded);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            EXPECT_EQ(view->getSize(&got), vst3::kResultOk);
+            return YSize{got.right, got.bottom} == unfolded;
+        }));
+    EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), unfolded);
 
-    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == layout.Unfolded; }));
+    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == unfolded; }));
     click(layout.Refold);
     ASSERT_TRUE(WaitFor([&] { return frame->LastRequest() == layout.Size; }));
     EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), layout.Size);
