@@ -1273,6 +1273,11 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         EXPECT_FALSE(meters->IsVisible());
         EXPECT_FALSE(modulation->IsVisible());
         EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 2);
+        const std::vector<YControl*>& groups = Editor().GetParameters()->GetChildren();
+        ASSERT_GE(groups.size(), 3u);
+        EXPECT_EQ(groups[1]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y1);
+        EXPECT_GT(groups[1]->GetRectInWindow().x1, groups[0]->GetRectInWindow().x2);
+        EXPECT_GT(groups[2]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y2);
         const YSize folded = top->GetSize();
         EXPECT_EQ(folded, (YSize{std::max(top->GetMinimalSize().x, int(YPluginEditor::DefaultWidth)),
                                  YPluginEditor::DefaultHeight}));
@@ -1287,6 +1292,13 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         ASSERT_TRUE(meters->IsVisible());
         EXPECT_TRUE(modulation->IsVisible());
         EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 1);
+        // The groups one below the other, in their order.
+        std::vector<YRect> stacked;
+        for (YControl* group : Editor().GetParameters()->GetChildren())
+            stacked.push_back(group->GetRectInWindow());
+        ASSERT_GE(stacked.size(), 3u);
+        for (size_t i = 1; i < stacked.size(); ++i)
+            EXPECT_GT(stacked[i].y1, stacked[i - 1].y2) << i;
         const YRect parameters = top->FindControl("ParametersView")->GetRectInWindow();
         EXPECT_LT(parameters.x2, meters->GetRectInWindow().x1);
         EXPECT_LT(parameters.x2, modulation->GetRectInWindow().x1);
