@@ -159,6 +159,21 @@ private:
     std::function<void(const YSize&)> Settled;
 };
 
+// The left panel: before each layout it lets the editor arrange the parameters for the room the
+// right panel leaves.
+class YLeftPanel : public YContainer
+{
+public:
+    using YContainer::YContainer;
+    void PrepareLayout() override
+    {
+        if (Prepare)
+            Prepare();
+        YContainer::PrepareLayout();
+    }
+    std::function<void()> Prepare;
+};
+
 } // namespace
 
 // Ticks at the module timer's rate while the editor shows.
@@ -305,19 +320,44 @@ void YPluginEditor::Build()
 void YPluginEditor::FitToContents()
 {
     Top->ComputeMinimalSizes();
-    ShareHeight();
     const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
     if (minimal.x > size.x || minimal.y > size.y)
         Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
 }
 
-void YPluginEditor::ShareHeight()
+void YPluginEditor::FollowRightPanel()
 {
-    if (Splitter == nullptr || ParametersView == nullptr || Splitter->GetRows().size() != 2)
+    // Two columns of groups while the right panel is folded away, one beside it.
+    if (Parameters != nullptr && RightPanel != nullptr)
+        Parameters->SetGroupColumns(RightPanel->IsFolded() ? 2 : 1);
+}
+
+void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
+{
+    if (!Top || RightPanel == nullptr)
         return;
-    // The splitter weighs its rows by these sizes, each at least the row's smallest.
-    Splitter->GetRows()[0].Size = std::max(1, ParametersView->GetContainer()->GetMinimalSize().y);
-    Splitter->GetRows()[1].Size = 1;
+    // Unfolding grew the window to what the contents need; folding gives that width back, also
+    // after a rebuild, though never below what the contents need.
+    // A screen narrower than the unfolded editor kept it narrower than it grew.
+    YSize size = Top->GetSize();
+    if (!RightPanel->IsFolded())
+    {
+        UnfoldGrowth = std::max(0, size.x - Kept.x);
+        FoldedWidth = Kept.x;
+    }
+    else if (UnfoldGrowth >= 0)
+        size.x = std::max(FoldedWidth, Kept.x - UnfoldGrowth);
+    Top->ComputeMinimalSizes();
+    const YSize minimal = Top->GetMinimalSize();
+    size = {std::max(size.x, minimal.x), std::max(size.y, minimal.y)};
+    if (!(size == Top->GetSize()))
+        Top->SetSize(size);
+    // A host that shows the editor is asked for the new size.
+    if (size == Kept)
+        return;
+    Kept = size;
+    if (Attached)
+        Plugin.ChangeEditorSize(Kept.x, Kept.y);
 }
 
 void YPluginEditor::DeleteContents()
@@ -326,6 +366,7 @@ void YPluginEditor::DeleteContents()
     Modulation->Forget();
     Parameters = nullptr;
     Splitter = nullptr;
+    RightPanel = nullptr;
     ParametersView = nullptr;
     Pictures = nullptr;
     Toolbar->Forget();
@@ -387,46 +428,50 @@ void YPluginEditor::BuildContents()
     Style->Attach(top);
     Contact->Attach(top);
 
-    // The two panels in a splitter: the parameters above the meter set, which is as wide as its
-    // meters and their texts, and the effect's pictures; without the splitter side by side. The
-    // parameters scroll, so the editor fits a small screen.
+    // The two panels side by side, in the columns of a splitter or in a row: the parameters at the
+    // left, which scroll, so the editor fits a small screen; at the right the meter set and the
+    // modulation panel, which fold away.
     YContainer* left = nullptr;
-    YContainer* right = nullptr;
+    YCollapsableContainer* right = nullptr;
+    const auto makeLeft = [this](YControl* parent)
+    {
+        auto* panel = new YLeftPanel(parent, "LeftPanel");
+        panel->Prepare = [this] { FollowRightPanel(); };
+        return panel;
+    };
     if (Plugin.UseLeftRightSplitter)
     {
         Splitter = new YSplitter(page, "LeftRightSplitter");
-        Splitter->SetGridSize({1, 2});
-        left = new YContainer(Splitter, "LeftPanel");
+        Splitter->SetGridSize({2, 1});
+        left = makeLeft(Splitter);
         Splitter->SetCellControl({0, 0}, left);
-        right = new YContainer(Splitter, "RightPanel");
-        right->SetLayoutRatio({right->GetLayoutRatio().x, 1});
-        Splitter->SetCellControl({0, 1}, right);
+        right = new YCollapsableContainer(Splitter, "RightPanel", 3, YCollapsableContainer::KindHorizontal + 1);
+        right->SetLayoutRatio({1, right->GetLayoutRatio().y});
+        right->AttachToSplitter(Splitter, {1, 0});
         page->SetClientControl(Splitter);
     }
     else
     {
-        left = new YContainer(page, "LeftPanel");
-        right = new YContainer(page, "RightPanel");
+        left = makeLeft(page);
+        right = new YCollapsableContainer(page, "RightPanel", 3, YCollapsableContainer::KindHorizontal + 1);
         right->SetLayoutRatio({0, right->GetLayoutRatio().y});
         auto* row = new YLayoutHorizontal(page);
         row->AddControl(left);
         row->AddControl(right);
     }
-    if (Plugin.ShowMeters)
-        right->SetMinimalClientSize({0, MetersHeight});
+    RightPanel = right;
+    // The stored state folds it; folding shrinks the window by its width, unfolding grows it.
+    right->BindCollapsed(YLinkedValue<bool>(&Plugin.CollapsedRightPanel));
+    right->SetResizeWindow(true);
+    right->OnChange.AddHandler(this, &YPluginEditor::OnRightPanelChange);
+    YContainer* rightArea = right->GetInner();
     ParametersView = new YScroller(left, "ParametersView", YScroller::BarVertical, 0);
     ParametersView->SetMinimalClientSize({0, ParametersHeight});
     // The pointer reaches the parameters; the wheel scrolls where no control under it takes it.
     ParametersView->SetFlag(YFlagReceivesInput);
     left->SetClientControl(ParametersView);
 
-    // The effect's pictures at the right of the meters.
-    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
-    {
-        Pictures = new YEffectPictures(right, "EffectPictures", *effect);
-        (new YLayoutRight(right))->AddControl(Pictures);
-    }
-    auto* column = new YLayoutVertical(right);
+    auto* column = new YLayoutVertical(rightArea);
     YContainer* user = nullptr;
     if (Plugin.UserControlsInLeftPanel)
     {
@@ -435,29 +480,38 @@ void YPluginEditor::BuildContents()
     }
     else
     {
-        user = new YContainer(right, "UserControls");
+        user = new YContainer(rightArea, "UserControls");
         column->AddControl(user);
     }
     user->SetLayoutRatio({user->GetLayoutRatio().x, 0});
     if (Plugin.ShowMeters)
     {
-        auto* meters = new YContainer(right, "Meters");
+        auto* meters = new YContainer(rightArea, "Meters");
         meters->SetLayoutRatio({100, 100});
         // The meters keep most of their height whatever else the column holds: lower, their
         // scales would turn sideways.
         meters->SetMinimalClientSize({0, MetersHeight - 20});
         column->AddControl(meters);
         YPluginMetersArea::Options meterOptions;
-        meterOptions.ToolbarSide = 2;
+        // The toolbar beside the meters and the scales at their own width keep the column narrow.
+        meterOptions.ToolbarSide = 0;
+        meterOptions.FixedAxisWidth = true;
         Meters = std::make_unique<YPluginMetersArea>(Plugin, meters, meterOptions);
         user->SetLayoutBorder(meters->GetLayoutBorder());
+    }
+    // The effect's pictures below the parameters, shown with the right panel folded too.
+    if (auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect()))
+    {
+        Pictures = new YEffectPictures(left, "EffectPictures", *effect);
+        Pictures->SetLayoutRatio({0, 0});
+        (new YLayoutBottom(left))->AddControl(Pictures);
     }
 
     // The multiparameters, the modulators and the arpeggiator: below the meters, or at the bottom
     // of the left panel.
     if (Plugin.MultiLFOInRightPanel)
     {
-        if (YControl* panel = Modulation->Build(right))
+        if (YControl* panel = Modulation->Build(rightArea))
             column->AddControl(panel);
     }
     else if (YControl* panel = Modulation->Build(left))
@@ -467,6 +521,7 @@ void YPluginEditor::BuildContents()
     Parameters = new YPluginParameters(ParametersView->GetContainer(), "MainPluginParameters", Plugin,
                                        int(YWindows::EditorMode));
     ParametersView->GetContainer()->SetClientControl(Parameters);
+    FollowRightPanel();
 
     user->SetVisible(user->GetChildCount() > 0);
     ActivePresets->ActualiseEditMode();
@@ -585,7 +640,6 @@ void YPluginEditor::SetSize(int width, int height)
     if (!Top)
         return;
     ConstrainSize(width, height);
-    ShareHeight();
     Top->SetSize({width, height});
     Kept = Top->GetSize();
     Top->Invalidate();

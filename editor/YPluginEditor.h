@@ -1,9 +1,10 @@
 // YPluginEditor: the plug-in's editor in a host. It owns the top control, a window the host
 // embeds, and builds below it the product's layout: the presets bar of the plug-in's presets, the
 // active presets pages with their caption buttons, the Bypass, Panic, style and contact menu
-// caption buttons, the toolbar at the right edge, the left and right panels in a splitter (on the
-// active presets' editor page when the pages are built), the generic parameter panel in the
-// left (upper) one, and the meter set with the effect's pictures in the right (lower) one. Its
+// caption buttons, the toolbar at the right edge, the left and right panels side by side in the
+// columns of a splitter or in a row (on the active presets' editor page when the pages are built),
+// the generic parameter panel with the effect's pictures in the left one, and the meter set with
+// the modulation panel in the right one, which folds away as the plug-in's state keeps it. Its
 // style menu and active presets pages' object live as long as the editor; the rest is rebuilt.
 // The plug-in timer makes the presets button follow the current preset and the pages follow the
 // edit mode when a load changed them. While it is shown, a tick at
@@ -22,6 +23,7 @@
 class YActivePresetsEditor;
 class YAudioEffectPluginToAudioPluginAdapter;
 class YCaptionButton;
+class YCollapsableContainer;
 class YEffectPictures;
 class YControl;
 class YModulationPanel;
@@ -41,9 +43,9 @@ class YPluginEditor : public YAudioPluginEditor, public YEventTarget
 {
 public:
     // The size the product's editor opens with, in pixels, unless it was kept larger: it fits a
-    // screen of 1366 x 768 with its panels and a host's window frame; it is wider when its
-    // contents need it (the host learns this size before the editor is made). Below the meters'
-    // height the parameters scroll.
+    // screen of 1366 x 768 with its panels and a host's window frame, the right panel folded or
+    // not; it is wider when its contents need it (the host learns this size before the editor is
+    // made). The parameters scroll.
     static constexpr int DefaultWidth = 1254;
     static constexpr int DefaultHeight = 660;
     // The smallest heights of the meter set and of the parameters' view above it.
@@ -101,9 +103,10 @@ private:
     void FitToContents();
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
-    // Shares the height between the parameters and the meters: the parameters as much as they
-    // need, the meters their smallest height, and what is left over in that proportion.
-    void ShareHeight();
+    // The parameters' groups follow the right panel's state: side by side while it is folded.
+    void FollowRightPanel();
+    // The right panel was folded or unfolded by the user.
+    void OnRightPanelChange(YOnNotifyParams* params);
     // The presets bar and the active presets pages; answers the control that receives the rest.
     YControl* BuildPresetsBarAndPages(YControl* top);
     // After a load the presets button shows the current preset and the pages the edit mode.
@@ -117,10 +120,11 @@ private:
     // Deleted after the meters area, which refers to controls of the tree.
     std::unique_ptr<YControl> Top;
     std::unique_ptr<YPluginMetersArea> Meters;
-    YPluginParameters* Parameters = nullptr; // owned by the tree
-    YSplitter* Splitter = nullptr;           // owned by the tree
-    YScroller* ParametersView = nullptr;     // owned by the tree; holds the parameters
-    YEffectPictures* Pictures = nullptr;     // owned by the tree; null for another effect
+    YPluginParameters* Parameters = nullptr;     // owned by the tree
+    YSplitter* Splitter = nullptr;               // owned by the tree; null without the splitter
+    YCollapsableContainer* RightPanel = nullptr; // owned by the tree
+    YScroller* ParametersView = nullptr;         // owned by the tree; holds the parameters
+    YEffectPictures* Pictures = nullptr;         // owned by the tree; null for another effect
     // The help, contact and update menu behind the "settingsinfo" caption button.
     std::unique_ptr<YPluginContactMenu> Contact;
     // The style and editor mode menu behind the "style" caption button; lives as long as the
@@ -143,4 +147,8 @@ private:
     bool Attached = false;
     // The size the editor shows at: its own, the host's or a kept one.
     YVector2DT<int> Kept{0, 0};
+    // How much wider the window grew when the right panel unfolded (-1 before it did), and how
+    // wide it was before.
+    int UnfoldGrowth = -1;
+    int FoldedWidth = 0;
 };

@@ -76,12 +76,20 @@ void YPluginMetersArea::AddAxisdB(double minimum, double maximum, int step)
 {
     if (step <= 0)
         step = int(std::floor((maximum - minimum) * 0.25 + 0.5));
-    Set.AddAxis(new YMeterAxisdBLog(Set, Set.GetMetersPanel(), false, false, step, minimum, maximum, YString()));
+    AddAxis(new YMeterAxisdBLog(Set, Set.GetMetersPanel(), false, false, step, minimum, maximum, YString()));
 }
 
 void YPluginMetersArea::AddAxisStereo()
 {
-    Set.AddAxis(new YMeterAxisStereo(Set, Set.GetMetersPanel(), false, false));
+    AddAxis(new YMeterAxisStereo(Set, Set.GetMetersPanel(), false, false));
+}
+
+void YPluginMetersArea::AddAxis(YControl* axis)
+{
+    // A scale keeps its own width: the room the row has to spare goes to the meters.
+    if (AreaOptions.FixedAxisWidth)
+        axis->SetLayoutRatio({0, axis->GetLayoutRatio().y});
+    Set.AddAxis(axis);
 }
 
 void YPluginMetersArea::SetGraph(YMeterView* view, const YColor& color, uint16_t style, float opacity, int order,

@@ -24,6 +24,8 @@ struct YPluginMetersAreaOptions
     int GainAxisStep = 12;
     // Where the toolbar sits: 0 at the left, 1 at the right, 2 above, 3 below the meters.
     int ToolbarSide = 0;
+    // The scales keep their own width; else they widen with the meters.
+    bool FixedAxisWidth = false;
     // The effect's own text after the meters' general help.
     YString AdditionalHelp;
 };
@@ -58,6 +60,7 @@ private:
     V* AddView(YPluginMeters::Role role, const YString& name, const YString& longName);
     void AddAxisdB(double minimum, double maximum, int step);
     void AddAxisStereo();
+    void AddAxis(YControl* axis);
     void Build();
     void BuildHelp();
     // The graph's colour (alpha 0 keeps the style's), style, opacity, order, activity and groups.

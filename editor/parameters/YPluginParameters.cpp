@@ -1,6 +1,7 @@
 #include "editor/parameters/YPluginParameters.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/text/YStringFormatter.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
@@ -30,13 +31,11 @@ using YParameterInteger = YValueNumber<int, int, 1, 0>;
 using YParameterNames = YValueList<const char*, const char* const*, int>;
 using YParameterNameList = YValueList<YString, const YStringList&, int>;
 
-// Controls per row of a group (knobs are narrower than a label with its control), and groups
-// per row of the panel.
+// Controls per row of a group (knobs are narrower than a label with its control).
 int ParameterColumns(int editorMode)
 {
     return editorMode == 1 ? 3 : 2;
 }
-constexpr int GroupColumns = 2;
 
 // A knob with its name and value beside its body, never over it.
 class YParameterKnob : public YKnob
@@ -276,7 +275,7 @@ void YPluginParameters::Build(int editorMode)
     YPlugin* effect = Plugin.GetEffect();
     if (effect == nullptr)
         return;
-    auto* sections = new YLayoutGrid(this, GroupColumns, 0);
+    Sections = new YLayoutGrid(this, GroupColumns, 0);
     YPanel* section = nullptr;
     YLayoutGrid* grid = nullptr;
     auto open = [&](const YString& name, const YString& caption, const YString& help)
@@ -286,7 +285,7 @@ void YPluginParameters::Build(int editorMode)
             section->SetText(caption, 1);
         section->SetHelp(help);
         grid = new YLayoutGrid(section, 2 * ParameterColumns(editorMode), 0);
-        sections->AddControl(section);
+        Sections->AddControl(section);
     };
     open("Main", YString(), YString());
     YPluginParameter* definitions = effect->GetParameters();
@@ -310,6 +309,30 @@ void YPluginParameters::Build(int editorMode)
         if (kept.Control == nullptr)
             Entries.pop_back();
     }
+}
+
+void YPluginParameters::SetGroupColumns(int columns)
+{
+    if (columns < 1 || columns > YLayoutGrid::MaximalColumns)
+        throw YException("A parameter panel has 1 to 32 groups in a row.", YErrorBadArgument);
+    if (columns == GroupColumns)
+        return;
+    GroupColumns = columns;
+    if (Sections == nullptr)
+        return;
+    // The groups in reading order, placed again by a grid of the new row length.
+    std::vector<YControl*> groups;
+    for (int row = 0; row < Sections->GetRowCount(); ++row)
+        for (int column = 0; column < Sections->GetColumns(); ++column)
+            if (YControl* group = Sections->GetControlAt(column, row))
+                groups.push_back(group);
+    YTreeLockGuard hold(this, true);
+    RemoveLayout(Sections);
+    delete Sections;
+    Sections = new YLayoutGrid(this, GroupColumns, 0);
+    for (YControl* group : groups)
+        Sections->AddControl(group);
+    SetFlag(YFlagMinimalSizesComputed, false);
 }
 
 void YPluginParameters::AddGroupSwitch(YControl* group, int index, YPluginParameter& definition)

@@ -61,6 +61,9 @@ public:
     const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return Entries; }
     // The enable switch of a group definition; null when the group has none.
     const GroupSwitch* GetGroupSwitch(int index) const;
+    // The groups side by side in a row (2 unless set), in their order; 1 to 32.
+    void SetGroupColumns(int columns);
+    int GetGroupColumns() const { return GroupColumns; }
 
     // The definition's help followed by its range: "<p><range>Range: min to max, default
     // d</range>", each number in the definition's own text; only for numbers with a help text.
@@ -92,4 +95,7 @@ private:
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     std::vector<std::unique_ptr<Entry>> Entries;
     std::vector<std::unique_ptr<GroupSwitch>> GroupSwitches;
+    // The layout of the groups, owned by the panel, and its row length.
+    YLayoutGrid* Sections = nullptr;
+    int GroupColumns = 2;
 };

@@ -41,6 +41,14 @@ public:
     YControl* Find(const char* name) { return Top()->FindControl(name); }
     YLFO& Modulator(int i) { return (*Plugin->GetModulators())[i]; }
     static bool Visible(YControl* control) { return control != nullptr && control->IsVisible(); }
+    void SetUp() override
+    {
+        YEditorWindowsTest::SetUp();
+        // The product opens with the right panel folded: the user unfolds it to reach the panel.
+        ASSERT_TRUE(Plugin->CollapsedRightPanel);
+        Click(Find("RightPanel")->FindControl("Collapse"));
+        ASSERT_FALSE(Plugin->CollapsedRightPanel);
+    }
     void TearDown() override
     {
         if (LibraryStarted)
@@ -110,7 +118,8 @@ TEST_F(YModulationPanelTest, ThePanelSitsBelowTheMetersWithABeforeEveryModulator
 {
     YControl* container = Find("MultiLFOContainer");
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->GetParent(), Find("RightPanel"));
+    // In the right panel's part that folds away.
+    EXPECT_EQ(container->GetParent(), Find("RightPanel")->FindControl("Container"));
     EXPECT_EQ(container->GetCaption(), YString("Multiparameters & Modulators"));
     EXPECT_TRUE(container->GetFlag(YFlagCollapsable));
     EXPECT_EQ(Find("MultiParameters")->GetParent(), container);

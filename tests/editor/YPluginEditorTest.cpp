@@ -34,6 +34,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "presets/YPresetManagerEditor.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -112,15 +113,20 @@ TEST_F(YPluginEditorTest, TheTreeHoldsTheProductsLayoutAndIsTheSameAfterTwoRebui
         const char* Caption;
         std::vector<const char*> Tree;
     };
-    // The parameters scroll in a view of their own.
+    // The parameters scroll in a view of their own, the effect's pictures below them; the right
+    // panel's contents fold away behind its button.
     const std::vector<const char*> panels = {"\n  LeftRightSplitter\n",  "\n    LeftPanel\n",
                                              "\n      ParametersView\n", "\n          MainPluginParameters\n",
-                                             "\n    RightPanel\n",       "\n      UserControls\n",
-                                             "\n      Meters\n"};
+                                             "\n      EffectPictures\n", "\n    RightPanel\n",
+                                             "\n      Container\n",      "\n        UserControls\n",
+                                             "\n        Meters\n",       "\n        MultiLFOContainer\n",
+                                             "\n      Collapse\n"};
     const std::vector<const char*> paged = {
-        "\n  ActivePresets\n",  "\n  ActivePresetsEditor\n",  "\n    LeftRightSplitter\n",
-        "\n      LeftPanel\n",  "\n        ParametersView\n", "\n            MainPluginParameters\n",
-        "\n      RightPanel\n", "\n        UserControls\n",   "\n        Meters\n"};
+        "\n  ActivePresets\n",        "\n  ActivePresetsEditor\n",  "\n    LeftRightSplitter\n",
+        "\n      LeftPanel\n",        "\n        ParametersView\n", "\n            MainPluginParameters\n",
+        "\n        EffectPictures\n", "\n      RightPanel\n",       "\n        Container\n",
+        "\n          UserControls\n", "\n          Meters\n",       "\n          MultiLFOContainer\n",
+        "\n        Collapse\n"};
     const Case cases[] = {
         {"no active presets", true, 0,
          "YKestrane [random] [PresetsButton] [PresetPrevious] [PresetNext] [PresetRandom] [Bypass] [Panic] "
@@ -630,49 +636,105 @@ TEST_P(YPluginEditorPictureTest, OnASmallScreenTheEditorFitsAtItsDefaultAndItsSm
     if (GetParam().Mode == YEditorMode::Knobs)
         GTEST_SKIP() << "The knobs need a wider screen.";
     // A screen of 1366 x 768 with a panel of 40 pixels; the host's window adds its frame and a
-    // bar of its own.
+    // bar of its own. With the right panel folded, as the product opens, and unfolded.
     System->SetDesktopRect({0, 40, 1365, 767});
     const int hostFrame = 60;
-    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-    YControl* top = Editor().GetControl();
-    System->Pump();
-    int width = 0, height = 0;
-    Plugin->GetEditor()->GetMinimalSize(width, height);
-    const YSize minimal{width, height};
-    Plugin->GetEditor()->GetSize(width, height);
-    const YSize opened{width, height};
-    EXPECT_EQ(opened, (YSize{std::max(minimal.x, int(YPluginEditor::DefaultWidth)), YPluginEditor::DefaultHeight}));
-    EXPECT_LE(opened.x, 1366);
-    EXPECT_LE(opened.y + hostFrame, 768 - 40);
-    EXPECT_LE(minimal.y, opened.y);
-
-    for (const YSize size : {opened, minimal})
+    for (const bool folded : {true, false})
     {
-        Plugin->GetEditor()->SetSize(size.x, size.y);
+        SCOPED_TRACE(folded ? "folded" : "unfolded");
+        Plugin->CollapsedRightPanel = folded;
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        YControl* top = Editor().GetControl();
         System->Pump();
+        int width = 0, height = 0;
+        Plugin->GetEditor()->GetMinimalSize(width, height);
+        const YSize minimal{width, height};
         Plugin->GetEditor()->GetSize(width, height);
-        ASSERT_EQ((YSize{width, height}), size);
-        const YBitmap* picture = System->GetWindowBitmap(top);
-        ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->GetWidth(), size.x);
-        EXPECT_EQ(picture->GetHeight(), size.y);
-        // Nothing is cut off at the window's edges; the parameters scroll above the meters.
-        std::vector<std::string> cut;
-        FindCutOff(top, {0, 0, size.x - 1, size.y - 1}, cut);
-        EXPECT_TRUE(cut.empty()) << size.x << " x " << size.y << ": " << (cut.empty() ? std::string() : cut.front());
-        YControl* parameters = top->FindControl("ParametersView");
-        YControl* meters = top->FindControl("Meters");
-        ASSERT_NE(parameters, nullptr);
-        ASSERT_NE(meters, nullptr);
-        EXPECT_LT(parameters->GetRectInWindow().y2, meters->GetRectInWindow().y1);
-        EXPECT_GE(parameters->GetRectInWindow().GetHeight(), YPluginEditor::ParametersHeight);
-        EXPECT_GE(meters->GetRectInWindow().GetHeight(), YPluginEditor::MetersHeight - 20);
-        picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
-                          YWindows::GetEditorModeName(GetParam().Mode) + "_" + std::to_string(size.x) + "x" +
-                          std::to_string(size.y) + ".png")
-                             .c_str());
+        const YSize opened{width, height};
+        EXPECT_EQ(opened, (YSize{std::max(minimal.x, int(YPluginEditor::DefaultWidth)), YPluginEditor::DefaultHeight}));
+        if (folded)
+            EXPECT_EQ(opened, (YSize{YPluginEditor::DefaultWidth, YPluginEditor::DefaultHeight}));
+        EXPECT_LE(opened.x, 1366);
+        EXPECT_LE(opened.y + hostFrame, 768 - 40);
+        EXPECT_LE(minimal.y, opened.y);
+
+        for (const YSize size : {opened, minimal})
+        {
+            Plugin->GetEditor()->SetSize(size.x, size.y);
+            System->Pump();
+            Plugin->GetEditor()->GetSize(width, height);
+            ASSERT_EQ((YSize{width, height}), size);
+            const YBitmap* picture = System->GetWindowBitmap(top);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->GetWidth(), size.x);
+            EXPECT_EQ(picture->GetHeight(), size.y);
+            // Nothing is cut off at the window's edges; the parameters scroll beside the meters.
+            std::vector<std::string> cut;
+            FindCutOff(top, {0, 0, size.x - 1, size.y - 1}, cut);
+            EXPECT_TRUE(cut.empty()) << size.x << " x " << size.y << ": "
+                                     << (cut.empty() ? std::string() : cut.front());
+            YControl* parameters = top->FindControl("ParametersView");
+            YControl* meters = top->FindControl("Meters");
+            ASSERT_NE(parameters, nullptr);
+            ASSERT_NE(meters, nullptr);
+            EXPECT_GE(parameters->GetRectInWindow().GetHeight(), YPluginEditor::ParametersHeight);
+            EXPECT_EQ(meters->IsVisible(), !folded);
+            if (!folded)
+            {
+                EXPECT_LT(parameters->GetRectInWindow().x2, meters->GetRectInWindow().x1);
+                EXPECT_GE(meters->GetRectInWindow().GetHeight(), YPluginEditor::MetersHeight - 20);
+            }
+            picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                              YWindows::GetEditorModeName(GetParam().Mode) + (folded ? "_folded_" : "_") +
+                              std::to_string(size.x) + "x" + std::to_string(size.y) + ".png")
+                                 .c_str());
+        }
+        Plugin->CloseEditor();
+        Plugin->DestroyEditor();
     }
-    Plugin->CloseEditor();
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
+TEST_P(YPluginEditorPictureTest, TheRightPanelFoldedAndUnfoldedInTheSplitterAndInARow)
+{
+    // Pictures at the default size: the right panel folded and unfolded, in the splitter's two
+    // columns and in a row. Unfolded, the meters stand upright at the right of the parameters,
+    // the modulation panel below them; folded, the parameters take the width.
+    UseLook();
+    for (const bool splitter : {true, false})
+        for (const bool folded : {true, false})
+        {
+            SCOPED_TRACE(std::string(splitter ? "splitter" : "row") + (folded ? " folded" : " unfolded"));
+            Plugin->UseLeftRightSplitter = splitter;
+            Plugin->CollapsedRightPanel = folded;
+            ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+            YControl* top = Editor().GetControl();
+            System->Pump();
+            const YBitmap* picture = System->GetWindowBitmap(top);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->GetHeight(), YPluginEditor::DefaultHeight);
+            std::vector<std::string> cut;
+            FindCutOff(top, {0, 0, picture->GetWidth() - 1, picture->GetHeight() - 1}, cut);
+            EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+            const YRect left = top->FindControl("LeftPanel")->GetRectInWindow();
+            const YRect right = top->FindControl("RightPanel")->GetRectInWindow();
+            EXPECT_LT(left.x2, right.x1);
+            EXPECT_EQ(top->FindControl("Meters")->IsVisible(), !folded);
+            if (!folded)
+            {
+                const YRect meters = top->FindControl("Meters")->GetRectInWindow();
+                const YRect modulation = top->FindControl("MultiLFOContainer")->GetRectInWindow();
+                EXPECT_LT(meters.y2, modulation.y1);
+                EXPECT_GE(meters.GetHeight(), YPluginEditor::MetersHeight - 20);
+            }
+            picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_" + GetParam().Style + "_" +
+                              YWindows::GetEditorModeName(GetParam().Mode) + (splitter ? "_splitter" : "_row") +
+                              (folded ? "_folded" : "_unfolded") + ".png")
+                                 .c_str());
+            Plugin->CloseEditor();
+            Plugin->DestroyEditor();
+        }
+    Plugin->UseLeftRightSplitter = true;
     YWindows::EditorMode = YEditorMode::Buttons;
 }
 
@@ -1151,4 +1213,143 @@ TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEdito
     ASSERT_TRUE(Plugin->RecreateEditor());
     EXPECT_TRUE(top->FindControl("ActivePresets")->GetFlag(YFlagVisible));
     EXPECT_FALSE(top->FindControl("ActivePresetsEditor")->GetFlag(YFlagVisible));
+}
+
+namespace
+{
+// The right panel of the editor's tree.
+YCollapsableContainer* RightPanelOf(YControl* top)
+{
+    return dynamic_cast<YCollapsableContainer*>(top->FindControl("RightPanel"));
+}
+
+// A click on the right panel's fold button, as the user makes it; posted events delivered.
+void ClickFoldButton(YWindowSystemOffscreen& system, YControl* top)
+{
+    YCollapsableContainer* right = RightPanelOf(top);
+    ASSERT_NE(right, nullptr);
+    const YRect rect = right->GetButton()->GetRectInWindow();
+    ASSERT_FALSE(rect.IsEmpty());
+    const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+    system.InjectMouse(top, YMsgLeftDown, x, y);
+    system.InjectMouse(top, YMsgLeftUp, x, y);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    system.Pump();
+}
+
+std::vector<char> SavedState(YAudioPlugin& plugin)
+{
+    YMemoryStream stream;
+    plugin.SaveState(stream);
+    const char* data = static_cast<const char*>(stream.GetBuffer().GetData());
+    return std::vector<char>(data, data + stream.GetSize());
+}
+} // namespace
+
+TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravelsWithTheStoredState)
+{
+    // In the splitter's two columns and in a row without it: the product opens with the right
+    // panel folded; a click unfolds it beside the parameters and grows the window, another folds
+    // it and gives the width back. The state stored meanwhile opens another instance's editor so.
+    for (const bool splitter : {true, false})
+    {
+        SCOPED_TRACE(splitter ? "splitter" : "row");
+        Plugin = MakeProductPlugin(44100.0);
+        Plugin->SetHostAdapter(&Host);
+        Plugin->UseLeftRightSplitter = splitter;
+        EXPECT_TRUE(Plugin->CollapsedRightPanel);
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        YControl* top = Editor().GetControl();
+        System->Pump();
+        YCollapsableContainer* right = RightPanelOf(top);
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(top->FindControl("LeftRightSplitter") != nullptr, splitter);
+        YControl* meters = top->FindControl("Meters");
+        YControl* modulation = top->FindControl("MultiLFOContainer");
+        ASSERT_NE(meters, nullptr);
+        ASSERT_NE(modulation, nullptr);
+        // Folded: the parameters' groups side by side, the meters and the modulation hidden.
+        EXPECT_TRUE(right->IsFolded());
+        EXPECT_FALSE(meters->IsVisible());
+        EXPECT_FALSE(modulation->IsVisible());
+        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 2);
+        const std::vector<YControl*>& groups = Editor().GetParameters()->GetChildren();
+        ASSERT_GE(groups.size(), 3u);
+        EXPECT_EQ(groups[1]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y1);
+        EXPECT_GT(groups[1]->GetRectInWindow().x1, groups[0]->GetRectInWindow().x2);
+        EXPECT_GT(groups[2]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y2);
+        const YSize folded = top->GetSize();
+        EXPECT_EQ(folded, (YSize{std::max(top->GetMinimalSize().x, int(YPluginEditor::DefaultWidth)),
+                                 YPluginEditor::DefaultHeight}));
+        const std::vector<char> foldedState = SavedState(*Plugin);
+
+        // Unfolded: beside the parameters, the meters upright; the host hears the new size.
+        Host.Sizes.clear();
+        ClickFoldButton(*System, top);
+        EXPECT_FALSE(Plugin->CollapsedRightPanel);
+        right = RightPanelOf(top);
+        EXPECT_FALSE(right->IsFolded());
+        ASSERT_TRUE(meters->IsVisible());
+        EXPECT_TRUE(modulation->IsVisible());
+        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 1);
+        // The groups one below the other, in their order.
+        std::vector<YRect> stacked;
+        for (YControl* group : Editor().GetParameters()->GetChildren())
+            stacked.push_back(group->GetRectInWindow());
+        ASSERT_GE(stacked.size(), 3u);
+        for (size_t i = 1; i < stacked.size(); ++i)
+            EXPECT_GT(stacked[i].y1, stacked[i - 1].y2) << i;
+        const YRect parameters = top->FindControl("ParametersView")->GetRectInWindow();
+        EXPECT_LT(parameters.x2, meters->GetRectInWindow().x1);
+        EXPECT_LT(parameters.x2, modulation->GetRectInWindow().x1);
+        EXPECT_GE(meters->GetRectInWindow().GetHeight(), YPluginEditor::MetersHeight - 20);
+        const YSize unfolded = top->GetSize();
+        EXPECT_GE(unfolded.x, folded.x);
+        EXPECT_EQ(unfolded.y, folded.y);
+        EXPECT_GE(unfolded.x, top->GetMinimalSize().x);
+        if (!(unfolded == folded))
+        {
+            ASSERT_FALSE(Host.Sizes.empty());
+            EXPECT_EQ(Host.Sizes.back(), std::make_pair(unfolded.x, unfolded.y));
+        }
+        int width = 0, height = 0;
+        Plugin->GetEditor()->GetSize(width, height);
+        EXPECT_EQ((YSize{width, height}), unfolded);
+        EXPECT_NE(StateText(*Plugin).find("CollapsedRightPanel=\"0\""), std::string::npos);
+        const std::vector<char> unfoldedState = SavedState(*Plugin);
+        // A rebuild keeps it unfolded.
+        ASSERT_TRUE(Plugin->RecreateEditor());
+        System->Pump();
+        EXPECT_FALSE(RightPanelOf(top)->IsFolded());
+        EXPECT_TRUE(top->FindControl("Meters")->IsVisible());
+
+        // Folded again: the window gives back what it grew by; the state holds no attribute.
+        Host.Sizes.clear();
+        ClickFoldButton(*System, top);
+        EXPECT_TRUE(Plugin->CollapsedRightPanel);
+        EXPECT_TRUE(RightPanelOf(top)->IsFolded());
+        EXPECT_FALSE(top->FindControl("Meters")->IsVisible());
+        EXPECT_EQ(top->GetSize(), folded);
+        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 2);
+        EXPECT_EQ(StateText(*Plugin).find("CollapsedRightPanel"), std::string::npos);
+        Plugin->CloseEditor();
+
+        // The stored states open another instance's editor folded or unfolded.
+        for (const auto& [state, wantFolded] :
+             {std::pair<const std::vector<char>&, bool>{unfoldedState, false}, {foldedState, true}})
+        {
+            auto other = MakeProductPlugin(44100.0);
+            other->UseLeftRightSplitter = splitter;
+            other->CollapsedRightPanel = !wantFolded;
+            ASSERT_TRUE(other->LoadState(state.data(), int64_t(state.size())));
+            EXPECT_EQ(other->CollapsedRightPanel, wantFolded);
+            ASSERT_TRUE(other->OpenEditor(nullptr));
+            YControl* otherTop = static_cast<YPluginEditor*>(other->GetEditor())->GetControl();
+            System->Pump();
+            EXPECT_EQ(RightPanelOf(otherTop)->IsFolded(), wantFolded);
+            EXPECT_EQ(otherTop->FindControl("Meters")->IsVisible(), !wantFolded);
+            other->CloseEditor();
+        }
+        Plugin.reset();
+    }
 }

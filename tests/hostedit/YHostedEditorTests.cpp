@@ -153,6 +153,9 @@ struct Layout
     YRect Gain;    // the Gain control in window coordinates
     // Buttons of the toolbar by name, in window coordinates.
     std::vector<std::pair<std::string, YRect>> Toolbar;
+    YRect Fold;           // the right panel's fold button, the panel folded as the product opens
+    YSize Unfolded{0, 0}; // the size the editor takes when a click unfolds the panel
+    YRect Refold;         // the fold button then
 };
 
 Layout MeasureEditor()
@@ -184,6 +187,18 @@ Layout MeasureEditor()
             for (const char* name : {"ChannelMode", "MIDI", "Morph", "AGC"})
                 if (YControl* button = editor.GetControl()->FindControl(name))
                     layout.Toolbar.emplace_back(name, button->GetRectInWindow());
+            YControl* top = editor.GetControl();
+            if (YControl* right = top->FindControl("RightPanel"))
+                if (YControl* fold = right->FindControl("Collapse"))
+                {
+                    layout.Fold = fold->GetRectInWindow();
+                    const int x = (layout.Fold.x1 + layout.Fold.x2) / 2, y = (layout.Fold.y1 + layout.Fold.y2) / 2;
+                    offscreen->InjectMouse(top, YMsgLeftDown, x, y);
+                    offscreen->InjectMouse(top, YMsgLeftUp, x, y);
+                    offscreen->Pump();
+                    layout.Unfolded = top->GetSize();
+                    layout.Refold = fold->GetRectInWindow();
+                }
             plugin->CloseEditor();
         }
     }
@@ -425,6 +440,98 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
             EXPECT_EQ(frame->Requests, std::vector<YSize>{c.Taken});
         ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == c.Taken; }));
     }
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    frame->release();
+}
+
+namespace
+{
+// A host's frame that records the sizes the view asks for, from whichever thread asks, and gives
+// them to the view at once.
+class RecordingPlugFrame : public YVST3Object<vst3::IPlugFrame>
+{
+public:
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Requests.push_back({size->right - size->left, size->bottom - size->top});
+        }
+        view->onSize(size);
+        return vst3::kResultOk;
+    }
+    YSize LastRequest()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        return Requests.empty() ? YSize{0, 0} : Requests.back();
+    }
+
+private:
+    std::mutex Lock;
+    std::vector<YSize> Requests;
+};
+
+// The size a new instance's view opens with after the host gave it the state.
+YSize OpenedSizeWithState(const std::shared_ptr<YVST3PluginModule>& module, const std::vector<std::uint8_t>& state)
+{
+    auto instance = std::make_unique<YVST3PluginLoader>(module);
+    EXPECT_EQ(instance->SetState(state), vst3::kResultOk);
+    instance->Prepare(48000.0, 512);
+    vst3::IPlugView* view = instance->GetController()->createView("editor");
+    EXPECT_NE(view, nullptr);
+    if (view == nullptr)
+        return {0, 0};
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    return {size.right - size.left, size.bottom - size.top};
+}
+} // namespace
+
+TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsStateKeepsIt)
+{
+    // The product opens with the right panel folded; a click on its button unfolds it, the view
+    // asks the host for the wider size, and a project stored now opens unfolded; folded again, the
+    // host hears of the narrower size and the project opens folded.
+    const Layout& layout = EditorLayout();
+    ASSERT_FALSE(layout.Fold.IsEmpty());
+    ASSERT_GT(layout.Unfolded.x, layout.Size.x);
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IPlugView* view = instance->GetController()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+    ASSERT_EQ((YSize{size.right, size.bottom}), layout.Size);
+    HostWindow host(size.right, size.bottom);
+    auto* frame = new RecordingPlugFrame;
+    ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+
+    const auto click = [&](const YRect& button)
+    { ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(button) + " click 1"), 0); };
+    click(layout.Fold);
+    // A screen narrower than the unfolded editor holds it at the screen's width.
+    const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
+    const YSize unfolded{std::min(layout.Unfolded.x, screen), layout.Unfolded.y};
+    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest().x > layout.Size.x; }));
+    vst3::ViewRect got{};
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            EXPECT_EQ(view->getSize(&got), vst3::kResultOk);
+            return YSize{got.right, got.bottom} == unfolded;
+        }));
+    EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), unfolded);
+
+    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == unfolded; }));
+    click(layout.Refold);
+    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest() == layout.Size; }));
+    EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), layout.Size);
+
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);

@@ -172,13 +172,24 @@ TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
     ASSERT_TRUE(Plugin->OpenEditor(reinterpret_cast<void*>(HostWindow)));
     YControl* main = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
     ServeUntil([&] { return System->IsVisible(main); });
-
     // The host's window takes the editor's size, as a host does, so that the whole editor shows.
-    int editorWidth = 0, editorHeight = 0;
-    Plugin->GetEditor()->GetSize(editorWidth, editorHeight);
-    ASSERT_GT(editorWidth, 0);
-    XResizeWindow(Host11, HostWindow, unsigned(editorWidth), unsigned(editorHeight));
-    XSync(Host11, False);
+    const auto fitHostWindow = [&]
+    {
+        int editorWidth = 0, editorHeight = 0;
+        Plugin->GetEditor()->GetSize(editorWidth, editorHeight);
+        ASSERT_GT(editorWidth, 0);
+        XResizeWindow(Host11, HostWindow, unsigned(editorWidth), unsigned(editorHeight));
+        XSync(Host11, False);
+    };
+    fitHostWindow();
+    // The product opens with its right panel folded: a click on its button unfolds it, and the
+    // host's window takes the wider editor.
+    ASSERT_TRUE(Plugin->CollapsedRightPanel);
+    YControl* fold = main->FindControl("RightPanel")->FindControl("Collapse");
+    ASSERT_NE(fold, nullptr);
+    Click(main, fold->GetRectInWindow());
+    ServeUntil([&] { return !Plugin->CollapsedRightPanel; });
+    fitHostWindow();
 
     // The modulator's editor, opened by a click on the modulator's button in the plug-in's editor.
     YLFO& lfo = (*Plugin->GetModulators())[0];
