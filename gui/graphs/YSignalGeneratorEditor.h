@@ -95,6 +95,11 @@ public:
     // Fired after a shape operation of the advanced settings changed (the sender is its control).
     YNotifyEvent AdvancedChanged;
     YEvent<YOnBarChangedParams> StepValueChanged;
+    // A step drawn with a shape selected in the step-sequencer window (item: the step).
+    YEvent<YOnBarChangedParams> StepTypeChanged;
+    // A harmonic of the advanced settings changed its level or its phase (item: the harmonic).
+    YEvent<YOnBarChangedParams> ShapeHarmonicLevelChanged;
+    YEvent<YOnBarChangedParams> ShapeHarmonicPhaseChanged;
     YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
     YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
 
