@@ -523,8 +523,8 @@ void YSignalGeneratorEditor::OpenAdvancedSettings()
 
 void YSignalGeneratorEditor::OnAdvancedHarmonicChange(YOnNotifyParams* params)
 {
-    const int tag = AdvancedWindow != nullptr ? AdvancedWindow->GetHarmonicTag(static_cast<YControl*>(params->sender))
-                                              : -1;
+    const int tag =
+        AdvancedWindow != nullptr ? AdvancedWindow->GetHarmonicTag(static_cast<YControl*>(params->sender)) : -1;
     if (tag < 0)
         return;
     YOnBarChangedParams item;

@@ -219,8 +219,7 @@ void YStepSequencerEditor::PaintGraph(YGraphEditor& editor, YDrawer& drawer)
         WavePoints.Append({double(column), editor.ViewToPixelY((value + 1) / 2)});
     }
     const double span = Graph.Maximum - Graph.Minimum;
-    const int base =
-        int(std::lround(editor.ViewToPixelY(span != 0 ? (Graph.DefaultValue - Graph.Minimum) / span : 0)));
+    const int base = int(std::lround(editor.ViewToPixelY(span != 0 ? (Graph.DefaultValue - Graph.Minimum) / span : 0)));
     const YColor color = Graph.GetColor(editor, drawer);
     const YColor fill(color.R, color.G, color.B, uint8_t(((color.A + 1) * 100) >> 8));
     drawer.PaintHorizontalGraph(WavePoints, base, fill, YColorOp::Alphablend, YPoint(0, 0));
@@ -367,6 +366,7 @@ YSignalGeneratorStepSequencerEditor::YSignalGeneratorStepSequencerEditor(YSignal
     SetHelp(YTranslateMessage(
         "<name>Signal generator step sequencer editor</name> controls the step sequencer shape. There can be many "
         "steps, each with its own value and its own shape. Rectangular steps sound rough when they modulate "
-        "something; the <ref>Smoothness</ref> amount of the signal generator smooths them at a small cost of "
+        "something; the <reference>Smoothness</reference> amount of the signal generator smooths them at a small cost "
+        "of "
         "processing power, which is negligible unless the generator's parameters are modulated."));
 }

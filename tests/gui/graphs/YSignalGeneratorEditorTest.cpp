@@ -401,3 +401,27 @@ TEST_F(YGuiTest, GeneratorAdvancedHarmonicsFireTheirLevelOrPhaseEvent)
     window.Editor->InvalidateStepSequencerEditor();
     window.Editor->InvalidateHarmonicsGeneratorEditor();
 }
+
+TEST_F(YGuiTest, GeneratorHarmonicsWindowExplainsItsPanelsAndControls)
+{
+    YGeneratorWindow window(System);
+    window.Editor->OpenHarmonicsGenerator();
+    YSignalGeneratorHarmonicsWindow* harmonics = window.Editor->GetHarmonicsWindow();
+    ASSERT_NE(harmonics, nullptr);
+    EXPECT_EQ(harmonics->GetHelp().Find("<name>Harmonics generator</name>"), 0);
+    struct Case
+    {
+        const char* Id;
+        const char* Heading;
+    };
+    for (const Case& c :
+         {Case{"Generator", "Generator panel"}, Case{"PostProcessor", "Post-processor panel"},
+          Case{"Harmonicity", "Harmonicity"}, Case{"Slope", "Slope"}, Case{"Fullness", "Fullness"},
+          Case{"FundamentalMinimum", "Fundamental"}, Case{"NewSeed", "Random seed button"}, Case{"Sharpen", "Sharpen"},
+          Case{"Noise", "Noise"}, Case{"Clean", "Clean"}, Case{"Compress", "Compress"}, Case{"Harmonize", "Harmonize"}})
+    {
+        YControl* control = harmonics->FindControl(c.Id);
+        ASSERT_NE(control, nullptr) << c.Id;
+        EXPECT_EQ(control->GetHelp().Find(YString("<name>") + c.Heading + "</name>"), 0) << c.Id;
+    }
+}
