@@ -4,9 +4,11 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/standard/YMenu.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -292,4 +294,22 @@ TEST_F(YGuiTest, EnvelopeGraphLendsItsGridToTheEditorOnlyWhileItIsShown)
     EXPECT_EQ(window.Editor->DataLock, nullptr);
     window.Window.Invalidate();
     System->Pump();
+}
+
+TEST_F(YGuiTest, EnvelopeGraphDocumentsItsMenu)
+{
+    YGraphEditorTestWindow window(System, 401, 201);
+    YEnvelope envelope(0, 1, 0, 1);
+    EnvelopeOf(envelope, {YEnvelopePoint(0, 0), YEnvelopePoint(0.5, 0.5), YEnvelopePoint(1, 1)});
+    YEnvelopeGraph graph;
+    graph.SetEnvelope(&envelope, false);
+    window.Editor->AddGraph(&graph, true);
+    std::filesystem::create_directories(Folder / "images");
+    YDocumentationContext context(YString::InitCopy((Folder / "images").c_str()));
+    graph.GenerateDoc(*window.Editor, context);
+    // The page is the menu's, with its picture.
+    EXPECT_GE(context.Page.Find("<h1>Envelope graph menu</h1>"), 0) << context.Page.ToStdString();
+    EXPECT_TRUE(std::filesystem::exists(Folder / "images" / "EnvelopeMenu.png"));
+    EXPECT_EQ(envelope.GetCount(), 3);
+    window.Editor->RemoveAllGraphs(false);
 }
