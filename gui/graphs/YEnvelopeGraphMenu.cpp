@@ -8,6 +8,7 @@
 #include "gui/graphs/YGraphText.h"
 #include "gui/graphs/YPointTypeIcons.h"
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButtonWithInfo.h"
@@ -185,7 +186,10 @@ void YEnvelopeGraphMenu::ExecuteMenu()
 {
     try
     {
-        MoveWindow(Mouse.x, Mouse.y);
+        // At the pointer on the screen (the click's position is the graph editor's).
+        YWindows* windows = YWindows::Get();
+        YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+        MoveInsideScreen(system != nullptr ? system->GetMousePosition() : Mouse);
         const int result = ShowModal(Editor.GetWindow());
         if (result == InsertResult)
             Graph.InsertPointAt(Editor, Mouse.x, Mouse.y, 0);
@@ -399,6 +403,7 @@ void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
 {
     const int current = axis == 0 ? Envelope.OverrideUnitsX : Envelope.OverrideUnitsY;
     YMenu units(nullptr, "SnapUnits");
+    units.SetText(YTranslateMessage("Grid units"), units.GetCaptionType());
     const auto check = [current](int id) { return int(id == current ? YStdIcon::CheckBoxOn : YStdIcon::CheckBoxOff); };
     units.AddItem(std::make_unique<YMenuItem>(YTranslateMessage("Disable"), check(0), 0));
     for (int n = 3; n <= 16; ++n)
