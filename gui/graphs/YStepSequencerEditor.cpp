@@ -226,6 +226,13 @@ void YStepSequencerEditor::PaintGraph(YGraphEditor& editor, YDrawer& drawer)
     drawer.PaintHorizontalPolyLine(WavePoints, YPen{color, YColorOp::Alphablend, 1}, YPoint(0, 0));
 }
 
+void YStepSequencerEditor::ComputeRects()
+{
+    YWindow::ComputeRects();
+    if (Generator != nullptr)
+        ActualiseAxis();
+}
+
 void YStepSequencerEditor::OnTypeClick(YOnClickParams*)
 {
     Invalidate();

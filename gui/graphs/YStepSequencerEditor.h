@@ -66,6 +66,8 @@ public:
     const YBitmap* GetTypePicture(int type) const;
     // Paints the graph area: the bars, or with a generator the wave of its steps.
     virtual void PaintGraph(YGraphEditor& editor, YDrawer& drawer);
+    // With a generator, a new layout also follows its settings (after an automation change).
+    void ComputeRects() override;
 
 private:
     // The bars, painted by the editor.

@@ -425,3 +425,21 @@ TEST_F(YGuiTest, GeneratorHarmonicsWindowExplainsItsPanelsAndControls)
         EXPECT_EQ(control->GetHelp().Find(YString("<name>") + c.Heading + "</name>"), 0) << c.Id;
     }
 }
+
+TEST_F(YGuiTest, AnOpenStepWindowFollowsAnAutomatedStepCountWhenRelaidOut)
+{
+    YGeneratorWindow window(System);
+    window.Generator.StepItemCount = 8;
+    window.Editor->OpenStepSequencer();
+    YStepSequencerEditor* steps = window.Editor->GetStepSequencerWindow();
+    ASSERT_NE(steps, nullptr);
+    System->Pump();
+    auto* axis = dynamic_cast<YAxisRendererList*>(steps->GetGraphEditor()->XRenderer);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetCount(), 8);
+    // An automation change of the count, then the hook the automation calls.
+    window.Generator.StepItemCount = 5;
+    window.Editor->InvalidateStepSequencerEditor();
+    System->Pump();
+    EXPECT_EQ(axis->GetCount(), 5);
+}
