@@ -118,3 +118,12 @@ void YEnvelopeEditor::OnCancel(YOnClickParams*)
 {
     Restore();
 }
+
+YSignalGeneratorEnvelopeEditor::YSignalGeneratorEnvelopeEditor(YEnvelope& envelope)
+    : YEnvelopeEditor("SignalGenerator_EnvelopeEditor", YTranslateMessage("Edit signal shape"), envelope)
+{
+    SetHelp(YTranslateMessage("<name>Signal generator custom shape editor</name> controls the custom shape. You can "
+                              "edit virtual any shape you can imagine and then blend it with the standard shapes, "
+                              "step sequencer etc."));
+    GetPresets().YPresetManagerT<YEnvelopePresetBase>::Attach(&GetGraph(), PresetName, this);
+}

@@ -62,3 +62,13 @@ private:
     YControl* Cancel = nullptr;
     YEnvelopeGraphPresetManager Presets;
 };
+
+// The custom shape of a signal generator: an envelope editor window of its own name, caption and
+// help whose presets are kept apart ("YSignalGeneratorCustomShape").
+class YSignalGeneratorEnvelopeEditor : public YEnvelopeEditor
+{
+public:
+    static constexpr const char* PresetName = "YSignalGeneratorCustomShape";
+
+    explicit YSignalGeneratorEnvelopeEditor(YEnvelope& envelope);
+};

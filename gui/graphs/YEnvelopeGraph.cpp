@@ -124,6 +124,41 @@ void YEnvelopeGraph::ComputeTransform(YGraphEditor& editor)
 void YEnvelopeGraph::UpdateTransform(YGraphEditor& editor)
 {
     ComputeTransform(editor);
+    UpdateGridOverrides(editor);
+}
+
+void YEnvelopeGraph::UpdateGridOverrides(YGraphEditor& editor)
+{
+    if (editor.DataLock == nullptr)
+        editor.DataLock = &OwnLock;
+    YLockGuard hold(editor.DataLock);
+    const auto apply = [](YAxisRendererList& units, YAxisRenderer*& renderer, int count)
+    {
+        if (count >= 3 && count <= 100)
+        {
+            units.AddIntegerItems(1, count, 1);
+            renderer = &units;
+        }
+        else
+            renderer = nullptr;
+    };
+    apply(XUnits, editor.XOverrideRenderer, Envelope != nullptr ? Envelope->OverrideUnitsX : 0);
+    apply(YUnits, editor.YOverrideRenderer, Envelope != nullptr ? Envelope->OverrideUnitsY : 0);
+}
+
+void YEnvelopeGraph::Detach(YGraphEditor& editor)
+{
+    if (editor.XOverrideRenderer == &XUnits)
+        editor.XOverrideRenderer = nullptr;
+    if (editor.YOverrideRenderer == &YUnits)
+        editor.YOverrideRenderer = nullptr;
+    if (editor.DataLock == &OwnLock)
+        editor.DataLock = nullptr;
+}
+
+int YEnvelopeGraph::SnapPixelX(YGraphEditor& editor, int px) const
+{
+    return EnvelopeRound(XToPixel(PixelToX(editor, px, true)));
 }
 
 double YEnvelopeGraph::PixelToX(YGraphEditor& editor, double px, bool snap) const
@@ -437,8 +472,8 @@ void YEnvelopeGraph::SweptColumns(YGraphEditor& editor, int x, int previousX, in
     }
     if (snap)
     {
-        from = EnvelopeRound(XToPixel(PixelToX(editor, from, true))) - 1;
-        to = EnvelopeRound(XToPixel(PixelToX(editor, to, true))) + 1;
+        from = SnapPixelX(editor, from) - 1;
+        to = SnapPixelX(editor, to) + 1;
     }
     const int low = EnvelopeRound(XToPixel(Envelope->MinX)), high = EnvelopeRound(XToPixel(Envelope->MaxX));
     from = std::clamp(from, low, high);
@@ -971,9 +1006,12 @@ void YEnvelopeGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
 
     // A copy of the envelope, taken under the lock; everything below works on it.
     YEnvelope copy;
+    int segment = -1;
     {
         Guard hold(Lock);
         copy.CopyFrom(*Envelope);
+        if (GetFlag(Dragging) && EditMode == SegmentDrag)
+            segment = IndexOf(PointA);
     }
     if (copy.GetCount() == 0)
         return;
@@ -1087,28 +1125,47 @@ void YEnvelopeGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
     if (!GetFlag(Dragging))
         return;
     YString text;
+    const auto valid = [&copy](int index) { return index >= 0 && index < copy.GetCount(); };
     if (EditMode == BandSelect)
     {
-        const double first[2] = {bx0, by1}, second[2] = {bx1, by0};
-        text = editor.Readout(editor, first);
-        text += ", ";
-        text += editor.Readout(editor, second);
+        editor.DrawSelection(
+            drawer, {int(XToPixel(Band[0])), int(YToPixel(Band[1])), int(XToPixel(Band[2])), int(YToPixel(Band[3]))},
+            drawer.GetStdColor(YStdColor::Green));
+        const auto corner = [this, &editor](double x, double y)
+        {
+            return editor.XFormatter(editor, editor.ViewToValueX(editor.PixelToViewX(XToPixel(x)))) + ", " +
+                   editor.YFormatter(editor, editor.ViewToValueY(editor.PixelToViewY(YToPixel(y))));
+        };
+        text = corner(Band[0], Band[1]) + "\n" + corner(Band[2], Band[3]);
     }
-    else if ((EditMode == MovePoint || EditMode == MoveSelection) && Edited >= 0 && Edited < copy.GetCount())
-    {
-        const double xRange = copy.MaxX - copy.MinX, yRange = copy.MaxY - copy.MinY;
-        const double point[2] = {editor.XRange.Minimum + (editor.XRange.Maximum - editor.XRange.Minimum) *
-                                                             (xRange != 0 ? (copy[Edited].x - copy.MinX) / xRange : 0),
-                                 editor.YRange.Minimum + (editor.YRange.Maximum - editor.YRange.Minimum) *
-                                                             (yRange != 0 ? (copy[Edited].y - copy.MinY) / yRange : 0)};
-        text = editor.Readout(editor, point);
-    }
-    else if (EditMode == CurvatureDrag && Edited >= 0 && Edited < copy.GetCount())
+    else if ((EditMode == MovePoint || EditMode == MoveSelection) && valid(Edited))
+        text = PointReadout(editor, copy[Edited], Edited);
+    else if (EditMode == SegmentDrag && valid(segment) && valid(segment + 1))
+        text = "A = " + PointReadout(editor, copy[segment], segment) +
+               "\nB = " + PointReadout(editor, copy[segment + 1], segment + 1);
+    else if (EditMode == CurvatureDrag && valid(Edited))
         text = copy[Edited].GetCurvatureText();
-    else if ((EditMode == SmoothLeftDrag || EditMode == SmoothRightDrag) && Edited >= 0 && Edited < copy.GetCount())
+    else if ((EditMode == SmoothLeftDrag || EditMode == SmoothRightDrag) && valid(Edited))
         text = FormatPercents(EditMode == SmoothLeftDrag ? copy[Edited].SmoothX1 : copy[Edited].SmoothX2);
     if (!text.IsEmpty())
         editor.SetStatusText(text, YColor(255, 255, 255, 0));
+}
+
+YString YEnvelopeGraph::PointReadout(YGraphEditor& editor, const YEnvelopePoint& point, int index)
+{
+    if (PointText)
+        return PointText(*this, point, index);
+    const double at[2] = {editor.ViewToValueX(editor.PixelToViewX(XToPixel(point.x))),
+                          editor.ViewToValueY(editor.PixelToViewY(YToPixel(point.y)))};
+    return editor.Readout(editor, at);
+}
+
+void YEnvelopeGraph::GenerateDoc(YGraphEditor& editor, YDocumentationContext& context)
+{
+    std::vector<YEnvelopePoint*> list;
+    CollectSelection(list);
+    YEnvelopeGraphMenu menu(editor, *this, {0, 0}, list, true);
+    menu.WriteDocumentation(context);
 }
 
 namespace

@@ -2,19 +2,23 @@
 // fill, the points, the curvature handles and the smoothing handles. Points are selected by click
 // or rubber band, moved (Shift finer), created and removed by double click, drawn and erased with
 // the middle button or Ctrl; handles are dragged; the wheel sizes smoothing; Ctrl+A and Delete
-// select and delete. The envelope belongs to a model that stores it: the graph's view state
-// carries nothing of it. Every read and write of the envelope holds Lock (the model's lock, set
+// select and delete. The envelope's unit overrides give the editor an axis of that many units,
+// whose grid the snapping follows. The envelope belongs to a model that stores it: the graph's
+// view state carries nothing of it, so an editor's stored state never replaces the model's data. Every read and write of the envelope holds Lock (the model's lock, set
 // by the owner), since the audio thread may evaluate the same envelope. Main thread.
 #pragma once
 
 #include "dsp/envelopes/YEnvelope.h"
 #include "dsp/envelopes/YEnvelopeComputer.h"
+#include "foundation/threads/YLock.h"
 #include "graphics/drawing/YDrawer.h"
+#include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YGraph.h"
 #include "presets/managers/YEnvelopePresetBase.h"
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class YContent;
@@ -59,11 +63,18 @@ public:
 
     // The envelope's range.
     void GetRange(double& xMinimum, double& xMaximum, double& yMinimum, double& yMaximum) override;
+    // The transform, then the grid overrides.
     void UpdateTransform(YGraphEditor& editor) override;
+    // The envelope's unit counts from 3 to 100 become the editor's X and Y axes of 1 .. N (their
+    // grid is the snapping grid); any other count gives the editor back its own axis.
+    void UpdateGridOverrides(YGraphEditor& editor);
+    void Detach(YGraphEditor& editor) override;
     void Paint(YGraphEditor& editor, YDrawer& drawer) override;
     int OnMessage(YGraphEditor& editor, YWindowMessage& message) override;
     int GetCursor(YGraphEditor& editor, const YSize& point, const YWindowMessage* message) override;
     void GenerateHelp(YXmlItem& help) override;
+    // The page of the context menu, built for the selected points (all when none is).
+    void GenerateDoc(YGraphEditor& editor, YDocumentationContext& context) override;
 
     // The picture of a preset's row: the preset's curve, read into the graph's current range,
     // on a 48 x 48 (scaled by the control's style) field of the control's blue, transparent
@@ -83,6 +94,8 @@ public:
     double YToPixel(double y) const { return (y + YOffset) * YScale + Bottom; }
     double PixelToX(YGraphEditor& editor, double px, bool snap) const;
     double PixelToY(YGraphEditor& editor, double py, bool snap) const;
+    // The pixel x of the X grid position nearest to a column.
+    int SnapPixelX(YGraphEditor& editor, int px) const;
 
     // Hit tests at a position in control coordinates (-1: nothing).
     int HitPoint(int x, int y);
@@ -112,6 +125,8 @@ public:
     int32_t StepCount = -1;
     float StepValues[32] = {};
     YSynchronizer* Lock = nullptr; // the model's lock guarding the envelope; none for a private one
+    // The text of a point in the status text while it is dragged; none: the editor's readout.
+    std::function<YString(YEnvelopeGraph& graph, const YEnvelopePoint& point, int index)> PointText;
     YNotifyEvent OnChange;
     YNotifyEvent OnEdit;
 
@@ -141,6 +156,8 @@ private:
     void DragSegment(YGraphEditor& editor, int x, int y, bool fine);
     void SweptColumns(YGraphEditor& editor, int x, int previousX, int& from, int& to, bool snap);
     int IndexOf(const YEnvelopePoint* point) const;
+    // The status text of a point of the painted copy.
+    YString PointReadout(YGraphEditor& editor, const YEnvelopePoint& point, int index);
 
     YEnvelope* Envelope;
     YEnvelopeComputer Computer;
@@ -153,5 +170,7 @@ private:
     YSize Last{0, 0};
     double Band[4] = {0, 0, 0, 0};
     YPointFArray FillPoints;
+    YLock OwnLock; // the editor's data lock when it has none
+    YAxisRendererList XUnits, YUnits;
     std::vector<double> Samples;
 };

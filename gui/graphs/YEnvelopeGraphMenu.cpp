@@ -8,10 +8,13 @@
 #include "gui/graphs/YGraphText.h"
 #include "gui/graphs/YPointTypeIcons.h"
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButtonWithInfo.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YMenu.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YStatic.h"
 
@@ -71,20 +74,25 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& gra
     locked->OnChange.AddHandler(this, &YEnvelopeGraphMenu::OnLockChange);
     add(locked);
     const YString snapInfo = YTranslateMessage("In snap to grid mode most operations are moved to the nearest grid.");
+    // Each snap box carries the button of its axis's grid units at its right side.
+    const auto addSnap = [&](int axis, const char* name, const char* title, uint8_t* value)
+    {
+        auto* snap =
+            new YCheckBoxWithInfo(this, name, YTranslateMessage(title), snapInfo, YLinkedValue<uint8_t>(value));
+        snap->OnChange.AddHandler(this, &YEnvelopeGraphMenu::OnGlobalChange);
+        YContent icon;
+        icon.Edit().SetStdIcon(axis == 0 ? YStdIcon::SnapHorizontal : YStdIcon::SnapVertical);
+        auto* units = new YButton(snap, axis == 0 ? "SnapX" : "SnapY", icon);
+        units->ClickEvent.AddHandler(this,
+                                     axis == 0 ? &YEnvelopeGraphMenu::OnSnapUnitsX : &YEnvelopeGraphMenu::OnSnapUnitsY);
+        (new YLayoutRight(snap))->AddControl(units);
+        SnapUnitsButtons[axis] = units;
+        add(snap);
+    };
     if (!editor.GetGridX().empty())
-    {
-        auto* snap = new YCheckBoxWithInfo(this, "SnaptogridX", YTranslateMessage("Snap to grid X"), snapInfo,
-                                           YLinkedValue<uint8_t>(&SnapX));
-        snap->OnChange.AddHandler(this, &YEnvelopeGraphMenu::OnGlobalChange);
-        add(snap);
-    }
+        addSnap(0, "SnaptogridX", "Snap to grid X", &SnapX);
     if (!editor.GetGridY().empty())
-    {
-        auto* snap = new YCheckBoxWithInfo(this, "SnaptogridY", YTranslateMessage("Snap to grid Y"), snapInfo,
-                                           YLinkedValue<uint8_t>(&SnapY));
-        snap->OnChange.AddHandler(this, &YEnvelopeGraphMenu::OnGlobalChange);
-        add(snap);
-    }
+        addSnap(1, "SnaptogridY", "Snap to grid Y", &SnapY);
     if (insertAllowed)
     {
         auto* insert =
@@ -178,7 +186,10 @@ void YEnvelopeGraphMenu::ExecuteMenu()
 {
     try
     {
-        MoveWindow(Mouse.x, Mouse.y);
+        // At the pointer on the screen (the click's position is the graph editor's).
+        YWindows* windows = YWindows::Get();
+        YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+        MoveInsideScreen(system != nullptr ? system->GetMousePosition() : Mouse);
         const int result = ShowModal(Editor.GetWindow());
         if (result == InsertResult)
             Graph.InsertPointAt(Editor, Mouse.x, Mouse.y, 0);
@@ -386,6 +397,51 @@ void YEnvelopeGraphMenu::RunStepSequencer()
 void YEnvelopeGraphMenu::OnStepSequencer(YOnClickParams*)
 {
     RunStepSequencer();
+}
+
+void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
+{
+    const int current = axis == 0 ? Envelope.OverrideUnitsX : Envelope.OverrideUnitsY;
+    YMenu units(nullptr, "SnapUnits");
+    units.SetText(YTranslateMessage("Grid units"), units.GetCaptionType());
+    const auto check = [current](int id) { return int(id == current ? YStdIcon::CheckBoxOn : YStdIcon::CheckBoxOff); };
+    units.AddItem(std::make_unique<YMenuItem>(YTranslateMessage("Disable"), check(0), 0));
+    for (int n = 3; n <= 16; ++n)
+        units.AddItem(std::make_unique<YMenuItem>(YString::FromInteger(n), check(n), n));
+    units.ShowModal(this);
+    if (units.GetResult() >= 0)
+        SetSnapUnits(axis, int(units.GetResult()));
+}
+
+void YEnvelopeGraphMenu::SetSnapUnits(int axis, int units)
+{
+    (axis == 0 ? Envelope.OverrideUnitsX : Envelope.OverrideUnitsY) = units < 3 ? 0 : units;
+    Graph.UpdateGridOverrides(Editor);
+    Editor.Invalidate();
+}
+
+void YEnvelopeGraphMenu::OnSnapUnitsX(YOnClickParams*)
+{
+    ChooseSnapUnits(0);
+}
+
+void YEnvelopeGraphMenu::OnSnapUnitsY(YOnClickParams*)
+{
+    ChooseSnapUnits(1);
+}
+
+void YEnvelopeGraphMenu::WriteDocumentation(YDocumentationContext& context)
+{
+    try
+    {
+        MoveWindow(Mouse.x, Mouse.y);
+        Show(Editor.GetWindow());
+        YDocumentation::GenerateDocumentation(this, context, YString(), -1);
+    }
+    catch (const YException&)
+    {
+    }
+    HideWindow();
 }
 
 void YEnvelopeGraphMenu::OnInsert(YOnClickParams*)

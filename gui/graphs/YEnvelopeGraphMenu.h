@@ -1,5 +1,6 @@
 // YEnvelopeGraphMenu: the envelope graph's context menu, a pop-up window built for one right
-// click. Its top part acts on the whole envelope (drawing mode, snapping, inserting a point); its
+// click. Its top part acts on the whole envelope (drawing mode, snapping and the grid's units,
+// inserting a point, the step sequencer); its
 // lower part on the listed points (lock, distribute, randomize, clear, point type, smoothing).
 // Point changes hold the graph's Lock and are then announced by posted change events whose
 // sender is the graph, never the menu: the menu is gone before they are delivered. The graph
@@ -14,6 +15,7 @@
 #include <vector>
 
 class YCheckBox;
+class YDocumentationContext;
 class YEnvelopeGraph;
 class YGraphEditor;
 class YSelector;
@@ -37,6 +39,13 @@ public:
     void SetType(int type);
     // The step-sequencer editor over the graph's steps; on Ok the envelope becomes its steps.
     void RunStepSequencer();
+    // The grid-units menu of an axis (0 X, 1 Y): "Disable" or 3 .. 16 units; a choice is stored
+    // in the envelope's override and the graph editor's grid follows it.
+    void ChooseSnapUnits(int axis);
+    // Stores a grid-units choice (below 3: none) for an axis and rebuilds the editor's grid.
+    void SetSnapUnits(int axis, int units);
+    // Shows the menu and writes its documentation page.
+    void WriteDocumentation(YDocumentationContext& context);
     // Posts the graph's change events (sender: the graph) and repaints the graph editor.
     void PostOnChange() override;
 
@@ -44,6 +53,8 @@ public:
     YControl* GetDistributeButton() const { return DistributeButton; }
     YControl* GetClearButton() const { return Clear; }
     YSelector* GetTypeSelector() const { return TypeSelector; }
+    // The grid-units buttons inside the snap boxes (null without the box).
+    YControl* GetSnapUnitsButton(int axis) const { return SnapUnitsButtons[axis != 0]; }
 
 private:
     void OnGlobalChange(YOnNotifyParams* params);
@@ -57,6 +68,8 @@ private:
     void OnInsert(YOnClickParams* params);
     void OnStepSequencer(YOnClickParams* params);
     void OnClear(YOnClickParams* params);
+    void OnSnapUnitsX(YOnClickParams* params);
+    void OnSnapUnitsY(YOnClickParams* params);
     // Runs a change of the listed points under the graph's lock, then announces it.
     template <class F>
     void ChangePoints(F change);
@@ -74,5 +87,6 @@ private:
     YControl* DistributeButton = nullptr;
     YControl* Clear = nullptr;
     YSelector* TypeSelector = nullptr;
+    YControl* SnapUnitsButtons[2] = {};
     YAlphaMask TypeIcons[12]; // the point types' pictures, drawn with the menu
 };

@@ -42,6 +42,7 @@ void YGraph::Unregister()
             return;
         if (Owner == owner)
         {
+            Detach(*owner);
             Owner = nullptr;
             delete OverlayPainter;
             OverlayPainter = nullptr;

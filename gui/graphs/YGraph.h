@@ -64,6 +64,8 @@ public:
     // The graph's view state in the editor's element "graph<index>"; true when written.
     virtual bool StoreState(YXmlItem& /*element*/) { return false; }
     virtual void LoadState(YXmlItem& /*element*/) {}
+    // Called while the graph leaves the editor: takes back what it lent the editor.
+    virtual void Detach(YGraphEditor& /*editor*/) {}
 
     // Removes the graph from its owner's list (nothing when it has none or is not listed).
     void Unregister();

@@ -105,6 +105,7 @@ void YGraphEditor::RemoveAllGraphs(bool deletePainters)
         YTreeLockGuard hold(this, true);
         for (YGraph* graph : Graphs)
         {
+            graph->Detach(*this);
             graph->Owner = nullptr;
             if (deletePainters)
                 delete graph->OverlayPainter;
@@ -619,8 +620,13 @@ void YGraphEditor::PaintSelection(YDrawer& drawer)
     const int y1 = int(std::lround(ViewToPixelY(Selection[1])));
     const int x2 = int(std::lround(ViewToPixelX(Selection[2])));
     const int y2 = int(std::lround(ViewToPixelY(Selection[3])));
-    const YRect rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    const YColor color = drawer.GetStdColor(YStdColor::Blue);
+    DrawSelection(drawer, {x1, y1, x2, y2}, drawer.GetStdColor(YStdColor::Blue));
+}
+
+void YGraphEditor::DrawSelection(YDrawer& drawer, const YRect& corners, const YColor& color)
+{
+    const YRect rect{std::min(corners.x1, corners.x2), std::min(corners.y1, corners.y2),
+                     std::max(corners.x1, corners.x2), std::max(corners.y1, corners.y2)};
     drawer.FillRectangle(rect, GraphEditorAlpha(color, 50), YColorOp::Alphablend);
     drawer.Rectangle(rect, color, YColorOp::Alphablend);
 }

@@ -94,6 +94,9 @@ public:
     // The text box near the mouse (alpha 0: the standard colour); empty hides it.
     void SetStatusText(const YString& text, const YColor& color);
     const YString& GetStatusText() const { return StatusText; }
+    // A selection rectangle between two corners (control coordinates, in any order): a faint
+    // fill and an outline in the colour.
+    void DrawSelection(YDrawer& drawer, const YRect& corners, const YColor& color);
     // Fixes the text box's position (control coordinates).
     void SetStatusPosition(int x, int y);
 

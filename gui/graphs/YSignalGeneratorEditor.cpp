@@ -24,6 +24,7 @@
 #include "gui/values/YValueUnits.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
 #include "gui/controls/YStyle.h"
+#include "module/YModule.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -33,6 +34,13 @@ namespace
 YContent GeneratorText(const char* text)
 {
     return YGraphTextContent(YTranslateMessage(text), 24);
+}
+
+// A documentation text of the module's data, empty without one.
+YString GeneratorDocumentation(const char* key)
+{
+    YWindows* windows = YWindows::Get();
+    return windows != nullptr && windows->Module != nullptr ? windows->Module->LoadDocumentation(key) : YString();
 }
 
 YContent GeneratorIconText(const char* text, YStdIcon icon)
@@ -108,14 +116,15 @@ void YSignalGeneratorEditor::BuildNormalPage(int wide)
 {
     auto* page = new YContainer(this, "ModeNormal");
     Pages[0] = page;
+    page->SetHelp(GeneratorDocumentation("F_SignalGenerator_Normal"));
     PageSwitch->AddControl(page);
     auto* trackers = new YContainer(page, "Trackers");
     auto* top = new YLayoutTop(page);
     top->AddControl(trackers);
     auto* advanced = new YButton(trackers, "Advanced", GeneratorText("Advanced"));
-    advanced->SetHelp(YTranslateMessage("<name>Advanced button</name> opens the advanced settings of the "
-                                        "generator: a custom sample, shape operations, added harmonics and "
-                                        "transformations."));
+    advanced->SetHelp(YTranslateMessage("<name>Advanced button</name> displays an additional window with more "
+                                        "advanced settings for post-processing the signal shape, such as harmonics "
+                                        "or custom transformations."));
     advanced->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedButton);
     (new YLayoutRight(trackers))->AddControl(advanced);
     const bool fiveColumns = wide > 0 || (wide == 0 && Kind == 2);
@@ -188,6 +197,7 @@ void YSignalGeneratorEditor::BuildHarmonicsPage()
 {
     auto* page = new YContainer(this, "ModeHarmonics");
     Pages[1] = page;
+    page->SetHelp(GeneratorDocumentation("F_SignalGenerator_Harmonics"));
     PageSwitch->AddControl(page);
     auto* left = new YLayoutLeft(page);
     auto* countValue =
@@ -296,8 +306,41 @@ void YSignalGeneratorEditor::OnConvert(YOnClickParams*)
 
 void YSignalGeneratorEditor::OnRandomize(YOnClickParams*)
 {
-    Generator->RandomizeHarmonics();
-    Actualise();
+    Randomize();
+}
+
+void YSignalGeneratorEditor::Randomize()
+{
+    // A loaded preset comes back through OnPresetChanged.
+    Presets.LoadRandomPresetWithRandomizer();
+}
+
+void YSignalGeneratorEditor::InvalidateShapeEditor()
+{
+    if (AdvancedWindow != nullptr)
+        AdvancedWindow->Relayout();
+}
+
+void YSignalGeneratorEditor::InvalidateStepSequencerEditor()
+{
+    if (StepsWindow != nullptr)
+        StepsWindow->Relayout();
+}
+
+void YSignalGeneratorEditor::InvalidateHarmonicsGeneratorEditor()
+{
+    if (HarmonicsWindow != nullptr)
+        HarmonicsWindow->Relayout();
+}
+
+void YSignalGeneratorEditor::GenerateHelp(YXmlItem& element)
+{
+    YTreeLockGuard hold(this, false);
+    YString help = GetHelp();
+    if (!help.IsEmpty())
+        help += GeneratorDocumentation("F_SignalGenerator");
+    if (!help.IsEmpty())
+        element.SetAttribute("info", help);
     ExecuteOnChange();
 }
 
@@ -436,8 +479,7 @@ void YSignalGeneratorEditor::ChooseType(int64_t id)
 
 void YSignalGeneratorEditor::OpenCustomShape()
 {
-    auto window = std::make_unique<YEnvelopeEditor>("SignalGeneratorCustomShape", YTranslateMessage("Custom shape"),
-                                                    Generator->Envelope);
+    auto window = std::make_unique<YSignalGeneratorEnvelopeEditor>(Generator->Envelope);
     window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnCustomShapeChange);
     CustomShapeWindow = std::move(window);
     CustomShapeWindow->Show(this);
@@ -451,16 +493,13 @@ void YSignalGeneratorEditor::OnCustomShapeChange(YOnNotifyParams* params)
 
 void YSignalGeneratorEditor::OpenStepSequencer()
 {
-    auto window =
-        std::make_unique<YStepSequencerEditor>("SignalGeneratorStepSequencer", YTranslateMessage("Step sequencer"),
-                                               &Generator->StepItemCount, Generator->StepValues, Kind, Generator);
+    auto window = std::make_unique<YSignalGeneratorStepSequencerEditor>(*this);
     window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnValuesChange);
-    window->GetGraph().BarChanged.AddHandler(this, &YSignalGeneratorEditor::OnStepChanged);
     StepsWindow = std::move(window);
     StepsWindow->Show(this);
 }
 
-void YSignalGeneratorEditor::OnStepChanged(YOnBarChangedParams* params)
+void YSignalGeneratorEditor::ForwardStepValueChanged(YOnBarChangedParams* params)
 {
     StepValueChanged.Execute(*params);
 }
@@ -477,8 +516,21 @@ void YSignalGeneratorEditor::OpenAdvancedSettings()
 {
     auto window = std::make_unique<YSignalGeneratorEditorAdvanced>(*Generator, this, Kind);
     window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnValuesChange);
+    window->HarmonicChanged.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedHarmonicChange);
     AdvancedWindow = std::move(window);
     AdvancedWindow->Show(this);
+}
+
+void YSignalGeneratorEditor::OnAdvancedHarmonicChange(YOnNotifyParams* params)
+{
+    const int tag =
+        AdvancedWindow != nullptr ? AdvancedWindow->GetHarmonicTag(static_cast<YControl*>(params->sender)) : -1;
+    if (tag < 0)
+        return;
+    YOnBarChangedParams item;
+    item.sender = this;
+    item.item = tag / 2;
+    (tag % 2 == 0 ? ShapeHarmonicLevelChanged : ShapeHarmonicPhaseChanged).Execute(item);
 }
 
 void YSignalGeneratorEditor::OnAdvancedButton(YOnClickParams*)

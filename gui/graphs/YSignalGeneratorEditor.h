@@ -79,12 +79,22 @@ public:
     YControl* GetShapeControl() const { return ShapeControl; }
     // The generator's presets, whose buttons the caption shows.
     YModelPresetManagerT<YSignalGenerator>& GetPresets() { return Presets; }
+    // Loads a random preset from the generator presets' randomizer folders; the editor follows.
+    void Randomize();
+    // Relay out the advanced-settings, step-sequencer or harmonics-generator window when it is
+    // open, so that it shows settings changed by automation.
+    void InvalidateShapeEditor();
+    void InvalidateStepSequencerEditor();
+    void InvalidateHarmonicsGeneratorEditor();
+    // Fires StepValueChanged with a step-sequencer window's drawn step.
+    void ForwardStepValueChanged(YOnBarChangedParams* params);
 
     // YControl.
     void LoadXML(YXmlItem& element) override;
     uint8_t GetStretchFlags() override { return 3; }
     void Actualise() override;
     bool HasHelp() override { return true; }
+    void GenerateHelp(YXmlItem& element) override;
     bool StoreState(YXmlItem& element) override;
     void LoadState(YXmlItem& element) override;
 
@@ -95,6 +105,11 @@ public:
     // Fired after a shape operation of the advanced settings changed (the sender is its control).
     YNotifyEvent AdvancedChanged;
     YEvent<YOnBarChangedParams> StepValueChanged;
+    // A step drawn with a shape selected in the step-sequencer window (item: the step).
+    YEvent<YOnBarChangedParams> StepTypeChanged;
+    // A harmonic of the advanced settings changed its level or its phase (item: the harmonic).
+    YEvent<YOnBarChangedParams> ShapeHarmonicLevelChanged;
+    YEvent<YOnBarChangedParams> ShapeHarmonicPhaseChanged;
     YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
     YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
 
@@ -120,7 +135,7 @@ private:
     void OnStepsButton(YOnClickParams* params);
     void OnHarmonicsGeneratorButton(YOnClickParams* params);
     void OnAdvancedButton(YOnClickParams* params);
-    void OnStepChanged(YOnBarChangedParams* params);
+    void OnAdvancedHarmonicChange(YOnNotifyParams* params);
     void OnPresetChanged(YPresetNotifyParams* params);
 
     int Kind = 2;

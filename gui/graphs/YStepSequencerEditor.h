@@ -3,7 +3,8 @@
 // listeners see each change at once; Cancel puts back the copies taken when the window was built
 // and tells the change handlers. The envelope graph menu turns the steps into flat envelope
 // steps on Ok (FillEnvelope); the signal generator's window shows the generator's steps with its
-// quantization and randomisers. The step-sequence presets sit in the caption. Main thread.
+// quantization, randomisers, the 37 step shapes to draw with and, in place of the bars, the wave the
+// steps make. The step-sequence presets sit in the caption. Main thread.
 #pragma once
 
 #include "dsp/envelopes/YEnvelope.h"
@@ -14,18 +15,24 @@
 #include "presets/managers/YStepSequencePresetBase.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class YBitmap;
 class YGraphEditor;
 class YSignalGenerator;
+class YSignalGeneratorEditor;
 class YSynchronizer;
 
-// The bars of the steps; a drawn step takes the selected shape in generator use.
+// The bars of the steps; a drawn step takes the selected shape in generator use, which the
+// generator editor's StepTypeChanged hears.
 class YStepSequencerGraphBase : public YBarGraphArrayWithCountBase<float, 32>
 {
 public:
     void SetBarValue(int index, double value);
 
     YSignalGenerator* Generator = nullptr;
+    YSignalGeneratorEditor* GeneratorEditor = nullptr;
     int32_t SelectedType = -1; // the shape drawing applies, -1 none
 };
 
@@ -33,10 +40,12 @@ class YStepSequencerEditor : public YWindow
 {
 public:
     static constexpr int MaxSteps = 32;
+    static constexpr int TypeCount = 37;
 
-    // count and values are the owner's; generator null gives the envelope use.
+    // count and values are the owner's; generator null gives the envelope use. A generator
+    // editor hears every drawn step (StepValueChanged) and shape (StepTypeChanged).
     YStepSequencerEditor(const YString& name, const YString& caption, int32_t* count, float* values, int kind,
-                         YSignalGenerator* generator);
+                         YSignalGenerator* generator, YSignalGeneratorEditor* generatorEditor = nullptr);
     ~YStepSequencerEditor() override;
 
     // Puts back the count, the values and the shapes saved at construction; executes OnChange.
@@ -52,8 +61,26 @@ public:
     YControl* GetCountControl() const { return CountControl; }
     // The step-sequence presets, whose buttons the caption shows.
     YPresetManagerBase& GetPresets() { return Presets; }
+    YControl* GetQuantizationControl() const { return QuantizationControl; }
+    // The picture of a step shape (generator use; null otherwise).
+    const YBitmap* GetTypePicture(int type) const;
+    // Paints the graph area: the bars, or with a generator the wave of its steps.
+    virtual void PaintGraph(YGraphEditor& editor, YDrawer& drawer);
+    // With a generator, a new layout also follows its settings (after an automation change).
+    void ComputeRects() override;
 
 private:
+    // The bars, painted by the editor.
+    class StepBars : public YBarGraph<YStepSequencerGraphBase>
+    {
+    public:
+        explicit StepBars(YStepSequencerEditor& editor) : Editor(editor) {}
+        void Paint(YGraphEditor& editor, YDrawer& drawer) override { Editor.PaintGraph(editor, drawer); }
+
+    private:
+        YStepSequencerEditor& Editor;
+    };
+
     // The presets' edited object: it stores the editor's steps and hands loaded ones back.
     class StepPresets : public YStepSequencePresetBase
     {
@@ -79,8 +106,13 @@ private:
     void OnBarChanged(YOnBarChangedParams* params);
     void OnRandomValues(YOnClickParams* params);
     void OnRandomShapes(YOnClickParams* params);
+    void OnTypeClick(YOnClickParams* params);
+    void BuildTypes();
+    // A 32 x 32 picture of a step shape: columns up to the shape in the style's contrasting
+    // colour under its line in the shape colour, on a transparent ground.
+    void MakeTypePicture(int type);
 
-    YBarGraph<YStepSequencerGraphBase> Graph;
+    StepBars Graph;
     int32_t* Count;
     float* Values;
     YSignalGenerator* Generator;
@@ -90,9 +122,21 @@ private:
     bool BaseLowest = false; // the generator's lowest-base flag, as its caption button shows it
     YGraphEditor* Editor = nullptr;
     YControl* CountControl = nullptr;
+    YControl* QuantizationControl = nullptr;
+    std::unique_ptr<YBitmap> TypePictures[TypeCount];
+    std::vector<float> Wave;
+    YPointFArray WavePoints;
     YAxisRendererList StepAxis;
     YAxisRendererList LevelAxis;
     StepPresets Edited;
     // Goes first, before the caption buttons, which then forget it.
     YPresetManagerT<StepPresets> Presets;
+};
+
+// The step sequencer of a signal generator: its steps, their shapes and its quantization, with
+// the generator editor told of every drawn step.
+class YSignalGeneratorStepSequencerEditor : public YStepSequencerEditor
+{
+public:
+    explicit YSignalGeneratorStepSequencerEditor(YSignalGeneratorEditor& editor);
 };

@@ -4,8 +4,11 @@
 #include "gui/graphs/YEnvelopeGraph.h"
 #include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/controls/YDocumentation.h"
+#include "gui/standard/YMenu.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -155,4 +158,158 @@ TEST_F(YGuiTest, EnvelopeEditorControlWithoutEnvelopeIsDisabled)
     control->SetEnvelope(&envelope);
     EXPECT_TRUE(control->IsEnabled());
     EXPECT_EQ(&control->GetGraph().GetEnvelope(), &envelope);
+}
+
+namespace
+{
+// A click of the left button at the centre of a control, sent to its window as the pointer would.
+void ClickControl(YWindowSystemOffscreen* system, YControl* control)
+{
+    const YRect rect = control->GetRectInWindow();
+    const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+    YControl* window = control->GetWindow();
+    system->InjectMouse(window, YMsgMouseMove, x, y);
+    system->InjectMouse(window, YMsgLeftDown, x, y);
+    system->InjectMouse(window, YMsgLeftUp, x, y);
+}
+} // namespace
+
+TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
+{
+    YEnvelope envelope(0, 1, 0, 1);
+    EnvelopeOf(envelope, {YEnvelopePoint(0, 0), YEnvelopePoint(0.5, 0.5), YEnvelopePoint(1, 1)});
+    YEnvelopeEditor editor("EnvelopeUnits", "Units", envelope);
+    editor.ShowWindow();
+    System->Pump();
+    YGraphEditor& graphEditor = *editor.GetGraphEditor();
+    YEnvelopeGraph& graph = editor.GetGraph();
+    const auto at = [&](double x, double y)
+    {
+        const YRect rect = graphEditor.GetRectInWindow();
+        return YSize{rect.x1 + int(std::lround(graph.XToPixel(x))), rect.y1 + int(std::lround(graph.YToPixel(y)))};
+    };
+    const auto drag = [&](double fromX, double fromY, double toX)
+    {
+        const YSize from = at(fromX, fromY), to = at(toX, fromY);
+        System->InjectMouse(&editor, YMsgMouseMove, from.x, from.y);
+        System->InjectMouse(&editor, YMsgLeftDown, from.x, from.y);
+        System->InjectMouse(&editor, YMsgMouseMove, to.x, to.y, YModLeftButton);
+        System->InjectMouse(&editor, YMsgLeftUp, to.x, to.y);
+        System->Pump();
+    };
+
+    // The editor's own percent grid: snapped to 30 %.
+    envelope.SnapToGridX = 1;
+    drag(0.5, 0.5, 0.3);
+    EXPECT_NEAR(envelope[1].x, 0.3, 1e-9);
+
+    // The menu, opened by the right button on empty space: "SnapX" offers "Disable" and 3 .. 16;
+    // the user picks 4, then closes the menu with Ok.
+    std::vector<int64_t> offered;
+    bool unitsShown = false;
+    System->SetModalScript(
+        [&](YControl* window, int iteration)
+        {
+            if (auto* units = dynamic_cast<YMenu*>(window))
+            {
+                for (int i = 0; i < units->GetItemCount(); ++i)
+                    offered.push_back(units->GetItem(i)->Id);
+                const YRect item = units->GetItemRect(2);
+                const int x = (item.x1 + item.x2) / 2, y = (item.y1 + item.y2) / 2;
+                System->InjectMouse(units, YMsgMouseMove, x, y);
+                System->InjectMouse(units, YMsgLeftDown, x, y);
+                System->InjectMouse(units, YMsgLeftUp, x, y);
+                return;
+            }
+            auto* menu = dynamic_cast<YEnvelopeGraphMenu*>(window);
+            ASSERT_NE(menu, nullptr);
+            if (iteration == 0)
+            {
+                ASSERT_NE(menu->GetSnapUnitsButton(0), nullptr);
+                unitsShown = true;
+                ClickControl(System, menu->GetSnapUnitsButton(0));
+            }
+            else
+                ClickControl(System, menu->FindControl("buttonok"));
+        });
+    const YSize empty = at(0.8, 0.2);
+    System->InjectMouse(&editor, YMsgRightDown, empty.x, empty.y);
+    System->InjectMouse(&editor, YMsgRightUp, empty.x, empty.y);
+    System->SetModalScript(nullptr);
+    ASSERT_TRUE(unitsShown);
+    ASSERT_EQ(offered.size(), 15u);
+    for (size_t i = 0; i < offered.size(); ++i)
+        EXPECT_EQ(offered[i], i == 0 ? 0 : int64_t(i) + 2) << i;
+    EXPECT_EQ(envelope.OverrideUnitsX, 4);
+    EXPECT_EQ(envelope.OverrideUnitsY, 0);
+    EXPECT_EQ(graphEditor.YOverrideRenderer, nullptr);
+    System->Pump();
+
+    // Now the axis shows four units at 0, 1/3, 2/3 and 1, and the point snaps to them.
+    auto* units = dynamic_cast<YAxisRendererList*>(graphEditor.XOverrideRenderer);
+    ASSERT_NE(units, nullptr);
+    ASSERT_EQ(units->GetCount(), 4);
+    EXPECT_EQ(units->GetText(0), YString("1"));
+    EXPECT_NEAR(units->GetPosition(1), 1.0 / 3, 1e-12);
+    drag(0.3, 0.5, 0.31);
+    EXPECT_NEAR(envelope[1].x, 1.0 / 3, 1e-9);
+
+    // "Disable" gives the editor its own grid back.
+    {
+        std::vector<YEnvelopePoint*> none;
+        YEnvelopeGraphMenu menu(graphEditor, graph, {10, 10}, none, true);
+        menu.SetSnapUnits(0, 0);
+    }
+    EXPECT_EQ(envelope.OverrideUnitsX, 0);
+    EXPECT_EQ(graphEditor.XOverrideRenderer, nullptr);
+    System->Pump();
+    drag(1.0 / 3, 0.5, 0.31);
+    EXPECT_NEAR(envelope[1].x, 0.3, 1e-9);
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
+
+TEST_F(YGuiTest, EnvelopeGraphLendsItsGridToTheEditorOnlyWhileItIsShown)
+{
+    // Counts 2 and 101 install nothing; a graph leaving the editor takes its axes and lock back.
+    YGraphEditorTestWindow window(System, 401, 201);
+    YEnvelope envelope(0, 1, 0, 1);
+    EnvelopeOf(envelope, {YEnvelopePoint(0, 0), YEnvelopePoint(1, 1)});
+    {
+        YEnvelopeGraph graph;
+        graph.SetEnvelope(&envelope, false);
+        window.Editor->AddGraph(&graph, true);
+        for (int units : {2, 101, 0})
+        {
+            envelope.OverrideUnitsY = units;
+            graph.UpdateGridOverrides(*window.Editor);
+            EXPECT_EQ(window.Editor->YOverrideRenderer, nullptr) << units;
+        }
+        envelope.OverrideUnitsY = 100;
+        graph.UpdateGridOverrides(*window.Editor);
+        EXPECT_NE(window.Editor->YOverrideRenderer, nullptr);
+        EXPECT_NE(window.Editor->DataLock, nullptr);
+        System->Pump();
+    }
+    EXPECT_EQ(window.Editor->YOverrideRenderer, nullptr);
+    EXPECT_EQ(window.Editor->DataLock, nullptr);
+    window.Window.Invalidate();
+    System->Pump();
+}
+
+TEST_F(YGuiTest, EnvelopeGraphDocumentsItsMenu)
+{
+    YGraphEditorTestWindow window(System, 401, 201);
+    YEnvelope envelope(0, 1, 0, 1);
+    EnvelopeOf(envelope, {YEnvelopePoint(0, 0), YEnvelopePoint(0.5, 0.5), YEnvelopePoint(1, 1)});
+    YEnvelopeGraph graph;
+    graph.SetEnvelope(&envelope, false);
+    window.Editor->AddGraph(&graph, true);
+    std::filesystem::create_directories(Folder / "images");
+    YDocumentationContext context(YString::InitCopy((Folder / "images").c_str()));
+    graph.GenerateDoc(*window.Editor, context);
+    // The page is the menu's, with its picture.
+    EXPECT_GE(context.Page.Find("<h1>Envelope graph menu</h1>"), 0) << context.Page.ToStdString();
+    EXPECT_TRUE(std::filesystem::exists(Folder / "images" / "EnvelopeMenu.png"));
+    EXPECT_EQ(envelope.GetCount(), 3);
+    window.Editor->RemoveAllGraphs(false);
 }

@@ -211,3 +211,42 @@ TEST_F(YGuiTest, EnvelopeGraphPaintsCurvePointsAndHandles)
     ASSERT_FALSE(plain.LinesF.empty());
     EXPECT_EQ(plain.LinesF[0].Pen.Width, 3);
 }
+
+TEST_F(YGuiTest, EnvelopeDragsTellWhatTheyHoldInTheStatusText)
+{
+    YEnvelopeWindow window(System, {YEnvelopePoint(0, 0), YEnvelopePoint(0.5, 0.5), YEnvelopePoint(1, 1)});
+    // A band: both corners by the editor's label texts, and a green selection rectangle.
+    window.Message(YMsgLeftDown, window.At(0.2, 0.9));
+    window.Message(YMsgMouseMove, window.At(0.6, 0.7), YModLeftButton);
+    {
+        YRecordingDrawer drawer;
+        window.Graph.Paint(*window.Editor, drawer);
+        EXPECT_EQ(window.Editor->GetStatusText(), YString("20.0%, 90.0%\n60.0%, 70.0%"));
+        ASSERT_FALSE(drawer.Outlines.empty());
+        EXPECT_EQ(drawer.Outlines.back().Color, drawer.GetStdColor(YStdColor::Green));
+    }
+    window.Message(YMsgLeftUp, window.At(0.6, 0.7));
+
+    // A segment: both of its points, through the graph's point text when it has one.
+    window.Graph.PointText = [](YEnvelopeGraph&, const YEnvelopePoint& point, int index)
+    { return YString::FromInteger(index) + ":" + YString::FromInteger(int(std::lround(point.y * 100))); };
+    window.Message(YMsgLeftDown, window.At(0.1, 0.1));
+    ASSERT_EQ(window.Graph.GetEditMode(), YEnvelopeGraph::SegmentDrag);
+    window.Message(YMsgMouseMove, window.At(0.1, 0.2), YModLeftButton);
+    {
+        YRecordingDrawer drawer;
+        window.Graph.Paint(*window.Editor, drawer);
+        EXPECT_EQ(window.Editor->GetStatusText(), YString("A = 0:10\nB = 1:60"));
+    }
+    window.Message(YMsgLeftUp, window.At(0.1, 0.2));
+
+    // A point: the point text of the edited point.
+    window.Message(YMsgLeftDown, window.At(1, 1));
+    window.Message(YMsgMouseMove, window.At(1, 0.8), YModLeftButton);
+    {
+        YRecordingDrawer drawer;
+        window.Graph.Paint(*window.Editor, drawer);
+        EXPECT_EQ(window.Editor->GetStatusText(), YString("2:80"));
+    }
+    window.Message(YMsgLeftUp, window.At(1, 0.8));
+}

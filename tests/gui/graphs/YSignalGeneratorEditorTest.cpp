@@ -6,14 +6,24 @@
 #include "gui/controls/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YSignalGeneratorEditorAdvanced.h"
 #include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/values/YValue.h"
 #include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YMenu.h"
+#include "foundation/threads/YMainLoop.h"
+#include "module/YLibrary.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/foundation/files/YTestFolder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -188,4 +198,248 @@ TEST_F(YGuiTest, GeneratorHarmonicsWindowRegeneratesAndTellsTheEditor)
     harmonicity->ExecuteOnChange();
     EXPECT_NEAR(window.Generator.Generator.Harmonicity, 0.8, 1e-9);
     EXPECT_EQ(harmonics.Count, 2);
+}
+
+namespace
+{
+// Records the items of a bar event.
+struct YItemRecorder : YEventTarget
+{
+    std::vector<int> Items;
+    void OnItem(YOnBarChangedParams* params) { Items.push_back(params->item); }
+};
+
+// Presses the left button over a control's centre and releases it, as the pointer would.
+void ClickAt(YWindowSystemOffscreen* system, YControl* control)
+{
+    const YRect rect = control->GetRectInWindow();
+    const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+    system->InjectMouse(control->GetWindow(), YMsgMouseMove, x, y);
+    system->InjectMouse(control->GetWindow(), YMsgLeftDown, x, y);
+    system->InjectMouse(control->GetWindow(), YMsgLeftUp, x, y);
+}
+} // namespace
+
+TEST_F(YGuiTest, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsWave)
+{
+    YGeneratorWindow window(System);
+    window.Generator.StepDepth = 1;
+    window.Generator.StepItemCount = 4;
+    std::fill(std::begin(window.Generator.StepValues), std::end(window.Generator.StepValues), 0.5f);
+    std::fill(std::begin(window.Generator.StepTypes), std::end(window.Generator.StepTypes), uint8_t(0));
+    window.Generator.StepBaseLowest = 0;
+    window.Editor->Actualise();
+    window.Editor->OpenStepSequencer();
+    auto* steps = dynamic_cast<YSignalGeneratorStepSequencerEditor*>(window.Editor->GetStepSequencerWindow());
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->GetName(), YString("SignalGenerator_StepSequencer"));
+    EXPECT_FALSE(steps->GetHelp().IsEmpty());
+    System->Pump();
+    YItemRecorder values, types;
+    window.Editor->StepValueChanged.AddHandler(&values, &YItemRecorder::OnItem);
+    window.Editor->StepTypeChanged.AddHandler(&types, &YItemRecorder::OnItem);
+
+    // The quantization reads "Off" at 1.
+    auto* quantization = dynamic_cast<YControlValue*>(steps->GetQuantizationControl());
+    ASSERT_NE(quantization, nullptr);
+    EXPECT_EQ(quantization->GetValue()->FormatValue(), YString("Off"));
+
+    // Draws step 1 at the same height twice: without a shape, then with shape 9 chosen.
+    YGraphEditor* graph = steps->GetGraphEditor();
+    const YRect area = graph->GetGraphArea();
+    const YRect where = graph->GetRectInWindow();
+    const int x = where.x1 + area.x1 + (area.x2 - area.x1) * 3 / 8;
+    const int y = where.y1 + int(std::lround(graph->ViewToPixelY(0.875)));
+    const auto draw = [&]
+    {
+        System->InjectMouse(steps, YMsgMouseMove, x, y);
+        System->InjectMouse(steps, YMsgLeftDown, x, y);
+        System->InjectMouse(steps, YMsgLeftUp, x, y);
+        System->Pump();
+    };
+    const auto table = [&]
+    {
+        const float* wave = window.Generator.GetTable();
+        return std::vector<float>(wave, wave + YSignalGenerator::TableSize);
+    };
+    draw();
+    EXPECT_NEAR(window.Generator.StepValues[1], 0.75, 0.02);
+    EXPECT_EQ(window.Generator.StepTypes[1], 0);
+    EXPECT_TRUE(types.Items.empty());
+    ASSERT_FALSE(values.Items.empty());
+    EXPECT_EQ(values.Items.back(), 1);
+    const std::vector<float> flat = table();
+
+    YControl* shape = steps->FindControl("Type9");
+    ASSERT_NE(shape, nullptr);
+    ClickAt(System, shape);
+    draw();
+    EXPECT_EQ(window.Generator.StepTypes[1], 9);
+    EXPECT_EQ(types.Items, std::vector<int>{1});
+    const std::vector<float> shaped = table();
+    // The second quarter of the wave changed; the first and the last stayed.
+    constexpr int Quarter = YSignalGenerator::TableSize / 4;
+    double changed = 0, kept = 0;
+    for (int i = 0; i < YSignalGenerator::TableSize; ++i)
+    {
+        const double difference = std::fabs(double(shaped[size_t(i)]) - flat[size_t(i)]);
+        if (i >= Quarter + Quarter / 8 && i < 2 * Quarter - Quarter / 8)
+            changed = std::max(changed, difference);
+        else if (i < Quarter - Quarter / 8 || i >= 2 * Quarter + Quarter / 8)
+            kept = std::max(kept, difference);
+    }
+    EXPECT_GT(changed, 0.1);
+    EXPECT_LT(kept, 1e-6);
+}
+
+namespace
+{
+// The library running over the test's folders, so that preset files can be found.
+class YGeneratorPresetsTest : public YGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        std::filesystem::create_directories(Folder / "global" / "Quorvane");
+        MachineFolder.emplace("XDG_DATA_DIRS", (Folder / "global").string());
+        YLibraryInitialize();
+        YMainLoop::Stop();
+    }
+    void TearDown() override
+    {
+        YLibraryFinalize();
+        MachineFolder.reset();
+        YGuiTest::TearDown();
+    }
+
+    std::optional<YScopedEnvironment> MachineFolder;
+};
+} // namespace
+
+TEST_F(YGeneratorPresetsTest, GeneratorRandomizeLoadsARandomPresetInEitherMode)
+{
+    // Two presets in a randomizer folder: the main shapes "Saw" and "Rectangle".
+    YXmlItem root("YSignalGeneratorpresets");
+    YXmlItem* pool = root.AddSubItem("Directory");
+    pool->SetAttribute("Name", "Randomizer");
+    YXmlItem* folder = pool->AddSubItem("Directory");
+    folder->SetAttribute("Name", "A");
+    folder->SetAttribute("AllowPostProcessing", "0");
+    for (const auto& [name, shape] : {std::pair{"Saw", 13.0}, std::pair{"Rectangle", 11.0}})
+    {
+        YSignalGenerator preset;
+        preset.ShapePosition = shape;
+        YXmlItem* element = folder->AddSubItem("preset");
+        element->SetAttribute("name", name);
+        preset.SaveXML(*element);
+    }
+    for (int mode : {0, 1})
+    {
+        YGeneratorWindow window(System);
+        window.Generator.Mode = mode;
+        window.Generator.ShapePosition = 2;
+        window.Editor->Actualise();
+        const std::filesystem::path file(window.Editor->GetPresets().GetFilePath().ToStdString());
+        std::filesystem::create_directories(file.parent_path());
+        root.SaveToFile(window.Editor->GetPresets().GetFilePath(), false, "utf-8");
+        const int changes = window.Changes;
+        ClickAt(System, window.Editor->FindControl("Randomize"));
+        System->Pump();
+        EXPECT_TRUE(window.Generator.ShapePosition == 13 || window.Generator.ShapePosition == 11) << mode;
+        EXPECT_GT(window.Changes, changes) << mode;
+
+        // The type menu's "Randomize" does the same.
+        window.Generator.ShapePosition = 2;
+        window.Editor->ChooseType(YSignalGeneratorEditor::MenuRandomize);
+        System->Pump();
+        EXPECT_TRUE(window.Generator.ShapePosition == 13 || window.Generator.ShapePosition == 11) << mode;
+    }
+}
+
+TEST_F(YGuiTest, GeneratorCustomShapeWindowKeepsItsOwnPresets)
+{
+    YGeneratorWindow window(System);
+    window.Editor->OpenCustomShape();
+    auto* shape = dynamic_cast<YSignalGeneratorEnvelopeEditor*>(window.Editor->GetCustomShapeWindow());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetName(), YString("SignalGenerator_EnvelopeEditor"));
+    EXPECT_EQ(shape->GetCaption(), YString("Edit signal shape"));
+    EXPECT_FALSE(shape->GetHelp().IsEmpty());
+    EXPECT_EQ(shape->GetPresets().GetIdentifier(), YString("YSignalGeneratorCustomShape"));
+    // The ordinary envelope editors keep theirs.
+    YEnvelope envelope(0, 1, 0, 1);
+    YEnvelopeEditor plain("Plain", "Plain", envelope);
+    EXPECT_EQ(plain.GetPresets().GetIdentifier(), YString("yenvelope"));
+}
+
+TEST_F(YGuiTest, GeneratorAdvancedHarmonicsFireTheirLevelOrPhaseEvent)
+{
+    YGeneratorWindow window(System);
+    window.Editor->OpenAdvancedSettings();
+    YSignalGeneratorEditorAdvanced* advanced = window.Editor->GetAdvancedWindow();
+    ASSERT_NE(advanced, nullptr);
+    YItemRecorder levels, phases;
+    window.Editor->ShapeHarmonicLevelChanged.AddHandler(&levels, &YItemRecorder::OnItem);
+    window.Editor->ShapeHarmonicPhaseChanged.AddHandler(&phases, &YItemRecorder::OnItem);
+    std::vector<YControl*> controls;
+    const std::function<void(YControl*)> collect = [&](YControl* control)
+    {
+        controls.push_back(control);
+        for (YControl* child : control->GetChildren())
+            collect(child);
+    };
+    collect(advanced);
+    for (int tag : {0, 1, 5})
+        for (YControl* control : controls)
+            if (advanced->GetHarmonicTag(control) == tag)
+                control->ExecuteOnChange();
+    EXPECT_EQ(levels.Items, std::vector<int>{0});
+    EXPECT_EQ(phases.Items, (std::vector<int>{0, 2}));
+    // Relayout hooks reach open windows only.
+    window.Editor->InvalidateShapeEditor();
+    window.Editor->InvalidateStepSequencerEditor();
+    window.Editor->InvalidateHarmonicsGeneratorEditor();
+}
+
+TEST_F(YGuiTest, GeneratorHarmonicsWindowExplainsItsPanelsAndControls)
+{
+    YGeneratorWindow window(System);
+    window.Editor->OpenHarmonicsGenerator();
+    YSignalGeneratorHarmonicsWindow* harmonics = window.Editor->GetHarmonicsWindow();
+    ASSERT_NE(harmonics, nullptr);
+    EXPECT_EQ(harmonics->GetHelp().Find("<name>Harmonics generator</name>"), 0);
+    struct Case
+    {
+        const char* Id;
+        const char* Heading;
+    };
+    for (const Case& c :
+         {Case{"Generator", "Generator panel"}, Case{"PostProcessor", "Post-processor panel"},
+          Case{"Harmonicity", "Harmonicity"}, Case{"Slope", "Slope"}, Case{"Fullness", "Fullness"},
+          Case{"FundamentalMinimum", "Fundamental"}, Case{"NewSeed", "Random seed button"}, Case{"Sharpen", "Sharpen"},
+          Case{"Noise", "Noise"}, Case{"Clean", "Clean"}, Case{"Compress", "Compress"}, Case{"Harmonize", "Harmonize"}})
+    {
+        YControl* control = harmonics->FindControl(c.Id);
+        ASSERT_NE(control, nullptr) << c.Id;
+        EXPECT_EQ(control->GetHelp().Find(YString("<name>") + c.Heading + "</name>"), 0) << c.Id;
+    }
+}
+
+TEST_F(YGuiTest, AnOpenStepWindowFollowsAnAutomatedStepCountWhenRelaidOut)
+{
+    YGeneratorWindow window(System);
+    window.Generator.StepItemCount = 8;
+    window.Editor->OpenStepSequencer();
+    YStepSequencerEditor* steps = window.Editor->GetStepSequencerWindow();
+    ASSERT_NE(steps, nullptr);
+    System->Pump();
+    auto* axis = dynamic_cast<YAxisRendererList*>(steps->GetGraphEditor()->XRenderer);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetCount(), 8);
+    // An automation change of the count, then the hook the automation calls.
+    window.Generator.StepItemCount = 5;
+    window.Editor->InvalidateStepSequencerEditor();
+    System->Pump();
+    EXPECT_EQ(axis->GetCount(), 5);
 }
