@@ -469,6 +469,7 @@ void YPluginEditor::BuildContents()
     ParametersView->GetContainer()->SetClientControl(Parameters);
 
     user->SetVisible(user->GetChildCount() > 0);
+    ActivePresets->SetMeterSet(Meters ? &Meters->GetSet() : nullptr);
     ActivePresets->ActualiseEditMode();
 }
 
