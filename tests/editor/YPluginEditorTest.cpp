@@ -1158,6 +1158,10 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
     EXPECT_EQ(editorMeters->GetChildCount(), 0);
     ASSERT_NE(pages.GetImage(), nullptr);
     EXPECT_NE(pages.GetImage()->GetContent().GetData().OwnedPicture, nullptr);
+    System->Pump();
+    YBitmap* painted = System->GetWindowBitmap(top);
+    ASSERT_NE(painted, nullptr);
+    painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets.png").c_str());
     // The knob moves the multiparameter, its target and the host.
     Host.Sent.clear();
     knob->GetValue()->Set01(1.0);
