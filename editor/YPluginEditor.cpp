@@ -524,6 +524,7 @@ void YPluginEditor::BuildContents()
     FollowRightPanel();
 
     user->SetVisible(user->GetChildCount() > 0);
+    ActivePresets->SetMeterSet(Meters ? &Meters->GetSet() : nullptr);
     ActivePresets->ActualiseEditMode();
 }
 

@@ -1,8 +1,12 @@
 #include "editor/settings/YActivePresetsEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/parameters/YMultiParameterPanel.h"
+#include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
 #include "foundation/files/YFile.h"
+#include "graphics/bitmaps/YBitmap.h"
+#include "graphics/drawing/YDrawerToYBitmap.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YFrameworkControls.h"
@@ -11,6 +15,7 @@
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
+#include "gui/meters/YMeterSetControls.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YSplitter.h"
@@ -22,9 +27,13 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
+// The largest side of the picture on the selector page.
+constexpr int PictureSize = 150;
+
 YContent ActivePresetsText(const YString& text, YStdIcon icon = YStdIcon(-1))
 {
     YContent content("", 24);
@@ -51,12 +60,22 @@ void YActivePresetsEditor::Forget()
 {
     Editor = nullptr;
     Pages = nullptr;
-    SelectorPage = EditorPage = Editors = Author = nullptr;
+    SelectorPage = EditorPage = Author = nullptr;
+    Editors = nullptr;
+    Image = nullptr;
+    MeterSet = nullptr;
+    EditorMeters = PageMeters = nullptr;
     Selector = nullptr;
     EditSwitch = nullptr;
     EditButton = SaveButton = nullptr;
     FileSelector = nullptr;
     Info = nullptr;
+}
+
+void YActivePresetsEditor::SetMeterSet(YMeterSetControls* set)
+{
+    MeterSet = set;
+    EditorMeters = set != nullptr ? set->GetHostControl() : nullptr;
 }
 
 YControl* YActivePresetsEditor::Create(YControl* editor)
@@ -150,12 +169,12 @@ YControl* YActivePresetsEditor::BuildFileSelector()
 
 void YActivePresetsEditor::BuildContentPanel(YControl* panel, bool files)
 {
-    auto* meters = new YContainer(panel, "Meters");
+    PageMeters = new YContainer(panel, "Meters");
     auto* imageBackground = new YColorBox(panel, "ImageBg");
     (new YLayoutLeft(panel))->AddControl(imageBackground);
-    auto* image = new YStatic(imageBackground, "Image", ActivePresetsText(YString()));
-    image->SetLayoutPlacement(0);
-    imageBackground->SetClientControl(image);
+    Image = new YStatic(imageBackground, "Image", ActivePresetsText(YString()));
+    Image->SetLayoutPlacement(0);
+    imageBackground->SetClientControl(Image);
     if (files)
     {
         Info = new YStatic(panel, "Info", ActivePresetsText(YString()));
@@ -169,12 +188,36 @@ void YActivePresetsEditor::BuildContentPanel(YControl* panel, bool files)
         (new YLayoutTop(panel))->AddControl(Author);
         new YLayoutOccupyBorder(panel, 8, 8, 8, 8);
     }
-    Editors = new YContainer(panel, "Editors");
+    Editors = new YMultiParameterPanel(panel, "Editors", Plugin);
     if (!files)
         Editors->SetLayoutRatio({0, Editors->GetLayoutRatio().y});
     auto* row = new YLayoutHorizontal(panel);
     row->AddControl(Editors);
-    row->AddControl(meters);
+    row->AddControl(PageMeters);
+}
+
+void YActivePresetsEditor::ShowPicture()
+{
+    YContent content("", 24);
+    auto* effect = dynamic_cast<YKestraneAudioEffectPlugin*>(Plugin.GetEffect());
+    const int model =
+        effect != nullptr ? YLoadValue(effect->GetParameters()[YKestraneAudioEffectPlugin::Model].AsEnum.Value) : -1;
+    const YBitmap* picture =
+        model >= 0 && model < effect->GetModelPictures().GetCount() ? effect->GetModelPictures()[model] : nullptr;
+    if (picture != nullptr && picture->GetWidth() > 0 && picture->GetHeight() > 0)
+    {
+        // A copy scaled to fit the page's picture box.
+        const double scale = std::min(1.0, double(PictureSize) / std::max(picture->GetWidth(), picture->GetHeight()));
+        const YSize size{std::max(1, int(picture->GetWidth() * scale)), std::max(1, int(picture->GetHeight() * scale))};
+        auto scaled = std::make_unique<YBitmap>();
+        scaled->SetSize(size);
+        YDrawerToYBitmap scaler(scaled.get());
+        scaler.SetClipRectangle({0, 0, size.x - 1, size.y - 1});
+        scaler.StretchBlt({0, 0, size.x - 1, size.y - 1}, picture,
+                          {0, 0, picture->GetWidth() - 1, picture->GetHeight() - 1}, 255, YColorOp::Copy);
+        content.Edit().SetOwnedBitmap(std::move(scaled));
+    }
+    Image->SetContent(content);
 }
 
 void YActivePresetsEditor::ShowItemInfo()
@@ -259,6 +302,8 @@ void YActivePresetsEditor::ActualiseEditMode()
     if (Pages == nullptr)
         return;
     const bool edit = Plugin.EditMode;
+    // The size of the mode shown so far, before the other page's contents may grow the editor.
+    const YSize before = Editor->GetSize();
     Pages->Select(edit ? EditorPage : SelectorPage, false);
     if (EditButton != nullptr)
         EditButton->SetSwitched(edit);
@@ -268,34 +313,26 @@ void YActivePresetsEditor::ActualiseEditMode()
         SaveButton->SetShown(edit);
     if (!edit)
     {
-        // Without named multiparameters there is nothing to play with on the selector page.
-        bool named = false;
-        for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
-            named = named || !Plugin.GetMultiParameter(i).Name.IsEmpty();
-        if (!named && Editors->GetChildCount() == 0)
-        {
-            YContent text;
-            text.Edit().SetSTMLText(YTranslateMessage(
-                "<l1>No editor available</l1><p><p>There are no named multiparameters, therefore there are no "
-                "controls here.<p><p>Select an active preset, or switch to the edit mode and define some "
-                "multiparameters."));
-            Editors->SetClientControl(new YStatic(Editors, "NoEditor", text));
-        }
+        // The controls of the multiparameters as they are named now, or the no-editor text.
+        Editors->Rebuild();
+        ShowPicture();
     }
+    // The meter set shows on the page that shows.
+    if (MeterSet != nullptr)
+        MeterSet->SetHostControl(edit ? EditorMeters : PageMeters);
     const int shown = Plugin.ShownEditMode, mode = edit ? 1 : 0;
     Plugin.ShownEditMode = uint8_t(mode);
     Editor->Relayout();
     if (ModeShown && shown != mode)
     {
-        ApplyEditorSizeByMode(shown, mode);
+        ApplyEditorSizeByMode(before, shown, mode);
         OnModeShown.Execute(YOnNotifyParams());
     }
     ModeShown = true;
 }
 
-void YActivePresetsEditor::ApplyEditorSizeByMode(int shown, int mode)
+void YActivePresetsEditor::ApplyEditorSizeByMode(const YSize& size, int shown, int mode)
 {
-    const YSize size = Editor->GetSize();
     if (shown == 0 || shown == 1)
         (shown == 1 ? Plugin.EditorSize : Plugin.EditorSizeEasy) = YVector2DT<int>(size.x, size.y);
     const YVector2DT<int>& kept = mode == 1 ? Plugin.EditorSize : Plugin.EditorSizeEasy;

@@ -2,8 +2,8 @@
 // editor shows either the selector page "ActivePresets" or the editor page "ActivePresetsEditor",
 // which receives the rest of the editor. The selector page offers the predefined active presets
 // (beside the "Edit" switch) or, when the core keeps them as user files, the categorized files of
-// a folder above the preset's author and information; both show a picture and the named
-// multiparameters' area. The "EditButton" caption button and the "Edit" switch follow the core's
+// a folder above the preset's author and information; both show the picture of the cabinet model
+// in use, the named multiparameters' controls and, while the page shows, the editor's meter set. The "EditButton" caption button and the "Edit" switch follow the core's
 // edit mode; "SaveActivePreset" saves the current settings as a user file in edit mode. Built
 // with every editor build; the controls belong to the editor's tree, the categorizer and the
 // current file's category state and information to this object. A change of the shown mode
@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/events/YEventTarget.h"
+#include "gui/controls/YControl.h"
 #include "gui/dialogs/YCategorizer.h"
 
 class YAudioEffectPluginToAudioPluginAdapter;
@@ -20,6 +21,8 @@ class YCaptionButton;
 class YCategorizerItemSelector;
 class YControl;
 class YLayoutSwitch;
+class YMeterSetControls;
+class YMultiParameterPanel;
 class YSelector;
 class YStatic;
 struct YOnClickParams;
@@ -37,11 +40,14 @@ public:
     YControl* Create(YControl* editor);
     // Forgets the controls of the last build, which the editor deletes.
     void Forget();
+    // The editor's meter set, which the selector page shows while it is shown; null without one.
+    void SetMeterSet(YMeterSetControls* set);
     // Shows the editor page in edit mode and the selector page otherwise; "SaveActivePreset"
     // shows in edit mode only. When the shown mode changes after the first, the editor's size is
     // kept for the mode it leaves ("EditorSize" in edit mode, "EditorSizeEasy" otherwise), the
     // size kept for the other one is applied (never below what the contents need) and
-    // OnModeShown is executed.
+    // OnModeShown is executed. The selector page gets the named multiparameters' controls anew,
+    // the model's picture and the meter set, which goes back to the editor in edit mode.
     void ActualiseEditMode();
 
     // ---- User files ----
@@ -65,7 +71,9 @@ public:
     YSelector* GetSelector() const { return Selector; }
     YButton* GetEditSwitch() const { return EditSwitch; }
     YCaptionButton* GetEditButton() const { return EditButton; }
-    YControl* GetEditors() const { return Editors; }
+    YMultiParameterPanel* GetEditors() const { return Editors; }
+    YControl* GetPageMeters() const { return PageMeters; }
+    YStatic* GetImage() const { return Image; }
     YCategorizerItemSelector* GetFileSelector() const { return FileSelector; }
     YCaptionButton* GetSaveButton() const { return SaveButton; }
 
@@ -80,8 +88,11 @@ private:
     void BuildContentPanel(YControl* panel, bool files);
     // The current user file's author and information in "Author" and "Info".
     void ShowItemInfo();
-    // Keeps the editor's size for the mode shown so far and applies the kept one of the mode.
-    void ApplyEditorSizeByMode(int shown, int mode);
+    // The picture of the cabinet model in use in "Image".
+    void ShowPicture();
+    // Keeps the editor's size (as it was) for the mode shown so far and applies the kept one of
+    // the mode.
+    void ApplyEditorSizeByMode(const YSize& size, int shown, int mode);
     void OnEditClick(YOnClickParams* params);
     void OnEditButtonClick(YOnClickParams* params);
     void OnActivePresetSelected(YOnNotifyParams* params);
@@ -95,7 +106,12 @@ private:
     YSelector* Selector = nullptr;
     YButton* EditSwitch = nullptr;
     YCaptionButton* EditButton = nullptr;
-    YControl* Editors = nullptr;
+    YMultiParameterPanel* Editors = nullptr;
+    YStatic* Image = nullptr;
+    // The meter set and its two hosts: the editor's and the selector page's.
+    YMeterSetControls* MeterSet = nullptr;
+    YControl* EditorMeters = nullptr;
+    YControl* PageMeters = nullptr;
     // The user files' flavour.
     YCategorizer Categorizer;
     YCategorizerMasks Filter;        // the values the selector lists files by

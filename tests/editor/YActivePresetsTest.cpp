@@ -3,6 +3,7 @@
 // user's files are saved from the editor, and the edit switches show one page or the other.
 #include "YEditorWindowsTestSupport.h"
 
+#include "editor/parameters/YMultiParameterPanel.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/dialogs/YCategorizerDialogs.h"

@@ -570,10 +570,20 @@ TEST_F(YLFOEditorTest, TheEditorIsMadeOnceOpenedOverThePluginEditorAndGoesWithIt
     EXPECT_EQ(YLFOEditor::Open(*Plugin, 1, true), nullptr);
     EXPECT_EQ(LFO(1).Editor, nullptr);
     EXPECT_EQ(YLFOEditor::Open(*Plugin, 1, true), shown);
-    // A learning modulator ends its learning instead.
-    LFO(0).Learning = true;
+    // A learning modulator ends its learning instead, through the clean-up: the link that learned
+    // a parameter that did not move goes back to disabled.
+    const int width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(width, 0);
+    LFO(0).BeginLearn(false);
+    Plugin->SendAutomation(width, 0.4);
+    Plugin->SendAutomation(width, 0.4);
+    ASSERT_EQ(LFO(0)[0].index, width);
+    ASSERT_TRUE(LFO(0)[0].ParameterEnabled);
     EXPECT_EQ(YLFOEditor::Open(*Plugin, 0, false), nullptr);
     EXPECT_FALSE(LFO(0).Learning);
+    EXPECT_EQ(LFO(0).Editor, nullptr);
+    ASSERT_EQ(LFO(0).GetCount(), 1);
+    EXPECT_FALSE(LFO(0)[0].ParameterEnabled);
     EXPECT_EQ(YLFOEditor::Open(*Plugin, 5, false), nullptr);
 
     Plugin->CloseEditor();

@@ -10,7 +10,11 @@
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/meters/YMeterSetControls.h"
 #include "gui/meters/YTimeGraph.h"
+#include "editor/parameters/YMultiParameterPanel.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/settings/YActivePresetsEditor.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "gui/standard/YStatic.h"
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "foundation/events/YEventProcessor.h"
@@ -1158,6 +1162,93 @@ TEST_F(YPluginEditorPresetsTest, AfterASlotSwitchOrAStateLoadThePresetsButtonSho
     EXPECT_TRUE(presets.LoadNextPreset(nullptr, 1));
 }
 
+namespace
+{
+// Whether a control lies inside another.
+bool YPluginEditorInside(const YControl* outer, const YControl* control)
+{
+    for (; control != nullptr; control = control->GetParent())
+        if (control == outer)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersThePictureAndTheMeters)
+{
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = true;
+    // "Drive" has learned Width over 0.2 to 0.7; the second is a named switch, the third unnamed.
+    const int width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(width, 0);
+    YMultiParameter& drive = Plugin->GetMultiParameter(0);
+    drive.Name = "Drive";
+    drive.BeginLearn(false);
+    Plugin->SendAutomation(width, 0.2);
+    Plugin->SendAutomation(width, 0.7);
+    drive.EndLearn();
+    ASSERT_EQ(drive[0].index, width);
+    YStoreValue(drive.Speed.AsFloat.Value, 0.0);
+    Plugin->GetMultiParameter(1).Name = "Fast";
+    YStoreValue(Plugin->GetMultiParameter(1).Mode, int32_t(MultiParameterSwitch));
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YControl* top = Editor().GetControl();
+    YActivePresetsEditor& pages = Editor().GetActivePresets();
+    YMeterSetControls& meters = Editor().GetMeters()->GetSet();
+    YControl* editorMeters = meters.GetHostControl();
+    ASSERT_NE(editorMeters, nullptr);
+    EXPECT_TRUE(YPluginEditorInside(pages.GetEditorPage(), editorMeters));
+
+    // "EditButton" off: the selector page with a knob and a button, the model's picture and the meters.
+    Click("EditButton");
+    ASSERT_FALSE(Plugin->EditMode);
+    YMultiParameterPanel* panel = pages.GetEditors();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(top->FindControl("Editors"), panel);
+    EXPECT_TRUE(YPluginEditorInside(pages.GetSelectorPage(), panel));
+    YKnob* knob = panel->GetKnob(0);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_NE(panel->GetButton(1), nullptr);
+    EXPECT_EQ(panel->GetKnob(2), nullptr);
+    EXPECT_EQ(panel->GetButton(2), nullptr);
+    EXPECT_EQ(panel->FindControl("NoEditor"), nullptr);
+    EXPECT_EQ(meters.GetHostControl(), pages.GetPageMeters());
+    EXPECT_TRUE(YPluginEditorInside(pages.GetSelectorPage(), meters.GetMetersPanel()));
+    EXPECT_EQ(editorMeters->GetChildCount(), 0);
+    ASSERT_NE(pages.GetImage(), nullptr);
+    EXPECT_NE(pages.GetImage()->GetContent().GetData().OwnedPicture, nullptr);
+    System->Pump();
+    YBitmap* painted = System->GetWindowBitmap(top);
+    ASSERT_NE(painted, nullptr);
+    painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets.png").c_str());
+    // The knob moves the multiparameter, its target and the host.
+    Host.Sent.clear();
+    knob->GetValue()->Set01(1.0);
+    knob->ExecuteOnChange();
+    // The next block applies it.
+    const std::vector<float> silence(256, 0.0f);
+    RenderStereo(*Plugin, silence, silence, 256);
+    EXPECT_NEAR(Plugin->GetParameter(width), 0.7, 1e-6);
+    bool sent = false;
+    for (const auto& [index, value] : Host.Sent)
+        sent = sent || index == drive.ValueAdapter->FirstIndex;
+    EXPECT_TRUE(sent);
+
+    // Back in edit mode the meters are the editor's again; unnamed, the page says there is no editor.
+    Click("EditButton");
+    EXPECT_EQ(meters.GetHostControl(), editorMeters);
+    EXPECT_TRUE(YPluginEditorInside(editorMeters, meters.GetMetersPanel()));
+    EXPECT_EQ(pages.GetPageMeters()->GetChildCount(), 0);
+    drive.Name = "*hidden";
+    Plugin->GetMultiParameter(1).Name.Clear();
+    Click("EditButton");
+    EXPECT_NE(panel->FindControl("NoEditor"), nullptr);
+    EXPECT_EQ(panel->GetKnob(0), nullptr);
+}
+
 TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEditorSize)
 {
     Plugin->ActivePresetsAvailable = true;
@@ -1180,15 +1271,18 @@ TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEdito
     int width = 0, height = 0;
     Plugin->GetEditor()->GetMinimalSize(width, height);
     const YSize minimal{width, height};
-    const YSize edit{minimal.x + 100, minimal.y + 60}, selector{minimal.x + 40, minimal.y + 20};
+    const YSize edit{minimal.x + 100, minimal.y + 60};
     Plugin->GetEditor()->SetSize(edit.x, edit.y);
 
-    // To the selector page: it keeps the editor's size until it has one of its own.
+    // To the selector page: it keeps the editor's size until it has one of its own, though never
+    // below what the page needs (with the meters beside the multiparameters).
     Click("EditButton");
     EXPECT_FALSE(Plugin->EditMode);
     EXPECT_TRUE(selectorPage->GetFlag(YFlagVisible));
     EXPECT_FALSE(editorPage->GetFlag(YFlagVisible));
-    EXPECT_EQ(top->GetSize(), edit);
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    EXPECT_EQ(top->GetSize(), (YSize{std::max(edit.x, width), std::max(edit.y, height)}));
+    const YSize selector{width + 40, height + 20};
     Plugin->GetEditor()->SetSize(selector.x, selector.y);
 
     // Each mode comes back at its own size; the sizes are kept with the plug-in.

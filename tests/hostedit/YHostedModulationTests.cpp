@@ -1,0 +1,663 @@
+// The modulation of the product's VST 3 plug-in set up with the pointer alone, with its editor
+// embedded in a host's X11 window on a real X server (Xvfb when no display is set) and run on the
+// host's run loop: a click on the first modulator's button opens its editor; its "Learn" command,
+// a drag on Width and a click on its button make Width its target; a drag on the frequency in its
+// editor sets the rate and its check box enables it; the render host, given the instance's state,
+// renders the width moving at that rate. The first multiparameter learns Width the same way; a
+// drag on its value control moves Width, and the host hears the value as closed gestures on its
+// own thread. The modulators menu's "Presets" opens the modulator-set presets. Where the controls
+// are is measured on the same editor over the offscreen window system.
+#include "../core/YCoreTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/midi/YLearnMenu.h"
+#include "editor/modulators/YLFOEditor.h"
+#include "editor/modulators/YModulationPanel.h"
+#include "editor/parameters/YPluginParameters.h"
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YKnob.h"
+#include "gui/standard/YMenu.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/host/YVST3PluginModule.h"
+#include "hosts/vst3/host/YVST3RunLoop.h"
+#include "hosts/vst3/sdk/YVST3Object.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "hosts/vst3/sdk/YVST3View.h"
+#include "modulation/lfo/YLFO.h"
+#include "modulation/lfo/YModulatorSet.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "plugin/interface/YAudioEffectPlugin.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXmlItem.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Where the controls are, in the coordinates of the window each is in.
+struct ModulationLayout
+{
+    YRect Modulator, ModulatorMenu, ModulatorEnable, ModulatorsMenu;
+    YRect Multi, MultiMenu, MultiValue;
+    YSize WidthGrip{-1, -1};
+    // In the learn menu's window, the modulators menu's window and the modulator editor's window.
+    YRect LearnItem, PresetsItem, Frequency;
+};
+
+// A control named name whose parent is named parentName, depth first.
+YControl* FindModulationControl(YControl* root, const char* name, const char* parentName)
+{
+    for (int i = 0; i < root->GetChildCount(); ++i)
+    {
+        YControl* child = root->GetChild(i);
+        if (child->GetName() == YString(name) && root->GetName() == YString(parentName))
+            return child;
+        if (YControl* found = FindModulationControl(child, name, parentName))
+            return found;
+    }
+    return nullptr;
+}
+
+// The editor at the size the host's view has, over the offscreen window system with the style and
+// fonts the plug-in paints with.
+ModulationLayout MeasureModulation(const YSize& size)
+{
+    ModulationLayout layout;
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    YWindowSystemOffscreen* offscreen = system.get();
+    auto windows = std::make_unique<YWindows>(std::move(system));
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(windows.get());
+    windows->SetDefaultStyle(std::move(style));
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+    {
+        auto plugin = MakeProductPlugin(48000.0);
+        if (plugin && plugin->OpenEditor(nullptr))
+        {
+            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
+            editor.SetSize(size.x, size.y);
+            offscreen->Pump();
+            YModulationPanel& panel = *editor.GetModulationPanel();
+            YButton* modulator = panel.GetModulatorButton(0);
+            YButton* multi = panel.GetMultiParameterButton(0);
+            layout.Modulator = modulator->GetRectInWindow();
+            layout.ModulatorMenu = modulator->FindControl("Menu")->GetRectInWindow();
+            layout.ModulatorEnable = panel.GetModulatorEnable(0)->GetRectInWindow();
+            layout.ModulatorsMenu = editor.GetControl()->FindControl("LFOMenu")->GetRectInWindow();
+            // The multiparameter's caption, above its value control.
+            layout.Multi = multi->GetRectInWindow();
+            layout.Multi.y2 = layout.Multi.y1 + 12;
+            layout.MultiMenu = multi->FindControl("Menu")->GetRectInWindow();
+            layout.MultiValue = panel.GetMultiParameterValue(0)->GetRectInWindow();
+            YAudioEffectPlugin* effect = plugin->GetEffect();
+            for (int i = 0; i < effect->GetParameterCount(); ++i)
+                if (effect->GetParameters()[i].Id == YString("Width"))
+                {
+                    YControl* control = editor.GetParameters()->GetControl(i);
+                    const YRect rect = control->GetRectInWindow();
+                    const int x =
+                        dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
+                    layout.WidthGrip = {x, (rect.y1 + rect.y2) / 2};
+                }
+            YLFO& lfo = (*plugin->GetModulators())[0];
+            if (YMenu* learn = YLearnMenu::Show(lfo, modulator->FindControl("Menu"), nullptr))
+            {
+                offscreen->Pump();
+                layout.LearnItem = learn->GetItemRect(0);
+                learn->HideWindow();
+            }
+            panel.ShowModulatorsMenu();
+            offscreen->Pump();
+            layout.PresetsItem = panel.GetModulatorsMenu()->GetItemRect(3);
+            panel.GetModulatorsMenu()->HideWindow();
+            if (YControl* window = YLFOEditor::Open(*plugin, 0, false))
+            {
+                offscreen->Pump();
+                if (YControl* frequency = FindModulationControl(window, "Frequency", "Frequency"))
+                    layout.Frequency = frequency->GetRectInWindow();
+            }
+            plugin->CloseEditor();
+        }
+    }
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    return layout;
+}
+
+int IgnoreXErrorOfModulation(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::string ModulationHex(unsigned long window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+std::string ModulationCentre(const YRect& rect)
+{
+    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
+}
+
+// The host's side of the server: a connection and a window of its own.
+class ModulationHostWindow
+{
+public:
+    ModulationHostWindow(int width, int height)
+    {
+        Connection = XOpenDisplay(nullptr);
+        if (Connection == nullptr)
+            throw YException(YString("No X display."));
+        XSetErrorHandler(&IgnoreXErrorOfModulation);
+        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
+                                 0, 0x202020);
+        XMapWindow(Connection, Id);
+        XSync(Connection, False);
+    }
+    ~ModulationHostWindow()
+    {
+        XDestroyWindow(Connection, Id);
+        XCloseDisplay(Connection);
+    }
+    ModulationHostWindow(const ModulationHostWindow&) = delete;
+    ModulationHostWindow& operator=(const ModulationHostWindow&) = delete;
+
+    void* View() const { return reinterpret_cast<void*>(Id); }
+    // The plug-in's window inside the host's when it is viewable, else 0.
+    Window ShownChild() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(Connection, Id, &root, &parent, &children, &count) && count > 0)
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(Connection, children[0], &attributes) && attributes.map_state == IsViewable)
+                found = children[0];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // The viewable windows directly below the root: the host's and the windows the editor opens.
+    std::vector<Window> TopLevels() const
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(Connection, DefaultRootWindow(Connection), &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(Connection, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found.push_back(children[i]);
+            }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // A viewable top-level window that is not in the list, 0 while there is none.
+    Window NewTopLevel(const std::vector<Window>& before) const
+    {
+        for (Window window : TopLevels())
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                return window;
+        return 0;
+    }
+    // The host's window above the windows the editor opened, as a click on it brings it there
+    // with a window manager.
+    void Raise() const
+    {
+        XRaiseWindow(Connection, Id);
+        XSync(Connection, False);
+    }
+    bool Shows(Window window) const
+    {
+        const std::vector<Window> shown = TopLevels();
+        return std::find(shown.begin(), shown.end(), window) != shown.end();
+    }
+    std::string Title(Window window) const
+    {
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(Connection, window, &name) && name != nullptr)
+        {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+    Display* Connection = nullptr;
+    Window Id = 0;
+};
+
+// Pointer actions of xdotool on a window, run to their end. The pointer comes from the window's
+// corner, so that a click is never taken for the second of a double click.
+void ModulationPointer(Window window, const std::string& actions)
+{
+    const std::string command = "xdotool mousemove --window " + ModulationHex(window) + " 1 1 mousemove --window " +
+                                ModulationHex(window) + " " + actions;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The frame offers the host's run loop, as Linux hosts do.
+class ModulationRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
+{
+public:
+    explicit ModulationRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
+    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
+    {
+        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
+        {
+            Loop->addRef();
+            *object = static_cast<vst3::IRunLoop*>(Loop);
+            return vst3::kResultOk;
+        }
+        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
+    }
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
+    {
+        view->onSize(size);
+        return vst3::kResultOk;
+    }
+    YVST3RunLoop* Loop;
+};
+
+// The magnitude of a sequence's component at a frequency (per sample of the sequence's rate).
+double ModulationComponent(const std::vector<double>& values, double rate, double hertz)
+{
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double re = 0, im = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const double phase = 2 * 3.141592653589793 * hertz * double(i) / rate;
+        re += (values[i] - mean) * std::cos(phase);
+        im += (values[i] - mean) * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / double(values.size());
+}
+
+// The frequency in 0.25 Hz steps from 0.5 Hz to 20 Hz at which the sequence is strongest.
+double ModulationStrongest(const std::vector<double>& values, double rate)
+{
+    double best = 0, strongest = 0;
+    for (double hertz = 0.5; hertz <= 20.0; hertz += 0.25)
+    {
+        const double magnitude = ModulationComponent(values, rate, hertz);
+        if (magnitude > strongest)
+        {
+            strongest = magnitude;
+            best = hertz;
+        }
+    }
+    return best;
+}
+
+// A WAV file's samples through sox, interleaved.
+std::vector<float> ModulationSamples(const std::string& wav)
+{
+    const std::string raw = wav + ".f32";
+    const std::string command = "sox '" + wav + "' -t f32 '" + raw + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream file(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * sizeof(float)),
+              reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+// Per window of 1024 frames of a stereo render, the side's share of the energy.
+std::vector<double> ModulationSideShares(const std::vector<float>& samples)
+{
+    constexpr size_t window = 1024;
+    std::vector<double> shares;
+    for (size_t start = 0; (start + window) * 2 <= samples.size(); start += window)
+    {
+        double s = 0, m = 0;
+        for (size_t i = start; i < start + window; ++i)
+        {
+            const double l = samples[2 * i], r = samples[2 * i + 1];
+            s += (l - r) * (l - r);
+            m += (l + r) * (l + r);
+        }
+        shares.push_back(s / (s + m + 1e-30));
+    }
+    return shares;
+}
+
+// The state chunk's settings.
+std::unique_ptr<YXmlItem> ModulationSettings(const std::vector<std::uint8_t>& bytes)
+{
+    YMemoryStream stream;
+    stream.SetData(bytes.data(), int(bytes.size()));
+    auto settings = std::make_unique<YXmlItem>();
+    settings->LoadFromCompressedStream(stream);
+    return settings;
+}
+
+// The first link of a modulator or multiparameter element that targets the parameter, null when none.
+YXmlItem* ModulationLink(YXmlItem* owner, const char* parameter)
+{
+    for (int i = 0; owner != nullptr && i < owner->GetSubItemCount(); ++i)
+    {
+        YXmlItem* link = owner->GetSubItemAt(i);
+        if (link->GetName() == YString("Parameter") &&
+            link->GetAttributeWithDefault("ParameterName", "") == YString(parameter))
+            return link;
+    }
+    return nullptr;
+}
+
+// A number of a link; the store leaves out a value equal to its default.
+double ModulationNumber(const YXmlItem& item, const char* name)
+{
+    const char* omitted = YString(name) == YString("Value") ? "0.5" : "1";
+    return std::atof(item.GetAttributeWithDefault(name, omitted).ToStdString().c_str());
+}
+
+using ModulationCall = YVST3ComponentHandler::CallKind;
+
+class VST3HostedModulation : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
+        Module = *kept;
+    }
+    static void TearDownTestSuite() { Module.reset(); }
+
+    void SetUp() override
+    {
+        Instance = std::make_unique<YVST3PluginLoader>(Module);
+        Instance->Prepare(48000.0, 512);
+        vst3::IEditController& controller = *Instance->GetController();
+        View = controller.createView("editor");
+        ASSERT_NE(View, nullptr);
+        vst3::ViewRect size{};
+        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        Layout = MeasureModulation({size.right - size.left, size.bottom - size.top});
+        ASSERT_GT(Layout.WidthGrip.x, 0);
+        Host = std::make_unique<ModulationHostWindow>(size.right - size.left, size.bottom - size.top);
+        Loop = new YVST3RunLoop;
+        Frame = new ModulationRunLoopFrame(Loop);
+        ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
+        ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        Drive([&] { return Host->ShownChild() != 0; });
+        Editor = Host->ShownChild();
+    }
+    void TearDown() override
+    {
+        if (View != nullptr)
+        {
+            View->removed();
+            View->setFrame(nullptr);
+            View->release();
+        }
+        if (Frame != nullptr)
+            Frame->release();
+        if (Loop != nullptr)
+            Loop->release();
+        Host.reset();
+        Instance.reset();
+    }
+
+    // Drives the host's run loop on this thread until the condition holds; the test's time-out
+    // in CTest stops a broken test.
+    void Drive(const std::function<bool()>& condition)
+    {
+        while (!condition())
+            Loop->RunOnce(20);
+    }
+    // Blocks of silence through the instance, on this thread between the loop's passes.
+    void Process(int blocks)
+    {
+        const int frames = 512;
+        std::vector<float> silence(frames);
+        std::vector<std::vector<float>> out(size_t(Instance->GetChannelCount(vst3::kOutput)),
+                                            std::vector<float>(frames));
+        std::vector<float*> outputs;
+        for (auto& channel : out)
+            outputs.push_back(channel.data());
+        std::vector<const float*> inputs(size_t(Instance->GetChannelCount(vst3::kInput)), silence.data());
+        for (int i = 0; i < blocks; ++i)
+            Instance->Process(inputs.data(), outputs.data(), frames);
+    }
+    vst3::ParamID Parameter(const char* title) const
+    {
+        YVST3PluginLoader::Parameter parameter;
+        return Instance->FindParameter(title, parameter) ? parameter.Id : vst3::ParamID(-1);
+    }
+    // Clicks a control of the editor's window and waits for the window it opens.
+    Window Open(const YRect& rect)
+    {
+        const std::vector<Window> before = Host->TopLevels();
+        ModulationPointer(Editor, ModulationCentre(rect) + " click 1");
+        Window opened = 0;
+        Drive([&] { return (opened = Host->NewTopLevel(before)) != 0; });
+        return opened;
+    }
+    // Chooses "Learn" from the learn menu of the object whose menu button is at menu, drags Width
+    // up and ends the learning with a click on the object's button. Only then does the next click
+    // open the object's editor, which a third click hides.
+    void LearnWidth(const YRect& menu, const YRect& button)
+    {
+        const Window learnMenu = Open(menu);
+        ModulationPointer(learnMenu, ModulationCentre(Layout.LearnItem) + " click 1");
+        Drive([&] { return !Host->Shows(learnMenu); });
+        std::string drag =
+            std::to_string(Layout.WidthGrip.x) + " " + std::to_string(Layout.WidthGrip.y) + " mousedown 1";
+        for (int i = 0; i < 20; ++i)
+            drag += " mousemove_relative -- 3 -3";
+        ModulationPointer(Editor, drag + " mouseup 1");
+        Drive([&] { return Seen(WidthId, ModulationCall::EndEdit); });
+        ModulationPointer(Editor, ModulationCentre(button) + " click 1");
+        const Window editor = Open(button);
+        Host->Raise();
+        ModulationPointer(Editor, ModulationCentre(button) + " click 1");
+        Drive([&] { return !Host->Shows(editor); });
+    }
+    bool Seen(vst3::ParamID id, ModulationCall kind) const
+    {
+        for (const auto& call : Instance->GetComponentHandler().GetCalls())
+            if (call.Id == id && call.Kind == kind)
+                return true;
+        return false;
+    }
+    // The instance's settings as a host would store them.
+    std::unique_ptr<YXmlItem> Settings() const { return ModulationSettings(Instance->GetState()); }
+
+    static std::shared_ptr<YVST3PluginModule> Module;
+    std::unique_ptr<YVST3PluginLoader> Instance;
+    ModulationLayout Layout;
+    vst3::ParamID WidthId = vst3::ParamID(-1);
+    vst3::IPlugView* View = nullptr;
+    std::unique_ptr<ModulationHostWindow> Host;
+    Window Editor = 0;
+    YVST3RunLoop* Loop = nullptr;
+    ModulationRunLoopFrame* Frame = nullptr;
+};
+std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
+
+} // namespace
+
+TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRenderedWidthAtItsRate)
+{
+    WidthId = Parameter("Width");
+    ASSERT_NE(WidthId, vst3::ParamID(-1));
+    const auto modulator = [&](const char* attribute)
+    {
+        std::unique_ptr<YXmlItem> settings = Settings();
+        YXmlItem* lfos = settings->FindSubItem("LFOs");
+        YXmlItem* lfo = lfos != nullptr ? lfos->FindSubItem("LFO0") : nullptr;
+        return lfo != nullptr ? lfo->GetAttributeWithDefault(attribute, "") : YString();
+    };
+
+    // A click on the modulator's button opens its editor, and another hides it.
+    const Window editor = Open(Layout.Modulator);
+    Host->Raise();
+    ModulationPointer(Editor, ModulationCentre(Layout.Modulator) + " click 1");
+    Drive([&] { return !Host->Shows(editor); });
+
+    // "Learn" from its menu, a drag on Width and a click on its button: Width is its target,
+    // with the range the drag went over.
+    LearnWidth(Layout.ModulatorMenu, Layout.Modulator);
+    {
+        std::unique_ptr<YXmlItem> settings = Settings();
+        YXmlItem* link = ModulationLink(settings->FindSubItem("LFOs")->FindSubItem("LFO0"), "Width");
+        ASSERT_NE(link, nullptr);
+        EXPECT_LT(ModulationNumber(*link, "Value") + 0.05, ModulationNumber(*link, "MaxValue"));
+    }
+
+    // In its editor again, a drag up on the frequency sets the rate.
+    const Window again = Open(Layout.Modulator);
+    std::string drag = std::to_string(Layout.Frequency.x1 + 20) + " " +
+                       std::to_string((Layout.Frequency.y1 + Layout.Frequency.y2) / 2) + " mousedown 1";
+    for (int i = 0; i < 6; ++i)
+        drag += " mousemove_relative -- 0 -3";
+    Instance->GetComponentHandler().TakeCalls();
+    ModulationPointer(again, drag + " mouseup 1");
+    Drive(
+        [&]
+        {
+            for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                if (call.Kind == ModulationCall::EndEdit)
+                    return true;
+            return false;
+        });
+    const double rate = std::atof(modulator("Frequency").ToStdString().c_str());
+    ASSERT_GT(rate, 1.0);
+    ASSERT_LT(rate, 10.0);
+    Host->Raise();
+
+    // Its check box enables it.
+    ModulationPointer(Editor, ModulationCentre(Layout.ModulatorEnable) + " click 1");
+    Drive([&] { return modulator("Enabled") == YString("1"); });
+
+    // The render host renders the instance's state: the side's share against the same state with
+    // an empty range swings at the rate.
+    char pattern[] = "/tmp/yk_hosted_modulationXXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::unique_ptr<YXmlItem> settings = Settings();
+    settings->SaveToFile(YString::InitCopy((folder + "/modulated.state").c_str()), false, "utf-8");
+    YXmlItem* link = ModulationLink(settings->FindSubItem("LFOs")->FindSubItem("LFO0"), "Width");
+    link->SetAttribute("MaxValue", YString::FromDouble(ModulationNumber(*link, "Value"), 12));
+    settings->SaveToFile(YString::InitCopy((folder + "/still.state").c_str()), false, "utf-8");
+    ASSERT_EQ(std::system(("sox -D -n -r 48000 -c 2 -b 24 '" + folder + "/in.wav' synth 4 sine 1000 gain -12").c_str()),
+              0);
+    std::vector<std::vector<double>> shares;
+    for (const char* name : {"modulated", "still"})
+    {
+        const std::string command =
+            "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" + folder + "/" +
+            name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        shares.push_back(ModulationSideShares(ModulationSamples(folder + "/" + name + ".wav")));
+        ASSERT_GT(shares.back().size(), 100u);
+    }
+    std::filesystem::remove_all(folder);
+    std::vector<double> change;
+    for (size_t i = 0; i < shares[0].size() && i < shares[1].size(); ++i)
+        change.push_back(std::log((shares[0][i] + 1e-12) / (shares[1][i] + 1e-12)));
+    const double windows = 48000.0 / 1024;
+    std::printf("Rate %.3f Hz; the side share against the still render: %.3f (natural log) at it, strongest at "
+                "%.2f Hz\n",
+                rate, ModulationComponent(change, windows, rate), ModulationStrongest(change, windows));
+    EXPECT_NEAR(ModulationStrongest(change, windows), rate, 0.125);
+    EXPECT_GT(ModulationComponent(change, windows, rate), 0.2);
+}
+
+TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheHostHearsClosedGesturesOnItsThread)
+{
+    WidthId = Parameter("Width");
+    ASSERT_NE(WidthId, vst3::ParamID(-1));
+    const auto multi = [&](const char* attribute)
+    {
+        std::unique_ptr<YXmlItem> settings = Settings();
+        YXmlItem* multis = settings->FindSubItem("MultiParameters");
+        YXmlItem* first = multis != nullptr ? multis->FindSubItem("MultiParameter0") : nullptr;
+        YXmlItem* link = ModulationLink(first, "Width");
+        return link != nullptr ? ModulationNumber(*link, attribute) : -1.0;
+    };
+    LearnWidth(Layout.MultiMenu, Layout.Multi);
+    EXPECT_LT(multi("Value") + 0.05, multi("MaxValue"));
+    const double before = Instance->GetController()->getParamNormalized(WidthId);
+
+    // A drag up on its value control: the multiparameter's value reaches the host as one gesture
+    // on this thread, and the next blocks move Width.
+    Instance->GetComponentHandler().TakeCalls();
+    std::string drag = ModulationCentre(Layout.MultiValue) + " mousedown 1";
+    for (int i = 0; i < 20; ++i)
+        drag += " mousemove_relative -- 0 -4";
+    ModulationPointer(Editor, drag + " mouseup 1");
+    vst3::ParamID value = vst3::ParamID(-1);
+    Drive(
+        [&]
+        {
+            for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                if (call.Kind == ModulationCall::EndEdit && call.Id != WidthId)
+                    value = call.Id;
+            return value != vst3::ParamID(-1);
+        });
+    std::vector<ModulationCall> kinds;
+    for (const auto& call : Instance->GetComponentHandler().GetCalls())
+    {
+        EXPECT_EQ(call.Thread, std::this_thread::get_id());
+        if (call.Id == value)
+            kinds.push_back(call.Kind);
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
+    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
+    for (size_t i = 1; i + 1 < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    Process(8);
+    Drive([&] { return Instance->GetController()->getParamNormalized(WidthId) != before; });
+    std::printf("Width from %.3f to %.3f\n", before, Instance->GetController()->getParamNormalized(WidthId));
+}
+
+TEST_F(VST3HostedModulation, TheModulatorsMenusPresetsOpensTheModulatorSetsPresets)
+{
+    const Window menu = Open(Layout.ModulatorsMenu);
+    const std::vector<Window> withMenu = Host->TopLevels();
+    ModulationPointer(menu, ModulationCentre(Layout.PresetsItem) + " click 1");
+    Window presets = 0;
+    Drive([&] { return (presets = Host->NewTopLevel(withMenu)) != 0 && !Host->Shows(menu); });
+    std::printf("The presets window: \"%s\"\n", Host->Title(presets).c_str());
+    EXPECT_NE(Host->Title(presets).find("resets"), std::string::npos);
+}
