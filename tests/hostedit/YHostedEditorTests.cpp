@@ -509,7 +509,7 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     auto* frame = new RecordingPlugFrame;
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
 
     const auto click = [&](const YRect& button)
     { ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(button) + " click 1"), 0); };
@@ -517,9 +517,9 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     // A screen narrower than the unfolded editor holds it at the screen's width.
     const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
     const YSize unfolded{std::min(layout.Unfolded.x, screen), layout.Unfolded.y};
-    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest().x > layout.Size.x; }));
+    ASSERT_TRUE(YWaitFor([&] { return frame->LastRequest().x > layout.Size.x; }));
     vst3::ViewRect got{};
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             EXPECT_EQ(view->getSize(&got), vst3::kResultOk);
@@ -527,9 +527,9 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
         }));
     EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), unfolded);
 
-    ASSERT_TRUE(WaitFor([&] { return host.ChildSize() == unfolded; }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == unfolded; }));
     click(layout.Refold);
-    ASSERT_TRUE(WaitFor([&] { return frame->LastRequest() == layout.Size; }));
+    ASSERT_TRUE(YWaitFor([&] { return frame->LastRequest() == layout.Size; }));
     EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), layout.Size);
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
