@@ -1462,8 +1462,7 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
     const std::vector<Window> before = ViewableTopLevels(host.Connection);
     const std::string child = Hex(host.Child());
-    const std::string f1 =
-        "xdotool mousemove --window " + child + " " + Centre(layout.Gain) + " key --window " + child + " F1";
+    const std::string f1 = "xdotool mousemove --window " + child + " " + Centre(layout.Gain) + " key F1";
 
     // F1 over Gain: the viewer of its help text.
     ASSERT_EQ(RunTool(f1), 0);

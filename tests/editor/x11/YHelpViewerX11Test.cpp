@@ -7,17 +7,48 @@
 #include "gui/dialogs/YDialogs.h"
 #include "gui/dialogs/YHelpViewer.h"
 
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
+// The host's top-level window, on a connection of the host's own.
+struct YHelpHostWindow
+{
+    YHelpHostWindow()
+    {
+        Connection = XOpenDisplay(nullptr);
+        if (Connection == nullptr)
+            return;
+        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, 1100, 800, 0, 0, 0x202020);
+        XMapWindow(Connection, Id);
+        XSync(Connection, False);
+    }
+    ~YHelpHostWindow()
+    {
+        if (Connection == nullptr)
+            return;
+        XDestroyWindow(Connection, Id);
+        XCloseDisplay(Connection);
+    }
+    YHelpHostWindow(const YHelpHostWindow&) = delete;
+    YHelpHostWindow& operator=(const YHelpHostWindow&) = delete;
+
+    Display* Connection = nullptr;
+    Window Id = 0;
+};
+
 class YHelpViewerX11Test : public YEditorX11Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_NE(Host.Connection, nullptr) << "No X display.";
         YWindows::EditorMode = YEditorMode::Knobs;
         YEditorX11Test::SetUp();
         YInstallDialogs(*Windows);
@@ -36,7 +67,18 @@ protected:
         YWindows::EditorMode = YEditorMode::Buttons;
     }
     const char* GetStyleName() const override { return "Walnut"; }
+    void* GetHostView() const override { return reinterpret_cast<void*>(Host.Id); }
+    // Serves the windows until the condition holds; false after a minute, far beyond what a busy
+    // machine takes, so that a broken run fails instead of hanging.
+    bool ServeUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool held = false;
+        PumpUntil([&] { return (held = condition()) || std::chrono::steady_clock::now() > end; });
+        return held;
+    }
 
+    YHelpHostWindow Host;
     std::vector<std::string> Documents;
 };
 
@@ -44,16 +86,16 @@ protected:
 
 TEST_F(YHelpViewerX11Test, F1OverTheGainKnobShowsItsHelpAndOkClosesIt)
 {
-    YControl* window = Editor().GetControl()->GetWindow();
-    PumpUntil([&] { return System->IsVisible(window); });
+    YControl* window = Editor().GetControl();
+    ASSERT_TRUE(ServeUntil([&] { return System->IsVisible(window); }));
     YControl* gain = Editor().GetParameters()->GetControl(FindParameter(*Plugin, "Gain"));
     ASSERT_NE(gain, nullptr);
     ASSERT_NE(dynamic_cast<YControlValue*>(gain), nullptr);
 
-    Xdotool(ActAt(window, gain->GetRectInWindow(), "key --window " + Hex(System->GetXWindow(window)) + " F1"));
-    PumpUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; });
+    Xdotool(ActAt(window, gain->GetRectInWindow(), "key F1"));
+    ASSERT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; }));
     YControl* viewer = YHelpViewer::GetOpenViewer();
-    PumpUntil([&] { return System->IsVisible(viewer); });
+    ASSERT_TRUE(ServeUntil([&] { return System->IsVisible(viewer); }));
     EXPECT_EQ(viewer->GetName(), YString("help"));
     EXPECT_EQ(viewer->GetOwner(), window);
     ASSERT_EQ(Documents.size(), 1u);
@@ -66,9 +108,9 @@ TEST_F(YHelpViewerX11Test, F1OverTheGainKnobShowsItsHelpAndOkClosesIt)
     YControl* ok = viewer->FindControl("okbutton");
     ASSERT_NE(ok, nullptr);
     Xdotool(ActAt(viewer, ok->GetRectInWindow()));
-    PumpUntil([&] { return YHelpViewer::GetOpenViewer() == nullptr && !System->IsVisible(viewer); });
+    ASSERT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() == nullptr; }));
     // The editor answers again: F1 over the knob opens the viewer anew.
-    Xdotool(ActAt(window, gain->GetRectInWindow(), "key --window " + Hex(System->GetXWindow(window)) + " F1"));
-    PumpUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; });
+    Xdotool(ActAt(window, gain->GetRectInWindow(), "key F1"));
+    EXPECT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; }));
     EXPECT_EQ(Documents.size(), 2u);
 }
