@@ -405,15 +405,17 @@ TEST_F(YPresetImportTest, ImportingADirectoryShowsItsProgressAndACancelKeepsNoth
         YProgressRecordingEditor editor;
         editor.CancelAt = cancelAt;
         const YInstalledPresetEditor installed(&editor);
+        // Loaded first: a load may write the file in the manager's own form.
+        YXmlItem& root = Folder("");
         const std::string before = ReadPresetFile();
         if (cancelAt == 0)
         {
-            EXPECT_EQ(Manager.ImportAllFiles(Folder(""), Root.Path("import"), nullptr), 3);
+            EXPECT_EQ(Manager.ImportAllFiles(root, Root.Path("import"), nullptr), 3);
             EXPECT_EQ(editor.Advances, 3);
         }
         else
         {
-            EXPECT_EQ(ThrownMessage([&] { Manager.ImportAllFiles(Folder(""), Root.Path("import"), nullptr); }),
+            EXPECT_EQ(ThrownMessage([&] { Manager.ImportAllFiles(root, Root.Path("import"), nullptr); }),
                       "Processing has been cancelled.");
             EXPECT_EQ(Listed(""), "Sub");
             EXPECT_EQ(ReadPresetFile(), before);
