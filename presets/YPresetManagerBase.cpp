@@ -333,13 +333,29 @@ void YPresetManagerBase::ShowError(const YString& message, YControl* parent)
         ShowSystemMessage(message);
 }
 
-void YPresetManagerBase::BeginProgress(YControl*, const YString&) {}
+void YPresetManagerBase::BeginProgress(YControl* owner, const YString& message, int steps)
+{
+    Progress.reset();
+    if (YPresetManagerEditor* editor = YGetPresetManagerEditor())
+        Progress = editor->MakeProgress(owner, message, steps);
+}
 
-void YPresetManagerBase::SetProgressMessage(const YString&) {}
+void YPresetManagerBase::SetProgressMessage(const YString& message)
+{
+    if (Progress)
+        Progress->SetMessage(message);
+}
 
-void YPresetManagerBase::AdvanceProgress() {}
+void YPresetManagerBase::AdvanceProgress()
+{
+    if (Progress)
+        Progress->Advance();
+}
 
-void YPresetManagerBase::EndProgress() {}
+void YPresetManagerBase::EndProgress()
+{
+    Progress.reset();
+}
 
 // Tree operations
 

@@ -323,10 +323,11 @@ protected:
     virtual void SetPresetsButtonContent(const YString& text, bool withPresetsIcon);
     virtual void RelayoutOwner(YControl* owner);
     virtual void ShowError(const YString& message, YControl* parent);
-    // Seams of the online exchange's progress window: shown with a message and a bar from 0 to
-    // 5; each advance first checks for a cancel (throwing "Processing has been cancelled.").
-    // The headless manager shows nothing and never cancels.
-    virtual void BeginProgress(YControl* owner, const YString& message);
+    // Seams of the progress window of the online exchange and of imports: shown with a message
+    // and a bar from 0 to steps; each advance first checks for a cancel (throwing "Processing
+    // has been cancelled."). By default the installed editor layer's window; the headless
+    // manager shows nothing and never cancels.
+    virtual void BeginProgress(YControl* owner, const YString& message, int steps);
     virtual void SetProgressMessage(const YString& message);
     virtual void AdvanceProgress();
     virtual void EndProgress();
@@ -385,6 +386,7 @@ private:
     int FileLockDepth = 0;
     std::uint64_t TreeGeneration = 0;
     YPresetsButton* PresetsButton = nullptr;
+    std::unique_ptr<YPresetProgress> Progress;
     std::shared_ptr<YPresetManagerBase*> LifeToken = std::make_shared<YPresetManagerBase*>(this);
     // Last, so that it goes first: its folders point into the tree.
     std::unique_ptr<YPresetManagerWindow> PresetWindow;

@@ -7,6 +7,8 @@
 
 #include "foundation/text/YString.h"
 
+#include <memory>
+
 class YControl;
 class YPresetManagerBase;
 
@@ -26,6 +28,17 @@ public:
     virtual void ShowPresetsCaption(const YString& text, bool withPresetsIcon) = 0;
 };
 
+// A progress window of a manager's long operation (the online exchange, an import of folders):
+// a message and a bar that counts steps. Deleting it closes the window.
+class YPresetProgress
+{
+public:
+    virtual ~YPresetProgress() = default;
+    virtual void SetMessage(const YString& message) = 0;
+    // One step more; after the user cancelled it throws "Processing has been cancelled.".
+    virtual void Advance() = 0;
+};
+
 // The editor layer's side of every preset manager.
 class YPresetManagerEditor
 {
@@ -41,6 +54,12 @@ public:
     virtual void Relayout(YControl* owner) = 0;
     // The error box over the parent.
     virtual void ShowError(const YString& message, YControl* parent) = 0;
+    // A progress window over the owner, shown at once; null: none is shown.
+    virtual std::unique_ptr<YPresetProgress> MakeProgress(YControl* /*owner*/, const YString& /*message*/,
+                                                          int /*steps*/)
+    {
+        return nullptr;
+    }
 };
 
 // Installs the editor layer's side (null: none) and returns the one it replaces.

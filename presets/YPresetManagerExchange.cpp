@@ -198,7 +198,7 @@ int YPresetManagerBase::PerformOnlineExchange(YPresetManagerBase& manager, const
     }
     local.SetAttribute("LastOnlineExchange", YDateTime::GetCurrentDateTime().ToText());
 
-    manager.BeginProgress(owner, YTranslateMessage("Searching for internet connection for online preset exchange"));
+    manager.BeginProgress(owner, YTranslateMessage("Searching for internet connection for online preset exchange"), 5);
     ProgressScope progress([&manager] { manager.EndProgress(); });
 
     // 2. Receive. Any failure here, a cancel included, means the server could not be reached.

@@ -239,19 +239,32 @@ int YPresetManagerBase::ImportAllFiles(YXmlItem& folder, const YString& director
     YXmlItem previous;
     previous.Assign(folder);
     int total = 0;
-    for (const YString& file : sorted)
+    BeginProgress(parent, YTranslateMessage("Importing presets"), static_cast<int>(sorted.size()));
+    try
     {
-        try
+        for (const YString& file : sorted)
         {
-            YXmlItem imported;
-            ReadPresetFile(file, imported);
-            total += MergeIntoCopy(folder, imported, true, library);
-        }
-        catch (const YException& exception)
-        {
-            ShowError(exception.GetMessage(), parent);
+            AdvanceProgress();
+            try
+            {
+                YXmlItem imported;
+                ReadPresetFile(file, imported);
+                total += MergeIntoCopy(folder, imported, true, library);
+            }
+            catch (const YException& exception)
+            {
+                ShowError(exception.GetMessage(), parent);
+            }
         }
     }
+    catch (...)
+    {
+        // A cancel keeps nothing of the files imported so far.
+        EndProgress();
+        folder.TakeContent(previous);
+        throw;
+    }
+    EndProgress();
     SaveOrRestore(folder, previous, [this] { SaveXML(); });
     return total;
 }

@@ -4,10 +4,12 @@
 #include "editor/presets/YPresetWindowAsk.h"
 #include "foundation/core/YException.h"
 #include "graphics/content/YContentData.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YMenu.h"
 #include "presets/YPresetManagerBase.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,6 +74,41 @@ void YPresetsEditor::Relayout(YControl* owner)
 void YPresetsEditor::ShowError(const YString& message, YControl* parent)
 {
     YGetPresetWindowAsk().ShowError(message, parent);
+}
+
+namespace
+{
+
+// A cancellable progress window with one stage counting the operation's steps.
+class YPresetProgressWindow : public YPresetProgress
+{
+public:
+    YPresetProgressWindow(YControl* owner, const YString& message, int steps)
+    {
+        YContent description("", 24);
+        description.Edit().SetText(message);
+        Window = std::make_unique<YProgressWindow>(description, owner, true, 1, Title, 0.0,
+                                                   static_cast<double>(std::max(steps, 1)), 0.0);
+        Window->ShowModeless();
+    }
+    void SetMessage(const YString& message) override
+    {
+        YContent content("", 24);
+        content.Edit().SetText(message);
+        Window->SetStageContent(content, 0);
+    }
+    void Advance() override { Window->SetStepProgress(0, 1); }
+
+private:
+    YString Title;
+    std::unique_ptr<YProgressWindow> Window;
+};
+
+} // namespace
+
+std::unique_ptr<YPresetProgress> YPresetsEditor::MakeProgress(YControl* owner, const YString& message, int steps)
+{
+    return std::make_unique<YPresetProgressWindow>(owner, message, steps);
 }
 
 namespace

@@ -12,6 +12,8 @@ public:
     int RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit) override;
     void Relayout(YControl* owner) override;
     void ShowError(const YString& message, YControl* parent) override;
+    // The progress window of a long operation, cancellable.
+    std::unique_ptr<YPresetProgress> MakeProgress(YControl* owner, const YString& message, int steps) override;
 };
 
 // Installs the one presets editor of the process and makes the presets bars' buttons open its

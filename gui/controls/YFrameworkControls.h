@@ -4,11 +4,19 @@
 #include "gui/controls/YControl.h"
 #include "gui/standard/YStatic.h"
 
+class YDocumentationContext;
+
 // A control made a top-level window by its constructor.
 class YWindow : public YControl
 {
 public:
     YWindow(YControl* owner, const YString& name, const YString& title, int flags = 0);
+
+    // For a documentation handler: shows the window (automatic state saving and closing on
+    // deactivation off), writes its entries as YDocumentation::GenerateDocumentation does and
+    // closes it. An exception leaves the window open and passes on.
+    static void GenerateDocumentationAndClose(YControl* window, YDocumentationContext& context, const YString& key,
+                                              int level);
 };
 
 // An empty control of fixed minimal client size that keeps its size in layouts.

@@ -488,7 +488,8 @@ void YStyle::PaintCheckMark(YControl* control, YDrawer& drawer)
         drawer.AlphaMask(rect, icon, {0, 0}, mark, YColorOp::Alphablend);
 }
 
-void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags)
+void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags,
+                          const YColor* color)
 {
     if (rect.IsEmpty())
         return;
@@ -502,7 +503,8 @@ void YStyle::PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>&
     if (text.IsEmpty())
         return;
     if (YFont* face = GetFont(control, font))
-        drawer.AlignedTextOut(face, rect, text, flags, GetColor(control, YStdColor::Text, control->GetVisualState()),
+        drawer.AlignedTextOut(face, rect, text, flags,
+                              color ? *color : GetColor(control, YStdColor::Text, control->GetVisualState()),
                               YColorOp::Alphablend);
 }
 

@@ -174,7 +174,9 @@ protected:
     // The control's caption in its inner rectangle (text flags of the drawer).
     void PaintCaptionText(YControl* control, YDrawer& drawer, uint8_t flags);
     // The caption content when one is set, else the caption text, in a rectangle.
-    void PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags);
+    // The caption's content or text in the rectangle; the text in the colour when one is given.
+    void PaintCaption(YControl* control, YDrawer& drawer, const YRectT<int>& rect, YStdFont font, uint8_t flags,
+                      const YColor* color = nullptr);
     // A check box's or radio button's mark in the room left of its client area.
     void PaintCheckMark(YControl* control, YDrawer& drawer);
 

@@ -367,23 +367,38 @@ void YWindows::ShowHelp(int mode, YControl* control)
     YString document;
     if (!YHelp::BuildDocument(control, helpControl, document))
     {
-        if (control && mode == 1 && MessageViewer)
-            MessageViewer(YTranslateMessage("Sorry, no help is defined for this control."), control->GetWindow(),
-                          YString());
+        if (control && mode == 1)
+        {
+            const YString text = YTranslateMessage("Sorry, no help is defined for this control.");
+            if (HelpMessageViewer)
+                HelpMessageViewer(text, control->GetWindow(), YString());
+            else if (MessageViewer)
+                MessageViewer(text, control->GetWindow(), YString());
+        }
         return;
     }
-    if (HelpViewer && HelpViewer(document, helpControl->GetWindow(), YString()))
+    if (HelpViewer && HelpViewer(document, helpControl, YString()))
+        OpenDocumentation(helpControl);
+}
+
+void YWindows::OpenDocumentation(YControl* control)
+{
+    if (!control)
+        return;
+    YString index;
+    try
     {
-        try
-        {
-            YDocumentation::GenerateIndex(helpControl, YString());
-        }
-        catch (const YException& error)
-        {
-            if (MessageViewer)
-                MessageViewer(error.GetMessage(), helpControl, YTranslateMessage("Error"));
-        }
+        index = YDocumentation::GenerateIndex(control, YString());
     }
+    catch (const YException& error)
+    {
+        if (HelpMessageViewer)
+            HelpMessageViewer(error.GetMessage(), control, YTranslateMessage("Error"));
+        else if (MessageViewer)
+            MessageViewer(error.GetMessage(), control, YTranslateMessage("Error"));
+        return;
+    }
+    YFile::OpenURL(index);
 }
 
 YString YWindows::GetGPUSettingsPath() const

@@ -92,9 +92,17 @@ public:
     // Builds the help document of a control and shows it in the help viewer; without content,
     // mode 1 shows that no help is defined.
     void ShowHelp(int mode, YControl* control);
-    // The viewer of help documents (markup, parent window, title); true asks for the HTML
-    // documentation. Installed by the dialogs area; null shows nothing.
-    std::function<bool(const YString& document, YControl* parent, const YString& title)> HelpViewer;
+    // Writes the HTML documentation of the control and opens its index page in the desktop's
+    // browser; a failure is shown in the help message viewer, titled "Error", and opens nothing.
+    void OpenDocumentation(YControl* control);
+    // The viewer of help documents (markup, the control the document is about, whose window is the
+    // viewer's parent, title); true asks for the HTML documentation at once. The installed viewer
+    // answers false without waiting and calls OpenDocumentation itself when asked later. Installed
+    // by the dialogs area; null shows nothing.
+    std::function<bool(const YString& document, YControl* helpControl, const YString& title)> HelpViewer;
+    // Shows a one-line message in the help viewer's kind of window (the "no help" message, a failed
+    // documentation); null uses the message viewer.
+    std::function<void(const YString& text, YControl* parent, const YString& title)> HelpMessageViewer;
     // Shows a short message in the viewer's kind of window; null shows nothing.
     std::function<void(const YString& text, YControl* parent, const YString& title)> MessageViewer;
 

@@ -1,22 +1,41 @@
 #include "gui/dialogs/YDialogs.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
 #include "gui/dialogs/YFileDialog.h"
+#include "gui/dialogs/YHelpViewer.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/graphs/YSampleAnalyzerPanel.h"
 #include "gui/standard/YControlValue.h"
+#include "gui/standard/YEdit.h"
+#include "gui/values/YValue.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
 
 namespace
 {
+
+// The text-entry dialog of a value, which the value may extend (a frequency adds its piano).
+bool EnterValueText(YControlValue* control, bool maximum, const YString& prompt, YString& text)
+{
+    YValue* value = maximum ? control->GetMaximum() : control->GetValue();
+    YCursorOverrideSuspend suspend;
+    YEditTextDialog dialog(control->GetWindow(), YMessageContent(prompt), text, true, YString(), nullptr, false,
+                           YEditTextDialog::OneLine);
+    if (value)
+        value->ExtendEditDialog(dialog);
+    if (dialog.ShowModal(control->GetWindow()) != static_cast<int>(YModalValue::Ok))
+        return false;
+    text = dialog.GetEditor()->GetText();
+    return true;
+}
 
 // The value controls' prompt: the text-entry dialog over the control's window. A choice among
 // positions is the control's own position menu, shown while the prompt steps aside.
@@ -26,7 +45,7 @@ public:
     void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) override
     {
         YString entered = text;
-        if (!::EnterText(YMessageContent(prompt), entered, true, control->GetWindow(), YString()))
+        if (!EnterValueText(control, maximum, prompt, entered))
             return;
         if (maximum)
             control->OnMaximumText(entered);
@@ -70,6 +89,8 @@ void YInstallDialogs(YWindows& windows)
         else
             ShowMessageBoxError(YMessageContent(text), parent, title);
     };
+    windows.HelpViewer = &YHelpViewer::Show;
+    windows.HelpMessageViewer = &YHelpViewer::ShowMessage;
     windows.QuestionViewer = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title)
     { return ShowMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title); };
     YControlValue::SetPrompt(&DialogValuePrompt);
@@ -86,6 +107,7 @@ void YInstallDialogs(YWindows& windows)
 
 void YUninstallDialogs()
 {
+    YHelpViewer::DeleteAll();
     if (YControlValue::GetPrompt() == &DialogValuePrompt)
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);

@@ -1,6 +1,7 @@
 #include "gui/equalizer/YEqualizerEditor.h"
 
 #include "foundation/core/YException.h"
+#include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
 #include "gui/equalizer/YEqBandSettingsWindow.h"
 #include "module/YModule.h"
@@ -84,6 +85,7 @@ YEqualizerEditor::YEqualizerEditor(YControl* parent, YEqualizerProcessor& equali
     if (windows != nullptr && windows->Module != nullptr)
         SetHelp(windows->Module->LoadDocumentation("E_EqGraph"));
     BandRightClicked.AddHandler(this, &YEqualizerEditor::OnBandRightClicked);
+    OnGenerateDoc.AddHandler(this, &YEqualizerEditor::OnGenerateGraphDoc);
 }
 
 YEqualizerEditor::~YEqualizerEditor()
@@ -191,6 +193,14 @@ void YEqualizerEditor::CloseBandSettings()
     YEqBandSettingsWindow* window = BandSettings;
     BandSettings = nullptr;
     delete window;
+}
+
+void YEqualizerEditor::OnGenerateGraphDoc(YOnGenerateDocParams* params)
+{
+    if (Equalizer == nullptr || !params->context)
+        return;
+    YEqBandSettingsWindow window(*this, 0);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
 }
 
 void YEqualizerEditor::OnBandSettingsClosed(YOnNotifyParams* params)

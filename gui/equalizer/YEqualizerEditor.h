@@ -80,6 +80,8 @@ private:
     void LoadPictures();
     void OnBandRightClicked(YOnEqBandParams* params);
     void OnBandSettingsClosed(YOnNotifyParams* params);
+    // The editor's documentation: the page of a band settings window for the first band.
+    void OnGenerateGraphDoc(YOnGenerateDocParams* params);
 
     YEqualizerProcessor* Equalizer;
     YEqualizerBase::BandPoint Bands[YEqualizerBase::BandCount];

@@ -124,6 +124,7 @@ void YADSREditor::BuildNormal(YControl* panel, int kind)
         auto* settings = new YButton(head, "TremoloSettings", icon);
         settings->SetHelp(YTranslateMessage("<name><img icon=settings> button</name> opens the tremolo settings."));
         settings->ClickEvent.AddHandler(this, &YADSREditor::OnTremoloSettingsClick);
+        settings->OnGenerateDoc.AddHandler(this, &YADSREditor::OnTremoloSettingsDoc);
         (new YLayoutLeft(head))->AddControl(text);
         (new YLayoutClient(head, true))->AddControl(settings);
         grid->AddControl(head);
@@ -233,6 +234,7 @@ void YADSREditor::BuildCustom(YControl* panel, int kind)
     auto* tremoloButton = new YButton(times, "Tremolo", tremolo);
     tremoloButton->SetHelp(YTranslateMessage("<name>Tremolo button</name> opens the tremolo settings."));
     tremoloButton->ClickEvent.AddHandler(this, &YADSREditor::OnTremoloSettingsClick);
+    tremoloButton->OnGenerateDoc.AddHandler(this, &YADSREditor::OnTremoloSettingsDoc);
     times->AddLabeledControl(ADSRText(""), tremoloButton);
     CustomEditor = new YGraphEditor(panel, "ADSRCustomEnvelope");
     CustomEditor->SetMinimalClientSize({250, 80});
@@ -356,6 +358,14 @@ void YADSREditor::OpenTremoloSettings()
     TremoloWindow.reset();
     TremoloWindow = std::make_unique<YADSRTremoloShapeSettings>(*this, ADSR, Kind);
     TremoloWindow->Show(this);
+}
+
+void YADSREditor::OnTremoloSettingsDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YADSRTremoloShapeSettings window(*this, ADSR, Kind);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
 }
 
 void YADSREditor::OnTremoloSettingsClick(YOnClickParams*)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class YADSRTremoloShapeSettings;
+struct YOnGenerateDocParams;
 class YCaptionButton;
 class YGraphEditor;
 class YLayoutSwitch;
@@ -56,6 +57,8 @@ private:
     void OnCustomGraphChange(YOnNotifyParams* params);
     void OnPresetChanged(YPresetNotifyParams* params);
     void OnTremoloSettingsClick(YOnClickParams* params);
+    // The tremolo buttons' documentation: the page of a tremolo settings window made for it.
+    void OnTremoloSettingsDoc(YOnGenerateDocParams* params);
 
     YADSR& ADSR;
     YEnvelope Preview{0, 1, 0, 1};

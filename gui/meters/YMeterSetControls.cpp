@@ -2,6 +2,7 @@
 
 #include "dsp/meters/YMeterSettings.h"
 #include "foundation/threads/YLockGuard.h"
+#include "gui/controls/YControlWithForwardGenerateDocCallback.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -118,6 +119,7 @@ void YMeterSetControls::CreateToolbar(bool vertical)
             "<name><img icon=menu> button</name> displays time graph settings. In this window you can control which "
             "graphs are displayed, speed and other relevant parameters.");
         settings->ClickEvent.AddHandler(this, &YMeterSetControls::OnSettingsButton);
+        settings->OnGenerateDoc.AddHandler(this, &YMeterSetControls::OnTimeGraphSettingsDoc);
         TimeGraphButtons.push_back(settings);
     }
     if (Buttons.Freeze)
@@ -586,6 +588,15 @@ void YMeterSetControls::ShowTimeGraphSettings()
 }
 
 // ---- Handlers ----
+
+void YMeterSetControls::OnTimeGraphSettingsDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YControl* owner = Host ? Host : Editor;
+    YMetersTimeGraphSettings window(owner, *this);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
+}
 
 void YMeterSetControls::OnSwitchMode(YOnClickParams*)
 {

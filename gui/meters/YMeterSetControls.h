@@ -25,6 +25,7 @@ class YLayoutSwitch;
 class YMeterClassic;
 class YMeterView;
 class YMetersTimeGraphSettings;
+struct YOnGenerateDocParams;
 class YTimeGraph;
 class YWindow;
 
@@ -147,6 +148,8 @@ private:
     void OnTimeMinus(YOnClickParams*) { OnTimeSpeed(-1); }
     void OnStaticMode(YOnClickParams*);
     void OnSettingsButton(YOnClickParams*) { ShowTimeGraphSettings(); }
+    // The settings button's documentation: the settings window's page, written inside the walk.
+    void OnTimeGraphSettingsDoc(YOnGenerateDocParams* params);
     void OnFreeze(YOnClickParams*) { PushSwitches(); }
     void OnPopupButton(YOnClickParams*) { TogglePopup(); }
     void OnEnable(YOnClickParams*);

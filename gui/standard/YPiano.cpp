@@ -13,6 +13,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/values/YValueFrequency.h"
+#include "gui/values/YValueTextReader.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -435,6 +436,14 @@ int YValueFrequencyTextEditorPiano::KeyOfFrequency(double frequency, double tuni
     return std::clamp(key, 0, 127);
 }
 
+double YValueFrequencyTextEditorPiano::ReadTextFrequency(const YString& text)
+{
+    const YLeadingNumber number = ReadLeadingNumber(text);
+    if (number.Found && StartsWithNoCase(TrimmedFrom(text, number.End), "k"))
+        return number.Value * 1000;
+    return number.Value;
+}
+
 void YValueFrequencyTextEditorPiano::OnPianoClick(YOnClickParams*)
 {
     if (Edit)
@@ -445,7 +454,7 @@ void YValueFrequencyTextEditorPiano::UpdatePianoFromText()
 {
     if (!Edit)
         return;
-    const int key = KeyOfFrequency(Edit->GetText().ToDouble(), Tuning);
+    const int key = KeyOfFrequency(ReadTextFrequency(Edit->GetText()), Tuning);
     Piano->SetValue(YLinkedValue<int>(key));
     Piano->EnsureKeyVisible(key);
     Piano->SetFlag(YFlagEnableSaveState, false);

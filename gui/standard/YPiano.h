@@ -116,6 +116,9 @@ public:
 
     // The key's frequency against the tuning of A4 (key 69), with four decimals.
     static YString FormatKeyFrequency(int key, double tuning);
+    // The leading number of a text in hertz, in kilohertz when "k" follows it ("12.0 kHz", as a
+    // frequency value shows it); 0 without a number.
+    static double ReadTextFrequency(const YString& text);
     // The key nearest to a frequency in hertz (clamped to 20 .. 20000 Hz), within 0 .. 127.
     static int KeyOfFrequency(double frequency, double tuning);
 

@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -105,6 +106,16 @@ YVector2DT<int> StateSize(const YTexturedStyle::ImageSet& set)
 {
     const YTexturedStyle::StateImage& state = set.States[YTexturedStyle::Normal];
     return {state.Width, state.FrameValue ? state.Width : state.Height};
+}
+
+// Opaque white for a text colour of brightness 128 or more, else opaque black; the alpha then
+// follows the visual state as the shaded colour's does.
+YColor BlackOrWhite(const YColor& plain, const YColor& shaded)
+{
+    const int brightness = (19595 * plain.R + 38469 * plain.G + 7471 * plain.B) / 65536;
+    const uint8_t level = brightness >= 128 ? 255 : 0;
+    const int alpha = plain.A > 0 ? std::clamp(255 * shaded.A / plain.A, 0, 255) : shaded.A;
+    return YColor(level, level, level, static_cast<uint8_t>(alpha));
 }
 
 } // namespace
@@ -432,6 +443,12 @@ void YTexturedStyle::ReadFrame(YXmlItem& root, const char* name, FrameImages& fr
         images.BackgroundUnderCaption = Int(*caption, "backgroundundercaption", 0) != 0;
         images.PaintHighCaption = Int(*caption, "painthighcaption", 1) != 0;
         images.CenterText = Int(*caption, "centertext", 1) != 0;
+        images.TextColorBW = Int(*caption, "captiontextcolorbw", 1) != 0;
+        images.TextOffset = Int(*caption, "captiontextoffset", 0);
+        images.ContentTopBorder = Int(*caption, "contenttopborder", 0);
+        images.ContentBottomBorder = Int(*caption, "contentbottomborder", 0);
+        images.ContentLeftBorder = Int(*caption, "contentleftborder", 0);
+        images.ContentRightBorder = Int(*caption, "contentrightborder", 0);
     }
 }
 
@@ -1252,7 +1269,9 @@ YRectT<int> YTexturedStyle::GetCaptionRect(YControl* control)
     const CaptionImages& images = frame->Captions[type - 1];
     const YVector2DT<int> size = control->GetEffectiveSize();
     const int border = std::max(images.TopBorder, 1);
-    return {border, border, size.x - 1 - border, images.CaptionHeight - 1 - border};
+    return {border + images.ContentLeftBorder, border + images.ContentTopBorder,
+            size.x - 1 - border - images.ContentRightBorder,
+            images.CaptionHeight - 1 - border - images.ContentBottomBorder};
 }
 
 int YTexturedStyle::GetCaptionFont(YControl* control)
@@ -1339,9 +1358,16 @@ bool YTexturedStyle::PaintBackground(YControl* control, YDrawer& drawer)
             {
                 const CaptionImages& images = GetFrameOf(type)->Captions[caption - 1];
                 YRectT<int> text = GetCaptionTextRect(control);
-                text.x2 = std::min(text.x2, size.x - 9);
-                PaintCaption(control, drawer, {8, images.TopBorder, text.x2, images.CaptionHeight - 1}, images.Font,
-                             images.CenterText ? (1 | 8 | 16) : (8 | 16));
+                text.x2 = std::min(text.x2, size.x - 9 - images.ContentRightBorder);
+                const YRectT<int> band{8 + images.ContentLeftBorder,
+                                       images.TopBorder + images.ContentTopBorder + images.TextOffset, text.x2,
+                                       images.CaptionHeight - 1 - images.ContentBottomBorder + images.TextOffset};
+                std::optional<YColor> color;
+                if (images.TextColorBW)
+                    color =
+                        BlackOrWhite(GetColor(control, YStdColor::Text, 0), GetColor(control, YStdColor::Text, state));
+                PaintCaption(control, drawer, band, images.Font, images.CenterText ? (1 | 8 | 16) : (8 | 16),
+                             color ? &*color : nullptr);
             }
             return true;
         }

@@ -94,6 +94,14 @@ public:
         bool BackgroundUnderCaption = false;
         bool PaintHighCaption = true;
         bool CenterText = true;
+        // The text in opaque white or black, whichever is nearer to the text colour.
+        bool TextColorBW = true;
+        int TextOffset = 0;
+        // What the caption's content (text and buttons) keeps free of the caption strip.
+        int ContentTopBorder = 0;
+        int ContentBottomBorder = 0;
+        int ContentLeftBorder = 0;
+        int ContentRightBorder = 0;
     };
     struct FrameImages
     {

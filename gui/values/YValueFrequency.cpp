@@ -2,6 +2,8 @@
 
 #include "foundation/core/YCharFilter.h"
 #include "foundation/text/YUnitTexts.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/standard/YPiano.h"
 #include "gui/values/YValueTextReader.h"
 
 #include <cmath>
@@ -126,4 +128,27 @@ bool YValueFrequencyLinear::ParseValue(const YString& text)
     if (!frequency.Found)
         return YValueNumber::ParseValue(text);
     return Assign(SnapToText(text, frequency.Value, FormatFrequency));
+}
+
+// The piano strip of the text-entry dialog
+
+void YAddFrequencyPiano(YEditTextDialog& dialog, double minimum, double maximum)
+{
+    if (maximum > 20 && minimum < 20000 && dialog.GetContainer() && dialog.GetEditor())
+        new YValueFrequencyTextEditorPiano(dialog.GetContainer(), dialog.GetEditor(), minimum, maximum);
+}
+
+void YValueFrequency::ExtendEditDialog(YEditTextDialog& dialog)
+{
+    YAddFrequencyPiano(dialog, GetMinimum(), GetMaximum());
+}
+
+void YValueFrequencyLog::ExtendEditDialog(YEditTextDialog& dialog)
+{
+    YAddFrequencyPiano(dialog, std::pow(10.0, GetMinimum()), std::pow(10.0, GetMaximum()));
+}
+
+void YValueFrequencyLinear::ExtendEditDialog(YEditTextDialog& dialog)
+{
+    YAddFrequencyPiano(dialog, GetMinimum(), GetMaximum());
 }

@@ -23,6 +23,8 @@ public:
     // The logarithmic position, not limited to 0..1; 1 for a range of one frequency.
     double Get01() const override;
     bool Set01(double position) override;
+    // The piano strip that turns a clicked key into its frequency.
+    void ExtendEditDialog(YEditTextDialog& dialog) override;
 
 private:
     void ComputeLogRange();
@@ -41,6 +43,7 @@ public:
     YString FormatValue() const override;
     YString FormatFrom01Text(double position) const override;
     bool ParseValue(const YString& text) override;
+    void ExtendEditDialog(YEditTextDialog& dialog) override;
 };
 
 // A frequency in hertz on a linear position scale; its position texts use the pattern.
@@ -53,4 +56,9 @@ public:
     // A text that starts with a number reads in hertz (kilohertz with "k"); any other text
     // through the pattern.
     bool ParseValue(const YString& text) override;
+    void ExtendEditDialog(YEditTextDialog& dialog) override;
 };
+
+// Adds the piano strip to a frequency value's text-entry dialog when the range (in hertz) reaches
+// into 20 Hz .. 20 kHz.
+void YAddFrequencyPiano(YEditTextDialog& dialog, double minimum, double maximum);

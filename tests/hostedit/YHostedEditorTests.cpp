@@ -1412,3 +1412,89 @@ TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestion
     EXPECT_EQ(KeptAnswer(), -1);
     EXPECT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) == 0; }));
 }
+
+// ---- Help: F1 over a control shows the help viewer, which no host call waits for ----
+
+namespace
+{
+
+// The title an X window shows, empty without one.
+std::string WindowTitle(Display* connection, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(connection, window, &name) && name != nullptr)
+        title = name;
+    if (name != nullptr)
+        XFree(name);
+    return title;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAndRemovingTheViewClosesIt)
+{
+    const Layout& layout = EditorLayout();
+    YHostThread ui;
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    ui.Call("attached",
+            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    const std::string child = Hex(host.Child());
+    const std::string f1 = "xdotool mousemove --window " + child + " " + Centre(layout.Gain) + " key F1";
+
+    // F1 over Gain: the viewer of its help text.
+    ASSERT_EQ(RunTool(f1), 0);
+    Window viewer = 0;
+    ASSERT_TRUE(WaitWithin([&] { return (viewer = NewTopLevel(host.Connection, before)) != 0; }));
+    EXPECT_EQ(WindowTitle(host.Connection, viewer), "Information");
+    if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
+        RunTool("import -window " + Hex(viewer) + " '" + shot + ".help.png'");
+
+    // "Display in web browser", the left one of the two buttons along its bottom, writes the page
+    // and hands its address to the desktop's opener (here a recorder on the PATH).
+    char pattern[] = "/tmp/yk_hosted_openerXXXXXX";
+    const std::string bin = mkdtemp(pattern);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened.part\"\nmv "
+                                        "\"$(dirname \"$0\")/opened.part\" \"$(dirname \"$0\")/opened\"\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(host.Connection, viewer, &attributes));
+    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(viewer) + " " + std::to_string(attributes.width / 4) + " " +
+                      std::to_string(attributes.height - 12) + " click 1"),
+              0);
+    ASSERT_TRUE(WaitWithin([&] { return std::filesystem::exists(bin + "/opened"); }));
+    setenv("PATH", path.c_str(), 1);
+    const std::string opened = ReadWhole(bin + "/opened");
+    std::filesystem::remove_all(bin);
+    ASSERT_EQ(opened.rfind("file://", 0), 0u) << opened;
+    const std::filesystem::path page = opened.substr(7);
+    EXPECT_NE(ReadWhole(page.string()).find("defines power modification applied on the output signal."),
+              std::string::npos)
+        << page;
+    if (page.parent_path().parent_path().filename() == "Documentations")
+        std::filesystem::remove_all(page.parent_path().parent_path());
+    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) == 0; }));
+
+    // Shown again, the viewer does not hold up the host's removal of the view, and goes with it.
+    ASSERT_EQ(RunTool(f1), 0);
+    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) != 0; }));
+    ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
+    EXPECT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+    ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
+    ui.Call("terminate", [&] { instance.reset(); });
+}

@@ -22,7 +22,7 @@ public:
     bool Ended = false;
 
 protected:
-    void BeginProgress(YControl*, const YString& message) override { Messages.push_back(Utf8(message)); }
+    void BeginProgress(YControl*, const YString& message, int) override { Messages.push_back(Utf8(message)); }
     void SetProgressMessage(const YString& message) override { Messages.push_back(Utf8(message)); }
     void AdvanceProgress() override
     {

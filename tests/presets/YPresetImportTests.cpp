@@ -342,3 +342,86 @@ TEST_F(YPresetImportTest, AuthorsReportCountsByNameWithoutCase)
     YXmlItem empty;
     EXPECT_EQ(Utf8(YPresetManagerBase::MakeAuthorsReport(empty)), "Total: 0\nUndefined: 0\n\n");
 }
+
+namespace
+{
+
+// An editor layer whose progress windows are recorded; the one made cancels at the given step.
+class YProgressRecordingEditor : public YPresetManagerEditor
+{
+public:
+    YPresetManagerWindow* MakePresetWindow(YPresetManagerBase&, YControl*, bool) override { return nullptr; }
+    int RunPresetMenu(YPresetManagerBase&, YControl*, bool) override { return -1; }
+    void Relayout(YControl*) override {}
+    void ShowError(const YString& message, YControl*) override { Errors.push_back(message.ToStdString()); }
+    std::unique_ptr<YPresetProgress> MakeProgress(YControl*, const YString& message, int steps) override
+    {
+        Messages.push_back(message.ToStdString());
+        Steps = steps;
+        return std::make_unique<Progress>(*this);
+    }
+
+    struct Progress : YPresetProgress
+    {
+        explicit Progress(YProgressRecordingEditor& editor) : Editor(editor) { Editor.Open++; }
+        ~Progress() override { Editor.Open--; }
+        void SetMessage(const YString& message) override { Editor.Messages.push_back(message.ToStdString()); }
+        void Advance() override
+        {
+            if (++Editor.Advances == Editor.CancelAt)
+                YThrowTranslated("Processing has been cancelled.");
+        }
+        YProgressRecordingEditor& Editor;
+    };
+
+    int CancelAt = 0;
+    int Advances = 0;
+    int Steps = 0;
+    int Open = 0;
+    std::vector<std::string> Messages, Errors;
+};
+
+// Installs the editor layer for a scope.
+struct YInstalledPresetEditor
+{
+    explicit YInstalledPresetEditor(YPresetManagerEditor* editor) : Previous(YSetPresetManagerEditor(editor)) {}
+    ~YInstalledPresetEditor() { YSetPresetManagerEditor(Previous); }
+    YPresetManagerEditor* Previous;
+};
+
+} // namespace
+
+TEST_F(YPresetImportTest, ImportingADirectoryShowsItsProgressAndACancelKeepsNothing)
+{
+    const std::string library =
+        R"(<YTestSynthpresets><Directory Name="Bass"><preset name="Sub" Level="1"/></Directory></YTestSynthpresets>)";
+    for (const int cancelAt : {0, 2})
+    {
+        SCOPED_TRACE(cancelAt);
+        WritePresetFile(library);
+        Root.WriteFile("import/a.ypresets", R"(<Directory Name="x"><preset name="One" Level="2"/></Directory>)");
+        Root.WriteFile("import/b.ypresets", R"(<Directory Name="y"><preset name="Two" Level="3"/></Directory>)");
+        Root.WriteFile("import/c.ypresets", R"(<Directory Name="z"><preset name="Three" Level="4"/></Directory>)");
+        YProgressRecordingEditor editor;
+        editor.CancelAt = cancelAt;
+        const YInstalledPresetEditor installed(&editor);
+        // Loaded first: a load may write the file in the manager's own form.
+        YXmlItem& root = Folder("");
+        const std::string before = ReadPresetFile();
+        if (cancelAt == 0)
+        {
+            EXPECT_EQ(Manager.ImportAllFiles(root, Root.Path("import"), nullptr), 3);
+            EXPECT_EQ(editor.Advances, 3);
+        }
+        else
+        {
+            EXPECT_EQ(ThrownMessage([&] { Manager.ImportAllFiles(root, Root.Path("import"), nullptr); }),
+                      "Processing has been cancelled.");
+            EXPECT_EQ(Listed(""), "Sub");
+            EXPECT_EQ(ReadPresetFile(), before);
+        }
+        EXPECT_EQ(editor.Steps, 3);
+        EXPECT_EQ(editor.Messages, std::vector<std::string>{"Importing presets"});
+        EXPECT_EQ(editor.Open, 0);
+    }
+}

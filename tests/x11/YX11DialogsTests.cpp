@@ -22,10 +22,13 @@
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YPiano.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YStandardControls.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/values/YValueFrequency.h"
 #include "gui/values/YValueNumber.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
@@ -55,6 +58,8 @@ struct YX11Act
     int Item = -1;
     YSize Offset{0, 0};
     std::function<YControl*(YControl* window)> Find = nullptr;
+    // A point in window coordinates, asked for when the acts start.
+    std::function<YSize(YControl* window)> Point = nullptr;
 };
 
 // Runs a step every 10 ms of the loop it is in, modal loops included.
@@ -185,7 +190,13 @@ protected:
         for (const YX11Act& act : acts)
         {
             std::string step = "xdotool ";
-            if (act.Find)
+            if (act.Point)
+            {
+                const YSize point = act.Point(window);
+                step +=
+                    "mousemove --window " + id + " " + std::to_string(point.x) + " " + std::to_string(point.y) + " ";
+            }
+            else if (act.Find)
             {
                 YControl* control = act.Find(window);
                 if (!control)
@@ -266,6 +277,71 @@ TEST_F(YX11DialogsTest, AValueTypedIntoTheTextEntryOfAKnobReachesItsValue)
                          " click --repeat 2 --delay 60 1");
     // A double click on the knob opens the text entry with the value selected.
     EXPECT_TRUE(PumpUntil([&] { return number == 77; }));
+}
+
+TEST_F(YX11DialogsTest, TheTextEntryOfAFrequencyShowsThePianoWhoseA4Enters440Hz)
+{
+    double frequency = 500;
+    auto panel = std::make_unique<YWindow>(nullptr, "panel", "Panel");
+    panel->SetFlag(YFlagAutoSaveState, false);
+    auto* knob = new YKnob(panel.get(), "knob", new YValueFrequency(YLinkedValue<double>(&frequency), 20, 20000), true);
+    knob->SetMinimalClientSize({120, 40});
+    (new YLayoutTop(panel.get()))->AddControl(knob);
+    panel->MoveWindow(40, 30);
+    panel->ShowWindow();
+    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(panel.get()); }));
+
+    // The dialog opens with the key nearest to 500 Hz (B4) current; the user clicks A4 in the
+    // lower part of the keys, then Return.
+    int currentKey = -1;
+    const std::string picture = (std::filesystem::path(YK_BINARY_DIR) / "tests" / "x11_frequency_piano.png").string();
+    YX11Act a4;
+    a4.Actions = "click 1";
+    a4.Point = [&](YControl* window)
+    {
+        auto* piano = dynamic_cast<YPiano*>(window->FindControl("Piano"));
+        EXPECT_NE(window->FindControl("NoteToFrequency"), nullptr);
+        if (!piano)
+            return YSize{-100, -100};
+        currentKey = piano->GetValue();
+        const YRect client = piano->GetClientRectangle();
+        const int y = client.y1 + (client.y2 - client.y1 - 13) * 5 / 6;
+        int first = -1, last = -1;
+        for (int x = client.x1; x <= client.x2; x++)
+            if (piano->KeyFromPoint(x, y) == 69)
+                last = first < 0 ? (first = x) : x;
+        EXPECT_GE(first, 0) << "A4 is out of view";
+        const YSize offset = piano->GetRectInWindow().GetTopLeft();
+        return YSize{offset.x + (first + last) / 2, offset.y + y};
+    };
+    ActOnceShown("EditDialog", {a4});
+    // Once the edit shows A4's frequency, a picture of the dialog, then Return.
+    std::string edited;
+    ActOnceShown("EditDialog", {YX11Act{nullptr, "key --window %W Return"}},
+                 [&]
+                 {
+                     YControl* dialog = nullptr;
+                     for (YControl* window : Windows->GetWindowList())
+                         if (window->GetName() == YString("EditDialog") && System->IsVisible(window))
+                             dialog = window;
+                     if (auto* edit = dialog ? dynamic_cast<YEdit*>(dialog->FindControl("Editor")) : nullptr)
+                         edited = edit->GetText().ToStdString();
+                     if (edited != "440.0000")
+                         return false;
+                     // The server holds the picture: the import needs nothing of this process.
+                     const std::string grab =
+                         "import -window " + Hex(System->GetXWindow(dialog)) + " '" + picture + "'";
+                     EXPECT_EQ(std::system(grab.c_str()), 0);
+                     return true;
+                 });
+    YRectT<int> rect = knob->GetRectInWindow();
+    Launch(Launched, "xdotool mousemove --window " + Hex(System->GetXWindow(panel.get())) + " " +
+                         std::to_string(rect.x1 + 4) + " " + std::to_string((rect.y1 + rect.y2) / 2) +
+                         " click --repeat 2 --delay 60 1");
+    EXPECT_TRUE(PumpUntil([&] { return frequency == 440; }));
+    EXPECT_EQ(currentKey, 71);
+    EXPECT_EQ(edited, "440.0000");
+    EXPECT_FALSE(Aborted);
 }
 
 TEST_F(YX11DialogsTest, APresetNameTypedIntoThePromptNamesThePreset)

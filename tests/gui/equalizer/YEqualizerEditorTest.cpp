@@ -1,6 +1,7 @@
 #include "YEqualizerEditorTestSupport.h"
 
 #include "gui/equalizer/YEqBandSettingsWindow.h"
+#include "gui/controls/YDocumentation.h"
 #include "foundation/text/YUnitTexts.h"
 #include "gui/equalizer/YEqShapeGraph.h"
 #include "presets/YClipboardStore.h"
@@ -528,4 +529,24 @@ TEST_F(YGuiTest, EqEditorComesThroughTheEqualizersSeamAndOutlivesItsEqualizer)
     EXPECT_EQ(static_cast<YEqualizerEditor*>(editor)->GetEqualizer(), nullptr);
     EXPECT_EQ(static_cast<YEqualizerEditor*>(editor)->GetBandSettings(), nullptr);
     YEqualizerProcessor::SetEditorSeam(nullptr);
+}
+
+TEST_F(YGuiTest, EqDocumentationWritesTheFirstBandsSettingsWindowAndClosesIt)
+{
+    YEqTestWindow window(System, 600, 300);
+    const size_t windows = Windows->GetWindowList().size();
+    const std::string images = (Folder / "images").string();
+    std::filesystem::create_directories(images);
+    YDocumentationContext context(images.c_str());
+    YOnGenerateDocParams params;
+    params.sender = window.Editor;
+    params.context = &context;
+    window.Editor->OnGenerateDoc.Execute(params);
+    const std::string page = context.Page.ToStdString();
+    EXPECT_NE(page.find("contains settings for the particular band"), std::string::npos) << page;
+    EXPECT_NE(page.find("defines band central frequency"), std::string::npos);
+    // The window was built for the moment: nothing stays open or owned.
+    EXPECT_EQ(Windows->GetWindowList().size(), windows);
+    EXPECT_EQ(window.Editor->GetBandSettings(), nullptr);
+    EXPECT_TRUE(window.Window.GetOwnedWindows().empty());
 }

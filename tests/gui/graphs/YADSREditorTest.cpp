@@ -1,7 +1,9 @@
 #include "../YGuiTestSupport.h"
 
 #include "dsp/envelopes/YADSR.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/graphs/YADSREditor.h"
+#include "gui/standard/YButton.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/values/YValue.h"
@@ -58,4 +60,31 @@ TEST_F(YGuiTest, ADSREditorWritesTheADSRAndFollowsWithItsPreview)
     EXPECT_TRUE(editor->GetCustomGraph().GetFlag(YGraph::Enabled));
     editor->SelectCustomPage(0);
     EXPECT_FALSE(editor->GetCustomGraph().GetFlag(YGraph::Enabled)); // the preview is not edited
+}
+
+TEST_F(YGuiTest, TheTremoloButtonsDocumentationWritesATremoloWindowAndClosesIt)
+{
+    YWindow window(nullptr, "modulator", "Modulator");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YADSR adsr;
+    adsr.Compute();
+    auto* editor = new YADSREditor(&window, "adsr", adsr, 2);
+    (new YLayoutClient(&window, true))->AddControl(editor);
+    window.ShowWindow();
+    System->Pump();
+    // The tremolo's button: "TremoloSettings" in the grid of knobs and sliders, "Tremolo" with buttons.
+    YControl* found = editor->FindControl("TremoloSettings");
+    auto* button = dynamic_cast<YButton*>(found ? found : editor->FindControl("Tremolo"));
+    ASSERT_NE(button, nullptr);
+    const size_t windows = Windows->GetWindowList().size();
+    const std::string images = (Folder / "images").string();
+    std::filesystem::create_directories(images);
+    YDocumentationContext context(images.c_str());
+    YOnGenerateDocParams params;
+    params.sender = button;
+    params.context = &context;
+    button->OnGenerateDoc.Execute(params);
+    EXPECT_FALSE(context.Page.IsEmpty());
+    EXPECT_EQ(Windows->GetWindowList().size(), windows);
+    EXPECT_TRUE(window.GetOwnedWindows().empty());
 }

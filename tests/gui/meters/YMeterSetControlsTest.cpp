@@ -1,6 +1,8 @@
 #include "YMeterTestSupport.h"
 
 #include "foundation/threads/YLock.h"
+#include "gui/controls/YControlWithForwardGenerateDocCallback.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/meters/YMeterSetControls.h"
 #include "gui/meters/YMeterViews.h"
@@ -353,4 +355,23 @@ TEST_F(YGuiTest, TimeGraphSettingsResolutionSetsTheSamplesPerPixel)
     resolution->ResetToDefault();
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(f.Set->GetModel().GetSamplesPerPixel(), 240);
+}
+
+TEST_F(YGuiTest, TheSettingsButtonsDocumentationWritesTheTimeGraphSettingsAndClosesThem)
+{
+    YMeterSetFixture f(System);
+    YControl* button = f.Window.FindControl("TimeGraphSettings");
+    ASSERT_NE(button, nullptr);
+    const size_t windows = Windows->GetWindowList().size();
+    const std::string images = (Folder / "images").string();
+    std::filesystem::create_directories(images);
+    YDocumentationContext context(images.c_str());
+    YOnGenerateDocParams params;
+    params.sender = button;
+    params.context = &context;
+    static_cast<YButton*>(button)->OnGenerateDoc.Execute(params);
+    EXPECT_NE(context.Page.ToStdString().find("contains all available graphs"), std::string::npos)
+        << context.Page.ToStdString();
+    EXPECT_EQ(Windows->GetWindowList().size(), windows);
+    EXPECT_EQ(f.Set->GetTimeGraphSettings(), nullptr);
 }

@@ -559,3 +559,35 @@ TEST(YTexturedStyleTest, AKnobsMinimalSizeHoldsItsBodyAndContent)
     EXPECT_EQ(style->GetKnobMinimalSize(false, {10, 10}), YVector2DT<int>(30, 30));
     EXPECT_EQ(style->GetKnobMinimalSize(false, {40, 30}), YVector2DT<int>(44, 36));
 }
+
+TEST_F(YGuiTest, TheCaptionsContentBordersNarrowTheCaptionBand)
+{
+    YTestStyleFile plain;
+    YTestStyleFile bordered;
+    const std::string frame = "<panel>"
+                              "<smallcaption captionheight=\"14\"/>"
+                              "<normalcaption captionheight=\"24\" topborder=\"2\" contentleftborder=\"6\" "
+                              "contentrightborder=\"4\" contenttopborder=\"3\" contentbottomborder=\"1\" "
+                              "captiontextoffset=\"2\" captiontextcolorbw=\"0\"/>"
+                              "<largecaption captionheight=\"26\"/></panel>";
+    const size_t at = bordered.Body.find(YTestStyleFile::Frame("panel"));
+    ASSERT_NE(at, std::string::npos);
+    bordered.Body.replace(at, YTestStyleFile::Frame("panel").size(), frame);
+    plain.Body.replace(at, YTestStyleFile::Frame("panel").size(),
+                       "<panel><smallcaption captionheight=\"14\"/><normalcaption captionheight=\"24\" "
+                       "topborder=\"2\"/><largecaption captionheight=\"26\"/></panel>");
+    YWindow window(nullptr, "w", "w");
+    window.SetFlag(YFlagAutoSaveState, false);
+    YControl& panel = *new YControl(&window, "panel");
+    panel.SetControlType(static_cast<int>(YControlType::Panel));
+    panel.SetCaptionType(2);
+    panel.SetSizeField({200, 80});
+    auto without = LoadStyle(plain);
+    auto with = LoadStyle(bordered);
+    const YRectT<int> band = without->GetCaptionRect(&panel);
+    const YRectT<int> narrowed = with->GetCaptionRect(&panel);
+    EXPECT_EQ(narrowed.x1, band.x1 + 6);
+    EXPECT_EQ(narrowed.x2, band.x2 - 4);
+    EXPECT_EQ(narrowed.y1, band.y1 + 3);
+    EXPECT_EQ(narrowed.y2, band.y2 - 1);
+}
