@@ -44,10 +44,12 @@ public:
     YParameterKnob(YControl* parent, const YString& name, YValue* value) : YKnob(parent, name, value, true) {}
     void GetContentSize(int& w, int& h) override
     {
-        // The body and the texts beside it; where they do not fit, the knob shows them on a plate.
+        // The body, centred, and room for the wider text on either side of it; where they do not
+        // fit, the knob shows them on a plate.
         YKnob::GetContentSize(w, h);
         h = std::max(h, 40);
-        w += h + 8;
+        // The body is about as wide as the knob is high, with its borders.
+        w = h + 16 + 2 * (w + 8);
     }
 };
 
@@ -592,6 +594,14 @@ void YPluginParameters::OnAdvancedButton(YOnClickParams*)
                      AdvancedWindow->CloseWindow();
                  else
                  {
+                     // First shown as wide as the parameters, so that its controls get their room.
+                     if (!AdvancedShown)
+                     {
+                         AdvancedWindow->ComputeMinimalSizes();
+                         const YSize minimal = AdvancedWindow->GetMinimalSize();
+                         AdvancedWindow->SetSize({std::max(minimal.x, GetSize().x), minimal.y});
+                         AdvancedShown = true;
+                     }
                      AdvancedWindow->ShowWindow();
                      AdvancedWindow->BringToFront();
                  }

@@ -178,5 +178,6 @@ private:
     YContainerWithTabSet* TabSet = nullptr;
     std::unique_ptr<YPluginParameters> AdvancedWindow;
     YButton* AdvancedButton = nullptr;
+    bool AdvancedShown = false; // the advanced window was shown before
     YPluginParameters* OwnerPanel = nullptr;
 };

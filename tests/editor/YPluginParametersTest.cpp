@@ -17,6 +17,7 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YControlValue.h"
+#include "gui/standard/YKnob.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/values/YValue.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -397,7 +398,8 @@ void FindOverlaps(YControl* control, std::vector<std::string>& found)
     }
 }
 
-// The text a value control shows is narrower than its body.
+// The text a value control shows is narrower than the rectangle it is painted in: the body, or
+// for a slider the box of its value button or the plate over its track that a longer text gets.
 void FindCutTexts(YControl* control, std::vector<std::string>& found)
 {
     for (YControl* child : control->GetChildren())
@@ -406,12 +408,22 @@ void FindCutTexts(YControl* control, std::vector<std::string>& found)
             continue;
         if (auto* value = dynamic_cast<YControlValue*>(child); value != nullptr && value->GetValue() != nullptr)
         {
-            int width = 0;
+            int width = 0, room = 0;
             const YString text = value->GetValue()->GetText();
             YRenderer::Measure(child,
-                               [&](YDrawer& drawer) { width = YContent(YStringFormatter(text), 24).GetWidth(drawer); });
-            if (width > child->GetClientRect().GetWidth())
+                               [&](YDrawer& drawer)
+                               {
+                                   width = YContent(YStringFormatter(text), 24).GetWidth(drawer);
+                                   bool plate = false;
+                                   room = dynamic_cast<YTracker*>(child) != nullptr
+                                              ? child->GetStyle()->GetTrackerTextRect(child, drawer, plate).GetWidth()
+                                              : child->GetClientRect().GetWidth();
+                               });
+            if (width > room)
                 found.push_back(child->GetName().ToStdString() + ": " + text.ToStdString());
+            // A knob narrower than it asks for shows its texts on plates over its body.
+            if (dynamic_cast<YKnob*>(child) != nullptr && child->GetSize().x < child->GetMinimalSize().x)
+                found.push_back(child->GetName().ToStdString() + " squeezed");
         }
         FindCutTexts(child, found);
     }
