@@ -308,10 +308,16 @@ TEST_F(YPluginEditorTest, EveryParametersTypedTextLandsAsTypedOrIsRefusedWithAMe
             if (definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection)
                 continue;
             YControl* control = panel.GetControl(index);
+            if (definition.Type == YPluginParameter::TypeSwitch && panel.GetCaptionItem(index) != nullptr)
+            {
+                // A switch in a group's caption is a caption button there.
+                EXPECT_EQ(control, nullptr);
+                continue;
+            }
             ASSERT_NE(control, nullptr);
             if (definition.Type == YPluginParameter::TypeSwitch)
             {
-                // Switches are check boxes: a click, no text.
+                // Switches are check boxes or buttons: a click, no text.
                 EXPECT_EQ(dynamic_cast<YControlValue*>(control), nullptr);
                 continue;
             }

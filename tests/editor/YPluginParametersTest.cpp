@@ -26,6 +26,7 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,6 +232,60 @@ TEST_F(YPluginParametersTest, ACollapsedGroupStaysCollapsedAfterAStoreAndAReload
         other->CloseEditor();
     }
     Plugin->CloseEditor();
+}
+
+TEST_F(YPluginParametersTest, SwitchesShowAsButtonsOrInTheirGroupsCaptionAsTheEffectAsks)
+{
+    // Oversampling in the Amp group's caption, the slow/fast switch as a button; a caption switch
+    // before any group that holds one is an ordinary control.
+    for (const bool fastInCaption : {false, true})
+    {
+        SCOPED_TRACE(fastInCaption);
+        Definition(Kestrane::Fast).AsSwitch.InCaption = fastInCaption;
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+        YPluginParameters& panel = Panel();
+        YCaptionButton* caption = panel.GetCaptionItem(Kestrane::Oversampling);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(panel.GetOwnControl(Kestrane::Oversampling), nullptr);
+        YControl* amp = panel.GetGroup(Kestrane::AmpGroup);
+        bool inAmp = false;
+        for (int i = 0; i < amp->GetCaptionButtonCount(); ++i)
+            inAmp = inAmp || amp->GetCaptionButton(i) == caption;
+        EXPECT_TRUE(inAmp);
+        EXPECT_EQ(panel.GetCaptionItem(Kestrane::Fast), nullptr);
+        auto* fast = dynamic_cast<YButton*>(panel.GetOwnControl(Kestrane::Fast));
+        ASSERT_NE(fast, nullptr);
+
+        for (const auto& [index, click] :
+             {std::pair<int, std::function<void()>>{Kestrane::Oversampling, [&] { caption->Click(); }},
+              std::pair<int, std::function<void()>>{Kestrane::Fast, [&] { Click(fast); }}})
+        {
+            SCOPED_TRACE(Definition(index).Name.ToStdString());
+            const int host = Plugin->FindEffectParameterAdapter(index)->FirstIndex;
+            for (const bool on : {true, false})
+            {
+                Host.Sent.clear();
+                ScrollIntoView(index == Kestrane::Fast ? static_cast<YControl*>(fast) : amp);
+                click();
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_EQ(Definition(index).AsSwitch.Value, on);
+                EXPECT_EQ(Plugin->GetParameter(host), on ? 1.0 : 0.0);
+                ASSERT_FALSE(Host.Sent.empty());
+                EXPECT_EQ(Host.Sent.back(), std::make_pair(host, on ? 1.0 : 0.0));
+            }
+            // The host's automation shows at the next tick.
+            Plugin->SetParameter(host, false, 1.0);
+            Plugin->OnTimer();
+            EXPECT_TRUE(index == Kestrane::Fast ? fast->IsSwitched() : caption->IsSwitched());
+            Plugin->SetParameter(host, false, 0.0);
+            Plugin->OnTimer();
+            EXPECT_FALSE(index == Kestrane::Fast ? fast->IsSwitched() : caption->IsSwitched());
+        }
+        Plugin->CloseEditor();
+    }
+    Definition(Kestrane::Fast).AsSwitch.InCaption = false;
 }
 
 TEST(YPluginParametersOrder, OrderOffsetsMoveEachDefinitionOnce)
