@@ -7,6 +7,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlFlags.h"
 #include "gui/controls/YFrameworkControls.h"
+#include "gui/dialogs/YDirectoryDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -20,6 +21,7 @@
 #include "gui/standard/YSelector.h"
 #include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
+#include "gui/values/YValueScale.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
@@ -265,7 +267,14 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             auto* number = new YParameterNumber(YLinkedValue<double>(&entry.Number), definition.AsFloat.Min,
                                                 definition.AsFloat.Max);
             number->SetDefaultValue(definition.AsFloat.Default);
-            value = number;
+            number->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
+            // The control spreads the range by the display scale; the number keeps the value.
+            switch (definition.AsFloat.DisplayScale)
+            {
+                case YPluginParameter::CurveFourthPower: value = new YValueScalePower<4>(number, true); break;
+                case YPluginParameter::CurveSquared: value = new YValueScaleSqr(number, true); break;
+                default: value = number; break;
+            }
             break;
         }
         case YPluginParameter::TypeInt:
@@ -273,7 +282,11 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             auto* number =
                 new YParameterInteger(YLinkedValue<int>(&entry.Integer), definition.AsInt.Min, definition.AsInt.Max);
             number->SetDefaultValue(definition.AsInt.Default);
-            value = number;
+            number->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
+            if (definition.AsInt.Switcher)
+                control = new YSwitcher(parent, definition.Id, number, true);
+            else
+                value = number;
             break;
         }
         case YPluginParameter::TypeEnum:
@@ -310,12 +323,21 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
                 control = new YCheckBox(parent, definition.Id, YContent(YStringFormatter(definition.Name), 24),
                                         YLinkedValue<uint8_t>(&entry.Switch));
             break;
-        case YPluginParameter::TypeText: control = new YEdit(parent, definition.Id, entry.Text); break;
+        case YPluginParameter::TypeText:
+            if (definition.AsText.Folder)
+            {
+                // The path relative to the root folder; a change joins it to the root again.
+                auto* folder = new YDirectoryEdit(parent, definition.Id, "/");
+                folder->SetPath(entry.Text);
+                control = folder;
+            }
+            else
+                control = new YEdit(parent, definition.Id, entry.Text);
+            break;
         default: return nullptr;
     }
     if (value != nullptr)
     {
-        value->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
         switch (EditorMode)
         {
             case 0: control = new YTracker(parent, definition.Id, value, true); break;
@@ -330,6 +352,10 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             default: control = new YValueButton(parent, definition.Id, value, true); break;
         }
     }
+    // The definition counts the edits its number controls are making.
+    if (auto* valueControl = dynamic_cast<YControlValue*>(control);
+        valueControl != nullptr && definition.Type != YPluginParameter::TypeEnum)
+        valueControl->SetBusyCounter(&definition.EditCounter);
     control->SetHelp(MakeHelp(definition));
     return control;
 }
@@ -839,6 +865,8 @@ int YPluginParameters::Refresh()
                 entry->CaptionButton->SetSwitched(entry->Button);
             else if (auto* edit = dynamic_cast<YEdit*>(entry->Control))
                 edit->SetText(entry->Text);
+            else if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry->Control))
+                folder->SetPath(entry->Text);
             else
                 entry->Control->Actualise();
             ++changed;
@@ -930,7 +958,10 @@ void YPluginParameters::OnControlChange(YOnNotifyParams* params)
                      case YPluginParameter::TypeText:
                      {
                          // The definition's text is the main thread's alone.
-                         entry.Text = static_cast<YEdit*>(entry.Control)->GetText();
+                         if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry.Control))
+                             entry.Text = folder->GetPath();
+                         else
+                             entry.Text = static_cast<YEdit*>(entry.Control)->GetText();
                          definition.Text = entry.Text;
                          break;
                      }

@@ -96,6 +96,7 @@ struct YPluginParameter
         double Max = 0;
         double Default = 0;
         double Value = 0;
+        int32_t DisplayScale = CurveLinear; // how the panel's control spreads the range
     };
     struct IntBlock
     {
@@ -103,6 +104,11 @@ struct YPluginParameter
         int32_t Max = 0;
         int32_t Default = 0;
         int32_t Value = 0;
+        bool Switcher = false; // shown as a switcher of the values rather than a number control
+    };
+    struct TextBlock
+    {
+        bool Folder = false; // the text is a folder's path, edited with a folder button
     };
     struct EnumBlock
     {
@@ -184,6 +190,7 @@ struct YPluginParameter
     EnumBlock AsEnum;
     SwitchBlock AsSwitch;
     GroupBlock AsGroup;
+    TextBlock AsText;
 
     double AppliedValue = 0;                // float: the value last put into effect
     int32_t Curve = CurveLinear;            // float: the shape of random values
@@ -193,6 +200,7 @@ struct YPluginParameter
     int32_t Span[3] = {1, 1, 1};            // column pairs per control kind
     YString Text;                           // text records: the value
     YControl* BoundControl = nullptr;       // the editor control showing the record, not owned
+    int32_t EditCounter = 0;                // above 0 while a panel's control changes the value
 };
 
 // A record's value as the host's threads and the audio thread share it: read and written whole

@@ -288,6 +288,42 @@ TEST_F(YPluginParametersTest, SwitchesShowAsButtonsOrInTheirGroupsCaptionAsTheEf
     Definition(Kestrane::Fast).AsSwitch.InCaption = false;
 }
 
+TEST_F(YPluginParametersTest, ADisplayScaleSpreadsTheControlsTravelAndTheValueStaysTheDefinitions)
+{
+    // Width 0 to 200 %: a control half-way along shows the value of the scale's curve there.
+    struct Case
+    {
+        int Scale;
+        double Half; // the value at half the travel
+    };
+    const Case cases[] = {{YPluginParameter::CurveLinear, 1.0},
+                          {YPluginParameter::CurveSquared, 0.5},
+                          {YPluginParameter::CurveFourthPower, 0.125}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Scale);
+        Definition(Kestrane::Width).AsFloat.DisplayScale = c.Scale;
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->CreateEditor());
+        auto* control = dynamic_cast<YControlValue*>(Panel().GetOwnControl(Kestrane::Width));
+        ASSERT_NE(control, nullptr);
+        const int host = Plugin->FindEffectParameterAdapter(Kestrane::Width)->FirstIndex;
+        Host.Sent.clear();
+        control->SetPosition(false, 0.5);
+        EXPECT_NEAR(Definition(Kestrane::Width).AsFloat.Value, c.Half, 1e-9);
+        EXPECT_NEAR(Plugin->GetParameter(host), c.Half / 2.0, 1e-6);
+        EXPECT_FALSE(Host.Sent.empty());
+        // Its text is the definition's own, and the edit is over.
+        EXPECT_EQ(control->GetValue()->GetText(), YPluginParameters::FormatValue(Definition(Kestrane::Width), c.Half));
+        EXPECT_EQ(Definition(Kestrane::Width).EditCounter, 0);
+        // The host's value shows at the same place of the travel.
+        Plugin->SetParameter(host, false, c.Half / 2.0);
+        Plugin->OnTimer();
+        EXPECT_NEAR(control->GetValue()->Get01(), 0.5, 1e-6);
+    }
+    Definition(Kestrane::Width).AsFloat.DisplayScale = YPluginParameter::CurveLinear;
+}
+
 TEST(YPluginParametersOrder, OrderOffsetsMoveEachDefinitionOnce)
 {
     struct Case
