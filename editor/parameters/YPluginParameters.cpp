@@ -447,7 +447,6 @@ void YPluginParameters::Build()
     YControl* groupParent = top;
     YControl* captionHolder = nullptr;
     bool advanced = false;
-    bool tabRandomizerDocumented = false;
     for (size_t pos = 0; pos < order.size(); ++pos)
     {
         const int index = order[pos];
@@ -574,7 +573,6 @@ void YPluginParameters::Build()
                         preset->ClickEvent.AddHandler(this, &YPluginParameters::OnRandomPresetGroup);
                         RandomButtons.emplace_back(randomizer, order[pos + 1]);
                         RandomButtons.emplace_back(preset, order[pos + 1]);
-                        tabRandomizerDocumented = true;
                     }
                 }
                 break;
@@ -582,7 +580,6 @@ void YPluginParameters::Build()
             default: break;
         }
     }
-    (void)tabRandomizerDocumented;
     if (advanced && !secondary)
         BuildAdvancedWindow();
 }
@@ -856,7 +853,6 @@ int YPluginParameters::GetHostIndex(const YControl* control) const
 int YPluginParameters::Refresh()
 {
     int changed = 0;
-    YPlugin* effect = Plugin.GetEffect();
     for (const auto& entry : Entries)
     {
         if (TakeValue(*entry))
@@ -885,7 +881,6 @@ int YPluginParameters::Refresh()
         ApplyGroupLook(*groupSwitch);
         ++changed;
     }
-    (void)effect;
     if (AdvancedWindow)
         changed += AdvancedWindow->Refresh();
     return changed;
