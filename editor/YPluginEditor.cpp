@@ -161,19 +161,6 @@ private:
 
 // The left panel: before each layout it lets the editor arrange the parameters for the room the
 // right panel leaves.
-class YLeftPanel : public YContainer
-{
-public:
-    using YContainer::YContainer;
-    void PrepareLayout() override
-    {
-        if (Prepare)
-            Prepare();
-        YContainer::PrepareLayout();
-    }
-    std::function<void()> Prepare;
-};
-
 } // namespace
 
 // Ticks at the module timer's rate while the editor shows.
@@ -325,13 +312,6 @@ void YPluginEditor::FitToContents()
         Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
 }
 
-void YPluginEditor::FollowRightPanel()
-{
-    // Two columns of groups while the right panel is folded away, one beside it.
-    if (Parameters != nullptr && RightPanel != nullptr)
-        Parameters->SetGroupColumns(RightPanel->IsFolded() ? 2 : 1);
-}
-
 void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
 {
     if (!Top || RightPanel == nullptr)
@@ -433,12 +413,7 @@ void YPluginEditor::BuildContents()
     // modulation panel, which fold away.
     YContainer* left = nullptr;
     YCollapsableContainer* right = nullptr;
-    const auto makeLeft = [this](YControl* parent)
-    {
-        auto* panel = new YLeftPanel(parent, "LeftPanel");
-        panel->Prepare = [this] { FollowRightPanel(); };
-        return panel;
-    };
+    const auto makeLeft = [this](YControl* parent) { return new YContainer(parent, "LeftPanel"); };
     if (Plugin.UseLeftRightSplitter)
     {
         Splitter = new YSplitter(page, "LeftRightSplitter");
@@ -521,7 +496,6 @@ void YPluginEditor::BuildContents()
     Parameters = new YPluginParameters(ParametersView->GetContainer(), "MainPluginParameters", Plugin,
                                        int(YWindows::EditorMode));
     ParametersView->GetContainer()->SetClientControl(Parameters);
-    FollowRightPanel();
 
     user->SetVisible(user->GetChildCount() > 0);
     ActivePresets->SetMeterSet(Meters ? &Meters->GetSet() : nullptr);

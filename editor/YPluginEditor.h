@@ -103,8 +103,6 @@ private:
     void FitToContents();
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
-    // The parameters' groups follow the right panel's state: side by side while it is folded.
-    void FollowRightPanel();
     // The right panel was folded or unfolded by the user.
     void OnRightPanelChange(YOnNotifyParams* params);
     // The presets bar and the active presets pages; answers the control that receives the rest.

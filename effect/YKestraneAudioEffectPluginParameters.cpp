@@ -261,6 +261,9 @@ void YKestraneAudioEffectPlugin::InitParameters()
         p[index].Flags = (p[index].Flags & ~PanelModeMask) | PanelModeAdvanced;
     SetFlag(p[Model], FlagPanelPicture, false);
     SetFlag(p[AmpType], FlagPanelPicture, false);
+    // The slow/fast switch is a button; oversampling switches in the Amp group's caption.
+    p[Fast].AsSwitch.AsButton = true;
+    p[Oversampling].AsSwitch.InCaption = true;
     SetLayout(p[Gain], 2, 5, 2);
     for (int index : {int(Model), int(Fast), int(Quality), int(AmpType)})
         SetLayout(p[index], 1, 1, 1);

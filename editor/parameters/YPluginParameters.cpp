@@ -1,19 +1,27 @@
 #include "editor/parameters/YPluginParameters.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
 #include "foundation/text/YStringFormatter.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlFlags.h"
+#include "gui/controls/YFrameworkControls.h"
+#include "gui/dialogs/YDirectoryDialog.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutGrid.h"
+#include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YContainerWithTabSet.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YSelector.h"
 #include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
+#include "gui/values/YValueScale.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
@@ -31,12 +39,6 @@ using YParameterInteger = YValueNumber<int, int, 1, 0>;
 using YParameterNames = YValueList<const char*, const char* const*, int>;
 using YParameterNameList = YValueList<YString, const YStringList&, int>;
 
-// Controls per row of a group (knobs are narrower than a label with its control).
-int ParameterColumns(int editorMode)
-{
-    return editorMode == 1 ? 3 : 2;
-}
-
 // A knob with its name and value beside its body, never over it.
 class YParameterKnob : public YKnob
 {
@@ -44,10 +46,12 @@ public:
     YParameterKnob(YControl* parent, const YString& name, YValue* value) : YKnob(parent, name, value, true) {}
     void GetContentSize(int& w, int& h) override
     {
-        // The body and the texts beside it; where they do not fit, the knob shows them on a plate.
+        // The body, centred, and room for the wider text on either side of it; where they do not
+        // fit, the knob shows them on a plate.
         YKnob::GetContentSize(w, h);
         h = std::max(h, 40);
-        w += h + 8;
+        // The body is about as wide as the knob is high, with its borders.
+        w = h + 16 + 2 * (w + 8);
     }
 };
 
@@ -105,13 +109,26 @@ private:
 };
 
 YPluginParameters::YPluginParameters(YControl* parent, const YString& name,
-                                     YAudioEffectPluginToAudioPluginAdapter& plugin, int editorMode)
-    : YPanel(parent, name, false), Plugin(plugin)
+                                     YAudioEffectPluginToAudioPluginAdapter& plugin, int editorMode,
+                                     const Options& options)
+    : YPanel(parent, name, options.Secondary), Plugin(plugin), EditorMode(std::clamp(editorMode, 0, 2)),
+      Settings(options)
 {
-    Build(editorMode);
+    SetFlag(YFlagSaveSubControlState, false);
+    if (Settings.Secondary)
+    {
+        CreateWindow(nullptr, YTranslateMessage("Advanced settings"), 1, {0, 0}, {1, 1}, false);
+        SetFlag(YFlagMoveToScreenCenter);
+        SetHelp(YTranslateMessage("<name>Advanced settings window</name> contains more advanced settings, which are "
+                                  "intentionally hidden from the main plugin editor."));
+    }
+    Build();
 }
 
-YPluginParameters::~YPluginParameters() = default;
+YPluginParameters::~YPluginParameters()
+{
+    AdvancedWindow.reset();
+}
 
 YString YPluginParameters::FormatValue(const YPluginParameter& definition, double value)
 {
@@ -148,6 +165,56 @@ YString YPluginParameters::MakeHelp(const YPluginParameter& definition)
                               << FormatValue(definition, fallback));
 }
 
+// A group of the panel: tells the panel when it folds or unfolds.
+class YPluginParameters::Group : public YPanel
+{
+public:
+    Group(YControl* parent, const YString& name, bool framed, YPluginParameters& panel)
+        : YPanel(parent, name, framed), Panel(panel)
+    {
+    }
+    void OnCollapsedChange() override { Panel.OnGroupCollapse(this); }
+
+private:
+    YPluginParameters& Panel;
+};
+
+bool YPluginParameters::IsShownIn(const YPluginParameter& definition, bool secondary)
+{
+    if (definition.Flags & YPluginParameter::FlagHidden)
+        return false;
+    const bool mainOnly = definition.Flags & YPluginParameter::FlagMainEditorOnly;
+    const bool advanced = definition.Flags & YPluginParameter::FlagAdvanced;
+    return secondary ? (!mainOnly || advanced) : (mainOnly || !advanced);
+}
+
+std::vector<int> YPluginParameters::GetLayoutOrder(const YPluginParameter* definitions, int count, int editorMode)
+{
+    std::vector<int> order(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        order[size_t(i)] = i;
+    std::vector<char> moved(order.size(), 0);
+    int k = 0;
+    while (k < count)
+    {
+        const int index = order[size_t(k)];
+        const int offset = definitions[index].Order[editorMode];
+        if (moved[size_t(index)] || offset == 0)
+        {
+            ++k;
+            continue;
+        }
+        moved[size_t(index)] = 1;
+        const int to = std::clamp(k + offset, 0, count - 1);
+        order.erase(order.begin() + k);
+        order.insert(order.begin() + to, index);
+        // Moved back, the record after it comes next; moved on, the one that took its place.
+        if (offset < 0)
+            ++k;
+    }
+    return order;
+}
+
 bool YPluginParameters::TakeValue(Entry& entry)
 {
     const YPluginParameter& definition = *entry.Definition;
@@ -174,16 +241,23 @@ bool YPluginParameters::TakeValue(Entry& entry)
             const uint8_t value = YLoadValue(definition.AsSwitch.Value) ? 1 : 0;
             const bool changed = value != entry.Switch;
             entry.Switch = value;
+            entry.Button = value != 0;
+            return changed;
+        }
+        case YPluginParameter::TypeText:
+        {
+            const bool changed = !(definition.Text == entry.Text);
+            entry.Text = definition.Text;
             return changed;
         }
         default: return false;
     }
 }
 
-YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* parent, int editorMode, bool& needsLabel)
+YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* parent, bool& needsLabel)
 {
     YPluginParameter& definition = *entry.Definition;
-    needsLabel = true;
+    needsLabel = (definition.Flags & YPluginParameter::FlagShowLabel) != 0;
     YControl* control = nullptr;
     YValue* value = nullptr;
     switch (definition.Type)
@@ -193,7 +267,14 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             auto* number = new YParameterNumber(YLinkedValue<double>(&entry.Number), definition.AsFloat.Min,
                                                 definition.AsFloat.Max);
             number->SetDefaultValue(definition.AsFloat.Default);
-            value = number;
+            number->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
+            // The control spreads the range by the display scale; the number keeps the value.
+            switch (definition.AsFloat.DisplayScale)
+            {
+                case YPluginParameter::CurveFourthPower: value = new YValueScalePower<4>(number, true); break;
+                case YPluginParameter::CurveSquared: value = new YValueScaleSqr(number, true); break;
+                default: value = number; break;
+            }
             break;
         }
         case YPluginParameter::TypeInt:
@@ -201,7 +282,11 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             auto* number =
                 new YParameterInteger(YLinkedValue<int>(&entry.Integer), definition.AsInt.Min, definition.AsInt.Max);
             number->SetDefaultValue(definition.AsInt.Default);
-            value = number;
+            number->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
+            if (definition.AsInt.Switcher)
+                control = new YSwitcher(parent, definition.Id, number, true);
+            else
+                value = number;
             break;
         }
         case YPluginParameter::TypeEnum:
@@ -216,20 +301,44 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             if (list == nullptr)
                 return nullptr;
             list->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
-            control = new YSwitcher(parent, definition.Id, list, true);
+            if (definition.AsEnum.Selector)
+            {
+                control = new YSelector(parent, definition.Id, list, true);
+                control->SetMinimalClientSize({control->GetMinimalClientSize().x, 24});
+            }
+            else
+                control = new YSwitcher(parent, definition.Id, list, true);
             break;
         }
         case YPluginParameter::TypeSwitch:
             needsLabel = false;
-            control = new YCheckBox(parent, definition.Id, YContent(YStringFormatter(definition.Name), 24),
-                                    YLinkedValue<uint8_t>(&entry.Switch));
+            if (definition.AsSwitch.AsButton)
+            {
+                auto* button = new YButton(parent, definition.Id, YContent(YStringFormatter(definition.Name), 24));
+                button->SetSwitchable(true);
+                button->BindSwitched(YLinkedValue<bool>(&entry.Button));
+                control = button;
+            }
+            else
+                control = new YCheckBox(parent, definition.Id, YContent(YStringFormatter(definition.Name), 24),
+                                        YLinkedValue<uint8_t>(&entry.Switch));
+            break;
+        case YPluginParameter::TypeText:
+            if (definition.AsText.Folder)
+            {
+                // The path relative to the root folder; a change joins it to the root again.
+                auto* folder = new YDirectoryEdit(parent, definition.Id, "/");
+                folder->SetPath(entry.Text);
+                control = folder;
+            }
+            else
+                control = new YEdit(parent, definition.Id, entry.Text);
             break;
         default: return nullptr;
     }
     if (value != nullptr)
     {
-        value->SetTextCallback(&ValueText::Call, new ValueText(entry), true);
-        switch (editorMode)
+        switch (EditorMode)
         {
             case 0: control = new YTracker(parent, definition.Id, value, true); break;
             case 1:
@@ -243,96 +352,283 @@ YControl* YPluginParameters::CreateParameterControl(Entry& entry, YControl* pare
             default: control = new YValueButton(parent, definition.Id, value, true); break;
         }
     }
+    // The definition counts the edits its number controls are making.
+    if (auto* valueControl = dynamic_cast<YControlValue*>(control);
+        valueControl != nullptr && definition.Type != YPluginParameter::TypeEnum)
+        valueControl->SetBusyCounter(&definition.EditCounter);
     control->SetHelp(MakeHelp(definition));
     return control;
 }
 
-void YPluginParameters::AddControl(Entry& entry, YControl* parent, YLayoutGrid* grid, int editorMode)
+void YPluginParameters::AddControl(std::unique_ptr<Entry> owned, YControl* parent, YLayoutGrid* grid, int span)
 {
+    Entry& entry = *owned;
     bool needsLabel = false;
-    YControl* control = CreateParameterControl(entry, parent, editorMode, needsLabel);
+    YControl* control = CreateParameterControl(entry, parent, needsLabel);
     if (control == nullptr)
         return;
     entry.Control = control;
-    control->OnChange.AddHandler(this, &YPluginParameters::OnControlChange);
+    Entries.push_back(std::move(owned));
+    const YPluginParameter& definition = *entry.Definition;
     if (needsLabel)
     {
-        auto* label =
-            new YLabel(parent, entry.Definition->Id + "Label", YContent(YStringFormatter(entry.Definition->Name), 24));
+        auto* label = new YLabel(parent, definition.Id + "Label", YContent(YStringFormatter(definition.Name), 24));
+        label->SetLayoutRatio({0, 0});
+        if (definition.Flags & YPluginParameter::FlagBoldLabel)
+            label->SetFont(int(YStdFont::Bold));
         control->SetLinkedLabel(label);
         grid->AddControl(label);
         grid->AddControl(control);
+        if (span > 1)
+            grid->SetSpan(control, 2 * span - 1, true);
     }
     else
     {
         grid->AddControl(control);
-        grid->SetSpan(control, 2, true);
+        grid->SetSpan(control, 2 * std::max(span, 1), true);
     }
+    control->OnChange.AddHandler(this, &YPluginParameters::OnControlChange);
+    control->SetEnabled((definition.Flags & YPluginParameter::FlagEnabled) != 0);
 }
 
-void YPluginParameters::Build(int editorMode)
+void YPluginParameters::AddCaptionSwitch(std::unique_ptr<Entry> owned, YControl* holder)
+{
+    Entry& entry = *owned;
+    const YPluginParameter& definition = *entry.Definition;
+    auto* button = new YCaptionButton(definition.Id, YContent(YStringFormatter(definition.Name), 24), definition.Help);
+    button->BindSwitched(YLinkedValue<bool>(&entry.Button));
+    button->SetSeparate(true);
+    button->OnClick.AddHandler(this, &YPluginParameters::OnCaptionSwitch);
+    holder->AddCaptionButton(button);
+    entry.CaptionButton = button;
+    entry.Control = holder;
+    Entries.push_back(std::move(owned));
+}
+
+void YPluginParameters::Build()
 {
     YPlugin* effect = Plugin.GetEffect();
     if (effect == nullptr)
         return;
-    Sections = new YLayoutGrid(this, GroupColumns, 0);
-    YPanel* section = nullptr;
-    YLayoutGrid* grid = nullptr;
-    auto open = [&](const YString& name, const YString& caption, const YString& help)
-    {
-        section = new YPanel(this, name, true);
-        if (!caption.IsEmpty())
-            section->SetText(caption, 1);
-        section->SetHelp(help);
-        grid = new YLayoutGrid(section, 2 * ParameterColumns(editorMode), 0);
-        Sections->AddControl(section);
-    };
-    open("Main", YString(), YString());
     YPluginParameter* definitions = effect->GetParameters();
-    for (int i = 0; i < effect->GetParameterCount(); ++i)
+    const int count = effect->GetParameterCount();
+    if (count <= 0)
+        return;
+    const int mode = EditorMode;
+    const bool secondary = Settings.Secondary;
+    static constexpr uint32_t mainGroupBits[3] = {YPluginParameter::FlagMainGroupSliders,
+                                                  YPluginParameter::FlagMainGroupKnobs,
+                                                  YPluginParameter::FlagMainGroupButtons};
+    const auto isMainGroup = [&](const YPluginParameter& definition)
+    { return (definition.Flags & mainGroupBits[mode]) != 0; };
+    const std::vector<int> order = GetLayoutOrder(definitions, count, mode);
+
+    // The main groups share a container at the top.
+    YControl* top = this;
+    YControl* current = top;
+    YLayout* groupLayout = nullptr;
+    for (int index : order)
     {
-        YPluginParameter& definition = definitions[i];
-        if (definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection)
-        {
-            open(definition.Id.IsEmpty() ? definition.Name : definition.Id, definition.Name, definition.Help);
-            if (definition.Type == YPluginParameter::TypeGroup && definition.AsGroup.Enable != nullptr)
-                AddGroupSwitch(section, i, definition);
+        const YPluginParameter& definition = definitions[index];
+        if (!IsShownIn(definition, secondary) || definition.Type != YPluginParameter::TypeGroup)
             continue;
+        if (isMainGroup(definition))
+        {
+            auto* main = new YContainer(top, "MainContainer");
+            groupLayout = new YLayoutTop(top);
+            groupLayout->AddControl(main);
+            current = main;
         }
-        auto entry = std::make_unique<Entry>();
-        entry->Index = i;
-        entry->Definition = &definition;
-        TakeValue(*entry);
-        Entry& kept = *entry;
-        Entries.push_back(std::move(entry));
-        AddControl(kept, section, grid, editorMode);
-        if (kept.Control == nullptr)
-            Entries.pop_back();
+        break;
     }
+    // Two grid columns per parameter: its label and its control.
+    const int firstColumns = std::max(definitions[order.front()].Layout[mode], 1);
+    auto* grid = new YLayoutGrid(current, 2 * firstColumns, 0);
+    YControl* groupParent = top;
+    YControl* captionHolder = nullptr;
+    bool advanced = false;
+    for (size_t pos = 0; pos < order.size(); ++pos)
+    {
+        const int index = order[pos];
+        YPluginParameter& definition = definitions[index];
+        if (definition.Flags & YPluginParameter::FlagAdvanced)
+            advanced = true;
+        if (!IsShownIn(definition, secondary))
+            continue;
+        const int columns = definition.Layout[mode];
+        const bool container =
+            definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection;
+        if (pos >= 1 && columns > 0 && !container)
+            grid = new YLayoutGrid(current, 2 * columns, 0);
+        switch (definition.Type)
+        {
+            case YPluginParameter::TypeFloat:
+            case YPluginParameter::TypeInt:
+            case YPluginParameter::TypeEnum:
+            case YPluginParameter::TypeSwitch:
+            case YPluginParameter::TypeText:
+            {
+                auto entry = std::make_unique<Entry>();
+                entry->Index = index;
+                entry->Definition = &definition;
+                TakeValue(*entry);
+                if (definition.Type == YPluginParameter::TypeSwitch && definition.AsSwitch.InCaption &&
+                    captionHolder != nullptr)
+                    AddCaptionSwitch(std::move(entry), captionHolder);
+                else
+                    AddControl(std::move(entry), current, grid, definition.Span[mode]);
+                break;
+            }
+            case YPluginParameter::TypeGroup:
+            {
+                YControl* parent = definition.AsGroup.TopLevel ? top : groupParent;
+                const bool main = isMainGroup(definition);
+                const bool beside = definition.Flags & YPluginParameter::FlagBeside;
+                YLayout* layout = groupLayout;
+                if (!(parent != current && main && groupLayout != nullptr))
+                {
+                    layout = beside ? static_cast<YLayout*>(new YLayoutHorizontal(parent))
+                                    : static_cast<YLayout*>(new YLayoutTop(parent));
+                    groupLayout = layout;
+                }
+                const bool holder = definition.Flags & YPluginParameter::FlagCaptionHolder;
+                auto* group = new Group(parent, "Group" + YString::FromInteger(int64_t(pos)), holder, *this);
+                layout->AddControl(group);
+                if (holder)
+                    captionHolder = group;
+                // The main groups fold together with the container that holds them.
+                if (main && current != top && current->GetName() == YString("MainContainer"))
+                    current->AddToCollapseGroup(group);
+                group->SetMinimalClientSize({195, 0});
+                group->SetLayoutRatio({definition.AsGroup.Stretch[mode], group->GetLayoutRatio().y});
+                groupParent = beside ? group : parent;
+                group->SetText(definition.Name, 1);
+                if (Settings.AllGroupsCollapsable || (definition.Flags & YPluginParameter::FlagCollapsable))
+                {
+                    group->SetFlag(YFlagCollapsable);
+                    group->SetCollapsed((definition.Flags & YPluginParameter::FlagCollapsed) != 0);
+                }
+                if (!holder && main)
+                    new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+                grid = new YLayoutGrid(group, columns >= 1 ? 2 * columns : 2 * firstColumns, 0);
+                if (definition.Owner != nullptr)
+                {
+                    YContent content("", 24);
+                    content.Edit().SetStdIcon(YStdIcon::Randomize);
+                    auto* random = new YCaptionButton(
+                        "Random", content,
+                        YTranslateMessage("<name><img icon=randomize> Randomize button</name> generates random "
+                                          "settings for the group."));
+                    random->OnClick.AddHandler(this, &YPluginParameters::OnRandomizeGroup);
+                    group->AddCaptionButton(random);
+                    RandomButtons.emplace_back(group, index);
+                }
+                if (definition.AsGroup.Enable != nullptr)
+                    AddGroupSwitch(group, index, definition);
+                if (!definition.Help.IsEmpty())
+                    group->SetHelp(definition.Help);
+                group->SetEnabled((definition.Flags & YPluginParameter::FlagEnabled) != 0);
+                Groups.emplace_back(index, group);
+                current = group;
+                break;
+            }
+            case YPluginParameter::TypeSection:
+            {
+                if (TabSet == nullptr)
+                {
+                    TabSet = new YContainerWithTabSet(groupParent, "TabSet");
+                    TabSet->GetTabSet()->SetMinimalClientSize({TabSet->GetTabSet()->GetMinimalClientSize().x, 24});
+                    if (!definition.Help.IsEmpty())
+                        TabSet->GetTabSet()->SetHelp(definition.Help);
+                    TabSet->OnChange.AddHandler(this, &YPluginParameters::OnTabSelected);
+                    new YLayoutOccupyBorder(groupParent, 0, 8, 0, 0);
+                    if (definition.Flags & YPluginParameter::FlagBeside)
+                        groupParent->SetClientControl(TabSet);
+                    else
+                        (new YLayoutTop(groupParent))->AddControl(TabSet);
+                }
+                auto* page = new YContainer(TabSet->GetPageContainer(), definition.Name);
+                TabSet->AddPage(YContent(YStringFormatter(definition.Name), 24), page);
+                const int tab = TabSet->GetTabSet()->GetTabCount() - 1;
+                groupParent = page;
+                current = page;
+                grid = new YLayoutGrid(page, 2 * (columns >= 1 ? columns : firstColumns), 0);
+                Groups.emplace_back(index, page);
+                // A tab whose group keeps presets gets that group's two Random buttons.
+                if (pos + 1 < order.size())
+                {
+                    const YPluginParameter& next = definitions[order[pos + 1]];
+                    if (next.Type == YPluginParameter::TypeGroup && next.Owner != nullptr)
+                    {
+                        YTabSet* tabs = TabSet->GetTabSet();
+                        YButton* randomizer = tabs->AddTabButton(
+                            tab, "Randomizer", YMakeButtonContent(YString(), YStdIcon::Randomize), false);
+                        randomizer->SetHelp(YTranslateMessage("<name><img icon=randomize> Randomize button</name> "
+                                                              "generates random settings for the tab."));
+                        randomizer->ClickEvent.AddHandler(this, &YPluginParameters::OnRandomizeGroup);
+                        YButton* preset = tabs->AddTabButton(tab, "RandomPreset",
+                                                             YMakeButtonContent(YString(), YStdIcon::Presets), false);
+                        preset->SetHelp(YTranslateMessage("<name><img icon=presets> Presets button</name> chooses a "
+                                                          "random preset for the tab."));
+                        preset->ClickEvent.AddHandler(this, &YPluginParameters::OnRandomPresetGroup);
+                        RandomButtons.emplace_back(randomizer, order[pos + 1]);
+                        RandomButtons.emplace_back(preset, order[pos + 1]);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (advanced && !secondary)
+        BuildAdvancedWindow();
 }
 
-void YPluginParameters::SetGroupColumns(int columns)
+void YPluginParameters::BuildAdvancedWindow()
 {
-    if (columns < 1 || columns > YLayoutGrid::MaximalColumns)
-        throw YException("A parameter panel has 1 to 32 groups in a row.", YErrorBadArgument);
-    if (columns == GroupColumns)
-        return;
-    GroupColumns = columns;
-    if (Sections == nullptr)
-        return;
-    // The groups in reading order, placed again by a grid of the new row length.
-    std::vector<YControl*> groups;
-    for (int row = 0; row < Sections->GetRowCount(); ++row)
-        for (int column = 0; column < Sections->GetColumns(); ++column)
-            if (YControl* group = Sections->GetControlAt(column, row))
-                groups.push_back(group);
-    YTreeLockGuard hold(this, true);
-    RemoveLayout(Sections);
-    delete Sections;
-    Sections = new YLayoutGrid(this, GroupColumns, 0);
-    for (YControl* group : groups)
-        Sections->AddControl(group);
-    SetFlag(YFlagMinimalSizesComputed, false);
+    Options options;
+    options.Secondary = true;
+    options.AllGroupsCollapsable = Settings.AllGroupsCollapsable;
+    AdvancedWindow =
+        std::make_unique<YPluginParameters>(nullptr, Plugin.GetName() + "Advanced", Plugin, EditorMode, options);
+    AdvancedWindow->OwnerPanel = this;
+
+    AdvancedButton =
+        new YButton(this, "AdvancedButton", YContent(YStringFormatter(YTranslateMessage("Advanced settings")), 24),
+                    this, &YPluginParameters::OnAdvancedButton);
+    AdvancedButton->SetFont(int(YStdFont::Large3));
+    AdvancedButton->SetHelp(YTranslateMessage("<name>Advanced settings button</name> displays additional settings."));
+    auto* bottom = new YLayoutBottom(this);
+    bottom->AddControl(AdvancedButton);
+    // Arranged before every other layout: the button keeps the bottom band.
+    std::rotate(Layouts.begin(), std::prev(Layouts.end()), Layouts.end());
+}
+
+void YPluginParameters::OnAdvancedButton(YOnClickParams*)
+{
+    YGuarded("YPluginParameters::OnAdvancedButton",
+             [&]
+             {
+                 if (!AdvancedWindow)
+                     return;
+                 // Shown beside the editor, which keeps taking input.
+                 AdvancedWindow->SetOwner(GetWindow());
+                 if (AdvancedWindow->GetFlag(YFlagOpen))
+                     AdvancedWindow->CloseWindow();
+                 else
+                 {
+                     // First shown as wide as the parameters, so that its controls get their room.
+                     if (!AdvancedShown)
+                     {
+                         AdvancedWindow->ComputeMinimalSizes();
+                         const YSize minimal = AdvancedWindow->GetMinimalSize();
+                         AdvancedWindow->SetSize({std::max(minimal.x, GetSize().x), minimal.y});
+                         AdvancedShown = true;
+                     }
+                     AdvancedWindow->ShowWindow();
+                     AdvancedWindow->BringToFront();
+                 }
+             });
 }
 
 void YPluginParameters::AddGroupSwitch(YControl* group, int index, YPluginParameter& definition)
@@ -377,6 +673,14 @@ const YPluginParameters::GroupSwitch* YPluginParameters::GetGroupSwitch(int inde
     for (const auto& groupSwitch : GroupSwitches)
         if (groupSwitch->Index == index)
             return groupSwitch.get();
+    return AdvancedWindow ? AdvancedWindow->GetGroupSwitch(index) : nullptr;
+}
+
+YControl* YPluginParameters::GetGroup(int index) const
+{
+    for (const auto& [at, group] : Groups)
+        if (at == index)
+            return group;
     return nullptr;
 }
 
@@ -404,44 +708,170 @@ void YPluginParameters::OnGroupEnableClick(YOnClickParams* params)
                          if (groupSwitch.Definition->Flags & YPluginParameter::FlagNeedsUpdate)
                              effect->GetInformation().SetFlag(YPluginInformation::FlagUpdatePending);
                      }
+                 }
+                 else
+                 {
+                     // The click is one edit of the host's parameter; the adapter tells the effect.
+                     const YAudioPlugin::EditGestureScope gesture(Plugin);
+                     const int host = adapter->FirstIndex;
+                     Plugin.SetParameter(host, false, groupSwitch.Shown ? 1.0 : 0.0);
+                     Plugin.SendAutomation(host, Plugin.GetParameter(host));
+                 }
+                 FireParameterChange(nullptr, groupSwitch.Index);
+             });
+}
+
+void YPluginParameters::OnGroupCollapse(YControl* group)
+{
+    // The clicked group and every container folding with it.
+    YControl* walk = group;
+    do
+    {
+        for (const auto& [index, control] : Groups)
+            if (control == walk)
+            {
+                YPluginParameter& definition = Plugin.GetEffect()->GetParameters()[index];
+                if (walk->IsCollapsed())
+                    definition.Flags |= YPluginParameter::FlagCollapsed;
+                else
+                    definition.Flags &= ~uint32_t(YPluginParameter::FlagCollapsed);
+            }
+        walk = walk->GetNextInCollapseGroup();
+    } while (walk != nullptr && walk != group);
+}
+
+void YPluginParameters::OnTabSelected(YOnNotifyParams*)
+{
+    YGuarded("YPluginParameters::OnTabSelected",
+             [&]
+             {
+                 if (TabSet == nullptr)
+                     return;
+                 const int tab = TabSet->GetTabSet()->GetSelected();
+                 int seen = -1;
+                 YPlugin* effect = Plugin.GetEffect();
+                 const std::vector<int> order =
+                     GetLayoutOrder(effect->GetParameters(), effect->GetParameterCount(), EditorMode);
+                 // The group right after the selected tab's section says whether it is on.
+                 for (size_t pos = 0; pos < order.size(); ++pos)
+                 {
+                     const YPluginParameter& definition = effect->GetParameters()[order[pos]];
+                     if (definition.Type != YPluginParameter::TypeSection || GetGroup(order[pos]) == nullptr)
+                         continue;
+                     if (++seen != tab || pos + 1 >= order.size())
+                         continue;
+                     const YPluginParameter& next = effect->GetParameters()[order[pos + 1]];
+                     if (next.Type == YPluginParameter::TypeGroup && next.AsGroup.Enable != nullptr)
+                         FireParameterChange(nullptr, order[pos + 1]);
+                 }
+             });
+}
+
+void YPluginParameters::OnRandomizeGroup(YOnClickParams* params)
+{
+    RandomizeGroup(params->sender, true);
+}
+
+void YPluginParameters::OnRandomPresetGroup(YOnClickParams* params)
+{
+    RandomizeGroup(params->sender, false);
+}
+
+void YPluginParameters::RandomizeGroup(const void* sender, bool withRandomizer)
+{
+    YGuarded("YPluginParameters::RandomizeGroup",
+             [&]
+             {
+                 for (const auto& [control, index] : RandomButtons)
+                 {
+                     if (control != sender)
+                         continue;
+                     YPluginParameter& definition = Plugin.GetEffect()->GetParameters()[index];
+                     if (definition.Owner == nullptr)
+                         return;
+                     if (withRandomizer)
+                         definition.Owner->LoadRandomPresetWithRandomizer();
+                     else
+                         definition.Owner->LoadRandomPreset();
+                     if (definition.AsGroup.Enable != nullptr && !YLoadValue(*definition.AsGroup.Enable))
+                         YStoreValue(*definition.AsGroup.Enable, true);
+                     definition.Owner->RefreshPresetCaption();
+                     Refresh();
+                     Relayout();
                      return;
                  }
-                 // The click is one edit of the host's parameter; the adapter tells the effect.
-                 const YAudioPlugin::EditGestureScope gesture(Plugin);
-                 const int host = adapter->FirstIndex;
-                 Plugin.SetParameter(host, false, groupSwitch.Shown ? 1.0 : 0.0);
-                 Plugin.SendAutomation(host, Plugin.GetParameter(host));
              });
+}
+
+YControl* YPluginParameters::GetOwnControl(int index) const
+{
+    Entry* entry = FindEntryByIndex(index);
+    return entry != nullptr && entry->CaptionButton == nullptr ? entry->Control : nullptr;
 }
 
 YControl* YPluginParameters::GetControl(int index) const
 {
+    if (YControl* control = GetOwnControl(index))
+        return control;
+    return AdvancedWindow ? AdvancedWindow->GetOwnControl(index) : nullptr;
+}
+
+YCaptionButton* YPluginParameters::GetCaptionItem(int index) const
+{
+    Entry* entry = FindEntryByIndex(index);
+    if (entry != nullptr && entry->CaptionButton != nullptr)
+        return entry->CaptionButton;
+    return AdvancedWindow ? AdvancedWindow->GetCaptionItem(index) : nullptr;
+}
+
+YPluginParameters::Entry* YPluginParameters::FindEntry(const YControl* control) const
+{
+    for (const auto& entry : Entries)
+        if (entry->Control == control && control != nullptr && entry->CaptionButton == nullptr)
+            return entry.get();
+    return nullptr;
+}
+
+YPluginParameters::Entry* YPluginParameters::FindEntryByIndex(int index) const
+{
     for (const auto& entry : Entries)
         if (entry->Index == index)
-            return entry->Control;
+            return entry.get();
     return nullptr;
 }
 
 int YPluginParameters::GetHostIndex(const YControl* control) const
 {
-    for (const auto& entry : Entries)
-        if (entry->Control == control && control != nullptr)
-        {
-            const YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(entry->Index);
-            return adapter != nullptr ? adapter->FirstIndex : -1;
-        }
-    return -1;
+    if (Entry* entry = FindEntry(control))
+    {
+        const YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(entry->Index);
+        return adapter != nullptr ? adapter->FirstIndex : -1;
+    }
+    return AdvancedWindow ? AdvancedWindow->GetHostIndex(control) : -1;
 }
 
 int YPluginParameters::Refresh()
 {
     int changed = 0;
     for (const auto& entry : Entries)
+    {
         if (TakeValue(*entry))
         {
-            entry->Control->Actualise();
+            if (entry->CaptionButton != nullptr)
+                entry->CaptionButton->SetSwitched(entry->Button);
+            else if (auto* edit = dynamic_cast<YEdit*>(entry->Control))
+                edit->SetText(entry->Text);
+            else if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry->Control))
+                folder->SetPath(entry->Text);
+            else
+                entry->Control->Actualise();
             ++changed;
         }
+        // The definition's enabled bit.
+        const bool enabled = entry->Definition->Flags & YPluginParameter::FlagEnabled;
+        if (entry->CaptionButton == nullptr && entry->Control->GetFlag(YFlagEnabled) != enabled)
+            entry->Control->SetEnabled(enabled);
+    }
     for (const auto& groupSwitch : GroupSwitches)
     {
         const bool on = YLoadValue(*groupSwitch->Definition->AsGroup.Enable);
@@ -451,7 +881,50 @@ int YPluginParameters::Refresh()
         ApplyGroupLook(*groupSwitch);
         ++changed;
     }
+    if (AdvancedWindow)
+        changed += AdvancedWindow->Refresh();
     return changed;
+}
+
+void YPluginParameters::FireParameterChange(YControl* control, int index)
+{
+    YOnPluginParameterChangeParams params;
+    params.panel = this;
+    params.control = control;
+    params.index = index;
+    OnParameterChange.Execute(params);
+    for (YPluginParameters* owner = OwnerPanel; owner != nullptr; owner = owner->OwnerPanel)
+        owner->OnParameterChange.Execute(params);
+}
+
+void YPluginParameters::Changed(Entry& entry)
+{
+    const YPluginParameter& definition = *entry.Definition;
+    YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(entry.Index);
+    if (adapter != nullptr)
+    {
+        // The adapter sets the value it reads back, so the effect hears of it, and tells the host.
+        const double normalised = adapter->GetParameter(0);
+        Plugin.SetParameter(adapter->FirstIndex, false, normalised);
+        Plugin.SendAutomation(adapter->FirstIndex, normalised);
+    }
+    else if (YPlugin* effect = Plugin.GetEffect())
+    {
+        // A value without a host parameter goes to the effect alone.
+        effect->ParameterChanged(entry.Index);
+        if (definition.Flags & YPluginParameter::FlagNeedsUpdate)
+            effect->GetInformation().SetFlag(YPluginInformation::FlagUpdatePending);
+    }
+    FireParameterChange(entry.Control, entry.Index);
+    // A definition shown in both panels: the other one shows the new value.
+    const uint32_t both = YPluginParameter::FlagMainEditorOnly | YPluginParameter::FlagAdvanced;
+    if ((definition.Flags & both) == both)
+    {
+        YPluginParameters* other = OwnerPanel != nullptr ? OwnerPanel : AdvancedWindow.get();
+        if (other != nullptr)
+            if (Entry* shown = other->FindEntryByIndex(entry.Index); shown != nullptr && other->TakeValue(*shown))
+                shown->Control->Actualise();
+    }
 }
 
 void YPluginParameters::OnControlChange(YOnNotifyParams* params)
@@ -459,13 +932,10 @@ void YPluginParameters::OnControlChange(YOnNotifyParams* params)
     YGuarded("YPluginParameters::OnControlChange",
              [&]
              {
-                 auto* control = static_cast<YControl*>(params->sender);
-                 auto found =
-                     std::find_if(Entries.begin(), Entries.end(),
-                                  [&](const std::unique_ptr<Entry>& entry) { return entry->Control == control; });
-                 if (found == Entries.end())
+                 Entry* found = FindEntry(static_cast<YControl*>(params->sender));
+                 if (found == nullptr)
                      return;
-                 Entry& entry = **found;
+                 Entry& entry = *found;
                  YPluginParameter& definition = *entry.Definition;
                  switch (definition.Type)
                  {
@@ -473,16 +943,43 @@ void YPluginParameters::OnControlChange(YOnNotifyParams* params)
                      case YPluginParameter::TypeInt: YStoreValue(definition.AsInt.Value, entry.Integer); break;
                      case YPluginParameter::TypeEnum: YStoreValue(definition.AsEnum.Value, entry.Integer); break;
                      case YPluginParameter::TypeSwitch:
-                         YStoreValue(definition.AsSwitch.Value, entry.Switch != 0);
+                     {
+                         const bool on = definition.AsSwitch.AsButton ? entry.Button : entry.Switch != 0;
+                         entry.Switch = on ? 1 : 0;
+                         entry.Button = on;
+                         YStoreValue(definition.AsSwitch.Value, on);
                          break;
+                     }
+                     case YPluginParameter::TypeText:
+                     {
+                         // The definition's text is the main thread's alone.
+                         if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry.Control))
+                             entry.Text = folder->GetPath();
+                         else
+                             entry.Text = static_cast<YEdit*>(entry.Control)->GetText();
+                         definition.Text = entry.Text;
+                         break;
+                     }
                      default: return;
                  }
-                 // The adapter sets the value it reads back, so the effect hears of it, and tells the host.
-                 YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(entry.Index);
-                 if (adapter == nullptr)
-                     return;
-                 const double normalised = adapter->GetParameter(0);
-                 Plugin.SetParameter(adapter->FirstIndex, false, normalised);
-                 Plugin.SendAutomation(adapter->FirstIndex, normalised);
+                 Changed(entry);
+             });
+}
+
+void YPluginParameters::OnCaptionSwitch(YOnClickParams* params)
+{
+    YGuarded("YPluginParameters::OnCaptionSwitch",
+             [&]
+             {
+                 // The sender is the group; the clicked button's state differs from its switch's.
+                 for (const auto& entry : Entries)
+                 {
+                     if (entry->CaptionButton == nullptr || entry->Control != params->sender ||
+                         entry->Button == YLoadValue(entry->Definition->AsSwitch.Value))
+                         continue;
+                     entry->Switch = entry->Button ? 1 : 0;
+                     YStoreValue(entry->Definition->AsSwitch.Value, entry->Button);
+                     Changed(*entry);
+                 }
              });
 }

@@ -289,6 +289,8 @@ public:
     void SetCollapsed(bool collapsed);
     // Joins the ring of controls that collapse together with this one.
     void AddToCollapseGroup(YControl* other);
+    // The next control of the ring that collapses with this one; null when it is in none.
+    YControl* GetNextInCollapseGroup() const { return NextInCollapseGroup; }
     // Handlers of the style's caption buttons.
     void OnCloseButton(YOnClickParams* params);
     void OnMaximizeButton(YOnClickParams* params);

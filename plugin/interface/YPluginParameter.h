@@ -29,6 +29,9 @@ public:
     virtual void RefreshPresetCaption() = 0;
     // Loads a random preset chosen by the preset manager's randomizer folders.
     virtual void LoadRandomPresetWithRandomizer() = 0;
+    // Loads a preset chosen at random among all of the preset manager's; the randomizer's choice
+    // unless the owner has its own.
+    virtual void LoadRandomPreset() { LoadRandomPresetWithRandomizer(); }
 };
 
 struct YPluginParameter
@@ -42,7 +45,7 @@ struct YPluginParameter
         TypeSwitch = 4,
         TypeText = 6,
         TypeGroup = 7,
-        TypeSection = 8, // a section header without a value
+        TypeSection = 8, // a section without a value: a tab page in the parameter panel
     };
 
     enum Flag : uint32_t
@@ -60,6 +63,24 @@ struct YPluginParameter
         FlagTrimGroupKey = 0x02000000,    // group storage trims digits and blanks off the key
         FlagNoGroupName = 0x04000000,     // a group record adds no name to the prefix
     };
+
+    // The flags the generic parameter panel reads.
+    enum PanelFlag : uint32_t
+    {
+        FlagBoldLabel = 0x00000002,            // the label is bold
+        FlagHidden = 0x00000004,               // shown in no panel
+        FlagMainGroupSliders = 0x00000080,     // a main group in the sliders layout
+        FlagCaptionHolder = 0x00000100,        // a group with background that holds caption switches
+        FlagEnabled = 0x00000400,              // the control takes input
+        FlagCollapsable = FlagStoresCollapsed, // a group with a collapse button
+        FlagMainGroupKnobs = 0x00008000,       // a main group in the knobs layout
+        FlagMainGroupButtons = 0x00010000,     // a main group in the buttons layout
+        FlagMainEditorOnly = 0x00040000,       // shown in the main panel
+        FlagAdvanced = 0x00080000,             // shown in the "Advanced settings" window
+        FlagBeside = 0x00100000,               // a group or first tab beside the one before
+        FlagShowLabel = 0x00200000,            // a label with the name before the control
+        FlagOwnPage = 0x00400000,              // a group or tab documented on a page of its own
+    };
     static constexpr uint32_t InitialFlags = 0x03640561;
 
     enum CurveShape : int32_t
@@ -75,6 +96,7 @@ struct YPluginParameter
         double Max = 0;
         double Default = 0;
         double Value = 0;
+        int32_t DisplayScale = CurveLinear; // how the panel's control spreads the range
     };
     struct IntBlock
     {
@@ -82,6 +104,11 @@ struct YPluginParameter
         int32_t Max = 0;
         int32_t Default = 0;
         int32_t Value = 0;
+        bool Switcher = false; // shown as a switcher of the values rather than a number control
+    };
+    struct TextBlock
+    {
+        bool Folder = false; // the text is a folder's path, edited with a folder button
     };
     struct EnumBlock
     {
@@ -92,16 +119,21 @@ struct YPluginParameter
         int32_t Default = 0;
         int32_t Value = 0;
         bool StoreByName = false;
+        bool Selector = false; // shown as a selector of all names rather than a switcher
     };
     struct SwitchBlock
     {
         bool Default = false;
         bool Value = false;
+        bool InCaption = false; // shown as a caption button of the group before it
+        bool AsButton = false;  // shown as a switchable button
     };
     struct GroupBlock
     {
-        bool* Enable = nullptr; // the flag the group switches, owned by the caller
-        bool Default = false;   // the flag's value at initialisation
+        bool* Enable = nullptr;               // the flag the group switches, owned by the caller
+        bool Default = false;                 // the flag's value at initialisation
+        bool TopLevel = false;                // placed in the panel itself, not in the group before it
+        int32_t Stretch[3] = {100, 100, 100}; // horizontal layout ratio per control kind
     };
 
     YPluginParameter();
@@ -158,14 +190,17 @@ struct YPluginParameter
     EnumBlock AsEnum;
     SwitchBlock AsSwitch;
     GroupBlock AsGroup;
+    TextBlock AsText;
 
     double AppliedValue = 0;                // float: the value last put into effect
     int32_t Curve = CurveLinear;            // float: the shape of random values
     YPluginParameterOwner* Owner = nullptr; // owned; group records only
     int32_t Layout[3] = {0, 0, 0};          // grid numbers per control kind (sliders, knobs, buttons)
+    int32_t Order[3] = {0, 0, 0};           // places the panel moves the record by, per control kind
     int32_t Span[3] = {1, 1, 1};            // column pairs per control kind
     YString Text;                           // text records: the value
     YControl* BoundControl = nullptr;       // the editor control showing the record, not owned
+    int32_t EditCounter = 0;                // above 0 while a panel's control changes the value
 };
 
 // A record's value as the host's threads and the audio thread share it: read and written whole

@@ -257,7 +257,8 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
         EXPECT_FALSE(groupSwitch->Button->IsSwitched());
         EXPECT_FALSE(inside->IsEnabled());
 
-        // The wheel over the parameters brings the group's caption into view.
+        // The wheel over the parameters' scroll bar (no value control takes it there) brings the
+        // group's caption into view.
         int slot = -1;
         for (int i = 0; i < group->GetCaptionButtonCount(); ++i)
             if (group->GetCaptionButton(i) == groupSwitch->Button)
@@ -272,8 +273,7 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
         const YRect shown = view->GetRectInWindow();
         for (int turn = 0; turn < 40 && (place().y < shown.y1 || place().y > shown.y2); ++turn)
         {
-            System->InjectWheel(Top, (shown.x1 + shown.x2) / 2, (shown.y1 + shown.y2) / 2,
-                                place().y > shown.y2 ? -1.0 : 1.0);
+            System->InjectWheel(Top, shown.x2 - 3, (shown.y1 + shown.y2) / 2, place().y > shown.y2 ? -1.0 : 1.0);
             System->Pump();
         }
         const YSize at = place();

@@ -318,10 +318,16 @@ TEST_F(YPluginEditorTest, EveryParametersTypedTextLandsAsTypedOrIsRefusedWithAMe
             if (definition.Type == YPluginParameter::TypeGroup || definition.Type == YPluginParameter::TypeSection)
                 continue;
             YControl* control = panel.GetControl(index);
+            if (definition.Type == YPluginParameter::TypeSwitch && panel.GetCaptionItem(index) != nullptr)
+            {
+                // A switch in a group's caption is a caption button there.
+                EXPECT_EQ(control, nullptr);
+                continue;
+            }
             ASSERT_NE(control, nullptr);
             if (definition.Type == YPluginParameter::TypeSwitch)
             {
-                // Switches are check boxes: a click, no text.
+                // Switches are check boxes or buttons: a click, no text.
                 EXPECT_EQ(dynamic_cast<YControlValue*>(control), nullptr);
                 continue;
             }
@@ -1362,16 +1368,10 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         YControl* modulation = top->FindControl("MultiLFOContainer");
         ASSERT_NE(meters, nullptr);
         ASSERT_NE(modulation, nullptr);
-        // Folded: the parameters' groups side by side, the meters and the modulation hidden.
+        // Folded: the meters and the modulation hidden.
         EXPECT_TRUE(right->IsFolded());
         EXPECT_FALSE(meters->IsVisible());
         EXPECT_FALSE(modulation->IsVisible());
-        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 2);
-        const std::vector<YControl*>& groups = Editor().GetParameters()->GetChildren();
-        ASSERT_GE(groups.size(), 3u);
-        EXPECT_EQ(groups[1]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y1);
-        EXPECT_GT(groups[1]->GetRectInWindow().x1, groups[0]->GetRectInWindow().x2);
-        EXPECT_GT(groups[2]->GetRectInWindow().y1, groups[0]->GetRectInWindow().y2);
         const YSize folded = top->GetSize();
         EXPECT_EQ(folded, (YSize{std::max(top->GetMinimalSize().x, int(YPluginEditor::DefaultWidth)),
                                  YPluginEditor::DefaultHeight}));
@@ -1385,14 +1385,6 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         EXPECT_FALSE(right->IsFolded());
         ASSERT_TRUE(meters->IsVisible());
         EXPECT_TRUE(modulation->IsVisible());
-        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 1);
-        // The groups one below the other, in their order.
-        std::vector<YRect> stacked;
-        for (YControl* group : Editor().GetParameters()->GetChildren())
-            stacked.push_back(group->GetRectInWindow());
-        ASSERT_GE(stacked.size(), 3u);
-        for (size_t i = 1; i < stacked.size(); ++i)
-            EXPECT_GT(stacked[i].y1, stacked[i - 1].y2) << i;
         const YRect parameters = top->FindControl("ParametersView")->GetRectInWindow();
         EXPECT_LT(parameters.x2, meters->GetRectInWindow().x1);
         EXPECT_LT(parameters.x2, modulation->GetRectInWindow().x1);
@@ -1424,7 +1416,6 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         EXPECT_TRUE(RightPanelOf(top)->IsFolded());
         EXPECT_FALSE(top->FindControl("Meters")->IsVisible());
         EXPECT_EQ(top->GetSize(), folded);
-        EXPECT_EQ(Editor().GetParameters()->GetGroupColumns(), 2);
         EXPECT_EQ(StateText(*Plugin).find("CollapsedRightPanel"), std::string::npos);
         Plugin->CloseEditor();
 
