@@ -413,7 +413,7 @@ void YPluginEditor::BuildContents()
     // modulation panel, which fold away.
     YContainer* left = nullptr;
     YCollapsableContainer* right = nullptr;
-    const auto makeLeft = [this](YControl* parent) { return new YContainer(parent, "LeftPanel"); };
+    const auto makeLeft = [](YControl* parent) { return new YContainer(parent, "LeftPanel"); };
     if (Plugin.UseLeftRightSplitter)
     {
         Splitter = new YSplitter(page, "LeftRightSplitter");
