@@ -4,8 +4,9 @@
 // its X window name) and is captured, a preset is loaded from the presets window, the slots
 // switch, ABCD morphs and is cancelled, the windows close. Then the recorded blocks are checked:
 // none was silent, none passed through dry and no step between neighbouring samples is more than
-// eight times the largest the effect made while nothing was touched. Every wait follows the editor's progress or the blocks' count;
-// CTest's time-out stops a broken run.
+// eight times the largest the effect made while nothing was touched (sixteen where the width
+// jumps at once). Every wait follows the editor's progress or the blocks' count; CTest's time-out
+// stops a broken run.
 #include "YEditorX11TestSupport.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -384,8 +385,9 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     WaitForBlocks(20);
 
     // The blocks of each step: none dry, none silent, no step beyond the effect's own with room
-    // for the width's own jumps (a preset or a morph moves it at once), far below the jump of a
-    // block that passes through dry or drops out.
+    // for the width's own jumps, far below the jump of a block that passes through dry or drops
+    // out. A preset, a slot switch or a morph moves the width at once, wherever the wave stands
+    // at that moment, so those steps get twice the room.
     Audio->Stop();
     Begin("end");
     ASSERT_LT(Steps.back().FirstBlock, int64_t(ToneHost::Capacity));
@@ -398,7 +400,9 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
         const Step& next = Steps[i + 1];
         EXPECT_EQ(Audio->CountSilent(step.FirstBlock, next.FirstBlock), 0) << step.Name;
         EXPECT_EQ(next.DryBlocks - step.DryBlocks, 0) << step.Name;
-        EXPECT_LE(Audio->LargestStep(step.FirstBlock, next.FirstBlock), 8.0f * own)
+        const bool jumps =
+            step.Name == "presets window" || step.Name.rfind("A/B", 0) == 0 || step.Name == "ABCD morphing";
+        EXPECT_LE(Audio->LargestStep(step.FirstBlock, next.FirstBlock), (jumps ? 16.0f : 8.0f) * own)
             << step.Name << ", the effect's own step " << own;
     }
 }
