@@ -14,13 +14,6 @@
 #include <cmath>
 #include <cstdint>
 
-// The change of one bar: the graph and the bar's index.
-struct YOnBarChangedParams : YEventParams
-{
-    void* sender = nullptr;
-    int item = 0;
-};
-
 template <class T, int N>
 class YBarGraphArrayWithCountBase : public YGraph
 {

@@ -463,6 +463,8 @@ void YSignalGeneratorEditor::OpenStepSequencer()
 void YSignalGeneratorEditor::OnStepChanged(YOnBarChangedParams* params)
 {
     StepValueChanged.Execute(*params);
+    if (StepsWindow != nullptr && StepsWindow->GetGraph().SelectedType >= 0)
+        StepTypeChanged.Execute(*params);
 }
 
 void YSignalGeneratorEditor::OpenHarmonicsGenerator()
@@ -477,8 +479,60 @@ void YSignalGeneratorEditor::OpenAdvancedSettings()
 {
     auto window = std::make_unique<YSignalGeneratorEditorAdvanced>(*Generator, this, Kind);
     window->OnChange.AddHandler(this, &YSignalGeneratorEditor::OnValuesChange);
+    window->HarmonicChanged.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedHarmonicChange);
     AdvancedWindow = std::move(window);
     AdvancedWindow->Show(this);
+}
+
+void YSignalGeneratorEditor::OnAdvancedHarmonicChange(YOnNotifyParams* params)
+{
+    if (AdvancedWindow == nullptr || params == nullptr)
+        return;
+    const int tag = AdvancedWindow->GetHarmonicTag(static_cast<const YControl*>(params->sender));
+    if (tag < 0)
+        return;
+    YOnBarChangedParams item;
+    item.sender = this;
+    item.item = tag / 2;
+    (tag % 2 == 0 ? ShapeHarmonicLevelChanged : ShapeHarmonicPhaseChanged).Execute(item);
+}
+
+namespace
+{
+// Every control of a window shows its value again.
+void ActualiseTree(YControl* control)
+{
+    if (control == nullptr)
+        return;
+    control->Actualise();
+    const std::vector<YControl*> children = control->GetChildren();
+    for (YControl* child : children)
+        ActualiseTree(child);
+}
+} // namespace
+
+void YSignalGeneratorEditor::InvalidateShapeEditor()
+{
+    Invalidate();
+    if (AdvancedWindow != nullptr)
+        ActualiseTree(AdvancedWindow.get());
+    if (CustomShapeWindow != nullptr)
+        CustomShapeWindow->Invalidate();
+}
+
+void YSignalGeneratorEditor::InvalidateStepSequencerEditor()
+{
+    if (StepsWindow != nullptr)
+        ActualiseTree(StepsWindow.get());
+}
+
+void YSignalGeneratorEditor::InvalidateHarmonicsEditor()
+{
+    for (YGraphEditor* editor : BarEditors)
+        if (editor != nullptr)
+            editor->Invalidate();
+    if (HarmonicsWindow != nullptr)
+        ActualiseTree(HarmonicsWindow.get());
 }
 
 void YSignalGeneratorEditor::OnAdvancedButton(YOnClickParams*)

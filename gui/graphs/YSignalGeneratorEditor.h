@@ -79,6 +79,12 @@ public:
     YControl* GetShapeControl() const { return ShapeControl; }
     // The generator's presets, whose buttons the caption shows.
     YModelPresetManagerT<YSignalGenerator>& GetPresets() { return Presets; }
+    // Repaint the views of a part after the generator changed from elsewhere (the host): the
+    // viewer with the advanced settings and the custom shape, the step sequencer, the harmonics'
+    // bars with the harmonics generator. Open windows show the generator's values again.
+    void InvalidateShapeEditor();
+    void InvalidateStepSequencerEditor();
+    void InvalidateHarmonicsEditor();
 
     // YControl.
     void LoadXML(YXmlItem& element) override;
@@ -95,8 +101,14 @@ public:
     // Fired after a shape operation of the advanced settings changed (the sender is its control).
     YNotifyEvent AdvancedChanged;
     YEvent<YOnBarChangedParams> StepValueChanged;
+    // A drawn step took the step sequencer's selected shape (the item is the step).
+    YEvent<YOnBarChangedParams> StepTypeChanged;
     YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
     YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
+    // A level or a phase of the added harmonics 2 .. 8 changed in the advanced settings (the item
+    // is 0 for the second harmonic).
+    YEvent<YOnBarChangedParams> ShapeHarmonicLevelChanged;
+    YEvent<YOnBarChangedParams> ShapeHarmonicPhaseChanged;
 
 private:
     void BuildNormalPage(int wide);
@@ -121,6 +133,7 @@ private:
     void OnHarmonicsGeneratorButton(YOnClickParams* params);
     void OnAdvancedButton(YOnClickParams* params);
     void OnStepChanged(YOnBarChangedParams* params);
+    void OnAdvancedHarmonicChange(YOnNotifyParams* params);
     void OnPresetChanged(YPresetNotifyParams* params);
 
     int Kind = 2;
