@@ -8,6 +8,7 @@
 
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
+#include "editor/multiparameters/YMultiParameterEditor.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/graphs/YADSREditor.h"
@@ -18,6 +19,7 @@
 #include "gui/standard/YTabSet.h"
 #include "modulation/lfo/YLFO.h"
 #include "modulation/lfo/YModulatorSet.h"
+#include "modulation/multi/YMultiParameter.h"
 #include "modulation/parameters/YParameterADSRT.h"
 #include "modulation/parameters/YParameterSignalGeneratorT.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -115,15 +117,16 @@ protected:
     }
     // A drag on a value control of the modulator's window: the button goes down left of the
     // value's text, the pointer moves up and right in steps, the button comes up.
-    void Drag(YControl* control)
+    void Drag(YControl* control, YControl* window = nullptr)
     {
+        window = window != nullptr ? window : Window;
         const YRect rect = control->GetRectInWindow();
         const int x = dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
         const int y = (rect.y1 + rect.y2) / 2;
-        System->InjectMouse(Window, YMsgLeftDown, x, y);
+        System->InjectMouse(window, YMsgLeftDown, x, y);
         for (int step = 1; step <= 5; ++step)
-            System->InjectMouse(Window, YMsgMouseMove, x + 4 * step, y - 4 * step, YModLeftButton);
-        System->InjectMouse(Window, YMsgLeftUp, x + 20, y - 20);
+            System->InjectMouse(window, YMsgMouseMove, x + 4 * step, y - 4 * step, YModLeftButton);
+        System->InjectMouse(window, YMsgLeftUp, x + 20, y - 20);
     }
     // Every parameter the host heard of lies in the block and had one gesture: begin, its values,
     // end; the edited one among them.
@@ -291,4 +294,31 @@ TEST_F(YModulatorShapeHostEditTest, TheHostsChangesRefreshTheOpenEditorsAtTheNex
     EXPECT_NEAR(attackEnd(), 0.0, 1e-9);
     EXPECT_TRUE(Host.Take().empty());
     EXPECT_TRUE(Host.Sent.empty());
+}
+
+TEST_F(YModulatorShapeHostEditTest, ADragInTheMultiparameterWindowIsOneGesture)
+{
+    // The multiparameter's first target with a range of its own, whose value the window edits.
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    multi[0].SetParameter(FindParameter(*Plugin, "Width"), *Plugin);
+    multi[0].ParameterEnabled = true;
+    multi[0].UseFirstRange = false;
+    multi[0].FullRange = RangeInterval;
+    ASSERT_TRUE(multi.OpenEditor(0, false));
+    auto* window = dynamic_cast<YMultiParameterEditor*>(multi.GetEditor());
+    ASSERT_NE(window, nullptr);
+    window->SelectTarget(0);
+    window->Relayout();
+    System->Pump();
+    YControl* value = window->FindControl("Value");
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(value->IsVisible());
+    ASSERT_TRUE(value->IsEnabled());
+    Host.Take();
+    Drag(value, window);
+    const auto calls = ByIndex(Host.Take());
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [index, kinds] : calls)
+        EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "set", "end"})) << index;
+    EXPECT_FALSE(Plugin->IsEditGestureOpen());
 }
