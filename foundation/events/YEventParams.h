@@ -14,10 +14,3 @@ struct YOnNotifyParams : YEventParams
 {
     void* sender = nullptr;
 };
-
-// The change of one item of a sender (a bar of a graph, a step): the sender and the item's index.
-struct YOnBarChangedParams : YEventParams
-{
-    void* sender = nullptr;
-    int item = 0;
-};

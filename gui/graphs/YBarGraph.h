@@ -9,6 +9,7 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "gui/graphs/YGraph.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "foundation/events/YItemEventParams.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/events/YEvent.h"
+#include "foundation/events/YItemEventParams.h"
 
 class YControl;
 
