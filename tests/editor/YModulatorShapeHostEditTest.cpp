@@ -17,6 +17,7 @@
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YTabSet.h"
+#include "modulation/arp/YArp.h"
 #include "modulation/lfo/YLFO.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "modulation/multi/YMultiParameter.h"
@@ -116,8 +117,8 @@ protected:
         System->Pump();
     }
     // A drag on a value control of the modulator's window: the button goes down left of the
-    // value's text, the pointer moves up and right in steps, the button comes up.
-    void Drag(YControl* control, YControl* window = nullptr)
+    // value's text, the pointer moves up and right (or down and left) in steps, the button comes up.
+    void Drag(YControl* control, YControl* window = nullptr, int direction = 1)
     {
         window = window != nullptr ? window : Window;
         const YRect rect = control->GetRectInWindow();
@@ -125,8 +126,9 @@ protected:
         const int y = (rect.y1 + rect.y2) / 2;
         System->InjectMouse(window, YMsgLeftDown, x, y);
         for (int step = 1; step <= 5; ++step)
-            System->InjectMouse(window, YMsgMouseMove, x + 4 * step, y - 4 * step, YModLeftButton);
-        System->InjectMouse(window, YMsgLeftUp, x + 20, y - 20);
+            System->InjectMouse(window, YMsgMouseMove, x + 4 * step * direction, y - 4 * step * direction,
+                                YModLeftButton);
+        System->InjectMouse(window, YMsgLeftUp, x + 20 * direction, y - 20 * direction);
     }
     // Every parameter the host heard of lies in the block and had one gesture: begin, its values,
     // end; the edited one among them.
@@ -316,6 +318,28 @@ TEST_F(YModulatorShapeHostEditTest, ADragInTheMultiparameterWindowIsOneGesture)
     ASSERT_TRUE(value->IsEnabled());
     Host.Take();
     Drag(value, window);
+    const auto calls = ByIndex(Host.Take());
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [index, kinds] : calls)
+        EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "set", "end"})) << index;
+    EXPECT_FALSE(Plugin->IsEditGestureOpen());
+}
+
+TEST_F(YModulatorShapeHostEditTest, ADragInTheArpeggiatorWindowIsOneGesture)
+{
+    YArp* arp = Plugin->GetArp();
+    ASSERT_NE(arp, nullptr);
+    ASSERT_TRUE(arp->OpenEditor(*Plugin, false));
+    auto* window = dynamic_cast<YControl*>(arp->GetEditor());
+    ASSERT_NE(window, nullptr);
+    window->Relayout();
+    System->Pump();
+    YControl* length = window->FindControl("NoteLength");
+    ASSERT_NE(length, nullptr);
+    ASSERT_TRUE(length->IsVisible());
+    Host.Take();
+    // The note length starts at its top: the drag goes down.
+    Drag(length, window, -1);
     const auto calls = ByIndex(Host.Take());
     ASSERT_FALSE(calls.empty());
     for (const auto& [index, kinds] : calls)
