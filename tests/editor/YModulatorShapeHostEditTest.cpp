@@ -327,6 +327,15 @@ TEST_F(YModulatorShapeHostEditTest, ADragInTheMultiparameterWindowIsOneGesture)
 
 TEST_F(YModulatorShapeHostEditTest, ADragInTheArpeggiatorWindowIsOneGesture)
 {
+    // The product has no arpeggiator: a plug-in with one, its editor open.
+    Plugin.reset();
+    Window = nullptr;
+    Plugin = MakeRecorderPlugin(44100, 512, {},
+                                [](YQuorvaneAudioEffectPlugin& plugin) { plugin.SetArp(std::make_unique<YArp>()); });
+    ASSERT_NE(Plugin, nullptr);
+    Plugin->SetHostAdapter(&Host);
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    System->Pump();
     YArp* arp = Plugin->GetArp();
     ASSERT_NE(arp, nullptr);
     ASSERT_TRUE(arp->OpenEditor(*Plugin, false));
