@@ -5,6 +5,7 @@
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/bars/YEditorPresetBars.h"
 #include "editor/bars/YEnvelopeEditorRefresh.h"
+#include "editor/bars/YSpecialEditorRefresh.h"
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/midi/YControllerEditor.h"
 #include "editor/midi/YMIDISettings.h"
@@ -264,6 +265,7 @@ void YPluginEditor::Install()
     YMultiParameterEditor::MIDISettingsOpener = &OpenMIDISettingsOnController;
     YControllerEditor::SetParameterChooser(&YParameterSelector::LetUserSelectParameter);
     YInstallEnvelopeEditorRefresh();
+    YInstallSpecialEditorRefresh();
     YModulationPanel::Install();
     YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }

@@ -1,18 +1,18 @@
-// The values of the MIDI settings: the range modes and note-controller modes as enumeration
-// values (their names are their display, storage and typed texts), the 132 controller names a
-// controller number shows and the 17 channel names ("All", "1" to "16") a channel shows.
+// The values of the MIDI settings: the range modes (the modulation's values) and note-controller
+// modes as enumeration values (their names are their display, storage and typed texts), the 132
+// controller names a controller number shows and the 17 channel names ("All", "1" to "16") a
+// channel shows.
 #pragma once
 
+#include "editor/modulators/YModulationValues.h"
 #include "foundation/text/YStringList.h"
 #include "gui/values/YValueEnum.h"
 #include "gui/values/YValueEnumTraits.h"
 #include "gui/values/YValueList.h"
 #include "modulation/targets/YModulationNames.h"
 
-YVALUE_ENUM_TRAITS(YRangeMode, 5, nullptr);
 YVALUE_ENUM_TRAITS(YNoteControllerMode, 6, nullptr);
 
-using YValueRangeMode = YValueEnum<YRangeMode>;
 using YValueNoteControllerMode = YValueEnum<YNoteControllerMode>;
 
 namespace YControllerNames

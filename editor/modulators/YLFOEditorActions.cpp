@@ -159,6 +159,10 @@ YControl* YLFOEditor::Open(YAudioEffectPluginToAudioPluginAdapter& plugin, int i
         auto* editor = static_cast<YLFOEditor*>(window);
         lfo.SignalEditor = editor->SignalEditor;
         lfo.Envelope.ADSREditor = editor->ADSREditor;
+        // The wave's and the envelope's host parameters hear the editor's edits.
+        const auto& adapters = plugin.GetAutomationAdapters();
+        for (int i = 0; i < adapters.GetCount(); ++i)
+            adapters[i]->ConnectEvents();
         lfo.Editor = window;
         YControl* owner = MainEditorControl(plugin);
         if (owner != nullptr && owner->GetWindow() != nullptr)

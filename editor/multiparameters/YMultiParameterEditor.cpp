@@ -520,6 +520,11 @@ void YMultiParameterEditor::BuildBankPage(YControl* page)
 
 void YMultiParameterEditor::ShowEditor()
 {
+    // Owned by the plug-in's editor: its edits are the editor's gestures, and it hides and goes
+    // with the editor's window.
+    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+        if (YControl* top = editor->GetControl(); top != nullptr && top->GetWindow() != nullptr)
+            SetOwner(top->GetWindow());
     ShowWindow();
     BringToFront();
 }

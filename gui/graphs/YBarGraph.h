@@ -9,17 +9,11 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "gui/graphs/YGraph.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "foundation/events/YItemEventParams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-// The change of one bar: the graph and the bar's index.
-struct YOnBarChangedParams : YEventParams
-{
-    void* sender = nullptr;
-    int item = 0;
-};
 
 template <class T, int N>
 class YBarGraphArrayWithCountBase : public YGraph

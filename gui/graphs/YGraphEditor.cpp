@@ -6,6 +6,7 @@
 #include "graphics/drawing/YDrawerClipScope.h"
 #include "graphics/fonts/YFont.h"
 #include "gui/controls/YDocumentation.h"
+#include "gui/controls/YEditGesture.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindows.h"
 #include "gui/graphs/YAxisRenderer.h"
@@ -75,7 +76,39 @@ YZoomer* YGraphEditor::MakeZoomer(const YString& name, int orientation)
 
 YGraphEditor::~YGraphEditor()
 {
+    YEditGesture::End(this);
     RemoveAllGraphs(false);
+}
+
+void YGraphEditor::OnOwnMouse(const YWindowMessage& message, bool done)
+{
+    const bool held = GetFlag(YFlagLeftHeld) || GetFlag(YFlagRightHeld) || GetFlag(YFlagMiddleHeld);
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgRightDown:
+        case YMsgMiddleDown:
+        case YMsgLeftDoubleClick:
+        case YMsgRightDoubleClick:
+        case YMsgMiddleDoubleClick:
+            if (!done)
+                YEditGesture::Begin(this);
+            break;
+        case YMsgLeftUp:
+        case YMsgRightUp:
+        case YMsgMiddleUp:
+        case YMsgMouseLeave:
+            if (done && !held)
+                YEditGesture::End(this);
+            break;
+        default: break;
+    }
+}
+
+void YGraphEditor::OnHidden()
+{
+    YEditGesture::End(this);
+    YControl::OnHidden();
 }
 
 void YGraphEditor::AddGraph(YGraph* graph, bool takeRange)

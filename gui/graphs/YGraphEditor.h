@@ -132,6 +132,9 @@ public:
     void GenerateDoc(YDocumentationContext& context) override;
     bool OnMessage(YWindowMessage& message) override;
     void OnMouseLeave() override;
+    // A button pressed on the graphs until all are up is the user's edit gesture (YEditGesture).
+    void OnOwnMouse(const YWindowMessage& message, bool done) override;
+    void OnHidden() override;
     YStdCursor GetCursor(const YSize& point) override;
     bool StoreState(YXmlItem& element) override;
     void LoadState(YXmlItem& element) override;

@@ -315,24 +315,6 @@ void YSignalGeneratorEditor::Randomize()
     Presets.LoadRandomPresetWithRandomizer();
 }
 
-void YSignalGeneratorEditor::InvalidateShapeEditor()
-{
-    if (AdvancedWindow != nullptr)
-        AdvancedWindow->Relayout();
-}
-
-void YSignalGeneratorEditor::InvalidateStepSequencerEditor()
-{
-    if (StepsWindow != nullptr)
-        StepsWindow->Relayout();
-}
-
-void YSignalGeneratorEditor::InvalidateHarmonicsGeneratorEditor()
-{
-    if (HarmonicsWindow != nullptr)
-        HarmonicsWindow->Relayout();
-}
-
 void YSignalGeneratorEditor::GenerateHelp(YXmlItem& element)
 {
     YTreeLockGuard hold(this, false);
@@ -523,14 +505,62 @@ void YSignalGeneratorEditor::OpenAdvancedSettings()
 
 void YSignalGeneratorEditor::OnAdvancedHarmonicChange(YOnNotifyParams* params)
 {
-    const int tag =
-        AdvancedWindow != nullptr ? AdvancedWindow->GetHarmonicTag(static_cast<YControl*>(params->sender)) : -1;
+    if (AdvancedWindow == nullptr || params == nullptr)
+        return;
+    const int tag = AdvancedWindow->GetHarmonicTag(static_cast<const YControl*>(params->sender));
     if (tag < 0)
         return;
     YOnBarChangedParams item;
     item.sender = this;
     item.item = tag / 2;
     (tag % 2 == 0 ? ShapeHarmonicLevelChanged : ShapeHarmonicPhaseChanged).Execute(item);
+}
+
+namespace
+{
+// Every control of a window shows its value again.
+void ActualiseTree(YControl* control)
+{
+    if (control == nullptr)
+        return;
+    control->Actualise();
+    const std::vector<YControl*> children = control->GetChildren();
+    for (YControl* child : children)
+        ActualiseTree(child);
+}
+} // namespace
+
+void YSignalGeneratorEditor::InvalidateShapeEditor()
+{
+    Invalidate();
+    if (AdvancedWindow != nullptr)
+    {
+        AdvancedWindow->Relayout();
+        ActualiseTree(AdvancedWindow.get());
+    }
+    if (CustomShapeWindow != nullptr)
+        CustomShapeWindow->Invalidate();
+}
+
+void YSignalGeneratorEditor::InvalidateStepSequencerEditor()
+{
+    if (StepsWindow != nullptr)
+    {
+        StepsWindow->Relayout();
+        ActualiseTree(StepsWindow.get());
+    }
+}
+
+void YSignalGeneratorEditor::InvalidateHarmonicsGeneratorEditor()
+{
+    for (YGraphEditor* editor : BarEditors)
+        if (editor != nullptr)
+            editor->Invalidate();
+    if (HarmonicsWindow != nullptr)
+    {
+        HarmonicsWindow->Relayout();
+        ActualiseTree(HarmonicsWindow.get());
+    }
 }
 
 void YSignalGeneratorEditor::OnAdvancedButton(YOnClickParams*)

@@ -81,8 +81,9 @@ public:
     YModelPresetManagerT<YSignalGenerator>& GetPresets() { return Presets; }
     // Loads a random preset from the generator presets' randomizer folders; the editor follows.
     void Randomize();
-    // Relay out the advanced-settings, step-sequencer or harmonics-generator window when it is
-    // open, so that it shows settings changed by automation.
+    // After the generator changed from elsewhere (automation, the host): the viewer with the
+    // advanced settings and the custom shape, the step sequencer, the harmonics' bars with the
+    // harmonics generator repaint, and open windows are relaid out and show its values again.
     void InvalidateShapeEditor();
     void InvalidateStepSequencerEditor();
     void InvalidateHarmonicsGeneratorEditor();
@@ -107,11 +108,12 @@ public:
     YEvent<YOnBarChangedParams> StepValueChanged;
     // A step drawn with a shape selected in the step-sequencer window (item: the step).
     YEvent<YOnBarChangedParams> StepTypeChanged;
-    // A harmonic of the advanced settings changed its level or its phase (item: the harmonic).
-    YEvent<YOnBarChangedParams> ShapeHarmonicLevelChanged;
-    YEvent<YOnBarChangedParams> ShapeHarmonicPhaseChanged;
     YEvent<YOnBarChangedParams> HarmonicMagnitudeChanged;
     YEvent<YOnBarChangedParams> HarmonicPhaseChanged;
+    // A level or a phase of the added harmonics 2 .. 8 changed in the advanced settings (the item
+    // is 0 for the second harmonic).
+    YEvent<YOnBarChangedParams> ShapeHarmonicLevelChanged;
+    YEvent<YOnBarChangedParams> ShapeHarmonicPhaseChanged;
 
 private:
     void BuildNormalPage(int wide);

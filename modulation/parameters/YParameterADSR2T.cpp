@@ -147,4 +147,21 @@ double YParameterADSR2T<B>::ParseParameterValueName(int i, const YString& text)
     }
 }
 
+template <class B>
+void YParameterADSR2T<B>::ConnectEvents()
+{
+    this->SetEditorBound(
+        ConnectSpecialEditor(this->GetOpenEditor(), YSpecialEditorEvent::ADSRChange,
+                             YSpecialEditorSeam::NotifyHandler::Make(this, &YParameterADSR2T::OnEditorChange)));
+}
+
+template <class B>
+void YParameterADSR2T<B>::NotifyChange()
+{
+    YControl* editor = this->GetOpenEditor();
+    if (editor == nullptr)
+        this->SetEditorBound(false);
+    RefreshSpecialEditor(this->Plugin, editor, YSpecialEditorPart::Whole);
+}
+
 template class YParameterADSR2T<YParameterSpecialBase<YADSR>>;

@@ -178,5 +178,22 @@ void YParameterADSRT<B>::Randomize(double)
     this->AfterSet(false);
 }
 
+template <class B>
+void YParameterADSRT<B>::ConnectEvents()
+{
+    this->SetEditorBound(
+        ConnectSpecialEditor(this->GetOpenEditor(), YSpecialEditorEvent::ADSRChange,
+                             YSpecialEditorSeam::NotifyHandler::Make(this, &YParameterADSRT::OnEditorChange)));
+}
+
+template <class B>
+void YParameterADSRT<B>::NotifyChange()
+{
+    YControl* editor = this->GetOpenEditor();
+    if (editor == nullptr)
+        this->SetEditorBound(false);
+    RefreshSpecialEditor(this->Plugin, editor, YSpecialEditorPart::Whole);
+}
+
 template class YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>;
 template class YParameterADSRT<YParameterSpecialBase<YADSR>>;

@@ -6,6 +6,7 @@
 #include "dsp/envelopes/YADSR.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
 #include "modulation/parameters/YParameterSpecialBase.h"
+#include "modulation/parameters/YSpecialEditorSeam.h"
 
 #include <atomic>
 
@@ -14,6 +15,9 @@ class YParameterADSRT : public B
 {
 public:
     static constexpr int SubCount = 11;
+
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterADSRT() override { this->RemoveAllHandlers(); }
 
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
@@ -25,6 +29,9 @@ public:
     double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return false; }
     void Randomize(double amount) override;
+    // A change in the open editor sends all eleven values; the host's changes refresh the editor.
+    void ConnectEvents() override;
+    void NotifyChange() override;
 
     // The ADSR value a sub-parameter stores for x, and the text of a stored value.
     static double ValueOf(int i, double x);
@@ -36,6 +43,9 @@ public:
     // envelope is then recomputed by its owner off the audio thread, as recomputing allocates.
     // Null: always recomputed at once.
     std::atomic<bool>* ComputePending = nullptr;
+
+private:
+    void OnEditorChange(YOnNotifyParams*) { this->SendAllAutomation(); }
 };
 
 // The random values of an envelope, drawn from the shared generator in a fixed order: attack,

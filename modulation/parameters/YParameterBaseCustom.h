@@ -121,6 +121,14 @@ public:
     bool OwnsFamilyLock() const { return Plugin->HoldsProcessingLock(); }
 
     YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
+
+    // The open editor of the object, or null (main thread).
+    YControl* GetOpenEditor() const { return Editor != nullptr ? *Editor : nullptr; }
+    // Whether ConnectEvents last found an editor to bind to: while it did, a write that did not
+    // come from processing asks for the editor's refresh, which finds out on the main thread
+    // whether the editor is still there.
+    void SetEditorBound(bool bound) { EditorBound.store(bound); }
+
     void NotifyChange() override
     {
         if (RefreshHandlers.load() > 0)
@@ -152,7 +160,7 @@ protected:
     // processing; the change event runs.
     void AfterSet(bool fromProcessing)
     {
-        if (!fromProcessing && Editor && *Editor && RefreshHandlers.load() > 0 && Plugin)
+        if (!fromProcessing && Plugin && (EditorBound.load() || (RefreshHandlers.load() > 0 && Editor && *Editor)))
             Plugin->NeedUpdateEditor(this);
         if (ChangeHandlers.load() > 0)
         {
@@ -163,4 +171,5 @@ protected:
     }
 
     std::atomic<int32_t> ChangeHandlers{0}, RefreshHandlers{0};
+    std::atomic<bool> EditorBound{false};
 };

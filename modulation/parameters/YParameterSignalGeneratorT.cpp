@@ -7,6 +7,8 @@
 #include "plugin/interface/YPluginParameter.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <cmath>
 
 const char* const SignalGeneratorStepTypeNames[37] = {
@@ -544,6 +546,188 @@ double YParameterSignalGeneratorShapeHarmonicsT<B>::ParseParameterValueName(int 
 {
     const double n = ReadTypedPlainNumber(text) / 100;
     return i % 2 == 0 ? (n + 1) / 2 : n;
+}
+
+// ---- The open editor ----
+
+namespace
+{
+// Binds an adapter's handlers to the editor's events; the adapter remembers whether an editor was
+// there.
+template <class A>
+void BindNotify(A& adapter, std::initializer_list<std::pair<YSpecialEditorEvent, void (A::*)(YOnNotifyParams*)>> events)
+{
+    bool bound = false;
+    for (const auto& [event, function] : events)
+        bound = ConnectSpecialEditor(adapter.GetOpenEditor(), event,
+                                     YSpecialEditorSeam::NotifyHandler::Make(&adapter, function)) ||
+                bound;
+    adapter.SetEditorBound(bound);
+}
+
+template <class A>
+void BindItems(A& adapter,
+               std::initializer_list<std::pair<YSpecialEditorEvent, void (A::*)(YOnBarChangedParams*)>> events,
+               bool alreadyBound = false)
+{
+    bool bound = alreadyBound;
+    for (const auto& [event, function] : events)
+        bound = ConnectSpecialEditor(adapter.GetOpenEditor(), event,
+                                     YSpecialEditorSeam::ItemHandler::Make(&adapter, function)) ||
+                bound;
+    adapter.SetEditorBound(bound);
+}
+
+template <class A>
+void RefreshPart(A& adapter, YSpecialEditorPart part)
+{
+    YControl* editor = adapter.GetOpenEditor();
+    if (editor == nullptr)
+        adapter.SetEditorBound(false);
+    RefreshSpecialEditor(adapter.Plugin, editor, part);
+}
+
+// The item of an event when it names a sub-parameter below count, else -1.
+int ItemBelow(const YOnBarChangedParams* params, int count)
+{
+    return params != nullptr && params->item >= 0 && params->item < count ? params->item : -1;
+}
+} // namespace
+
+template <class B>
+void YParameterSignalGeneratorT<B>::ConnectEvents()
+{
+    BindNotify(*this, {{YSpecialEditorEvent::GeneratorChange, &YParameterSignalGeneratorT::OnEditorChange}});
+}
+
+template <class B>
+void YParameterSignalGeneratorT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::Shape);
+}
+
+template <class B>
+void YParameterSignalGeneratorTransformationsT<B>::ConnectEvents()
+{
+    BindNotify(*this,
+               {{YSpecialEditorEvent::Transformations, &YParameterSignalGeneratorTransformationsT::OnEditorChange},
+                {YSpecialEditorEvent::Phase, &YParameterSignalGeneratorTransformationsT::OnPhaseChange}});
+}
+
+template <class B>
+void YParameterSignalGeneratorTransformationsT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::Shape);
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerTypesT<B>::ConnectEvents()
+{
+    BindItems(*this, {{YSpecialEditorEvent::StepType, &YParameterSignalGeneratorStepSequencerTypesT::OnEditorItem}});
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerTypesT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::StepSequencer);
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerTypesT<B>::OnEditorItem(YOnBarChangedParams* params)
+{
+    const int step = ItemBelow(params, SubCount);
+    if (step >= 0)
+        this->SendAutomationValueWithChange(step, GetParameter(step));
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerT<B>::ConnectEvents()
+{
+    BindItems(*this, {{YSpecialEditorEvent::StepValue, &YParameterSignalGeneratorStepSequencerT::OnEditorItem}});
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::StepSequencer);
+}
+
+template <class B>
+void YParameterSignalGeneratorStepSequencerT<B>::OnEditorItem(YOnBarChangedParams* params)
+{
+    const int step = ItemBelow(params, SubCount);
+    if (step >= 0)
+        this->SendAutomation(step);
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::ConnectEvents()
+{
+    BindNotify(*this,
+               {{YSpecialEditorEvent::HarmonicsGenerator, &YParameterSignalGeneratorHarmonicsT::OnGeneratorChange}});
+    const bool bound = this->EditorBound.load();
+    BindItems(*this,
+              {{YSpecialEditorEvent::HarmonicLevel, &YParameterSignalGeneratorHarmonicsT::OnLevel},
+               {YSpecialEditorEvent::HarmonicPhase, &YParameterSignalGeneratorHarmonicsT::OnPhase}},
+              bound);
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::Harmonics);
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::OnGeneratorChange(YOnNotifyParams*)
+{
+    for (int sub = 0; sub < 10; ++sub)
+        this->SendAutomation(sub);
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::OnLevel(YOnBarChangedParams* params)
+{
+    const int k = ItemBelow(params, 64);
+    if (k >= 0)
+        this->SendAutomation(10 + 2 * k);
+}
+
+template <class B>
+void YParameterSignalGeneratorHarmonicsT<B>::OnPhase(YOnBarChangedParams* params)
+{
+    const int k = ItemBelow(params, 64);
+    if (k >= 0)
+        this->SendAutomation(11 + 2 * k);
+}
+
+template <class B>
+void YParameterSignalGeneratorShapeHarmonicsT<B>::ConnectEvents()
+{
+    BindItems(*this, {{YSpecialEditorEvent::ShapeHarmonicLevel, &YParameterSignalGeneratorShapeHarmonicsT::OnLevel},
+                      {YSpecialEditorEvent::ShapeHarmonicPhase, &YParameterSignalGeneratorShapeHarmonicsT::OnPhase}});
+}
+
+template <class B>
+void YParameterSignalGeneratorShapeHarmonicsT<B>::NotifyChange()
+{
+    RefreshPart(*this, YSpecialEditorPart::Shape);
+}
+
+template <class B>
+void YParameterSignalGeneratorShapeHarmonicsT<B>::OnLevel(YOnBarChangedParams* params)
+{
+    const int k = ItemBelow(params, 7);
+    if (k >= 0)
+        this->SendAutomation(2 * k);
+}
+
+template <class B>
+void YParameterSignalGeneratorShapeHarmonicsT<B>::OnPhase(YOnBarChangedParams* params)
+{
+    const int k = ItemBelow(params, 7);
+    if (k >= 0)
+        this->SendAutomation(2 * k + 1);
 }
 
 template class YParameterSignalGeneratorT<YSignalGeneratorCustomBase>;

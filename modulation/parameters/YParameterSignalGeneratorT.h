@@ -8,12 +8,15 @@
 #include "dsp/generators/YSignalGenerator.h"
 #include "modulation/parameters/YParameterBaseCustom.h"
 #include "modulation/parameters/YParameterSpecialBase.h"
+#include "modulation/parameters/YSpecialEditorSeam.h"
 
 template <class B>
 class YParameterSignalGeneratorT : public B
 {
 public:
     static constexpr int SubCount = 4;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorT() override { this->RemoveAllHandlers(); }
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
     YString GetParameterName(int i) override;
@@ -24,6 +27,13 @@ public:
     double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double amount) override;
+    // The generator editor's changes send the four values; the host's changes refresh the editor
+    // and its shape views.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnEditorChange(YOnNotifyParams*) { this->SendAllAutomation(); }
 };
 
 template <class B>
@@ -31,6 +41,8 @@ class YParameterSignalGeneratorTransformationsT : public B
 {
 public:
     static constexpr int SubCount = 4;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorTransformationsT() override { this->RemoveAllHandlers(); }
     YString GetParameterFullName(int) override;
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
@@ -43,6 +55,14 @@ public:
     bool IsParameterContinuous(int) override { return true; }
     // Changes no value: the wave is rebuilt and its users hear of it.
     void Randomize(double amount) override;
+    // A changed shape operation sends the four values, a dragged phase the phase; the host's
+    // changes refresh the editor and its shape views.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnEditorChange(YOnNotifyParams*) { this->SendAllAutomation(); }
+    void OnPhaseChange(YOnNotifyParams*) { this->SendAutomation(0); }
 };
 
 template <class B>
@@ -50,6 +70,8 @@ class YParameterSignalGeneratorStepSequencerTypesT : public B
 {
 public:
     static constexpr int SubCount = 32;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorStepSequencerTypesT() override { this->RemoveAllHandlers(); }
     YString GetParameterFullName(int) override;
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
@@ -61,6 +83,13 @@ public:
     double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
+    // A step's changed type goes to the host as a change; the host's changes refresh the editor
+    // and its step sequencer.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnEditorItem(YOnBarChangedParams* params);
 };
 
 template <class B>
@@ -68,6 +97,8 @@ class YParameterSignalGeneratorStepSequencerT : public B
 {
 public:
     static constexpr int SubCount = 32;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorStepSequencerT() override { this->RemoveAllHandlers(); }
     YString GetParameterFullName(int) override;
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
@@ -79,6 +110,13 @@ public:
     double GetParameterDefaultValue(int i) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
+    // A step's changed value goes to the host; the host's changes refresh the editor and its step
+    // sequencer.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnEditorItem(YOnBarChangedParams* params);
 };
 
 // The harmonics window of an effect's generator: ten generator and post-processor settings, then
@@ -88,6 +126,8 @@ class YParameterSignalGeneratorHarmonicsT : public B
 {
 public:
     static constexpr int SubCount = 138;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorHarmonicsT() override { this->RemoveAllHandlers(); }
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
     double GetParameterDefaultValue(int i) override;
@@ -97,6 +137,15 @@ public:
     double ParseParameterValueName(int i, const YString& text) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double amount) override;
+    // The harmonics generator's settings, a harmonic's level or phase go to the host; the host's
+    // changes refresh the editor and its harmonics.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnGeneratorChange(YOnNotifyParams*);
+    void OnLevel(YOnBarChangedParams* params);
+    void OnPhase(YOnBarChangedParams* params);
 };
 
 // The seven added harmonics of an effect's generator shape: level (-1..1) and phase of each.
@@ -105,6 +154,8 @@ class YParameterSignalGeneratorShapeHarmonicsT : public B
 {
 public:
     static constexpr int SubCount = 14;
+    // Unbinds from the editor before any part of the adapter goes.
+    ~YParameterSignalGeneratorShapeHarmonicsT() override { this->RemoveAllHandlers(); }
     YString GetParameterFullName(int) override;
     void SetParameter(int i, bool fromProcessing, double x) override;
     double GetParameter(int i) override;
@@ -115,6 +166,14 @@ public:
     double ParseParameterValueName(int i, const YString& text) override;
     bool IsParameterContinuous(int) override { return true; }
     void Randomize(double) override {}
+    // An added harmonic's level or phase goes to the host; the host's changes refresh the editor
+    // and its shape views.
+    void ConnectEvents() override;
+    void NotifyChange() override;
+
+private:
+    void OnLevel(YOnBarChangedParams* params);
+    void OnPhase(YOnBarChangedParams* params);
 };
 
 // A generator as it is constructed (built on first use, main thread).

@@ -9,6 +9,8 @@
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YPlugin.h"
 
+#include <atomic>
+
 class YControl;
 
 template <class T>
@@ -46,12 +48,19 @@ public:
 
     YString GetParameterFullName(int) override { return YAudioPlugin::JoinParameterNames(FullName, Name); }
 
+    // The open editor of the object, or null (main thread).
+    YControl* GetOpenEditor() const { return Editor != nullptr ? *Editor : nullptr; }
+    // Whether ConnectEvents last found an editor to bind to.
+    void SetEditorBound(bool bound) { EditorBound.store(bound); }
+
     YString Name;
     YPlugin* Effect = nullptr;   // not owned
     T* Object = nullptr;         // not owned
     YControl** Editor = nullptr; // location of the editor pointer
 
 protected:
+    std::atomic<bool> EditorBound{false};
+
     // The effect hears of every change; an open editor refreshes.
     void AfterSet(bool)
     {

@@ -2,6 +2,7 @@
 // registration order kept), numbering, lookup of the adapter owning an index, removal of the
 // temporary adapters and the queue of editor refreshes.
 #include "plugin/base/parameters/YAutomationAdapterList.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,36 @@ TEST(YAutomationAdapterList, EditorRefreshesAreQueuedOnce)
     YArray<FakeAdapter*> again;
     list.TakeEditorUpdates(again);
     EXPECT_EQ(again.GetCount(), 0);
+}
+
+TEST(YAutomationAdapterList, QueueingARefreshNeverAllocates)
+{
+    // The audio thread queues the refresh of an open editor after a host's change.
+    std::vector<std::unique_ptr<FakeAdapter>> adapters;
+    YAutomationAdapterList<FakeAdapter> list;
+    for (int i = 0; i < 40; ++i)
+    {
+        adapters.push_back(std::make_unique<FakeAdapter>(1, 0, i % 2 == 0));
+        list.Add(adapters.back().get());
+    }
+    YArray<FakeAdapter*> pending;
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            YAllocationCounter allocations;
+            for (const auto& adapter : adapters)
+                list.QueueEditorUpdate(adapter.get());
+            EXPECT_EQ(allocations.GetCount(), 0) << round;
+        }
+        list.TakeEditorUpdates(pending);
+        EXPECT_EQ(pending.GetCount(), 40);
+    }
+    // Also after the temporary adapters went.
+    list.RemoveTemporary();
+    YAllocationCounter allocations;
+    for (int i = 1; i < 40; i += 2)
+        list.QueueEditorUpdate(adapters[size_t(i)].get());
+    EXPECT_EQ(allocations.GetCount(), 0);
 }
 
 } // namespace

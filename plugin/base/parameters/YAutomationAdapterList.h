@@ -38,11 +38,15 @@ public:
     int32_t GetSubParameterCount() const { return SubParameterCount; }
     int32_t GetParameterCount() const { return ParameterCount; }
 
-    // Appends an adapter (null is ignored); it takes its place at the next Number.
+    // Appends an adapter (null is ignored); it takes its place at the next Number. The refresh
+    // queue grows with the list, so that queueing never allocates (the audio thread queues).
     void Add(Adapter* adapter)
     {
-        if (adapter)
-            Adapters.Append(adapter);
+        if (!adapter)
+            return;
+        Adapters.Append(adapter);
+        YLockGuard guard(EditorUpdateLock);
+        EditorUpdateList.Reserve(Adapters.GetCount());
     }
 
     // The adapter that owns a host index; throws "Undefined automation adapter." without any.
@@ -110,7 +114,7 @@ public:
     void RemoveTemporary()
     {
         YLockGuard guard(EditorUpdateLock);
-        EditorUpdateList.Clear(true);
+        EditorUpdateList.Clear(false);
         for (int i = Adapters.GetCount() - 1; i >= 0; --i)
         {
             Adapter* adapter = Adapters[i];
@@ -129,11 +133,15 @@ public:
         if (EditorUpdateList.IndexOf(adapter) < 0)
             EditorUpdateList.Append(adapter);
     }
-    // Moves the queued adapters into pending and empties the queue (any thread).
+    // Moves the queued adapters into pending and empties the queue, which keeps its room (any
+    // thread).
     void TakeEditorUpdates(YArray<Adapter*>& pending)
     {
         YLockGuard guard(EditorUpdateLock);
-        std::swap(pending, EditorUpdateList);
+        pending.Clear(false);
+        for (Adapter* adapter : EditorUpdateList)
+            pending.Append(adapter);
+        EditorUpdateList.Clear(false);
     }
     // How many adapters wait for a refresh (any thread).
     int GetEditorUpdateCount()
