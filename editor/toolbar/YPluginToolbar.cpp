@@ -80,6 +80,7 @@ YPluginToolbar::YPluginToolbar(YAudioEffectPluginToAudioPluginAdapter& plugin)
     : Plugin(plugin), Branded(dynamic_cast<YQuorvaneAudioEffectPlugin*>(&plugin)),
       Documentation(std::make_unique<YPluginDocumentationTimer>(plugin))
 {
+    Plugin.OnEditorRepaintRequest.AddHandler(this, &YPluginToolbar::OnEditorRepaintRequest);
 }
 
 YPluginToolbar::~YPluginToolbar()
@@ -448,6 +449,12 @@ void YPluginToolbar::OnSettingsMenu(YOnClickParams*)
     YPluginWindowOpeners::Open(YPluginWindowKind::SettingsMenu, Plugin, Top, -1, false);
 }
 
+void YPluginToolbar::OnEditorRepaintRequest(YEventParams*)
+{
+    if (Top != nullptr && Plugin.IsEditorVisible())
+        Top->Invalidate();
+}
+
 void YPluginToolbar::OnRandomButton(YOnClickParams*)
 {
     try
@@ -469,9 +476,7 @@ void YPluginToolbar::OnRandomButton(YOnClickParams*)
             YXMLStoreContext store{true, &RandomUndo};
             Plugin.StoreSettings(store);
             RandomUndoSet = true;
-            // A tenth of the range with Command, anywhere otherwise.
-            Plugin.GenerateRandomSettings((modifiers & CommandKey) != 0 ? 0.1 : 1.0);
-            Plugin.SendAllAutomation();
+            Plugin.GenerateRandomSettingsDispatch(modifiers);
         }
         if (Top != nullptr)
             Top->Relayout();

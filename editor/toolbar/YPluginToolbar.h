@@ -58,7 +58,10 @@ public:
     void OnPasteSettings(YOnClickParams* params);
     void OnMIDIButton(YOnClickParams* params);
     void OnSettingsMenu(YOnClickParams* params);
+    // The random command by the held keys (Shift: the last one taken back).
     void OnRandomButton(YOnClickParams* params);
+    // The plug-in asks for a repaint: the whole editor while it shows.
+    void OnEditorRepaintRequest(YEventParams* params);
 
     YControl* GetContainer() const { return Container; }
     YSelector* GetPresetSelector() const { return Presets; }
