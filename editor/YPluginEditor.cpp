@@ -66,10 +66,10 @@ YPluginEditor* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
 }
 
 // The toolbar's MIDI settings window, channel-mode menu and settings menu.
-YControl* OpenMIDISettings(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
+YControl* OpenMIDISettings(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool toggle)
 {
     YPluginEditor* editor = EditorOf(plugin);
-    return editor != nullptr ? static_cast<YControl*>(&ShowMIDISettings(*editor)) : nullptr;
+    return editor != nullptr ? static_cast<YControl*>(ShowMIDISettings(*editor, -1, false, toggle)) : nullptr;
 }
 
 YControl* OpenChannelModeMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)

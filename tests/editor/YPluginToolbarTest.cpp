@@ -2,8 +2,7 @@
 // order at the right edge, clicks that reach each handler, the windows other parts build opened
 // through the opener table (a "not available" message while none is registered), A/B, copy and
 // paste of the settings, random with its one-step undo, the switches and the channel-mode caption.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/toolbar/YPluginToolbar.h"
@@ -52,32 +51,6 @@ YControl* RecordingOpener(YAudioEffectPluginToAudioPluginAdapter&, YControl*, in
     ToolbarOpenerCalls.push_back({kind, index, toggle});
     return nullptr;
 }
-
-// The library with its data folders in the test's folder while it lives; the tests after it find
-// the machine-wide folder where they found it.
-class ScopedLibrary
-{
-public:
-    explicit ScopedLibrary(const std::filesystem::path& folder)
-    {
-        const char* dirs = std::getenv("XDG_DATA_DIRS");
-        Saved = dirs != nullptr ? std::optional<std::string>(dirs) : std::nullopt;
-        std::filesystem::create_directories(folder);
-        ::setenv("XDG_DATA_DIRS", folder.c_str(), 1);
-        YLibraryInitialize();
-    }
-    ~ScopedLibrary()
-    {
-        YLibraryFinalize();
-        if (Saved)
-            ::setenv("XDG_DATA_DIRS", Saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_DIRS");
-    }
-
-private:
-    std::optional<std::string> Saved;
-};
 
 class YPluginToolbarTest : public YGuiTest
 {
@@ -283,7 +256,7 @@ TEST_F(YPluginToolbarTest, CopyAndPasteCarryTheSettingsThroughTheClipboard)
 TEST_F(YPluginToolbarTest, RandomThenShiftClickRestoresOnce)
 {
     // An empty library: the smart random falls back on fully random settings.
-    const ScopedLibrary library(Folder / "global");
+    const YScopedTestLibrary library(Folder);
     YCaptionButton* random = CaptionButton("random");
     ASSERT_NE(random, nullptr);
     const std::vector<double> before = EffectValues();
@@ -311,8 +284,9 @@ TEST_F(YPluginToolbarTest, RandomThenShiftClickRestoresOnce)
 
 TEST_F(YPluginToolbarTest, RandomWithoutKeysBuildsTheSettingsFromTheRandomizerFolder)
 {
-    const ScopedLibrary library(Folder / "global");
+    const YScopedTestLibrary library(Folder);
     YPresetManagerBase& presets = Plugin->PresetManager;
+    const YRemoveAtEnd removePresets{presets.GetFilePath().ToStdString()};
     // Four presets that differ in every randomised value, moved into a "Randomizer" folder that
     // mixes nothing: a smart random loads one of them as it stands.
     std::vector<std::vector<double>> stored;
@@ -384,7 +358,7 @@ TEST_F(YPluginToolbarTest, RandomWithoutKeysBuildsTheSettingsFromTheRandomizerFo
 TEST_F(YPluginToolbarTest, RandomOnTheActivePresetsSelectorMovesOnlyTheMultiparameters)
 {
     // An empty library: the smart random falls back on fully random settings.
-    const ScopedLibrary library(Folder / "global");
+    const YScopedTestLibrary library(Folder);
     Plugin->ActivePresetsAvailable = true;
     Plugin->ActivePresetsFromFile = true;
     Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
