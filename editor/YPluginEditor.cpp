@@ -8,6 +8,7 @@
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/midi/YControllerEditor.h"
 #include "editor/midi/YMIDISettings.h"
+#include "editor/shell/YEditorFirstRun.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/modulators/YModulationPanel.h"
 #include "editor/parameters/YEffectPictures.h"
@@ -624,6 +625,11 @@ void YPluginEditor::OnPluginTimer()
     FollowLoadedPreset();
     Modulation->Refresh();
     YLFOEditor::FollowAll(Plugin);
+}
+
+bool YPluginEditor::FitScreenOnFirstRun()
+{
+    return YFitEditorToScreenOnFirstRun(Plugin, Top.get());
 }
 
 void YPluginEditor::BeforeDestroy()

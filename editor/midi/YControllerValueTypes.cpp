@@ -2,16 +2,6 @@
 
 #include "foundation/core/YException.h"
 
-const char* YValueEnumTraits<YRangeMode>::GetName(int index)
-{
-    return RangeModeNames.Names[index];
-}
-
-int YValueEnumTraits<YRangeMode>::Parse(const YString& text)
-{
-    return ParseRangeMode(text);
-}
-
 const char* YValueEnumTraits<YNoteControllerMode>::GetName(int index)
 {
     return NoteControllerModeNames.Names[index];

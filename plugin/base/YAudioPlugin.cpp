@@ -17,6 +17,7 @@
 #include <string>
 
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
+bool (*YAudioPlugin::ConfiguredWindowSystemStarter)(YXmlItem*) = nullptr;
 
 YAudioPlugin::YAudioPlugin()
 {
@@ -182,6 +183,8 @@ bool YAudioPlugin::InitializeYWindows()
 {
     try
     {
+        if (ConfiguredWindowSystemStarter != nullptr)
+            return ConfiguredWindowSystemStarter(GetDefaultStyleConfiguration());
         return WindowSystemStarter && WindowSystemStarter();
     }
     catch (const YException&)

@@ -7,6 +7,7 @@
 
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainLoop.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "module/YLibrary.h"
@@ -20,7 +21,8 @@
 #include <vector>
 
 // The library with its machine-wide data folder inside a test's folder while it lives (the user
-// folder is the test's already); the tests after it find the machine-wide folder where it was.
+// folder is the test's already), the test's thread its main thread; the tests after it find the
+// machine-wide folder where it was.
 class YScopedTestLibrary
 {
 public:
@@ -31,6 +33,8 @@ public:
         std::filesystem::create_directories(folder / "global");
         ::setenv("XDG_DATA_DIRS", (folder / "global").c_str(), 1);
         YLibraryInitialize();
+        // The test's thread stays the main thread: it runs what is posted there.
+        YMainLoop::Stop();
     }
     ~YScopedTestLibrary()
     {
