@@ -205,12 +205,6 @@ void YPluginToolbar::SetUpEditorCaption(YControl* top)
     {
     }
     const YString name = Plugin.GetName();
-    YString text = YString("<p singleline=1>") + name;
-    if (!Plugin.GetVersion().IsEmpty())
-        text = text + " <normal>(" + Plugin.GetVersion() + ")";
-    YContent caption;
-    caption.Edit().SetSTMLText(text);
-    top->SetCaptionContent(caption);
     YModule* module = YGetModule();
     top->SetHelp(module != nullptr ? module->LoadDocumentation(name) : YString());
 }

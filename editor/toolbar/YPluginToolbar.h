@@ -99,7 +99,7 @@ private:
     uint8_t GetModifiers() const;
     // Soon after the editor shows: the style wizard when the first start asked for it.
     void ServeStyleWizardRequest();
-    // The editor's caption and help, and the online preset exchange's switch written when absent.
+    // The editor's help, and the online preset exchange's switch written when absent.
     void SetUpEditorCaption(YControl* top);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;

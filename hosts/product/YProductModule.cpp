@@ -1,6 +1,5 @@
 #include "hosts/product/YProductModule.h"
 
-#include "gui/controls/YWindows.h"
 #include "hosts/common/YProductInfo.h"
 #include "module/YLibrary.h"
 
@@ -20,8 +19,7 @@ void YProductModule::Initialize()
     SetDocumentationFolderName("DocEffects");
     SetModuleName(YProductInfo::Name);
     DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
-    // Each plug-in keeps its own style configuration; a first start offers the style wizard.
+    // Each plug-in keeps its own style configuration.
     YWindows::PerPluginStyleSettings = true;
-    YWindows::FirstRunStyleWizard = true;
     YWindowsModule::Initialize();
 }
