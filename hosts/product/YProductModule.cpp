@@ -1,5 +1,6 @@
 #include "hosts/product/YProductModule.h"
 
+#include "gui/controls/YWindows.h"
 #include "hosts/common/YProductInfo.h"
 #include "module/YLibrary.h"
 
