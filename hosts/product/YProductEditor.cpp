@@ -15,14 +15,14 @@ namespace
 {
 // Makes the GUI object over the X window system. Installed as a plain function at load: the
 // window system's factory is set here, on first use, after every initialiser of the library ran.
-bool StartProductWindowSystem(YXmlItem* defaultStyleConfiguration)
+bool StartProductWindowSystem()
 {
     // The editor's libraries first: without one of them there is no editor.
     if (!YLoadDeferredLibraries())
         return false;
     YWindowSystemX11::OpenGLLoader = &YLoadDeferredOpenGL;
     YWindowSystemX11::InstallAsDefault();
-    YWindows::CreateInstance(YGetModule(), defaultStyleConfiguration, nullptr, nullptr);
+    YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
     return YWindows::Get() != nullptr;
 }
 

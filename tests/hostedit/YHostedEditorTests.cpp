@@ -279,11 +279,7 @@ Layout MeasureEditor()
     auto windows = std::make_unique<YWindows>(std::move(system));
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    // The style starts from the plug-in's default settings, as in a host without stored ones.
-    YQuorvaneAudioEffectPlugin defaults;
     YXmlItem settings("StyleConfiguration");
-    for (const YAttribute* attribute : defaults.GetDefaultStyleConfiguration()->GetAttributes())
-        settings.SetAttribute(attribute->Name, attribute->Value);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));
