@@ -147,6 +147,10 @@ public:
     };
     // Executed on the main thread by DeliverMIDIActivity, in the order the blocks received them.
     YEvent<MIDIActivityParams, YHandlerNoAdditionals> OnControllerReceived, OnNoteReceived;
+    // The editor should paint itself anew: posted on the global event processor (any thread but
+    // the audio thread), at most one waiting at a time.
+    YEvent<YEventParams, YHandlerNoAdditionals> OnEditorRepaintRequest;
+    void RequestEditorRepaint();
     // While at least one listener is registered the audio thread records what it receives (any
     // thread; calls pair up).
     void AddMIDIActivityListener() { MIDIActivityListeners.fetch_add(1); }
@@ -215,6 +219,11 @@ public:
     // A random preset of the library's randomizer, now and then a full randomisation.
     virtual void GenerateRandomSettingsSmart(bool allowFull);
     virtual void GenerateRandomSettingsForMultiParameters(double amount);
+    // The random command by the modifier keys it was given with (0x10 Command, 0x20 Option):
+    // Command moves a tenth of the range. While the editor shows the active presets' selector,
+    // only the multiparameters; with exactly one of Command and Option every setting; otherwise
+    // the smart random, a fully random step allowed without Command.
+    void GenerateRandomSettingsDispatch(uint8_t modifiers);
     virtual void GenerateRandomLFOSettings();
     // After randomising: processing set up again, or without inputs the output gain measured.
     virtual void AfterRandomization();

@@ -161,7 +161,25 @@ void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char
     }
     plugin.EndSuppressAutomation();
     plugin.SendAllAutomation();
+    plugin.RequestEditorRepaint();
 }
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::RequestEditorRepaint()
+{
+    OnEditorRepaintRequest.PostIfIdle(&YEventProcessor::GetGlobal(), YEventParams());
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettingsDispatch(uint8_t modifiers)
+{
+    const bool command = (modifiers & 0x10) != 0, option = (modifiers & 0x20) != 0;
+    const double amount = command ? 0.1 : 1.0;
+    if (ActivePresetsAvailable && ActivePresetsFromFile && !ActivePresets.IsEmpty() && !EditMode)
+        GenerateRandomSettingsForMultiParameters(amount);
+    else if (command != option)
+        GenerateRandomSettings(amount);
+    else
+        GenerateRandomSettingsSmart(!command);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::GenerateRandomSettings(double amount)

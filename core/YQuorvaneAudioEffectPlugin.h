@@ -39,6 +39,8 @@ public:
 
     // "DefSettings": the colour scheme the editor starts with.
     YXmlItem DefaultSettings;
+    // "DefSettings" starts the GUI system when no stored style configuration can be read.
+    YXmlItem* GetDefaultStyleConfiguration() override { return &DefaultSettings; }
     // The slot to switch to (the editor's A-H selector writes it).
     int32_t PendingIndex = 0;
 

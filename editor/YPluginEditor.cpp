@@ -9,6 +9,7 @@
 #include "editor/meters/YPluginMetersArea.h"
 #include "editor/midi/YControllerEditor.h"
 #include "editor/midi/YMIDISettings.h"
+#include "editor/shell/YEditorFirstRun.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/modulators/YModulationPanel.h"
 #include "editor/parameters/YEffectPictures.h"
@@ -67,10 +68,10 @@ YPluginEditor* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
 }
 
 // The toolbar's MIDI settings window, channel-mode menu and settings menu.
-YControl* OpenMIDISettings(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
+YControl* OpenMIDISettings(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool toggle)
 {
     YPluginEditor* editor = EditorOf(plugin);
-    return editor != nullptr ? static_cast<YControl*>(&ShowMIDISettings(*editor)) : nullptr;
+    return editor != nullptr ? static_cast<YControl*>(ShowMIDISettings(*editor, -1, false, toggle)) : nullptr;
 }
 
 YControl* OpenChannelModeMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl*, int, bool)
@@ -655,6 +656,11 @@ void YPluginEditor::OnPluginTimer()
     FollowLoadedPreset();
     Modulation->Refresh();
     YLFOEditor::FollowAll(Plugin);
+}
+
+bool YPluginEditor::FitScreenOnFirstRun()
+{
+    return YFitEditorToScreenOnFirstRun(Plugin, Top.get());
 }
 
 void YPluginEditor::BeforeDestroy()

@@ -71,6 +71,7 @@ public:
     void ConstrainSize(int& width, int& height) override;
     void OnPluginTimer() override;
     void BeforeDestroy() override;
+    bool FitScreenOnFirstRun() override;
 
     // The module timer's tick while the editor shows: the plug-in's live displays and the meters.
     void Tick();

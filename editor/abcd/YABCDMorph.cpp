@@ -11,6 +11,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "plugin/interface/YAudioEffectPluginHost.h"
 #include "streams/xml/YXMLStoreContext.h"
 
@@ -99,16 +100,10 @@ YABCDEditor::YABCDEditor(YControl* parent, YQuorvaneAudioEffectPlugin& plugin)
 
     CreateWindow(parent, YTranslateMessage("ABCD morphing"), 1, {0, 0}, {MinimalPadSize, MinimalPadSize}, false);
     SetFlag(YFlagSaveSubControlState, false);
-    auto* buttons = new YLayoutBottom(this);
-    Ok = new YButton(this, "Ok", YMakeButtonContent(YString(), YStdIcon::Ok));
-    Ok->SetModalValue(int32_t(YModalValue::Ok));
-    Ok->SetMinimalClientSize({0, 24});
-    Ok->SetDefault();
-    buttons->AddControl(Ok);
-    Cancel = new YButton(this, "Cancel", YMakeButtonContent(YString(), YStdIcon::Cancel));
-    Cancel->SetModalValue(int32_t(YModalValue::Cancel));
-    Cancel->SetMinimalClientSize({0, 24});
-    buttons->AddControl(Cancel);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, true);
+    Ok = bar.Ok;
+    Cancel = bar.Cancel;
     Pad = new YABCDPad(this, "Pad");
     SetClientControl(Pad);
 }

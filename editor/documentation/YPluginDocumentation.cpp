@@ -5,6 +5,7 @@
 #include "editor/shell/YPluginStyleMenu.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YRandomState.h"
 #include "foundation/files/YFile.h"
 #include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
@@ -12,11 +13,15 @@
 #include "gui/controls/YDocumentation.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -56,6 +61,19 @@ void YPluginDocumentation::MakeStyleDocument(const YString& style, YXmlItem& doc
     document.SetAttribute("EditorMode", EditorModeOfStyle(style));
 }
 
+void YPluginDocumentation::OrderShortSet(YStringList& styles)
+{
+    const auto toFront = [&styles](const char* name) { styles.MoveItem(std::max(styles.FindNoCase(name), 0), 0); };
+    if (styles.GetCount() == 0)
+        return;
+    toFront("Vintage");
+    if (((YRandomState::Next() >> 16) & 1) != 0)
+        toFront("Ironic");
+    if (((YRandomState::Next() >> 16) & 1) != 0)
+        toFront("Futuristic");
+    toFront("Ozone");
+}
+
 std::vector<YString> YPluginDocumentation::TakeScreenshots(YAudioEffectPluginToAudioPluginAdapter& plugin,
                                                            const YStringList& styles, const YString& folder)
 {
@@ -82,38 +100,64 @@ std::vector<YString> YPluginDocumentation::TakeScreenshots(YAudioEffectPluginToA
     }
 
     YPluginStyleMenu styleMenu(plugin);
-    std::vector<YString> written;
+    // With an edit mode each style is shown in both, alternating from the current one.
+    const bool editMode = plugin.EditMode;
+    const int perStyle = plugin.ActivePresetsAvailable ? 2 : 1;
+    std::vector<std::unique_ptr<YBitmap>> pictures;
+    const auto restore = [&]
+    {
+        plugin.EditMode = editMode;
+        styleMenu.ApplyRandomStyle(previous);
+        plugin.RecreateEditor();
+    };
     try
     {
+        bool shownMode = editMode;
         for (int i = 0; i < styles.GetCount(); ++i)
-        {
-            YXmlItem document;
-            MakeStyleDocument(styles[i], document);
-            styleMenu.ApplyRandomStyle(document);
-            if (!plugin.RecreateEditor())
-                throw YException("The editor could not be built for its picture.");
-            YControl* top = DocumentedEditorControl(plugin);
-            if (top == nullptr)
-                throw YException("The editor could not be built for its picture.");
-            YBitmap picture;
-            windows->GetWindowSystem()->UpdateWindow(top);
-            if (!windows->GetWindowSystem()->GetScreenShot(top, &picture))
-                throw YException("The editor's picture could not be taken.");
-            const YString path = DocumentationPictureName(folder, int(written.size()));
-            picture.SavePNG(path);
-            written.push_back(path);
-        }
+            for (int k = 0; k < perStyle; ++k)
+            {
+                YXmlItem document;
+                MakeStyleDocument(styles[i], document);
+                if (perStyle == 2)
+                {
+                    document.SetAttributeInt("EditMode", shownMode ? 1 : 0);
+                    plugin.EditMode = shownMode;
+                    shownMode = !shownMode;
+                }
+                styleMenu.ApplyRandomStyle(document);
+                if (!plugin.RecreateEditor())
+                    throw YException("The editor could not be built for its picture.");
+                YControl* top = DocumentedEditorControl(plugin);
+                if (top == nullptr)
+                    throw YException("The editor could not be built for its picture.");
+                auto picture = std::make_unique<YBitmap>();
+                windows->GetWindowSystem()->UpdateWindow(top);
+                if (!windows->GetWindowSystem()->GetScreenShot(top, picture.get()))
+                    throw YException("The editor's picture could not be taken.");
+                pictures.push_back(std::move(picture));
+            }
     }
     catch (...)
     {
-        styleMenu.ApplyRandomStyle(previous);
-        plugin.RecreateEditor();
+        restore();
         throw;
     }
-    styleMenu.ApplyRandomStyle(previous);
+    restore();
+    std::vector<YString> written;
+    {
+        YString title("Saving screenshots");
+        YProgressWindow progress(YContent(), nullptr, false, 1, title, 0.0, double(pictures.size()), 0.0);
+        progress.ShowModeless();
+        for (const std::unique_ptr<YBitmap>& picture : pictures)
+        {
+            const YString path = DocumentationPictureName(folder, int(written.size()));
+            picture->SavePNG(path);
+            written.push_back(path);
+            progress.SetStepProgress(0, 1.0);
+        }
+    }
     if (!hadSettings && PathExists(settingsPath))
         YFile::Delete(settingsPath);
-    plugin.RecreateEditor();
     return written;
 }
 
@@ -215,7 +259,9 @@ void YPluginDocumentationTimer::OnTimer()
         if (YWindows::GenerateScreenshots)
         {
             YWindows::GenerateScreenshots = false;
-            YPluginDocumentation::TakeScreenshots(Plugin, YPluginStyleMenu::ListStyles(), GetScreenshotFolder());
+            YStringList styles = YPluginStyleMenu::ListStyles();
+            YPluginDocumentation::OrderShortSet(styles);
+            YPluginDocumentation::TakeScreenshots(Plugin, styles, GetScreenshotFolder());
         }
     }
     catch (const YException& failure)

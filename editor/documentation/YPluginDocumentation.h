@@ -23,8 +23,15 @@ namespace YPluginDocumentation
 YString EditorModeOfStyle(const YString& style);
 // The style document of one picture ("RandomStyle": style, colour scheme 3, default colours).
 void MakeStyleDocument(const YString& style, YXmlItem& document);
-// Shows the editor in each style in turn and saves its picture as <folder>/YKestraneNN.png;
-// the style settings are put back afterwards. Returns the files written, in order.
+// The order of the short set: "Vintage" to the front; on an odd draw "Ironic", on a further odd
+// draw "Futuristic"; then "Ozone" (a missing name changes nothing). Draws from the shared
+// generator.
+void OrderShortSet(YStringList& styles);
+// Shows the editor in each style in turn, twice when the plug-in offers an edit mode (the edit
+// mode alternating over the whole series from the plug-in's current one), and saves the pictures
+// as <folder>/YKestraneNN.png behind a "Saving screenshots" progress window that runs no modal
+// loop. The style settings and the edit mode are put back afterwards. Returns the files written,
+// in order.
 std::vector<YString> TakeScreenshots(YAudioEffectPluginToAudioPluginAdapter& plugin, const YStringList& styles,
                                      const YString& folder);
 // Writes the editor's page ("index.htm" with "images") into the folder and a page of each window

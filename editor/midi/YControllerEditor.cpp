@@ -1,5 +1,6 @@
 #include "editor/midi/YControllerEditor.h"
 
+#include "editor/bars/YEditorPresetBars.h"
 #include "editor/midi/YControllerValueTypes.h"
 #include "editor/settings/YEditorTexts.h"
 #include "foundation/core/YException.h"
@@ -17,6 +18,7 @@
 #include "gui/values/YValueIntegers.h"
 #include "gui/values/YValueNumber.h"
 #include "gui/values/YValueUnits.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "streams/xml/YXMLStoreContext.h"
@@ -66,12 +68,14 @@ YControllerEditor::YControllerEditor(YAudioEffectPluginToAudioPluginAdapter& plu
     // The presets of the controller assignments; their current preset travels with the plug-in.
     PresetManager.Attach(this, GetPresetIdentifier(Plugin));
     PresetManager.SetCurrentPresetRecord(&Plugin.ControllersPreset);
+    YAddEditorPresetBars(PresetManager, this, YEditorBarPresets | YEditorBarClipboard);
 
     ControllerNames = YControllerNames::MakeList();
 
     // OK only closes the window: every edit is in effect already.
-    OkButton = new YButton(this, "buttonok", 0);
-    (new YLayoutBottom(this))->AddControl(OkButton);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, false);
+    OkButton = bar.Ok;
 
     Pages = new YContainerWithTabSet(this, "ControllerTypes");
     SetClientControl(Pages);

@@ -9,6 +9,8 @@
 #include "gui/values/YValueEnum.h"
 #include "gui/values/YValueEnumTraits.h"
 #include "gui/values/YValueList.h"
+// The range modes' value, shared with the modulator editors.
+#include "editor/modulators/YModulationValues.h"
 #include "modulation/targets/YModulationNames.h"
 
 YVALUE_ENUM_TRAITS(YNoteControllerMode, 6, nullptr);

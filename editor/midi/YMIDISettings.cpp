@@ -6,21 +6,21 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 
-YControllerEditor& ShowMIDISettings(YPluginEditor& editor, int row, bool learn)
+YControllerEditor* ShowMIDISettings(YPluginEditor& editor, int row, bool learn, bool toggle)
 {
     std::unique_ptr<YControllerEditor>& window = editor.GetWindows().MIDISettings;
-    if (window && row < 0)
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+    const bool shown = window && system != nullptr && system->IsVisible(window.get());
+    if (shown && toggle)
     {
-        YWindows* windows = YWindows::Get();
-        YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
-        if (system != nullptr && system->IsVisible(window.get()))
-            window->Close();
-        else
-            window->Show(editor.GetControl());
-        return *window;
+        window->Close();
+        return nullptr;
     }
+    if (shown)
+        return window.get();
     window.reset();
     window = std::make_unique<YControllerEditor>(editor.GetPlugin(), row, learn);
     window->Show(editor.GetControl());
-    return *window;
+    return window.get();
 }

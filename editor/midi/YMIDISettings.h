@@ -4,8 +4,8 @@
 class YControllerEditor;
 class YPluginEditor;
 
-// Shows the editor's MIDI settings window, owned by the editor's window. The window is built on
-// first use and when a controller row is asked for (a new window with that row selected and,
-// with learn, MIDI learn on); otherwise a shown window is hidden and a hidden one shown again.
-// Returns the window.
-YControllerEditor& ShowMIDISettings(YPluginEditor& editor, int row = -1, bool learn = false);
+// Shows the editor's MIDI settings window, owned by the editor's window. With toggle a shown
+// window is hidden (the result is null) and otherwise a new one is built; without toggle a shown
+// window stays as it is and a new one is built only when none shows. A new window selects the
+// controller row (when not negative) and, with learn, starts MIDI learn on it.
+YControllerEditor* ShowMIDISettings(YPluginEditor& editor, int row = -1, bool learn = false, bool toggle = false);

@@ -178,7 +178,7 @@ YMultiParameterEditor::YMultiParameterEditor(YAudioEffectPluginToAudioPluginAdap
     SetFlag(YFlagAutoSaveState, false);
     SetMinimalClientSize({700, 0});
     SetHelp(MultiEditorDocumentation("F_MultiParameter"));
-    Randomizer = [this] { GenerateRandomSettingsByModifiers(Plugin, GetKeyboardModifiers()); };
+    Randomizer = [this] { Plugin.GenerateRandomSettingsDispatch(GetKeyboardModifiers()); };
     GainMeasurer = [this](YAudioPluginProgress& progress) { Plugin.ComputeOptimalOutputGain(&progress); };
     AddPresetBars();
     YContent menu("", 24);
@@ -998,20 +998,6 @@ void YMultiParameterEditor::SaveBank(int bank)
 {
     Multi.StoreBank(bank);
     ActualiseParameterPanel();
-}
-
-void YMultiParameterEditor::GenerateRandomSettingsByModifiers(YAudioEffectPluginToAudioPluginAdapter& plugin,
-                                                              uint8_t modifiers)
-{
-    const bool command = (modifiers & 0x10) != 0, option = (modifiers & 0x20) != 0;
-    const double amount = command ? 0.1 : 1.0;
-    if (plugin.ActivePresetsAvailable && plugin.ActivePresetsFromFile && !plugin.ActivePresets.IsEmpty() &&
-        !plugin.EditMode)
-        plugin.GenerateRandomSettingsForMultiParameters(amount);
-    else if (command != option)
-        plugin.GenerateRandomSettings(amount);
-    else
-        plugin.GenerateRandomSettingsSmart(!command);
 }
 
 void YMultiParameterEditor::RandomBank(int bank)

@@ -119,8 +119,6 @@ public:
     // Answers the record's index.
     static int AttachMIDIController(YAudioEffectPluginToAudioPluginAdapter& plugin, const YString& parameter);
 
-    // The plug-in's random settings as the held keys choose them (Command: small changes).
-    static void GenerateRandomSettingsByModifiers(YAudioEffectPluginToAudioPluginAdapter& plugin, uint8_t modifiers);
     // What RandomBank randomises (tests replace it); by default the keys the editor reads.
     std::function<void()> Randomizer;
     // How AutoGain measures one bank (tests replace it); by default the plug-in's own measurement.

@@ -13,6 +13,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YFrameworkControls.h"
+#include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -20,6 +21,7 @@
 #include "gui/standard/YSelector.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 
@@ -80,11 +82,13 @@ YPluginToolbar::YPluginToolbar(YAudioEffectPluginToAudioPluginAdapter& plugin)
     : Plugin(plugin), Branded(dynamic_cast<YQuorvaneAudioEffectPlugin*>(&plugin)),
       Documentation(std::make_unique<YPluginDocumentationTimer>(plugin))
 {
+    Plugin.OnEditorRepaintRequest.AddHandler(this, &YPluginToolbar::OnEditorRepaintRequest);
 }
 
 YPluginToolbar::~YPluginToolbar()
 {
     RemoveAllHandlers();
+    StyleWizard.reset();
     Question.reset();
     Documentation.reset();
     Report.reset();
@@ -110,8 +114,40 @@ void YPluginToolbar::StartPlatformReport()
     }
 }
 
+void YPluginToolbar::ServeStyleWizardRequest()
+{
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr || !windows->IsStyleWizardRequested())
+        return;
+    YMainThread::Post(
+        [this, alive = std::weak_ptr<int>(Alive)]
+        {
+            YWindows* windows = YWindows::Get();
+            if (alive.expired() || Top == nullptr || !Plugin.IsEditorVisible() || windows == nullptr ||
+                !windows->TakeStyleWizardRequest())
+                return;
+            try
+            {
+                StyleWizard.reset();
+                // Finished: the choices become the plug-in's too, and the editor is built in them.
+                StyleWizard = std::make_unique<YStyleWizardRun>(Top,
+                                                                [this]
+                                                                {
+                                                                    if (YWindows* windows = YWindows::Get())
+                                                                        windows->SaveStyleConfiguration(-1);
+                                                                    Plugin.RecreateEditor();
+                                                                });
+            }
+            catch (const YException& error)
+            {
+                ShowErrorDialog(error.GetMessage(), Top, YString());
+            }
+        });
+}
+
 void YPluginToolbar::OnEditorAttached()
 {
+    ServeStyleWizardRequest();
     if (!ReportDue)
         return;
     // After the host's call has returned and the editor shows; an editor closed meanwhile asks
@@ -148,7 +184,29 @@ void YPluginToolbar::OnEditorAttached()
 
 void YPluginToolbar::OnEditorDetached()
 {
+    StyleWizard.reset();
     Question.reset();
+}
+
+void YPluginToolbar::SetUpEditorCaption(YControl* top)
+{
+    try
+    {
+        if (YModule* module = YGetModule())
+        {
+            const YAudioPluginConfiguration configuration = YAudioPluginConfiguration::ForModule(*module);
+            bool present = false;
+            configuration.GetPluginInteger("OnlinePresetExchange", 0, &present);
+            if (!present)
+                configuration.SetPluginInteger("OnlinePresetExchange", 0);
+        }
+    }
+    catch (const YException&)
+    {
+    }
+    const YString name = Plugin.GetName();
+    YModule* module = YGetModule();
+    top->SetHelp(module != nullptr ? module->LoadDocumentation(name) : YString());
 }
 
 const char* YPluginToolbar::GetChannelModeShortName(int mode)
@@ -262,6 +320,7 @@ void YPluginToolbar::Build(YControl* top)
     for (YControl* child : container->GetChildren())
         child->SetLayoutRatio({child->GetLayoutRatio().x, 0});
 
+    SetUpEditorCaption(top);
     ActualiseChannelModeButton();
     // Asked or sent once the editor shows: a host that only asks for the editor's size sees no
     // question.
@@ -448,6 +507,12 @@ void YPluginToolbar::OnSettingsMenu(YOnClickParams*)
     YPluginWindowOpeners::Open(YPluginWindowKind::SettingsMenu, Plugin, Top, -1, false);
 }
 
+void YPluginToolbar::OnEditorRepaintRequest(YEventParams*)
+{
+    if (Top != nullptr && Plugin.IsEditorVisible())
+        Top->Invalidate();
+}
+
 void YPluginToolbar::OnRandomButton(YOnClickParams*)
 {
     try
@@ -469,9 +534,7 @@ void YPluginToolbar::OnRandomButton(YOnClickParams*)
             YXMLStoreContext store{true, &RandomUndo};
             Plugin.StoreSettings(store);
             RandomUndoSet = true;
-            // A tenth of the range with Command, anywhere otherwise.
-            Plugin.GenerateRandomSettings((modifiers & CommandKey) != 0 ? 0.1 : 1.0);
-            Plugin.SendAllAutomation();
+            Plugin.GenerateRandomSettingsDispatch(modifiers);
         }
         if (Top != nullptr)
             Top->Relayout();

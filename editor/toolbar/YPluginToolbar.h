@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/report/YPlatformReportQuestion.h"
+#include "editor/shell/YEditorFirstRun.h"
 #include "editor/toolbar/YPresetGainBatch.h"
 #include "foundation/events/YEventTarget.h"
 #include "streams/xml/YXmlItem.h"
@@ -58,7 +59,10 @@ public:
     void OnPasteSettings(YOnClickParams* params);
     void OnMIDIButton(YOnClickParams* params);
     void OnSettingsMenu(YOnClickParams* params);
+    // The random command by the held keys (Shift: the last one taken back).
     void OnRandomButton(YOnClickParams* params);
+    // The plug-in asks for a repaint: the whole editor while it shows.
+    void OnEditorRepaintRequest(YEventParams* params);
 
     YControl* GetContainer() const { return Container; }
     YSelector* GetPresetSelector() const { return Presets; }
@@ -72,6 +76,11 @@ public:
     void OnEditorAttached();
     // The editor leaves the host's window: a question still open closes unanswered.
     void OnEditorDetached();
+    // The style wizard that the first start asked for, while it shows over this editor.
+    YStyleWizardRun* GetStyleWizard() const
+    {
+        return StyleWizard && StyleWizard->IsShowing() ? StyleWizard.get() : nullptr;
+    }
     // The question on the screen, null while none of this toolbar shows.
     YPlatformReportQuestion* GetQuestion() const
     {
@@ -88,6 +97,10 @@ public:
 private:
     // The modifier keys of the editor's window.
     uint8_t GetModifiers() const;
+    // Soon after the editor shows: the style wizard when the first start asked for it.
+    void ServeStyleWizardRequest();
+    // The editor's help, and the online preset exchange's switch written when absent.
+    void SetUpEditorCaption(YControl* top);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     // The branded plug-in when the core is one (the A-H slots); null otherwise.
@@ -108,6 +121,7 @@ private:
     std::unique_ptr<YPlatformReportThread> Report;
     // The consent question this toolbar asked; kept until the next showing or the editor leaves.
     std::unique_ptr<YPlatformReportQuestion> Question;
+    std::unique_ptr<YStyleWizardRun> StyleWizard;
     std::unique_ptr<YPluginDocumentationTimer> Documentation;
     // Expires with the toolbar, so that a question posted for it finds it gone; main thread.
     std::shared_ptr<int> Alive = std::make_shared<int>(0);

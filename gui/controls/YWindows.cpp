@@ -164,8 +164,9 @@ void YWindows::Initialize(YModule* module, YXmlItem* defaultConfiguration, std::
     SetStyle(std::move(style), defaultConfiguration);
     if (FirstRunStyleWizard && StyleConfigurationState < 0)
     {
-        // Saved whatever the wizard's result, so that the next start finds a configuration.
-        RunStyleWizard(nullptr, 0);
+        // The wizard shows with the first editor, where nothing waits for it; the configuration
+        // is saved now, so that the next start finds one whatever the wizard's result.
+        StyleWizardDue = true;
         SaveStyleConfiguration(-1);
     }
 }
@@ -248,9 +249,8 @@ bool YWindows::RunStyleWizard(YControl* owner, int perPlugin)
 {
     try
     {
-        std::unique_ptr<YControl> wizard;
-        wizard = StyleWizardFactory ? StyleWizardFactory() : MakePlainStyleWizard();
-        if (!wizard || wizard->ShowModal(owner) != 1)
+        std::unique_ptr<YControl> wizard = MakeStyleWizard();
+        if (wizard->ShowModal(owner) != 1)
             return false;
         SaveStyleConfiguration(perPlugin);
         return true;
@@ -260,6 +260,14 @@ bool YWindows::RunStyleWizard(YControl* owner, int perPlugin)
         ShowErrorDialog(error.GetMessage(), owner, YString());
         return false;
     }
+}
+
+std::unique_ptr<YControl> YWindows::MakeStyleWizard()
+{
+    std::unique_ptr<YControl> wizard = StyleWizardFactory ? StyleWizardFactory() : MakePlainStyleWizard();
+    if (!wizard)
+        throw YException(YTranslateMessage("The style wizard is not available."));
+    return wizard;
 }
 
 void YWindows::ResetStyleSettings(YXmlItem* defaultConfiguration)

@@ -64,6 +64,19 @@ public:
     // Runs the style wizard modally over the owner; finished with Ok it saves the configuration
     // for perPlugin and answers true. A failure is shown in an error box and answers false.
     bool RunStyleWizard(YControl* owner, int perPlugin);
+    // The style wizard's window: StyleWizardFactory's, else the plain one. Throws when it cannot
+    // be built.
+    std::unique_ptr<YControl> MakeStyleWizard();
+    // Whether the first start asked for the wizard; the first caller takes the request, which the
+    // plug-in's editor then serves without a modal loop once it shows.
+    bool TakeStyleWizardRequest()
+    {
+        const bool due = StyleWizardDue;
+        StyleWizardDue = false;
+        return due;
+    }
+    bool IsStyleWizardRequested() const { return StyleWizardDue; }
+    void RequestStyleWizard() { StyleWizardDue = true; }
     // Deletes the plug-in's own configuration file and reloads the style from the shared one.
     void ResetStyleSettings(YXmlItem* defaultConfiguration);
     // Updates the cursor of the window under the pointer (after a cursor override changed).
@@ -184,6 +197,8 @@ private:
     void ApplyStyleConfiguration(YXmlItem& item);
 
     std::thread::id GuiThread;
+    // A first start without a style configuration asked for the wizard.
+    bool StyleWizardDue = false;
     std::unique_ptr<YWindowSystem> System;
     std::unique_ptr<YStyle> DefaultStyle;
     std::vector<YControl*> Windows;

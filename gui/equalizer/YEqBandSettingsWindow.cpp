@@ -15,6 +15,7 @@
 #include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
 #include "gui/values/YValueUnits.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "presets/YClipboardStore.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -109,8 +110,8 @@ YEqBandSettingsWindow::YEqBandSettingsWindow(YEqualizerEditor& editor, int band)
     AddCaptionButton(paste);
 
     // The Ok bar.
-    auto* ok = new YButton(this, "buttonok", 0);
-    (new YLayoutBottom(this))->AddControl(ok);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, false);
 
     auto* types = new YContainer(this, "bandtype");
     types->SetMinimalClientSize({100, 0});

@@ -17,6 +17,7 @@
 #include "gui/standard/YMenu.h"
 #include "gui/standard/YSelector.h"
 #include "gui/standard/YStatic.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 
 #include <algorithm>
 
@@ -57,8 +58,8 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& gra
     Proportional = uint8_t(first && (first->Flags & YEnvelopePoint::Proportional));
     Faster = uint8_t(first && first->SmoothingType != 0);
 
-    auto* ok = new YButton(this, "buttonok", 0);
-    (new YLayoutBottom(this))->AddControl(ok);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, false);
     auto add = [this](YControl* control) { (new YLayoutTop(this))->AddControl(control); };
 
     // The whole envelope.

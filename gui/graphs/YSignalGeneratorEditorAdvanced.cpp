@@ -17,6 +17,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YStatic.h"
 #include "gui/values/YValueUnits.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 
 namespace
 {
@@ -59,10 +60,9 @@ YSignalGeneratorEditorAdvanced::YSignalGeneratorEditorAdvanced(YSignalGenerator&
     SetMinimalClientSize({300, 0});
     SetFlag(YFlagSaveSubControlState, false);
     SetFlag(YFlagAutoSaveState, false);
-    auto* ok = new YButton(this, "okbutton", 0);
-    ok->SetMinimalClientSize({0, 24});
-    ok->ClickEvent.AddHandler(this, &YSignalGeneratorEditorAdvanced::OnOkClick);
-    (new YLayoutBottom(this))->AddControl(ok);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, false);
+    bar.Ok->ClickEvent.AddHandler(this, &YSignalGeneratorEditorAdvanced::OnOkClick);
 
     // Step 4: the presets in the caption.
     Presets.Attach(&Edited, YAdvancedSettingsPresetBase::PresetManagerName);

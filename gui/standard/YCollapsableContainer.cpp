@@ -12,6 +12,7 @@
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YXmlNumbers.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -430,7 +431,6 @@ YViewerWindow::YViewerWindow(YControl* owner, const YString& name, const YConten
     Viewer = new YViewer(this, "viewer", content, true);
     Viewer->SetControlType(static_cast<int>(YControlType::NoBackground));
     SetClientControl(Viewer);
-    auto* ok = new YButton(this, "okbutton", 0);
-    (new YLayoutBottom(this))->AddControl(ok);
-    AddDefaultButton(ok);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, false);
 }

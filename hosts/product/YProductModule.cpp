@@ -1,7 +1,8 @@
 #include "hosts/product/YProductModule.h"
 
-#include "module/YLibrary.h"
+#include "gui/controls/YWindows.h"
 #include "hosts/common/YProductInfo.h"
+#include "module/YLibrary.h"
 
 namespace
 {
@@ -19,5 +20,7 @@ void YProductModule::Initialize()
     SetDocumentationFolderName("DocEffects");
     SetModuleName(YProductInfo::Name);
     DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
+    // Each plug-in keeps its own style configuration.
+    YWindows::PerPluginStyleSettings = true;
     YWindowsModule::Initialize();
 }

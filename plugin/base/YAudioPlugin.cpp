@@ -18,6 +18,7 @@
 #include <string>
 
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
+bool (*YAudioPlugin::ConfiguredWindowSystemStarter)(YXmlItem*) = nullptr;
 
 YAudioPlugin::YAudioPlugin()
 {
@@ -183,6 +184,8 @@ bool YAudioPlugin::InitializeYWindows()
 {
     try
     {
+        if (ConfiguredWindowSystemStarter != nullptr)
+            return ConfiguredWindowSystemStarter(GetDefaultStyleConfiguration());
         return WindowSystemStarter && WindowSystemStarter();
     }
     catch (const YException&)

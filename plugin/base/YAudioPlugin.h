@@ -36,6 +36,7 @@
 #include "plugin/base/parameters/YParameterSmoothing.h"
 
 #include <atomic>
+#include <cstddef>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -585,7 +586,25 @@ public:
     void SetHostAdapter(YAudioPluginAdapter* adapter) { HostAdapter = adapter; }
 
     // Installs the starter of the module's GUI system (the window layer, process-wide, at load).
-    static void SetWindowSystemStarter(bool (*starter)()) { WindowSystemStarter = starter; }
+    // The second form is given the style configuration of the plug-in that starts the system.
+    static void SetWindowSystemStarter(bool (*starter)())
+    {
+        WindowSystemStarter = starter;
+        ConfiguredWindowSystemStarter = nullptr;
+    }
+    static void SetWindowSystemStarter(std::nullptr_t)
+    {
+        WindowSystemStarter = nullptr;
+        ConfiguredWindowSystemStarter = nullptr;
+    }
+    static void SetWindowSystemStarter(bool (*starter)(YXmlItem* defaultStyleConfiguration))
+    {
+        ConfiguredWindowSystemStarter = starter;
+        WindowSystemStarter = nullptr;
+    }
+    // The style configuration the GUI system starts from when no stored one can be read; null:
+    // the style's own.
+    virtual YXmlItem* GetDefaultStyleConfiguration() { return nullptr; }
 
     // ---- Buses and channels ----
 
@@ -720,6 +739,7 @@ private:
 
     // Starts the module's GUI system; installed by the window layer.
     static bool (*WindowSystemStarter)();
+    static bool (*ConfiguredWindowSystemStarter)(YXmlItem* defaultStyleConfiguration);
     // Makes the plug-in's editor; installed by the editor layer.
     static YAudioPluginEditorMaker EditorMaker;
     static int EditorOpeningSize[2];

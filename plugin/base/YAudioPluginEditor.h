@@ -36,6 +36,10 @@ public:
     virtual void OnPluginTimer() = 0;
     // Called by the plug-in before it deletes the editor.
     virtual void BeforeDestroy() = 0;
+    // After the first building of an editor in the process whose style configuration is not the
+    // plug-in's own: makes the editor fit the screen (a smaller style, rebuilding the editor
+    // through the plug-in). True when this check ran and the editor fits.
+    virtual bool FitScreenOnFirstRun() { return false; }
 };
 
 // Makes the editor of a plug-in (the editor layer's maker); throws when it cannot.

@@ -46,6 +46,11 @@ bool YAudioPlugin::CreateEditor()
                         Editor = std::move(made);
                         SetEditorCreated(true);
                         StartTimer(EditorTimerMs);
+                        // An editor that fits the screen at its first start opens in its own
+                        // size from then on.
+                        if (Editor->FitScreenOnFirstRun())
+                            if (YModule* module = YGetModule())
+                                YAudioPluginConfiguration::ForModule(*module).ResetDefaultEditorSize(Name);
                         return true;
                     });
 }

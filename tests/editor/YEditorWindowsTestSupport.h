@@ -7,12 +7,60 @@
 
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
+#include "foundation/threads/YMainLoop.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "modulation/multi/YMultiParameter.h"
+#include "module/YLibrary.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+// The library with its machine-wide data folder inside a test's folder while it lives (the user
+// folder is the test's already), the test's thread its main thread; the tests after it find the
+// machine-wide folder where it was.
+class YScopedTestLibrary
+{
+public:
+    explicit YScopedTestLibrary(const std::filesystem::path& folder)
+    {
+        const char* dirs = std::getenv("XDG_DATA_DIRS");
+        Saved = dirs != nullptr ? std::optional<std::string>(dirs) : std::nullopt;
+        std::filesystem::create_directories(folder / "global");
+        ::setenv("XDG_DATA_DIRS", (folder / "global").c_str(), 1);
+        YLibraryInitialize();
+        // The test's thread stays the main thread: it runs what is posted there.
+        YMainLoop::Stop();
+    }
+    ~YScopedTestLibrary()
+    {
+        YLibraryFinalize();
+        if (Saved)
+            ::setenv("XDG_DATA_DIRS", Saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_DIRS");
+    }
+    YScopedTestLibrary(const YScopedTestLibrary&) = delete;
+    YScopedTestLibrary& operator=(const YScopedTestLibrary&) = delete;
+
+private:
+    std::optional<std::string> Saved;
+};
+
+// Removes a file when the scope ends, however the test leaves it.
+struct YRemoveAtEnd
+{
+    std::filesystem::path Path;
+    ~YRemoveAtEnd()
+    {
+        std::error_code error;
+        std::filesystem::remove(Path, error);
+    }
+};
 
 class YEditorWindowsTest : public YGuiTest
 {

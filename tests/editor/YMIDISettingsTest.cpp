@@ -20,6 +20,10 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -161,11 +165,15 @@ protected:
         YControllerEditor::SetParameterChooser(nullptr);
         YEditorWindowsTest::TearDown();
     }
+    // A window built anew, as the toolbar's MIDI button builds it when none shows.
     YControllerEditor& Open(int row = -1, bool learn = false)
     {
-        YControllerEditor& window = ShowMIDISettings(Editor(), row, learn);
+        std::unique_ptr<YControllerEditor>& shown = Editor().GetWindows().MIDISettings;
+        if (shown && System->IsVisible(shown.get()))
+            shown->Close();
+        YControllerEditor* window = ShowMIDISettings(Editor(), row, learn);
         System->Pump();
-        return window;
+        return *window;
     }
 };
 
@@ -213,14 +221,97 @@ TEST_F(YMIDISettingsTest, TheWindowShowsAPageForEachKindOfAssignment)
     EXPECT_EQ(parameter->GetContent().GetText(), YString("(no parameter)"));
     EXPECT_EQ(window.GetControllerList()->GetItem(0)->GetRowContent().GetText(), YString("(no parameter)"));
     // An OK button, no Cancel.
-    EXPECT_NE(window.FindControl("buttonok"), nullptr);
-    EXPECT_EQ(window.FindControl("buttoncancel"), nullptr);
-    // The opener toggles the window.
-    EXPECT_TRUE(System->IsVisible(&window));
-    ShowMIDISettings(Editor());
-    EXPECT_FALSE(System->IsVisible(&window));
-    EXPECT_EQ(&ShowMIDISettings(Editor()), &window);
-    EXPECT_TRUE(System->IsVisible(&window));
+    EXPECT_NE(window.FindControl("okbutton"), nullptr);
+    EXPECT_EQ(window.FindControl("cancelbutton"), nullptr);
+    // The presets bar and the clipboard bar in the title bar, in this order.
+    std::vector<std::string> captions;
+    for (int i = 0; i < window.GetCaptionButtonCount(); ++i)
+        captions.push_back(window.GetCaptionButton(i)->GetName().ToStdString());
+    const std::vector<std::string> bars = {"PresetsButton", "PresetPrevious", "PresetNext",
+                                           "PresetRandom",  "Copy",           "Paste"};
+    EXPECT_EQ(captions, bars);
+    EXPECT_EQ(window.GetPresetManager().GetPresetsButton(), dynamic_cast<YPresetsButton*>(window.GetCaptionButton(0)));
+}
+
+TEST_F(YMIDISettingsTest, TheToolbarsButtonHidesAShownWindowAndBuildsAFreshOneWhenNoneShows)
+{
+    YControllerEditor& first = Open(3, true);
+    ASSERT_TRUE(first.IsLearningControllers());
+    // Without toggle a shown window stays as it is: row and learn are not applied.
+    EXPECT_EQ(ShowMIDISettings(Editor(), 5, false), &first);
+    EXPECT_EQ(first.GetControllerRow(), 3);
+    // A second click of the toolbar's button hides it.
+    EXPECT_EQ(ShowMIDISettings(Editor(), -1, false, true), nullptr);
+    EXPECT_FALSE(System->IsVisible(&first));
+    // The next click builds a new window: learning off, the first row current.
+    YControllerEditor* fresh = ShowMIDISettings(Editor(), -1, false, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Editor().GetWindows().MIDISettings.get(), fresh);
+    EXPECT_TRUE(System->IsVisible(fresh));
+    EXPECT_FALSE(fresh->IsLearningControllers());
+    EXPECT_NE(fresh->GetControllerRow(), 3);
+}
+
+TEST_F(YMIDISettingsTest, ThePresetsBarStoresAndLoadsAControllerSet)
+{
+    const YScopedTestLibrary library(Folder);
+    // The word list in the user folder brings the bar's save and create buttons.
+    const std::filesystem::path words = Plugin->PresetManager.GetWordListPath().ToStdString();
+    std::filesystem::create_directories(words.parent_path());
+    const YRemoveAtEnd removeWords{words};
+    std::ofstream(words) << "header\nalpha\nbravo\ncharlie\n";
+    Plugin->ControllersEnabled = true;
+    YController& record = Plugin->GetController(1);
+    YStoreValue(record.Enabled.AsSwitch.Value, true);
+    record.Channel = 4;
+    record.Controller = 74;
+    YControllerEditor& window = Open(1);
+    const YRemoveAtEnd removePresets{window.GetPresetManager().GetFilePath().ToStdString()};
+    const auto press = [&](const char* name)
+    {
+        for (int i = 0; i < window.GetCaptionButtonCount(); ++i)
+            if (window.GetCaptionButton(i)->GetName() == YString(name))
+            {
+                YOnClickParams params;
+                params.sender = window.GetCaptionButton(i);
+                window.GetCaptionButton(i)->OnClick.Execute(params);
+                Deliver();
+                return true;
+            }
+        return false;
+    };
+    // Create keeps each set as a preset of the window's library.
+    ASSERT_TRUE(press("PresetCreate"));
+    record.Channel = 9;
+    record.Controller = 1;
+    YStoreValue(record.Enabled.AsSwitch.Value, false);
+    ASSERT_TRUE(press("PresetCreate"));
+    auto& manager = window.GetPresetManager();
+    EXPECT_EQ(manager.GetPresetTree().GetSubItemCount(), 2);
+    // The arrows load them in turn; the presets button and the plug-in's state name the current one.
+    record.Channel = 2;
+    record.Controller = 7;
+    std::set<std::pair<int, int>> loaded;
+    for (int step = 0; step < 2; ++step)
+    {
+        ASSERT_TRUE(press("PresetNext"));
+        const YString name = manager.GetCurrentPreset().Name;
+        EXPECT_FALSE(name.IsEmpty());
+        EXPECT_EQ(Plugin->ControllersPreset.Name, name);
+        EXPECT_EQ(window.GetCaptionButton(0)->GetContent().GetText(), name);
+        EXPECT_EQ(bool(record.Enabled.AsSwitch.Value), record.Controller == 74);
+        loaded.insert({record.Channel, record.Controller});
+    }
+    EXPECT_EQ(loaded, (std::set<std::pair<int, int>>{{4, 74}, {9, 1}}));
+    auto* number = Find<YSwitcher>(window.GetControllerList()->GetParent()->FindControl("MIDI"), "Controller");
+    EXPECT_EQ(number->GetValue()->GetText(),
+              YString(record.Controller == 74 ? "Synth 074 Cut-off" : "Global 001 Modulation wheel"));
+    // Copy and Paste carry the set through the clipboard.
+    const int kept = record.Controller;
+    ASSERT_TRUE(press("Copy"));
+    record.Controller = 7;
+    ASSERT_TRUE(press("Paste"));
+    EXPECT_EQ(record.Controller, kept);
 }
 
 TEST_F(YMIDISettingsTest, WithoutPresetSwitchingThereIsNoPresetSwitchPage)

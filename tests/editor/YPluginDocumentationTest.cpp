@@ -8,6 +8,7 @@
 
 #include "editor/YPluginEditor.h"
 #include "editor/documentation/YPluginDocumentation.h"
+#include "foundation/core/YRandomState.h"
 #include "editor/toolbar/YPluginToolbar.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/threads/YMainLoop.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace
@@ -117,6 +119,60 @@ TEST_F(YPluginDocumentationTest, ThePicturesShowTheEditorInEachStyleAndTheStyleC
     EXPECT_NE(Editor().GetControl(), nullptr);
     EXPECT_EQ(Editor().GetControl()->GetSize().x > 0, before.x > 0);
     Keep(folder, "documentation_pictures");
+}
+
+TEST_F(YPluginDocumentationTest, TheShortSetPutsItsStylesFirstByTheDraws)
+{
+    const auto order = [](std::initializer_list<const char*> names)
+    {
+        YStringList styles;
+        for (const char* name : names)
+            styles.Add(name);
+        YPluginDocumentation::OrderShortSet(styles);
+        std::string text;
+        for (int i = 0; i < styles.GetCount(); ++i)
+            text += (i > 0 ? " " : "") + styles[i].ToStdString();
+        return text;
+    };
+    // The two draws decide on Ironic and Futuristic; Ozone and Vintage lead in any case.
+    std::set<std::string> seen;
+    for (std::uint32_t seed = 0; seed < 32; ++seed)
+    {
+        YRandomState::Seed(seed);
+        const bool ironic = ((YRandomState::Next() >> 16) & 1) != 0;
+        const bool futuristic = ((YRandomState::Next() >> 16) & 1) != 0;
+        YRandomState::Seed(seed);
+        const std::string got = order({"Base", "Futuristic", "Ironic", "Ozone", "Vintage", "Walnut"});
+        seen.insert(got);
+        EXPECT_EQ(got.substr(0, 6), "Ozone ") << seed;
+        EXPECT_EQ(got.find("Futuristic") < got.find("Vintage"), futuristic) << got;
+        EXPECT_EQ(got.find("Ironic") < got.find("Vintage"), ironic) << got;
+        EXPECT_LT(got.find("Vintage"), got.find("Base")) << got;
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    // Missing names change nothing; an empty list stays empty.
+    YRandomState::Seed(1);
+    EXPECT_EQ(order({"Base", "Walnut"}), "Base Walnut");
+    EXPECT_EQ(order({}), "");
+}
+
+TEST_F(YPluginDocumentationTest, WithAnEditModeEachStyleIsShownInBothModesAndTheModeComesBack)
+{
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = false;
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    const std::filesystem::path folder = Folder / "modes";
+    YStringList styles;
+    styles.Add("Base");
+    const std::vector<YString> files =
+        YPluginDocumentation::TakeScreenshots(*Plugin, styles, YString(folder.string().c_str()));
+    ASSERT_EQ(files.size(), 2u);
+    // The selector page first (the current mode), then the editor page.
+    EXPECT_NE(ReadWhole(folder / "YKestrane00.png"), ReadWhole(folder / "YKestrane01.png"));
+    EXPECT_FALSE(Plugin->EditMode);
 }
 
 TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpenerTable)

@@ -2,8 +2,7 @@
 // order at the right edge, clicks that reach each handler, the windows other parts build opened
 // through the opener table (a "not available" message while none is registered), A/B, copy and
 // paste of the settings, random with its one-step undo, the switches and the channel-mode caption.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/toolbar/YPluginToolbar.h"
@@ -11,6 +10,10 @@
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YRandomState.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "module/YLibrary.h"
+#include "presets/YPresetManagerBase.h"
 #include "foundation/events/YEventProcessor.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindowMessage.h"
@@ -19,6 +22,10 @@
 #include "gui/standard/YClipboard.h"
 #include "gui/standard/YSelector.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +255,8 @@ TEST_F(YPluginToolbarTest, CopyAndPasteCarryTheSettingsThroughTheClipboard)
 
 TEST_F(YPluginToolbarTest, RandomThenShiftClickRestoresOnce)
 {
+    // An empty library: the smart random falls back on fully random settings.
+    const YScopedTestLibrary library(Folder);
     YCaptionButton* random = CaptionButton("random");
     ASSERT_NE(random, nullptr);
     const std::vector<double> before = EffectValues();
@@ -271,6 +280,132 @@ TEST_F(YPluginToolbarTest, RandomThenShiftClickRestoresOnce)
     random->OnClick.Execute(params);
     EXPECT_EQ(EffectValues(), edited);
     System->SetModifierState(0);
+}
+
+TEST_F(YPluginToolbarTest, RandomWithoutKeysBuildsTheSettingsFromTheRandomizerFolder)
+{
+    const YScopedTestLibrary library(Folder);
+    YPresetManagerBase& presets = Plugin->PresetManager;
+    const YRemoveAtEnd removePresets{presets.GetFilePath().ToStdString()};
+    // Four presets that differ in every randomised value, moved into a "Randomizer" folder that
+    // mixes nothing: a smart random loads one of them as it stands.
+    std::vector<std::vector<double>> stored;
+    for (int p = 0; p < 4; ++p)
+    {
+        Plugin->GenerateRandomSettings(1.0);
+        stored.push_back(EffectValues());
+        ASSERT_TRUE(presets.AddPreset(YString("R") + YString::FromInteger(p)));
+    }
+    ASSERT_TRUE(presets.ChangePresets(
+        [](YXmlItem& root)
+        {
+            YXmlItem folder("Directory");
+            folder.SetAttribute("Name", "Randomizer");
+            folder.SetAttribute("Merge", "0");
+            for (int i = 0; i < root.GetSubItemCount(); ++i)
+                if (root.GetSubItemAt(i)->GetName().EqualsNoCase("preset"))
+                    folder.AddSubItem("preset")->Assign(*root.GetSubItemAt(i));
+            root.RemoveAllSubItems();
+            root.AddSubItem("Directory")->Assign(folder);
+            return true;
+        }));
+    const auto fromFolder = [&](const std::vector<double>& values)
+    {
+        for (const std::vector<double>& preset : stored)
+        {
+            bool same = preset.size() == values.size();
+            for (size_t i = 0; same && i < values.size(); ++i)
+                same = std::abs(preset[i] - values[i]) < 1e-6;
+            if (same)
+                return true;
+        }
+        return false;
+    };
+    struct Case
+    {
+        uint8_t Modifiers;
+        bool Smart; // the randomizer's presets, now and then fully random settings on top
+    };
+    const Case cases[] = {
+        {0, true},
+        {YPluginToolbar::CommandKey | YPluginToolbar::OptionKey, true},
+        {YPluginToolbar::OptionKey, false},
+    };
+    YCaptionButton* random = CaptionButton("random");
+    ASSERT_NE(random, nullptr);
+    for (const Case& c : cases)
+    {
+        System->SetModifierState(c.Modifiers);
+        int built = 0;
+        for (std::uint32_t seed = 0; seed < 8; ++seed)
+        {
+            YRandomState::Seed(seed);
+            presets.GetCurrentPreset().ID = "R0";
+            YOnClickParams params;
+            random->OnClick.Execute(params);
+            built += fromFolder(EffectValues()) ? 1 : 0;
+            // The built preset is none of the library's.
+            EXPECT_EQ(presets.GetCurrentPreset().ID.IsEmpty(), c.Smart) << int(c.Modifiers);
+        }
+        if (c.Smart)
+            EXPECT_GE(built, 5) << int(c.Modifiers);
+        else
+            EXPECT_EQ(built, 0);
+    }
+    System->SetModifierState(0);
+}
+
+TEST_F(YPluginToolbarTest, RandomOnTheActivePresetsSelectorMovesOnlyTheMultiparameters)
+{
+    // An empty library: the smart random falls back on fully random settings.
+    const YScopedTestLibrary library(Folder);
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = false;
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    multi.Name = "Drive";
+    const std::vector<double> effect = EffectValues();
+    YCaptionButton* random = CaptionButton("random");
+    ASSERT_NE(random, nullptr);
+    const std::string before = State();
+    bool moved = false;
+    for (std::uint32_t seed = 0; seed < 4; ++seed)
+    {
+        YRandomState::Seed(seed);
+        const double value = multi.Value.AsFloat.Value;
+        YOnClickParams params;
+        random->OnClick.Execute(params);
+        moved = moved || std::abs(multi.Value.AsFloat.Value - value) > 1e-9;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_NE(State(), before);
+    // Without targets the multiparameter moves no effect parameter.
+    EXPECT_EQ(EffectValues(), effect);
+    // In the full editor the same click randomises the settings.
+    Plugin->EditMode = true;
+    YOnClickParams params;
+    for (int round = 0; round < 5 && EffectValues() == effect; ++round)
+        random->OnClick.Execute(params);
+    EXPECT_NE(EffectValues(), effect);
+}
+
+TEST_F(YPluginToolbarTest, ARepaintRequestPaintsTheEditorWhileItShows)
+{
+    System->Pump();
+    for (bool visible : {false, true})
+    {
+        Plugin->SetEditorVisible(visible);
+        const int paints = System->GetPaintCount(Top());
+        Plugin->RequestEditorRepaint();
+        // One request waits at a time.
+        Plugin->RequestEditorRepaint();
+        EXPECT_EQ(Plugin->OnEditorRepaintRequest.GetPostedCount(), 1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+        EXPECT_EQ(System->GetPaintCount(Top()) > paints, visible);
+    }
+    Plugin->SetEditorVisible(false);
 }
 
 TEST_F(YPluginToolbarTest, TheSwitchesSetTheOutputStageAndTheCaptionShowsTheChannelMode)

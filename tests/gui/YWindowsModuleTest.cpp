@@ -80,31 +80,52 @@ protected:
 
 } // namespace
 
-TEST_F(YWindowsStartTest, AFirstStartOffersTheWizardOnceAndACancelStillSavesTheConfiguration)
+TEST_F(YWindowsStartTest, AFirstStartAsksForTheWizardOnceWithoutAModalLoopAndSavesTheConfiguration)
 {
+    int modalRuns = 0;
+    const auto countingModalRuns = [&]
+    {
+        auto system = std::make_unique<YWindowSystemOffscreen>();
+        YWindowSystemOffscreen* raw = system.get();
+        system->SetModalScript(
+            [raw, &modalRuns](YControl* window, int)
+            {
+                modalRuns++;
+                raw->AbortModal(window, 2);
+            });
+        return system;
+    };
     {
         auto module = MakeModule();
-        YWindows::CreateInstance(module.get(), nullptr, nullptr, EndingModalRunsWith(2));
+        YWindows::CreateInstance(module.get(), nullptr, nullptr, countingModalRuns());
         YWindows* windows = YWindows::Get();
         ASSERT_NE(windows, nullptr);
         EXPECT_TRUE(module->CreatedGlobalWindows);
         EXPECT_NE(dynamic_cast<YTexturedStyle*>(windows->GetDefaultStyle()), nullptr);
         EXPECT_EQ(windows->StyleConfigurationState, -1);
-        EXPECT_EQ(WizardRuns, 1);
+        // Nothing is shown while the host's call creates the GUI: the first editor serves the
+        // request.
+        EXPECT_EQ(WizardRuns, 0);
+        EXPECT_EQ(modalRuns, 0);
+        EXPECT_TRUE(windows->IsStyleWizardRequested());
         EXPECT_TRUE(std::filesystem::exists(windows->GetStyleSettingsPath(-1).ToStdString()));
         // Later calls find the object and do nothing.
-        YWindows::CreateInstance(module.get(), nullptr, nullptr, EndingModalRunsWith(2));
+        YWindows::CreateInstance(module.get(), nullptr, nullptr, countingModalRuns());
         EXPECT_EQ(YWindows::Get(), windows);
-        EXPECT_EQ(WizardRuns, 1);
+        // One editor takes the request.
+        EXPECT_TRUE(windows->TakeStyleWizardRequest());
+        EXPECT_FALSE(windows->TakeStyleWizardRequest());
     }
     // The module that created the object deleted it.
     EXPECT_EQ(YWindows::Get(), nullptr);
 
+    // The next start finds the configuration: no request.
     auto module = MakeModule();
-    YWindows::CreateInstance(module.get(), nullptr, nullptr, EndingModalRunsWith(2));
-    EXPECT_EQ(WizardRuns, 1);
+    YWindows::CreateInstance(module.get(), nullptr, nullptr, countingModalRuns());
+    EXPECT_FALSE(YWindows::Get()->IsStyleWizardRequested());
     EXPECT_EQ(YWindows::Get()->StyleConfigurationState, 1);
     EXPECT_FALSE(YWindows::FirstRunStyleWizard);
+    EXPECT_EQ(modalRuns, 0);
 }
 
 TEST_F(YWindowsStartTest, TheWizardFinishedWithOkSavesWhereItsCallerAsks)

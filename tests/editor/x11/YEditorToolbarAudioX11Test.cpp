@@ -294,7 +294,7 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     YControllerEditor& midi = *windows.MIDISettings;
     ExpectShown(&midi, "MIDI settings");
     CaptureWindow(&midi, "midi");
-    RunScript(ClickOn(&midi, midi.FindControl("buttonok")));
+    RunScript(ClickOn(&midi, midi.FindControl("okbutton")));
     PumpUntil([&] { return !System->IsVisible(&midi); });
     WaitForBlocks(20);
 

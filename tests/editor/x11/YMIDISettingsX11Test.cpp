@@ -21,7 +21,7 @@ using YX11MIDISettingsTest = YEditorX11Test;
 TEST_F(YX11MIDISettingsTest, TheWindowOpensFromTheEditorAndIsOperatedWithTheMouse)
 {
     Plugin->ControllersEnabled = true;
-    YControllerEditor& window = ShowMIDISettings(Editor());
+    YControllerEditor& window = *ShowMIDISettings(Editor());
     PumpUntil([&] { return System->IsVisible(&window) && window.GetControllerList()->GetVisibleItems() > 4; });
     YControllerListBox* list = window.GetControllerList();
 

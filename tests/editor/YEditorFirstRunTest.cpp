@@ -1,0 +1,185 @@
+// The first start of the plug-in's editor over the offscreen window system: the style wizard that
+// a first start asks for shows with the first editor without a modal loop, and is saved when it
+// is finished; the first editor is made to fit the screen once; the editor's caption and help and
+// the online exchange switch written when absent.
+#include "YEditorWindowsTestSupport.h"
+
+#include "editor/shell/YEditorFirstRun.h"
+#include "editor/toolbar/YPluginToolbar.h"
+#include "foundation/threads/YMainLoop.h"
+#include "gui/standard/YButton.h"
+#include "plugin/config/YAudioPluginConfiguration.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class YEditorFirstRunTest : public YEditorWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        YEditorWindowsTest::SetUp();
+        YMainLoop::Stop();
+        System->SetModalScript(
+            [this](YControl* window, int)
+            {
+                ModalRuns++;
+                System->AbortModal(window, 2);
+            });
+    }
+    void TearDown() override
+    {
+        YWindows::StyleWizardFactory = nullptr;
+        YWindows::EditorMode = YEditorMode::Buttons;
+        YEditorWindowsTest::TearDown();
+    }
+    YPluginToolbar& Toolbar() { return Editor().GetToolbar(); }
+    void RunMainThread()
+    {
+        System->Pump();
+        YMainLoop::Pump(0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    }
+    // A left click in the middle of a control of a window.
+    void Click(YControl* window, YControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const YRect rect = control->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(window, YMsgLeftDown, x, y);
+        System->InjectMouse(window, YMsgLeftUp, x, y);
+        RunMainThread();
+    }
+    static YAudioPluginConfiguration Configuration() { return YAudioPluginConfiguration::ForModule(*YGetModule()); }
+
+    int ModalRuns = 0;
+};
+
+} // namespace
+
+TEST_F(YEditorFirstRunTest, TheRequestedWizardShowsWithTheEditorAndFinishingItSavesTheStyle)
+{
+    const YScopedTestLibrary library(Folder);
+    struct Case
+    {
+        const char* Button;
+        bool Saved;
+    };
+    for (const Case& c : {Case{"Cancel", false}, Case{"Ok", true}})
+    {
+        const std::filesystem::path shared = Windows->GetStyleSettingsPath(0).ToStdString();
+        std::filesystem::remove(shared);
+        Plugin->CloseEditor();
+        Windows->RequestStyleWizard();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        // The host's call returned without a wizard: it shows soon afterwards, served by the
+        // loop that runs the editor.
+        EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
+        const YControl* container = Toolbar().GetContainer();
+        RunMainThread();
+        YStyleWizardRun* run = Toolbar().GetStyleWizard();
+        ASSERT_NE(run, nullptr) << c.Button;
+        YControl* wizard = run->GetWindow();
+        EXPECT_TRUE(System->IsVisible(wizard));
+        EXPECT_FALSE(Windows->IsStyleWizardRequested());
+        EXPECT_EQ(ModalRuns, 0);
+        Click(wizard, wizard->FindControl(c.Button));
+        EXPECT_FALSE(System->IsVisible(wizard)) << c.Button;
+        EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
+        EXPECT_EQ(std::filesystem::exists(shared), c.Saved) << c.Button;
+        // Finished, the editor is built again in the chosen style.
+        EXPECT_EQ(Toolbar().GetContainer() != container, c.Saved) << c.Button;
+        EXPECT_EQ(ModalRuns, 0);
+    }
+    // Asked once: the next opening shows none.
+    Plugin->CloseEditor();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    RunMainThread();
+    EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
+}
+
+TEST_F(YEditorFirstRunTest, AWizardStillShowingClosesWithTheEditor)
+{
+    const auto wizardWindows = [this]
+    {
+        int count = 0;
+        for (YControl* window : Windows->GetWindowList())
+            count += window->GetName() == YString("StyleWizard") ? 1 : 0;
+        return count;
+    };
+    for (bool destroy : {false, true})
+    {
+        Plugin->CloseEditor();
+        Windows->RequestStyleWizard();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        RunMainThread();
+        ASSERT_NE(Toolbar().GetStyleWizard(), nullptr);
+        EXPECT_EQ(wizardWindows(), 1);
+        // The host closes the editor, or deletes it: the wizard goes with it.
+        if (destroy)
+            Plugin->DestroyEditor();
+        else
+            Plugin->CloseEditor();
+        RunMainThread();
+        EXPECT_EQ(wizardWindows(), 0) << destroy;
+        if (destroy)
+            ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    }
+}
+
+TEST_F(YEditorFirstRunTest, TheFirstEditorIsMadeToFitTheScreenOnce)
+{
+    const YScopedTestLibrary library(Folder);
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetMinimalSize(width, height);
+    // A kept size and a screen too small for the editor in knobs.
+    Plugin->StoreEditorSizeAsDefault();
+    Plugin->DestroyEditor();
+    YWindows::EditorMode = YEditorMode::Knobs;
+    Windows->StyleConfigurationState = 0;
+    System->SetDesktopRect({0, 0, width / 2, height / 2});
+    ASSERT_TRUE(Plugin->CreateEditor());
+    // The check ran once: the editor mode went to Buttons on the way, and nothing fits.
+    EXPECT_EQ(Windows->StyleConfigurationState, 1);
+    EXPECT_EQ(YWindows::EditorMode, YEditorMode::Buttons);
+    int kept = 0, keptHeight = 0;
+    Plugin->GetStoredEditorSize(10000, kept, keptHeight);
+    EXPECT_GT(kept, 0);
+
+    // On a screen it fits, the kept size is forgotten: the editor opens in its own size.
+    Plugin->DestroyEditor();
+    Windows->StyleConfigurationState = 0;
+    System->SetDesktopRect({0, 0, 4000, 3000});
+    ASSERT_TRUE(Plugin->CreateEditor());
+    EXPECT_EQ(Windows->StyleConfigurationState, 1);
+    Plugin->GetStoredEditorSize(10000, kept, keptHeight);
+    EXPECT_EQ(kept, 0);
+    // The plug-in's own configuration: no check.
+    Plugin->StoreEditorSizeAsDefault();
+    Plugin->DestroyEditor();
+    ASSERT_TRUE(Plugin->CreateEditor());
+    Plugin->GetStoredEditorSize(10000, kept, keptHeight);
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(YEditorFirstRunTest, TheCaptionNamesTheProductAndTheExchangeSwitchIsWrittenWhenAbsent)
+{
+    const YScopedTestLibrary library(Folder);
+    bool present = true;
+    Configuration().GetPluginInteger("OnlinePresetExchange", 0, &present);
+    ASSERT_FALSE(present);
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 7, &present), 0);
+    EXPECT_TRUE(present);
+    // A switch the user set stays.
+    Configuration().SetPluginInteger("OnlinePresetExchange", 1);
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 0), 1);
+    const std::string caption = Editor().GetControl()->GetCaption().ToStdString();
+    EXPECT_NE(caption.find(Plugin->GetName().ToStdString()), std::string::npos) << caption;
+}
