@@ -20,6 +20,7 @@
 #include "editor/settings/YChannelModeMenu.h"
 #include "editor/settings/YPluginEditorWindows.h"
 #include "editor/settings/YPluginSettingsMenu.h"
+#include "editor/settings/YPluginSettingsWindow.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
@@ -146,8 +147,9 @@ YString EditorDocumentation(const char* key)
 class YPluginEditorControl : public YControl
 {
 public:
-    YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled)
-        : YControl(nullptr, name), Settled(std::move(settled))
+    YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled,
+                         std::function<void(YDocumentationContext&)> documented)
+        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented))
     {
     }
     void Resize(const YSize& size) override
@@ -156,9 +158,15 @@ public:
         if (!(GetEffectiveSize() == size))
             Settled(size);
     }
+    void GenerateDoc(YDocumentationContext& context) override
+    {
+        YControl::GenerateDoc(context);
+        Documented(context);
+    }
 
 private:
     std::function<void(const YSize&)> Settled;
+    std::function<void(YDocumentationContext&)> Documented;
 };
 
 // The left panel: before each layout it lets the editor arrange the parameters for the room the
@@ -271,12 +279,20 @@ void YPluginEditor::Install()
     YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
+void YPluginEditor::GenerateSubEditorDocumentation(YDocumentationContext& context)
+{
+    YPluginSettingsWindow window(Plugin);
+    YWindow::GenerateDocumentationAndClose(&window, context, YString(), -1);
+}
+
 void YPluginEditor::Build()
 {
     if (!Top)
     {
         YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
-        Top = std::make_unique<YPluginEditorControl>(name, [this](const YSize& asked) { OnWindowSettled(asked); });
+        Top = std::make_unique<YPluginEditorControl>(
+            name, [this](const YSize& asked) { OnWindowSettled(asked); },
+            [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); });
         Top->SetFlag(YFlagAutoSaveState, false);
         // Computing the smallest size grows the window to it, never shrinks it to it.
         Top->SetFlag(YFlagKeepMinimalWindowSize);

@@ -26,6 +26,7 @@ class YCaptionButton;
 class YCollapsableContainer;
 class YEffectPictures;
 class YControl;
+class YDocumentationContext;
 class YModulationPanel;
 class YPluginMetersArea;
 class YPluginContactMenu;
@@ -90,6 +91,9 @@ public:
     YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const { return Plugin; }
     // The floating windows and menus opened from the editor (made on first use).
     YPluginEditorWindows& GetWindows();
+    // The documentation walk of the editor (developer switch on) ends with the windows the
+    // editor's page describes too: a settings window is built for the moment and written.
+    void GenerateSubEditorDocumentation(YDocumentationContext& context);
 
 private:
     class Ticker;

@@ -430,6 +430,7 @@ void YWindows::ReadGPUSettings()
         }
         EnablePluginKeyboardInput = ReadFlag(item, "EnablePluginKeyboardInput", EnablePluginKeyboardInput);
         DocumentationMode = ReadFlag(item, "Doc", false);
+        DocumentationSwitch = DocumentationMode;
         if (DocumentationMode)
         {
             GenerateScreenshots = ReadFlag(item, "GenerateScreenshots", false);

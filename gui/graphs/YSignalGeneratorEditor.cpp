@@ -2,6 +2,7 @@
 
 #include "dsp/generators/YSignalGeneratorShapes.h"
 #include "foundation/core/YException.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
 #include "gui/graphs/YEnvelopeEditor.h"
@@ -126,6 +127,7 @@ void YSignalGeneratorEditor::BuildNormalPage(int wide)
                                         "advanced settings for post-processing the signal shape, such as harmonics "
                                         "or custom transformations."));
     advanced->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedButton);
+    advanced->OnGenerateDoc.AddHandler(this, &YSignalGeneratorEditor::OnAdvancedDoc);
     (new YLayoutRight(trackers))->AddControl(advanced);
     const bool fiveColumns = wide > 0 || (wide == 0 && Kind == 2);
     // Rows of label and control pairs: three pairs side by side in the wide layout, one otherwise.
@@ -148,6 +150,7 @@ void YSignalGeneratorEditor::BuildNormalPage(int wide)
     auto* customEdit = new YButton(trackers, "edit", GeneratorIconText("Edit", YStdIcon::Graph));
     customEdit->SetHelp(YTranslateMessage("<name><img icon=graph> Edit button</name> shows the custom shape editor."));
     customEdit->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnCustomShapeButton);
+    customEdit->OnGenerateDoc.AddHandler(this, &YSignalGeneratorEditor::OnCustomShapeDoc);
     trackers->AddLabeledControl(GeneratorText(""), customEdit);
     YControl* steps =
         trackers->CreateValueControl(Kind, GeneratorText("Step sequencer"), "StepDepth", percent(&StepDepth), true);
@@ -158,6 +161,7 @@ void YSignalGeneratorEditor::BuildNormalPage(int wide)
     stepsEdit->SetHelp(YTranslateMessage("<name><img icon=analyse> Edit button</name> shows the step sequencer "
                                          "editor."));
     stepsEdit->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnStepsButton);
+    stepsEdit->OnGenerateDoc.AddHandler(this, &YSignalGeneratorEditor::OnStepSequencerDoc);
     trackers->AddLabeledControl(GeneratorText(""), stepsEdit);
     YControl* smooth =
         trackers->CreateValueControl(Kind, GeneratorText("Smoothness"), "Smoothness", percent(&Smoothness), true);
@@ -216,6 +220,7 @@ void YSignalGeneratorEditor::BuildHarmonicsPage()
                                                "generator, which can create unlimited number of various timbres and "
                                                "even analyze a sample and extract harmonics from it."));
     generatorButton->ClickEvent.AddHandler(this, &YSignalGeneratorEditor::OnHarmonicsGeneratorButton);
+    generatorButton->OnGenerateDoc.AddHandler(this, &YSignalGeneratorEditor::OnHarmonicsGeneratorDoc);
     left->AddControl(generatorButton);
     auto* random = new YButton(page, "Random", GeneratorIconText("Randomize", YStdIcon::Randomize));
     random->SetHelp(YTranslateMessage("<name>Randomize button</name> selects random parameters for the harmonics "
@@ -324,6 +329,58 @@ void YSignalGeneratorEditor::GenerateHelp(YXmlItem& element)
     if (!help.IsEmpty())
         element.SetAttribute("info", help);
     ExecuteOnChange();
+}
+
+void YSignalGeneratorEditor::PrepareForDocumentation()
+{
+    YControl::PrepareForDocumentation();
+    Generator->Reset();
+    Generator->EnvelopeDepth = 0.25;
+    Generator->StepDepth = 0.25;
+    Generator->Smoothness = 0.5;
+    Actualise();
+}
+
+void YSignalGeneratorEditor::GenerateDoc(YDocumentationContext& context)
+{
+    ConvertToHarmonics();
+    Actualise();
+    if (Pages[1] != nullptr)
+        YDocumentation::GenerateDocumentation(Pages[1], context, "#", -1);
+    SetMode(0);
+    Actualise();
+}
+
+void YSignalGeneratorEditor::OnCustomShapeDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YSignalGeneratorEnvelopeEditor window(Generator->Envelope);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
+}
+
+void YSignalGeneratorEditor::OnStepSequencerDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YSignalGeneratorStepSequencerEditor window(*this);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
+}
+
+void YSignalGeneratorEditor::OnAdvancedDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YSignalGeneratorEditorAdvanced window(*Generator, this, Kind);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
+}
+
+void YSignalGeneratorEditor::OnHarmonicsGeneratorDoc(YOnGenerateDocParams* params)
+{
+    if (!params->context)
+        return;
+    YSignalGeneratorHarmonicsWindow window(*Generator, *this, Kind);
+    YWindow::GenerateDocumentationAndClose(&window, *params->context, YString(), -1);
 }
 
 void YSignalGeneratorEditor::OnRandomHarmonics(YOnClickParams*)

@@ -26,6 +26,7 @@ class YGraphEditor;
 class YLayoutSwitch;
 class YMenu;
 class YSignalGeneratorEditorAdvanced;
+struct YOnGenerateDocParams;
 class YSignalGeneratorHarmonicsWindow;
 class YStepSequencerEditor;
 class YValuePercents;
@@ -96,6 +97,10 @@ public:
     void Actualise() override;
     bool HasHelp() override { return true; }
     void GenerateHelp(YXmlItem& element) override;
+    // Defaults with some custom shape, steps and smoothing, so that the pictures show them.
+    void PrepareForDocumentation() override;
+    // Writes the harmonics page of the current shape as converted, then goes back to the normal mode.
+    void GenerateDoc(YDocumentationContext& context) override;
     bool StoreState(YXmlItem& element) override;
     void LoadState(YXmlItem& element) override;
 
@@ -138,6 +143,12 @@ private:
     void OnHarmonicsGeneratorButton(YOnClickParams* params);
     void OnAdvancedButton(YOnClickParams* params);
     void OnAdvancedHarmonicChange(YOnNotifyParams* params);
+    // Documentation events of the buttons: a temporary window of the class the button opens
+    // writes its page.
+    void OnCustomShapeDoc(YOnGenerateDocParams* params);
+    void OnStepSequencerDoc(YOnGenerateDocParams* params);
+    void OnAdvancedDoc(YOnGenerateDocParams* params);
+    void OnHarmonicsGeneratorDoc(YOnGenerateDocParams* params);
     void OnPresetChanged(YPresetNotifyParams* params);
 
     int Kind = 2;

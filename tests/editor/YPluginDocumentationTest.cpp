@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         YWindows::DocumentationMode = YWindows::GenerateScreenshots = YWindows::GenerateDocumentation = false;
+        Windows->DocumentationSwitch = false;
         YPluginWindowOpeners::Set(YPluginWindowKind::MIDISettings, nullptr);
         Plugin.reset();
         YAudioPlugin::SetEditorMaker(nullptr);
@@ -195,6 +196,26 @@ TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpen
     const std::string midi = ReadWhole(folder / "MIDI_settings_window" / "index.htm");
     EXPECT_NE(midi.find("assigns the next controller"), std::string::npos);
     Keep(folder, "documentation_pages");
+}
+
+TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesASettingsWindow)
+{
+    for (int kind = 0; kind < int(YPluginWindowKind::Count); ++kind)
+        YPluginWindowOpeners::Set(YPluginWindowKind(kind), nullptr);
+    Windows->DocumentationSwitch = true;
+    Windows->DocumentationSettleMilliseconds = 0;
+    const size_t windows = Windows->GetWindowList().size();
+    const std::filesystem::path folder = Folder / "developer";
+    const std::vector<YString> pages =
+        YPluginDocumentation::WriteDocumentation(*Plugin, YString(folder.string().c_str()));
+    Windows->DocumentationSwitch = false;
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string index = ReadWhole(folder / "index.htm");
+    EXPECT_NE(index.find("Plugin settings window"), std::string::npos);
+    EXPECT_NE(index.find("subwindow"), std::string::npos);
+    // The settings window was built for the moment.
+    EXPECT_EQ(Windows->GetWindowList().size(), windows);
+    Keep(folder, "documentation_developer_pages");
 }
 
 TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)

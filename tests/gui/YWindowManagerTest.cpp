@@ -78,6 +78,7 @@ TEST_F(YGuiTest, TheGPUSettingsFileIsReadAsDecimalFlags)
         EXPECT_EQ(YWindows::GPUMode, test.mode) << test.attributes;
         EXPECT_EQ(Windows->EnablePluginKeyboardInput, test.keyboard) << test.attributes;
         EXPECT_EQ(YWindows::DocumentationMode, test.documentation) << test.attributes;
+        EXPECT_EQ(Windows->DocumentationSwitch, test.documentation) << test.attributes; // the generator's switch
     }
     // Once the GPU is off for the process, the file is not read again.
     YWindows::GPUMode = 0;
@@ -86,6 +87,7 @@ TEST_F(YGuiTest, TheGPUSettingsFileIsReadAsDecimalFlags)
     EXPECT_EQ(YWindows::GPUMode, 0);
     YWindows::GPUMode = 1;
     YWindows::DocumentationMode = false;
+    Windows->DocumentationSwitch = false;
 }
 
 TEST_F(YGuiTest, SavingTheGPUSettingsKeepsAttributesAddedByHand)

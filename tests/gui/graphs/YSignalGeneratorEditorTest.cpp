@@ -3,6 +3,7 @@
 #include "dsp/generators/YSignalGenerator.h"
 #include "dsp/generators/YSignalGeneratorShapes.h"
 #include "graphics/drawing/YDrawerToYBitmap.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/controls/YXmlLoader.h"
 #include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
@@ -12,6 +13,7 @@
 #include "gui/standard/YControlValue.h"
 #include "gui/values/YValue.h"
 #include "gui/graphs/YStepSequencerEditor.h"
+#include "gui/standard/YButton.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YMenu.h"
 #include "foundation/threads/YMainLoop.h"
@@ -52,6 +54,25 @@ struct YGeneratorWindow
         system->Pump();
     }
 };
+
+// The buttons of that name under a control, in tree order.
+void CollectButtons(YControl* control, const char* name, std::vector<YButton*>& found)
+{
+    for (YControl* child : control->GetChildren())
+    {
+        if (auto* button = dynamic_cast<YButton*>(child); button != nullptr && child->GetName() == YString(name))
+            found.push_back(button);
+        CollectButtons(child, name, found);
+    }
+}
+
+size_t CountPictures(const std::string& folder)
+{
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().extension() == ".png" ? 1 : 0;
+    return count;
+}
 } // namespace
 
 TEST_F(YGuiTest, GeneratorEditorFromXmlStartsAtItsNamedShape)
@@ -442,4 +463,69 @@ TEST_F(YGuiTest, AnOpenStepWindowFollowsAnAutomatedStepCountWhenRelaidOut)
     window.Editor->InvalidateStepSequencerEditor();
     System->Pump();
     EXPECT_EQ(axis->GetCount(), 5);
+}
+
+TEST_F(YGuiTest, GeneratorButtonsDocumentTheWindowsTheyOpenAndCloseThem)
+{
+    YGeneratorWindow window(System);
+    std::vector<YButton*> edits;
+    CollectButtons(window.Editor, "edit", edits);
+    ASSERT_EQ(edits.size(), 2u); // the custom shape's, then the step sequencer's
+    std::vector<YButton*> advanced;
+    CollectButtons(window.Editor, "Advanced", advanced);
+    std::vector<YButton*> generator;
+    CollectButtons(window.Editor, "Generator", generator);
+    ASSERT_EQ(advanced.size(), 1u);
+    ASSERT_EQ(generator.size(), 1u);
+    struct Case
+    {
+        YButton* Button;
+        const char* Help; // words of the opened window's own help
+    };
+    const size_t windows = Windows->GetWindowList().size();
+    for (const Case& c : {Case{edits[0], "custom shape editor"}, Case{edits[1], "step sequencer editor"},
+                          Case{advanced[0], "Advanced settings"}, Case{generator[0], "Harmonics generator"}})
+    {
+        const std::string images = (Folder / "images").string();
+        std::filesystem::remove_all(images);
+        std::filesystem::create_directories(images);
+        YDocumentationContext context(images.c_str());
+        YOnGenerateDocParams params;
+        params.sender = c.Button;
+        params.context = &context;
+        c.Button->OnGenerateDoc.Execute(params);
+        const std::string page = context.Page.ToStdString();
+        EXPECT_NE(page.find(c.Help), std::string::npos) << c.Help << "\n" << page;
+        EXPECT_NE(page.find("<img"), std::string::npos) << c.Help;
+        EXPECT_GT(CountPictures(images), 0u) << c.Help;
+        // The window was built for the moment: nothing stays open or owned.
+        EXPECT_EQ(Windows->GetWindowList().size(), windows) << c.Help;
+        EXPECT_TRUE(window.Window.GetOwnedWindows().empty()) << c.Help;
+    }
+    EXPECT_EQ(window.Editor->GetCustomShapeWindow(), nullptr);
+    EXPECT_EQ(window.Editor->GetStepSequencerWindow(), nullptr);
+    EXPECT_EQ(window.Editor->GetAdvancedWindow(), nullptr);
+    EXPECT_EQ(window.Editor->GetHarmonicsWindow(), nullptr);
+}
+
+TEST_F(YGuiTest, GeneratorDocumentsItsHarmonicsPageAndReturnsToTheNormalMode)
+{
+    YGeneratorWindow window(System);
+    window.Generator.ShapePosition = 13; // a saw
+    window.Generator.Compute();
+    window.Editor->PrepareForDocumentation();
+    EXPECT_EQ(window.Generator.EnvelopeDepth, 0.25);
+    EXPECT_EQ(window.Generator.StepDepth, 0.25);
+    EXPECT_EQ(window.Generator.Smoothness, 0.5);
+    EXPECT_EQ(window.Generator.Mode, YSignalGenerator::ModeNormal);
+
+    const std::string images = (Folder / "images").string();
+    std::filesystem::create_directories(images);
+    YDocumentationContext context(images.c_str());
+    window.Editor->GenerateDoc(context);
+    const std::string page = context.Page.ToStdString();
+    EXPECT_NE(page.find("Magnitudes graph"), std::string::npos) << page;
+    EXPECT_GT(CountPictures(images), 0u);
+    EXPECT_EQ(window.Generator.Mode, YSignalGenerator::ModeNormal);
+    EXPECT_GT(window.Generator.Magnitudes[0], 0.f); // the converted shape stays in the harmonics
 }
