@@ -64,7 +64,7 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
         ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&probe); }));
         ASSERT_NE(probe.GetSnapUnitsButton(0), nullptr);
         units = Centre(probe.GetSnapUnitsButton(0)->GetRectInWindow());
-        ok = Centre(probe.FindControl("buttonok")->GetRectInWindow());
+        ok = Centre(probe.FindControl("okbutton")->GetRectInWindow());
         probe.HideWindow();
         YMenu choices(nullptr, "probe");
         choices.AddItem(std::make_unique<YMenuItem>("Disable", int(YStdIcon::CheckBoxOn), 0));

@@ -101,7 +101,10 @@ TEST_F(YHelpViewerX11Test, F1OverTheGainKnobShowsItsHelpAndOkClosesIt)
     ASSERT_EQ(Documents.size(), 1u);
     EXPECT_NE(Documents[0].find("defines power modification applied on the output signal."), std::string::npos)
         << Documents[0];
-    EXPECT_NE(Documents[0].find("Knob is an alternative to trackers"), std::string::npos);
+    // The control's usage follows (a knob's, or a value button's where the first start's fit check
+    // took the editor to a mode that fits the test's screen).
+    EXPECT_TRUE(Documents[0].find("Knob is an alternative to trackers") != std::string::npos ||
+                Documents[0].find("Value button is an alternative to the tracker") != std::string::npos);
     const std::string picture = std::string(YK_BINARY_DIR) + "/tests/x11_help_viewer_Walnut.png";
     RunScript("import -window " + Hex(System->GetXWindow(viewer)) + " '" + picture + "'");
 

@@ -230,7 +230,7 @@ TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
                 ClickControl(System, menu->GetSnapUnitsButton(0));
             }
             else
-                ClickControl(System, menu->FindControl("buttonok"));
+                ClickControl(System, menu->FindControl("okbutton"));
         });
     const YSize empty = at(0.8, 0.2);
     System->InjectMouse(&editor, YMsgRightDown, empty.x, empty.y);
