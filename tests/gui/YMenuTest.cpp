@@ -585,6 +585,11 @@ TEST_F(YGuiTest, NaturalRowHeightsKeepEachRowsOwnHeightInOneColumn)
     EXPECT_GE(w, widest);
     EXPECT_EQ(heights[2], 64);
     EXPECT_GT(heights[1], heights[0]);
+    ShownMenu(System, menu);
+    YBitmap* picture = System->GetWindowBitmap(&menu);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_menu_natural.png").c_str());
+    menu.CloseMenu(2);
 
     // Many rows on a small screen stay one column.
     System->SetDesktopRect({0, 0, 1919, 99});
@@ -593,9 +598,4 @@ TEST_F(YGuiTest, NaturalRowHeightsKeepEachRowsOwnHeightInOneColumn)
     menu.GetContentSize(w, h);
     EXPECT_EQ(menu.GetColumnCount(), 1);
     EXPECT_GT(h, 100);
-    ShownMenu(System, menu);
-    YBitmap* picture = System->GetWindowBitmap(&menu);
-    ASSERT_NE(picture, nullptr);
-    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_menu_natural.png").c_str());
-    menu.CloseMenu(2);
 }
