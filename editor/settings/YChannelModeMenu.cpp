@@ -60,13 +60,18 @@ YMenu& Show(YPluginEditor& editor)
     std::unique_ptr<YMenu>& menu = editor.GetWindows().ChannelModeMenu;
     menu.reset();
     menu = std::make_unique<ChannelModeMenuWindow>(editor);
+    // The requested mode is the checked row.
+    menu->SetItemChecks(true);
+    const int requested = editor.GetPlugin().GetRequestedChannelMode();
     for (int mode = 0; mode < YChannelModes::Count; ++mode)
     {
         const YChannelModes::Info& info = YChannelModes::GetInfo(mode);
         if (info.EffectChannels != 1 && info.EffectChannels != 2)
             continue;
-        menu->AddItem(std::make_unique<YMenuItem>(YString(info.MidSideName), YString(info.Description), GetIcon(mode),
-                                                  FirstId + mode));
+        auto item = std::make_unique<YMenuItem>(YString(info.MidSideName), YString(info.Description), GetIcon(mode),
+                                                FirstId + mode);
+        item->CheckState = mode == requested ? 1 : 0;
+        menu->AddItem(std::move(item));
     }
     menu->Show(editor.GetControl());
     return *menu;

@@ -405,10 +405,16 @@ void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
     const int current = axis == 0 ? Envelope.OverrideUnitsX : Envelope.OverrideUnitsY;
     YMenu units(nullptr, "SnapUnits");
     units.SetText(YTranslateMessage("Grid units"), units.GetCaptionType());
-    const auto check = [current](int id) { return int(id == current ? YStdIcon::CheckBoxOn : YStdIcon::CheckBoxOff); };
-    units.AddItem(std::make_unique<YMenuItem>(YTranslateMessage("Disable"), check(0), 0));
+    units.SetItemChecks(true);
+    const auto add = [&units, current](const YString& text, int id)
+    {
+        auto item = std::make_unique<YMenuItem>(text, -1, id);
+        item->CheckState = id == current ? 1 : 0;
+        units.AddItem(std::move(item));
+    };
+    add(YTranslateMessage("Disable"), 0);
     for (int n = 3; n <= 16; ++n)
-        units.AddItem(std::make_unique<YMenuItem>(YString::FromInteger(n), check(n), n));
+        add(YString::FromInteger(n), n);
     units.ShowModal(this);
     if (units.GetResult() >= 0)
         SetSnapUnits(axis, int(units.GetResult()));

@@ -9,6 +9,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "gui/lists/YListBoxBase.h"
 #include "gui/standard/YXmlNumbers.h"
 #include "streams/xml/YXmlEntityTable.h"
 #include "streams/xml/YXmlItem.h"
@@ -17,6 +18,9 @@
 
 namespace
 {
+
+// Space on either side of a row's check box.
+constexpr int CheckPadding = 4;
 
 YWindowSystem* System()
 {
@@ -96,6 +100,7 @@ std::unique_ptr<YMenuItem> YMenuItem::MakeSeparator()
     separator->Content.Edit().SetSTMLText("<hline>");
     separator->Content.Edit().Alignment = YAlignment::LeftCenter;
     separator->Enabled = false;
+    separator->HasCheckBox = false;
     return separator;
 }
 
@@ -162,6 +167,34 @@ void YMenu::SetColumnCount(int count)
         Actualise();
 }
 
+void YMenu::SetItemChecks(bool on)
+{
+    YTreeLockGuard hold(this, true);
+    if (on == ItemChecks)
+        return;
+    ItemChecks = on;
+    if (GetFlag(YFlagVisible))
+        Actualise();
+}
+
+int YMenu::GetCheckColumnWidth()
+{
+    return ItemChecks ? GetStyle()->GetMetric(YStdMetric::ListBoxItemCheckBoxSize) + 2 * CheckPadding : 0;
+}
+
+uint8_t YMenu::GetRowFlags(int index) const
+{
+    const YMenuItem& item = *Items[index];
+    auto flags = static_cast<uint8_t>(item.CheckState & YListBoxItemBaseWithFeatures::FlagCheckMask);
+    if (item.Enabled)
+        flags |= YListBoxItemBaseWithFeatures::FlagEnabled;
+    if (item.Selected || (index == Current && item.Enabled))
+        flags |= YListBoxItemBaseWithFeatures::FlagSelected;
+    if (item.HasCheckBox)
+        flags |= YListBoxItemBaseWithFeatures::FlagHasCheckBox;
+    return flags;
+}
+
 void YMenu::LoadXML(YXmlItem& element)
 {
     YControl::LoadXML(element);
@@ -203,8 +236,32 @@ void YMenu::GetContentSize(int& w, int& h)
             extra = ArrowGap + 8;
             break;
         }
+    extra += GetCheckColumnWidth();
     int h0 = std::max(GetStyle()->GetMetric(YStdMetric::DefaultListBoxItemHeight), 18);
     int widest = extra + 1;
+    RowTops.clear();
+    if (NaturalRowHeights)
+    {
+        int top = 0;
+        YRenderer::Measure(this,
+                           [&](YDrawer& drawer)
+                           {
+                               for (const auto& item : Items)
+                               {
+                                   YVector2DT<int> size = item->Content.GetSize(drawer);
+                                   RowTops.push_back(top);
+                                   top += size.y;
+                                   widest = std::max(widest, size.x + extra);
+                               }
+                           });
+        RowTops.push_back(top);
+        RowHeight = h0;
+        ColumnCount = 1;
+        ColumnWidth = widest + 4;
+        w = ColumnWidth;
+        h = top;
+        return;
+    }
     int tallest = h0 - 2;
     YRenderer::Measure(this,
                        [&](YDrawer& drawer)
@@ -232,9 +289,11 @@ YRect YMenu::GetItemRect(int index) const
 {
     if (index < 0 || index >= GetItemCount())
         return {0, 0, -1, -1};
+    YRect inner = InnerRect;
+    if (NaturalRowHeights && index + 1 < static_cast<int>(RowTops.size()))
+        return {inner.x1, inner.y1 + RowTops[index], inner.x1 + ColumnWidth - 1, inner.y1 + RowTops[index + 1] - 1};
     int column = index % ColumnCount;
     int row = index / ColumnCount;
-    YRect inner = InnerRect;
     return {inner.x1 + column * ColumnWidth, inner.y1 + row * RowHeight, inner.x1 + (column + 1) * ColumnWidth - 1,
             inner.y1 + (row + 1) * RowHeight - 1};
 }
@@ -250,17 +309,22 @@ int YMenu::ItemFromPoint(const YSize& point) const
 void YMenu::Paint(YDrawer& drawer)
 {
     YTreeLockGuard hold(this, false);
+    YStyle* style = GetStyle();
     YColor shape = GetColor(YStdColor::Shape);
+    const int box = ItemChecks ? style->GetMetric(YStdMetric::ListBoxItemCheckBoxSize) : 0;
+    const uint8_t saved = drawer.GetVisualState();
+    const bool inverted = GetFlag(YFlagInvertedColors);
     for (int i = 0; i < GetItemCount(); i++)
     {
         YRect r = GetItemRect(i);
         const YMenuItem& item = *Items[i];
-        if (i == Current && item.Enabled)
-        {
-            YColor highlight = shape;
-            highlight.A = static_cast<uint8_t>(((highlight.A + 1) * 90) >> 8);
-            drawer.FillRectangle(r, highlight, YColorOp::Alphablend);
-        }
+        const uint8_t flags = GetRowFlags(i);
+        uint8_t state = GetVisualState();
+        if (!item.Enabled)
+            state &= static_cast<uint8_t>(~1);
+        drawer.SetVisualState(state);
+        SetFlag(YFlagInvertedColors, inverted);
+        style->PaintListRow(this, drawer, r, flags, i == Current && item.Enabled);
         if (HasSubMenuItems)
         {
             int w = ArrowGap + 8;
@@ -274,8 +338,22 @@ void YMenu::Paint(YDrawer& drawer)
             }
             r.x2 -= w;
         }
-        item.Content.Paint(drawer, {r.x1 + 3, r.y1 + 1, r.x2 - 1, r.y2 - 1});
+        if (ItemChecks)
+        {
+            if (item.HasCheckBox)
+            {
+                const int top = (r.y1 + r.y2 + 1) / 2 - box / 2;
+                const int left = r.x1 + CheckPadding;
+                style->PaintItemCheckBox(this, drawer, flags, {left, top, left + box - 1, top + box - 1});
+            }
+            r.x1 += box + 2 * CheckPadding;
+        }
+        // Natural rows are exactly as high as their contents.
+        const int inset = NaturalRowHeights ? 0 : 1;
+        item.Content.Paint(drawer, {r.x1 + 3, r.y1 + inset, r.x2 - 1, r.y2 - inset});
     }
+    SetFlag(YFlagInvertedColors, inverted);
+    drawer.SetVisualState(saved);
 }
 
 YStdCursor YMenu::GetCursor(const YSize& point)

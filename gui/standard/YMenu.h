@@ -30,6 +30,12 @@ public:
     static std::unique_ptr<YMenuItem> MakeSeparator();
 
     bool Enabled = true;
+    // Shown in the check column of a menu with item checks: 0 off, 1 on, 2 grayed; a row
+    // without a check box leaves the column empty.
+    int CheckState = 0;
+    bool HasCheckBox = true;
+    // Marks the row as the list box marks its selected rows, apart from the highlight.
+    bool Selected = false;
     int64_t Id = 0;
     YMenu* SubMenu = nullptr;
     bool OwnsSubMenu = false;
@@ -66,6 +72,12 @@ public:
     int GetCurrent() const { return Current; }
     void SetCurrent(int index);
     int GetRowHeight() const { return RowHeight; }
+    // A check column before the rows, drawn by the style from each item's check state.
+    void SetItemChecks(bool on);
+    bool HasItemChecks() const { return ItemChecks; }
+    // Every row at its content's natural height, in one column.
+    void SetNaturalRowHeights(bool on) { NaturalRowHeights = on; }
+    bool HasNaturalRowHeights() const { return NaturalRowHeights; }
     YRect GetItemRect(int index) const;
     int ItemFromPoint(const YSize& point) const;
 
@@ -94,6 +106,9 @@ public:
 
 private:
     bool MoveCurrent(int delta);
+    // The row flags the style paints from (check state, enabled, selected, has a check box).
+    uint8_t GetRowFlags(int index) const;
+    int GetCheckColumnWidth();
 
     std::vector<std::unique_ptr<YMenuItem>> Items;
     int32_t Current = 0;
@@ -107,6 +122,10 @@ private:
     YMenu* ParentMenu = nullptr;
     YControl* OwnerControl = nullptr;
     int32_t ArrowGap = 12;
+    bool ItemChecks = false;
+    bool NaturalRowHeights = false;
+    // The tops of the rows (one more for the bottom) in natural-row-heights mode.
+    std::vector<int32_t> RowTops;
     YMenu** BarItemPointer = nullptr;
 };
 

@@ -235,6 +235,10 @@ TEST_F(YPluginSettingsTest, TheChannelModeMenuOffersEveryStereoModeAndSwitchesTo
     }
     EXPECT_EQ(menu.GetItem(3)->Text, YString("Mid"));
     EXPECT_EQ(menu.GetName(), YString("ChannelModeMenu"));
+    // The requested mode is the one checked row.
+    EXPECT_TRUE(menu.HasItemChecks());
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(menu.GetItem(i)->CheckState, i == Plugin->GetRequestedChannelMode() ? 1 : 0) << i;
 
     Choose(menu, 106);
     EXPECT_EQ(Plugin->GetRequestedChannelMode(), 6);

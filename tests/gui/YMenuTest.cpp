@@ -373,3 +373,229 @@ TEST(YMenuIconNameTest, IconNamesReadBackAsTheirIcons)
     EXPECT_EQ(GetStdIconName(static_cast<YStdIcon>(-1)), YString());
     EXPECT_EQ(GetStdIconName(static_cast<YStdIcon>(100000)), YString());
 }
+
+namespace
+{
+
+// How far the pixels of a rectangle of the picture lie from the menu's background, summed over
+// the colour channels.
+long Ink(const YBitmap& picture, const YRect& rect, YColor background)
+{
+    long ink = 0;
+    for (int y = rect.y1; y <= rect.y2; y++)
+        for (int x = rect.x1; x <= rect.x2; x++)
+        {
+            const YColor c = picture.GetPixel(x, y);
+            ink += std::abs(c.R - background.R) + std::abs(c.G - background.G) + std::abs(c.B - background.B);
+        }
+    return ink;
+}
+
+YMenu* ShownMenu(YWindowSystemOffscreen* system, YMenu& menu)
+{
+    system->SetMousePositionOnScreen({40, 40});
+    menu.Show(nullptr);
+    system->Pump();
+    return &menu;
+}
+
+} // namespace
+
+// The check column shows each row's check state through the style, a row with the selected flag
+// is marked like the highlight, and a separator has no check box; the PNG is for looking at.
+TEST_F(YGuiTest, MenuRowsShowTheirCheckStatesAndSelectedFlags)
+{
+    YMenu menu;
+    menu.SetItemChecks(true);
+    const struct
+    {
+        const char* Text;
+        int Check;
+        bool Selected;
+    } rows[] = {{"First, the highlight", 0, false},
+                {"Checked", 1, false},
+                {"Grayed", 2, false},
+                {"Unchecked", 0, false},
+                {"Selected", 0, true},
+                {"Checked and selected", 1, true}};
+    for (const auto& row : rows)
+    {
+        auto item = std::make_unique<YMenuItem>(row.Text, -1, 1);
+        item->CheckState = row.Check;
+        item->Selected = row.Selected;
+        menu.AddItem(std::move(item));
+    }
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<YMenuItem>("After the separator", -1, 2));
+    ShownMenu(System, menu);
+    YBitmap* picture = System->GetWindowBitmap(&menu);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_menu_checks.png").c_str());
+    EXPECT_EQ(menu.GetCurrent(), 0);
+
+    const int box = menu.GetStyle()->GetMetric(YStdMetric::ListBoxItemCheckBoxSize);
+    const auto boxRect = [&](int index)
+    {
+        const YRect r = menu.GetItemRect(index);
+        const int top = (r.y1 + r.y2 + 1) / 2 - box / 2;
+        return YRect{r.x1 + 4, top, r.x1 + 3 + box, top + box - 1};
+    };
+    const auto boxInside = [&](int index)
+    {
+        const YRect r = boxRect(index);
+        return YRect{r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2};
+    };
+    // The end of a row, right of its text: only the row's background.
+    const auto rowEnd = [&](int index)
+    {
+        const YRect r = menu.GetItemRect(index);
+        return YRect{r.x2 - 6, r.y1 + 2, r.x2 - 2, r.y2 - 2};
+    };
+    const YRect plainEnd = rowEnd(3);
+    const YColor background = picture->GetPixel(plainEnd.x1, plainEnd.y1);
+    const long unchecked = Ink(*picture, boxInside(3), background);
+    const long checked = Ink(*picture, boxInside(1), background);
+    const long grayed = Ink(*picture, boxInside(2), background);
+    EXPECT_GT(checked, grayed);
+    EXPECT_GT(grayed, unchecked);
+    EXPECT_EQ(Ink(*picture, plainEnd, background), 0);
+    // The selected flag marks the row as the highlight marks the current one.
+    EXPECT_GT(Ink(*picture, rowEnd(4), background), 0);
+    EXPECT_EQ(picture->GetPixel(rowEnd(4).x1, rowEnd(4).y1), picture->GetPixel(rowEnd(0).x1, rowEnd(0).y1));
+    EXPECT_GT(Ink(*picture, boxInside(5), background), Ink(*picture, boxInside(4), background));
+    // No check box on the separator, one on the row after it.
+    EXPECT_EQ(Ink(*picture, boxRect(6), background), 0);
+    EXPECT_GT(Ink(*picture, boxRect(7), background), 0);
+    // The check column moves the texts right.
+    YMenu plain;
+    for (const auto& row : rows)
+        plain.AddItem(std::make_unique<YMenuItem>(row.Text, -1, 1));
+    int w = 0, h = 0, wPlain = 0, hPlain = 0;
+    menu.GetContentSize(w, h);
+    plain.GetContentSize(wPlain, hPlain);
+    EXPECT_EQ(w, wPlain + box + 8);
+    menu.CloseMenu(2);
+}
+
+// Check states and the selected flag are the caller's to show: the pointer and the keys move the
+// highlight and choose rows as they do in any menu, and a choice leaves the flags as they were.
+TEST_F(YGuiTest, CheckedRowsAreChosenByPointerAndKeysLikeAnyRow)
+{
+    for (bool natural : {false, true})
+    {
+        SCOPED_TRACE(natural);
+        YMenu menu;
+        menu.SetItemChecks(true);
+        menu.SetNaturalRowHeights(natural);
+        for (int i = 0; i < 4; i++)
+        {
+            auto item = std::make_unique<YMenuItem>(YString("Row ") + YString::FromInteger(i), -1, 10 + i);
+            item->CheckState = i == 2 ? 1 : 0;
+            item->Selected = i == 1;
+            menu.AddItem(std::move(item));
+        }
+        menu.GetItem(3)->Enabled = false;
+        System->SetModalScript(
+            [&](YControl*, int iteration)
+            {
+                if (iteration != 0)
+                    return;
+                // The pointer over row 2 highlights it; over the disabled row 3 it stays there.
+                const YRect two = menu.GetItemRect(2);
+                const YRect three = menu.GetItemRect(3);
+                System->InjectMouse(&menu, YMsgMouseMove, (two.x1 + two.x2) / 2, (two.y1 + two.y2) / 2);
+                EXPECT_EQ(menu.GetCurrent(), 2);
+                System->InjectMouse(&menu, YMsgMouseMove, (three.x1 + three.x2) / 2, (three.y1 + three.y2) / 2);
+                EXPECT_EQ(menu.GetCurrent(), 2);
+                // Up moves onto the selected row, and Return chooses it.
+                System->InjectKey(&menu, YKeyUp);
+                EXPECT_EQ(menu.GetCurrent(), 1);
+                System->InjectKey(&menu, YKeyReturn);
+            });
+        System->SetMousePositionOnScreen({40, 40});
+        EXPECT_EQ(menu.ShowModal(nullptr), 1);
+        System->SetModalScript(nullptr);
+        EXPECT_EQ(menu.GetResult(), 11);
+        EXPECT_TRUE(menu.GetItem(1)->Selected);
+        EXPECT_EQ(menu.GetItem(1)->CheckState, 0);
+        EXPECT_EQ(menu.GetItem(2)->CheckState, 1);
+
+        // A click on row 0 chooses it.
+        System->SetModalScript(
+            [&](YControl*, int iteration)
+            {
+                if (iteration != 0)
+                    return;
+                const YRect zero = menu.GetItemRect(0);
+                const int x = (zero.x1 + zero.x2) / 2, y = (zero.y1 + zero.y2) / 2;
+                System->InjectMouse(&menu, YMsgMouseMove, x, y);
+                System->InjectMouse(&menu, YMsgLeftDown, x, y);
+                System->InjectMouse(&menu, YMsgLeftUp, x, y);
+            });
+        EXPECT_EQ(menu.ShowModal(nullptr), 1);
+        System->SetModalScript(nullptr);
+        EXPECT_EQ(menu.GetResult(), 10);
+    }
+}
+
+// With natural row heights every row is as high as its content, in one column however many rows
+// there are, and the pointer finds each row inside its own height.
+TEST_F(YGuiTest, NaturalRowHeightsKeepEachRowsOwnHeightInOneColumn)
+{
+    YMenu menu;
+    menu.SetNaturalRowHeights(true);
+    menu.SetColumnCount(3);
+    menu.AddItem(std::make_unique<YMenuItem>("One line", -1, 1));
+    menu.AddItem(std::make_unique<YMenuItem>("Caption", "A hint<p>over two lines", -1, 2));
+    YContent tall;
+    tall.Edit().SetOwnedBitmap(std::make_unique<YBitmap>(YVector2DT<int>{30, 64}));
+    menu.AddItem(std::make_unique<YMenuItem>(tall, 3));
+    menu.AddSeparator();
+    menu.AddItem(std::make_unique<YMenuItem>("Last", -1, 4));
+    int w = 0, h = 0;
+    menu.GetContentSize(w, h);
+    EXPECT_EQ(menu.GetColumnCount(), 1);
+    std::vector<int> heights;
+    int widest = 0;
+    YRenderer::Measure(&menu,
+                       [&](YDrawer& drawer)
+                       {
+                           for (int i = 0; i < menu.GetItemCount(); i++)
+                           {
+                               const YVector2DT<int> size = menu.GetItem(i)->Content.GetSize(drawer);
+                               heights.push_back(size.y);
+                               widest = std::max(widest, size.x);
+                           }
+                       });
+    int sum = 0;
+    for (int i = 0; i < menu.GetItemCount(); i++)
+    {
+        const YRect r = menu.GetItemRect(i);
+        EXPECT_EQ(r.y1, menu.GetItemRect(0).y1 + sum) << i;
+        EXPECT_EQ(r.GetHeight(), heights[size_t(i)]) << i;
+        EXPECT_EQ(r.x1, menu.GetItemRect(0).x1) << i;
+        if (r.GetHeight() > 0)
+        {
+            EXPECT_EQ(menu.ItemFromPoint({r.x1 + 2, r.y1}), i);
+            EXPECT_EQ(menu.ItemFromPoint({r.x1 + 2, r.y2}), i);
+        }
+        sum += heights[size_t(i)];
+    }
+    EXPECT_EQ(h, sum);
+    EXPECT_GE(w, widest);
+    EXPECT_EQ(heights[2], 64);
+    EXPECT_GT(heights[1], heights[0]);
+    ShownMenu(System, menu);
+    YBitmap* picture = System->GetWindowBitmap(&menu);
+    ASSERT_NE(picture, nullptr);
+    picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_menu_natural.png").c_str());
+    menu.CloseMenu(2);
+
+    // Many rows on a small screen stay one column.
+    System->SetDesktopRect({0, 0, 1919, 99});
+    for (int i = 0; i < 40; i++)
+        menu.AddItem(std::make_unique<YMenuItem>("More", -1, 100 + i));
+    menu.GetContentSize(w, h);
+    EXPECT_EQ(menu.GetColumnCount(), 1);
+    EXPECT_GT(h, 100);
+}

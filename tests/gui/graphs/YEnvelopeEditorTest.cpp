@@ -206,14 +206,19 @@ TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
     // The menu, opened by the right button on empty space: "SnapX" offers "Disable" and 3 .. 16;
     // the user picks 4, then closes the menu with Ok.
     std::vector<int64_t> offered;
+    std::vector<int> checks;
     bool unitsShown = false;
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
             if (auto* units = dynamic_cast<YMenu*>(window))
             {
+                EXPECT_TRUE(units->HasItemChecks());
                 for (int i = 0; i < units->GetItemCount(); ++i)
+                {
                     offered.push_back(units->GetItem(i)->Id);
+                    checks.push_back(units->GetItem(i)->CheckState);
+                }
                 const YRect item = units->GetItemRect(2);
                 const int x = (item.x1 + item.x2) / 2, y = (item.y1 + item.y2) / 2;
                 System->InjectMouse(units, YMsgMouseMove, x, y);
@@ -239,7 +244,11 @@ TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
     ASSERT_TRUE(unitsShown);
     ASSERT_EQ(offered.size(), 15u);
     for (size_t i = 0; i < offered.size(); ++i)
+    {
         EXPECT_EQ(offered[i], i == 0 ? 0 : int64_t(i) + 2) << i;
+        // "Disable", the current setting, is the checked row.
+        EXPECT_EQ(checks[i], i == 0 ? 1 : 0) << i;
+    }
     EXPECT_EQ(envelope.OverrideUnitsX, 4);
     EXPECT_EQ(envelope.OverrideUnitsY, 0);
     EXPECT_EQ(graphEditor.YOverrideRenderer, nullptr);

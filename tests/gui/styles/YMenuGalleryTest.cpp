@@ -1,5 +1,5 @@
-// Menus read from XML with icon rows, a picture row, a separator and an open sub-menu, in the
-// product's styles, written as pictures next to the style sheets.
+// Menus read from XML with icon rows, a picture row, a separator and an open sub-menu with a check
+// column, in the product's styles, written as pictures next to the style sheets.
 #include "../YGuiTestSupport.h"
 #include "YGallerySupport.h"
 #include "graphics/bitmaps/YBitmap.h"
@@ -66,6 +66,12 @@ TEST_P(YMenuGalleryTest, AMenuFromXmlShowsItsIconRowsInTheProductStyle)
     EXPECT_EQ(menu.GetItem(4)->SubMenu->GetItemCount(), 2);
     EXPECT_FALSE(menu.GetItem(5)->Enabled);
     EXPECT_EQ(menu.GetItem(6)->Id, 9);
+
+    // The models sub-menu checks the current model and marks another row selected.
+    YMenu* models = menu.GetItem(4)->SubMenu;
+    models->SetItemChecks(true);
+    models->GetItem(0)->CheckState = 1;
+    models->GetItem(1)->Selected = true;
 
     System->SetMousePositionOnScreen({60, 40});
     menu.Show(&window);
