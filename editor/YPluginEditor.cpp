@@ -323,8 +323,32 @@ void YPluginEditor::Build()
     Kept = Top->GetSize();
 }
 
+void YPluginEditor::FitParametersToScreen()
+{
+    if (ParametersView == nullptr || Parameters == nullptr)
+        return;
+    ParametersView->SetMinimalClientSize({0, ParametersHeight});
+    Top->ComputeMinimalSizes();
+    const int needed = Parameters->GetMinimalSize().x;
+    const YRect work = Top->GetWorkArea();
+    if (work.IsEmpty())
+    {
+        ParametersView->SetMinimalClientSize({needed, ParametersHeight});
+        return;
+    }
+    // Twice: the parameters' width may replace another minimum of the left panel.
+    int width = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        width = std::clamp(width + work.GetWidth() - Top->GetMinimalSize().x, 0, needed);
+        ParametersView->SetMinimalClientSize({width, ParametersHeight});
+        Top->ComputeMinimalSizes();
+    }
+}
+
 void YPluginEditor::FitToContents()
 {
+    FitParametersToScreen();
     Top->ComputeMinimalSizes();
     const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
     if (minimal.x > size.x || minimal.y > size.y)
@@ -346,6 +370,7 @@ void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
     }
     else if (UnfoldGrowth >= 0)
         size.x = std::max(FoldedWidth, Kept.x - UnfoldGrowth);
+    FitParametersToScreen();
     Top->ComputeMinimalSizes();
     const YSize minimal = Top->GetMinimalSize();
     size = {std::max(size.x, minimal.x), std::max(size.y, minimal.y)};
@@ -459,7 +484,7 @@ void YPluginEditor::BuildContents()
     right->SetResizeWindow(true);
     right->OnChange.AddHandler(this, &YPluginEditor::OnRightPanelChange);
     YContainer* rightArea = right->GetInner();
-    ParametersView = new YScroller(left, "ParametersView", YScroller::BarVertical, 0);
+    ParametersView = new YScroller(left, "ParametersView", YScroller::BarVertical | YScroller::BarHorizontal, 0);
     ParametersView->SetMinimalClientSize({0, ParametersHeight});
     // The pointer reaches the parameters; the wheel scrolls where no control under it takes it.
     ParametersView->SetFlag(YFlagReceivesInput);

@@ -106,6 +106,9 @@ private:
     void DeleteContents();
     // Grows the top control to the size its contents need.
     void FitToContents();
+    // The parameters keep their whole width while the screen has room for it beside the rest;
+    // on a narrower screen they scroll sideways.
+    void FitParametersToScreen();
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
     // The right panel was folded or unfolded by the user.

@@ -91,8 +91,9 @@ YControl* YActivePresetsEditor::Create(YControl* editor)
         return nullptr;
     }
 
-    // The two pages, one shown at a time.
+    // The two pages, one shown at a time; the editor needs only what the shown one needs.
     Pages = new YLayoutSwitch(editor);
+    Pages->SetMeasureAll(false);
     SelectorPage = new YContainer(editor, "ActivePresets");
     Pages->AddControl(SelectorPage);
     EditorPage = new YContainer(editor, "ActivePresetsEditor");

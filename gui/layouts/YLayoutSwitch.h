@@ -10,6 +10,8 @@ public:
 
     // Shows the given control and hides the other placed ones (all of them for null).
     void Select(YControl* control, bool relayout);
+    // Whether the hidden controls count in the size it needs (they do until told otherwise).
+    void SetMeasureAll(bool all) { MeasureAll = all ? 1 : 0; }
 
     YRectT<int> Arrange(YControl* owner, const YRectT<int>& area) override;
     void ComputeSize(YControl* owner, YLayoutSizes& sizes, SizeComputer& computer) override;
