@@ -1,6 +1,8 @@
 #include "gui/controls/YEditGesture.h"
 
 #include "foundation/time/YTimer.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindowMessage.h"
 
 #include <algorithm>
 #include <vector>
@@ -121,4 +123,30 @@ YControl* YEditGesture::GetControl()
 bool YEditGesture::IsEnding(const YControl* control)
 {
     return control != nullptr && GetState().Control == control && GetState().Ending;
+}
+
+void YEditGesture::FollowButtons(YControl* control, const YWindowMessage& message, bool done)
+{
+    const bool held =
+        control->GetFlag(YFlagLeftHeld) || control->GetFlag(YFlagRightHeld) || control->GetFlag(YFlagMiddleHeld);
+    switch (message.type)
+    {
+        case YMsgLeftDown:
+        case YMsgRightDown:
+        case YMsgMiddleDown:
+        case YMsgLeftDoubleClick:
+        case YMsgRightDoubleClick:
+        case YMsgMiddleDoubleClick:
+            if (!done)
+                Begin(control);
+            break;
+        case YMsgLeftUp:
+        case YMsgRightUp:
+        case YMsgMiddleUp:
+        case YMsgMouseLeave:
+            if (done && !held)
+                End(control);
+            break;
+        default: break;
+    }
 }

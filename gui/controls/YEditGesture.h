@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class YControl;
+struct YWindowMessage;
 
 class YEditGesture
 {
@@ -39,4 +40,8 @@ public:
     static YControl* GetControl();
     // Whether the control's gesture is open and ends by itself (EndAfter).
     static bool IsEnding(const YControl* control);
+    // A pointer button of a control's own mouse message: a press (before the control handles it,
+    // done false) begins its gesture, a release or the pointer leaving with no button held (after
+    // it, done true) ends it.
+    static void FollowButtons(YControl* control, const YWindowMessage& message, bool done);
 };

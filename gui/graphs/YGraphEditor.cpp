@@ -82,27 +82,7 @@ YGraphEditor::~YGraphEditor()
 
 void YGraphEditor::OnOwnMouse(const YWindowMessage& message, bool done)
 {
-    const bool held = GetFlag(YFlagLeftHeld) || GetFlag(YFlagRightHeld) || GetFlag(YFlagMiddleHeld);
-    switch (message.type)
-    {
-        case YMsgLeftDown:
-        case YMsgRightDown:
-        case YMsgMiddleDown:
-        case YMsgLeftDoubleClick:
-        case YMsgRightDoubleClick:
-        case YMsgMiddleDoubleClick:
-            if (!done)
-                YEditGesture::Begin(this);
-            break;
-        case YMsgLeftUp:
-        case YMsgRightUp:
-        case YMsgMiddleUp:
-        case YMsgMouseLeave:
-            if (done && !held)
-                YEditGesture::End(this);
-            break;
-        default: break;
-    }
+    YEditGesture::FollowButtons(this, message, done);
 }
 
 void YGraphEditor::OnHidden()

@@ -103,33 +103,15 @@ void YControlValue::LoadXML(YXmlItem& element)
 
 void YControlValue::OnOwnMouse(const YWindowMessage& message, bool done)
 {
+    YEditGesture::FollowButtons(this, message, done);
+    // A wheel burst is one gesture.
+    if (message.type != YMsgWheel)
+        return;
     const bool held = GetFlag(YFlagLeftHeld) || GetFlag(YFlagRightHeld) || GetFlag(YFlagMiddleHeld);
-    switch (message.type)
-    {
-        case YMsgLeftDown:
-        case YMsgRightDown:
-        case YMsgMiddleDown:
-        case YMsgLeftDoubleClick:
-        case YMsgRightDoubleClick:
-        case YMsgMiddleDoubleClick:
-            if (!done)
-                YEditGesture::Begin(this);
-            break;
-        case YMsgLeftUp:
-        case YMsgRightUp:
-        case YMsgMiddleUp:
-        case YMsgMouseLeave:
-            if (done && !held)
-                YEditGesture::End(this);
-            break;
-        case YMsgWheel:
-            if (!done)
-                YEditGesture::Begin(this);
-            else if (!held)
-                YEditGesture::EndAfter(this, YEditGesture::WheelBurstMilliseconds);
-            break;
-        default: break;
-    }
+    if (!done)
+        YEditGesture::Begin(this);
+    else if (!held)
+        YEditGesture::EndAfter(this, YEditGesture::WheelBurstMilliseconds);
 }
 
 void YControlValue::OnHidden()
