@@ -2,7 +2,8 @@
 # Runs a program that needs an X display: with DISPLAY set, on that display; otherwise on an
 # Xvfb server of its own, which picks a free display number, reports it once it accepts
 # clients and is stopped when the program ends. Mesa's software rasteriser draws, so no GPU
-# is needed. Usage: YRunWithDisplay.sh program [arguments...]
+# is needed. YK_XVFB_SCREEN sets the server's screen (1280x1024x24 unless set).
+# Usage: YRunWithDisplay.sh program [arguments...]
 set -u
 
 # Mesa's llvmpipe rasterises on the program's own thread: no rasteriser threads are left running
@@ -18,7 +19,7 @@ mkfifo "$work/display" || { rmdir "$work"; exit 1; }
 
 # -displayfd: Xvfb chooses an unused display and writes its number once it is ready.
 # -terminate: it also ends by itself when its last client goes, should this script be killed.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${YK_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -rf "$work"; exit 143' INT TERM
 read -r number <"$work/display"
