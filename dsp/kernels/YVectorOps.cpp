@@ -240,6 +240,11 @@ void MulConst(const double* src, double value, double* dst, int n)
     MulConstT(src, value, dst, n);
 }
 
+void MulRamp(float start, float step, int first, float* srcDst, int n)
+{
+    Map(srcDst, n, [=](int i) { return srcDst[i] * (start + step * float(first + i)); });
+}
+
 void AddProduct(const float* a, const float* b, float* srcDst, int n)
 {
     Map(srcDst, n, [=](int i) { return srcDst[i] + a[i] * b[i]; });

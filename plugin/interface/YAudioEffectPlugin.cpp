@@ -149,36 +149,14 @@ void YAudioEffectPlugin::ApplyGainRamp(YPluginParameter& parameter, double value
     const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
     if (constant && unity)
         return;
-    if (constant)
-    {
-        for (int c = 0; c < ChannelCount; c++)
-            if (channels[c] != nullptr)
+    for (int c = 0; c < ChannelCount; c++)
+        if (channels[c] != nullptr)
+        {
+            if (constant)
                 YVectorOps::MulConst(fixedGain, channels[c], frames);
-        return;
-    }
-    // The ramp's gains, the same for every channel, a chunk at a time (each gain from the start,
-    // so that the chunk fills in vectors), then a vector multiply per channel.
-    constexpr int Chunk = 64;
-    float gains[Chunk];
-    for (int done = 0; done < frames; done += Chunk)
-    {
-        const int n = std::min(Chunk, frames - done);
-        for (int i = 0; i < n; i++)
-            gains[i] = fixedGain + gainStep * float(done + i);
-        for (int c = 0; c < ChannelCount; c++)
-            if (channels[c] != nullptr)
-                YVectorOps::Mul(gains, channels[c] + done, n);
-    }
-}
-
-namespace
-{
-// gains[k] = start + step x (first + k) for k < n.
-void FillRamp(float* gains, int n, float start, float step, int first)
-{
-    for (int k = 0; k < n; ++k)
-        gains[k] = start + step * float(first + k);
-}
+            else
+                YVectorOps::MulRamp(fixedGain, gainStep, 0, channels[c], frames);
+        }
 }
 
 void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YParameterSegments& segments, int slot,
@@ -196,43 +174,27 @@ void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YP
         ApplyGainRamp(parameter, first, channels, frames, scale);
         return;
     }
-    // The gains a chunk at a time, each from its segment's start, then a vector multiply per
-    // channel.
-    constexpr int Chunk = 256;
-    float gains[Chunk];
-    int s = -1;
-    int segmentStart = 0;
+    // Segment after segment (the last one ends at the block's end), each with its ramp as
+    // ApplyGainRamp makes it, multiplied into every channel.
     int segmentEnd = 0;
-    float fixedGain = 1;
-    float gainStep = 0;
-    for (int done = 0; done < frames; done += Chunk)
+    for (int s = 0; segmentEnd < frames; ++s)
     {
-        const int n = std::min(Chunk, frames - done);
-        for (int i = done; i < done + n;)
-        {
-            // The last segment ends at the block's end.
-            while (i >= segmentEnd)
-            {
-                // The next segment's ramp, as ApplyGainRamp makes it.
-                ++s;
-                segmentStart = segmentEnd;
-                segmentEnd =
-                    s + 1 < segments.Count ? std::clamp(int(segments.Starts[s + 1]), segmentStart, frames) : frames;
-                double start = 0;
-                double step = 0;
-                const bool ramp = ComputeGainRamp(parameter, segments.GetValue(s, slot), segmentEnd - segmentStart,
-                                                  start, step, scale);
-                fixedGain = static_cast<float>(start);
-                gainStep = static_cast<float>(step);
-                if (!ramp || std::fabs(gainStep) < 1e-20f)
-                    gainStep = 0;
-            }
-            const int end = std::min(segmentEnd, done + n);
-            FillRamp(gains + (i - done), end - i, fixedGain, gainStep, i - segmentStart);
-            i = end;
-        }
-        for (int c = 0; c < ChannelCount; c++)
+        const int segmentStart = segmentEnd;
+        segmentEnd = s + 1 < segments.Count ? std::clamp(int(segments.Starts[s + 1]), segmentStart, frames) : frames;
+        const int n = segmentEnd - segmentStart;
+        double start = 0;
+        double step = 0;
+        const bool ramp = ComputeGainRamp(parameter, segments.GetValue(s, slot), n, start, step, scale);
+        const float fixedGain = static_cast<float>(start);
+        const float gainStep = static_cast<float>(step);
+        const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
+        for (int c = 0; c < ChannelCount && n > 0; c++)
             if (channels[c] != nullptr)
-                YVectorOps::Mul(gains, channels[c] + done, n);
+            {
+                if (constant)
+                    YVectorOps::MulConst(fixedGain, channels[c] + segmentStart, n);
+                else
+                    YVectorOps::MulRamp(fixedGain, gainStep, 0, channels[c] + segmentStart, n);
+            }
     }
 }

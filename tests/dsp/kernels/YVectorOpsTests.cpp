@@ -63,6 +63,28 @@ TEST(YVectorOps, ElementWiseArithmetic)
         EXPECT_FLOAT_EQ(roots[i], std::sqrt(std::fabs(a[i])));
 }
 
+// A gain ramp gives each element exactly the gain a scalar loop gives it, from its own index, in
+// the vector chunks and in the tail after them, from any first index.
+TEST(YVectorOps, GainRampMatchesTheScalarFormula)
+{
+    for (const int n : {0, 1, 7, 8, 9, 32, 37})
+        for (const int first : {0, 5, 4093})
+        {
+            std::vector<float> d(size_t(n) + 1);
+            for (int i = 0; i <= n; ++i)
+                d[size_t(i)] = float(std::sin(0.3 * i)) * 0.8f;
+            const std::vector<float> before = d;
+            const float start = 0.7071f, step = -0.00123f;
+            YVectorOps::MulRamp(start, step, first, d.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const float gain = start + step * float(first + i);
+                ASSERT_EQ(d[size_t(i)], before[size_t(i)] * gain) << n << ", " << first << ", " << i;
+            }
+            EXPECT_EQ(d[size_t(n)], before[size_t(n)]) << "the element after the ramp stays";
+        }
+}
+
 TEST(YVectorOps, DoublePrecisionForms)
 {
     std::vector<double> a = {1, 2, 3}, b = {4, 5, 6};
