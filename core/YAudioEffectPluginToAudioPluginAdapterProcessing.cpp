@@ -344,19 +344,22 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
     if (Modulators && ModulationActive)
     {
         // The main input and the side chain as the modulators read them: eight pointers per bus,
-        // gathered only for a modulator that listens.
-        const float* listened[2 * SlotsPerBus];
+        // of which they read the main input's channel count; gathered only for a modulator that
+        // listens.
+        const int mainChannels = std::clamp(GetMainInputChannels(), 0, int(SlotsPerBus));
+        const float* listened[2 * SlotsPerBus] = {};
         const bool listening = block.GetInputBusCount() > 0 && Modulators->ListensToInput();
         if (listening)
-        {
-            GatherInputs(block, 0, listened);
-            GatherInputs(block, 1, listened + SlotsPerBus);
-        }
+            for (int c = 0; c < mainChannels; ++c)
+            {
+                listened[c] = block.GetInput(0, c).data();
+                listened[SlotsPerBus + c] = block.GetInput(1, c).data();
+            }
         YLFO::Block modulation;
         modulation.Time = &CoreTimeInfo;
         modulation.Inputs = listening ? listened : nullptr;
         modulation.Frames = block.GetFrameCount();
-        modulation.MainChannels = std::min(GetMainInputChannels(), int(SlotsPerBus));
+        modulation.MainChannels = mainChannels;
         modulation.HasSideChain = GetProcessingChannels().InputChannels > GetMainInputChannels();
         modulation.Context = &Context;
         Modulators->Evaluate(modulation);

@@ -53,9 +53,11 @@ private:
 
 double YLFO::ReadWave(double phase) const
 {
-    // A phase that is no finite number reads the table's start.
+    // The fraction: a whole part that an int32 holds is cut off without floor (the same value); a
+    // phase that is no finite number reads the table's start.
+    const double fraction = phase >= 0 && phase < 0x1p31 ? phase - double(int32_t(phase)) : Fraction(phase);
     const double x =
-        YClampNumber(Fraction(phase) * YSignalGenerator::TableSize, 0.0, double(YSignalGenerator::TableSize), 0.0);
+        YClampNumber(fraction * YSignalGenerator::TableSize, 0.0, double(YSignalGenerator::TableSize), 0.0);
     const int i = std::min(int(x), YSignalGenerator::TableSize - 1);
     const float* table = Signal.GetTable();
     return table[i] + (x - i) * (table[i + 1] - table[i]);

@@ -220,25 +220,42 @@ void YLFOFollower::MeanPower(const float* const* input, int channelCount, int of
 {
     const double scale = 1.0 / channelCount;
     const double threshold = YLoadValue(Threshold.AsFloat.Value);
-    double sum[ChunkFrames];
-    for (int done = 0; done < frames; done += ChunkFrames)
+    const bool maximize = Maximize;
+    // The power of frame i, summed in double over the channels in their order.
+    const auto frame = [&](int i)
     {
-        const int n = std::min(int(ChunkFrames), frames - done);
-        const float* first = input[0] + offset + done;
-        for (int i = 0; i < n; ++i)
-            sum[i] = double(first[i]) * first[i];
+        double sum = double(input[0][i]) * input[0][i];
+        for (int c = 1; c < channelCount; ++c)
+            sum += double(input[c][i]) * input[c][i];
+        if (maximize)
+            sum = sum >= threshold ? 1.0 : 0.0;
+        return float(sum * scale);
+    };
+    // Eight frames a step with the channels' pointers fixed, so that the steps run in vectors.
+    constexpr int Step = 8;
+    int i = offset;
+    const int end = offset + frames;
+    for (; i + Step <= end; i += Step)
+    {
+        double sum[Step];
+        const float* first = input[0] + i;
+        for (int j = 0; j < Step; ++j)
+            sum[j] = double(first[j]) * first[j];
         for (int c = 1; c < channelCount; ++c)
         {
-            const float* x = input[c] + offset + done;
-            for (int i = 0; i < n; ++i)
-                sum[i] += double(x[i]) * x[i];
+            const float* x = input[c] + i;
+            for (int j = 0; j < Step; ++j)
+                sum[j] += double(x[j]) * x[j];
         }
-        if (Maximize)
-            for (int i = 0; i < n; ++i)
-                sum[i] = sum[i] >= threshold ? 1.0 : 0.0;
-        for (int i = 0; i < n; ++i)
-            power[done + i] = float(sum[i] * scale);
+        if (maximize)
+            for (int j = 0; j < Step; ++j)
+                sum[j] = sum[j] >= threshold ? 1.0 : 0.0;
+        float* out = power + (i - offset);
+        for (int j = 0; j < Step; ++j)
+            out[j] = float(sum[j] * scale);
     }
+    for (; i < end; ++i)
+        power[i - offset] = frame(i);
 }
 
 double YLFOFollower::Process(const float* const* channels, int channelCount, int frames)
