@@ -2,6 +2,7 @@
 
 #include "dsp/kernels/YFFT.h"
 #include "effect/rotor/YRotorKernels.h"
+#include "foundation/native/YPrefault.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,13 +263,13 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
     Fit(HeadOut, 2 * Block + 16, grown);
     Fit(FrameWeights, PreparedFrames, grown);
     Fit(NearOut, Block, grown);
-    FitRoom(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown);
-    FitRoom(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    FitRoom(FarInputSpectra, YKestraneIRSet::MaxRank * SpectrumSize, grown, true);
+    FitRoom(FarBatch, FarBatchSize * YKestraneIRSet::MaxRank * SpectrumSize, grown, true);
     CachePartitions = std::max(CachePartitions, partitions - YKestraneIRSet::FarFirst + 1);
-    FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown);
-    FitRoom(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown);
+    FitRoom(CacheSpectra, CacheEntries * std::max(1, CachePartitions) * SpectrumSize, grown, true);
+    FitRoom(FarEdge, YKestraneIRSet::MaxRank * SpectrumSize, grown, true);
     Fit(Carry, Block, grown);
-    FitRoom(Ring, (partitions + 1) * SpectrumSize, grown);
+    FitRoom(Ring, (partitions + 1) * SpectrumSize, grown, true);
     Fit(Targets, std::max(partitions + 1, int(FarBatchSize)), grown);
     bool inputsGrown = false;
     FitRoom(SlotInputs, slots * 2 * Block, inputsGrown);
@@ -291,12 +292,14 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
         ClearBlocks();
 }
 
-void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown)
+void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown, bool map)
 {
     if (room.Count < count)
     {
         constexpr int Extra = 64 / sizeof(float);
         room.Items.reset(new float[size_t(count) + Extra]);
+        if (map)
+            YPrefaultPages(room.Items.get(), sizeof(float) * (size_t(count) + Extra));
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(room.Items.get());
         room.Start = room.Items.get() + (64 - address % 64) % 64 / sizeof(float);
         room.Count = count;

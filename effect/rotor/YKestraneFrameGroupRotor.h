@@ -199,7 +199,9 @@ private:
             Count = 0;
         }
     };
-    static void FitRoom(Room& room, int count, bool& grown);
+    // A room that the set-up clears whole is mapped in one call (map) rather than page by page;
+    // the others take pages as the blocks write them.
+    static void FitRoom(Room& room, int count, bool& grown, bool map = false);
 
     Room Ring; // RingSize spectra summed for the coming blocks
 

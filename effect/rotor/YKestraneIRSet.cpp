@@ -120,12 +120,29 @@ namespace
 template <typename Values>
 bool AllWithin(const Values& values, double limit)
 {
+    using Vector = float __attribute__((vector_size(16)));
+    using Mask = std::int32_t __attribute__((vector_size(16)));
     const float bound = float(limit);
     const float* items = values.GetItems();
-    bool outside = false;
-    for (int i = 0; i < values.GetCount(); ++i)
-        outside |= !(std::fabs(items[i]) <= bound);
-    return !outside;
+    const int count = values.GetCount();
+    const Vector bounds = {bound, bound, bound, bound};
+    const Mask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    // Sixteen values a step in vectors (a NaN compares as outside), the rest one by one.
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        Vector v[4];
+        std::memcpy(v, items + i, sizeof v);
+        const Mask inside = ((Vector)((Mask)v[0] & magnitude) <= bounds) &
+                            ((Vector)((Mask)v[1] & magnitude) <= bounds) &
+                            ((Vector)((Mask)v[2] & magnitude) <= bounds) & ((Vector)((Mask)v[3] & magnitude) <= bounds);
+        if ((inside[0] & inside[1] & inside[2] & inside[3]) == 0)
+            return false;
+    }
+    for (; i < count; ++i)
+        if (!(std::fabs(items[i]) <= bound))
+            return false;
+    return true;
 }
 }
 

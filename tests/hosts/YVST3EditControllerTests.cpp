@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,61 @@ TEST(VST3BusList, DescribesBusesWithTheirChannelCountsAndRecordsActivation)
     EXPECT_EQ(events.GetAudioBus(0), nullptr);
     inputs.Clear();
     EXPECT_EQ(inputs.GetCount(), 0);
+}
+
+// The description a host reads back: texts cut to their fields and ended, the units after a text
+// zero whatever the host's record held, and a description given whole comes back as it was.
+TEST(VST3Parameter, GivesBackItsDescriptionWithItsTextsInTheFields)
+{
+    const auto unitsFrom = [](const TChar* field, int from) { return std::vector<TChar>(field + from, field + 128); };
+    const std::vector<TChar> zeros(128, 0);
+
+    YVST3Parameter made(YString(std::string(200, 'a').c_str()), 7, "dB", 0.25, 3, ParameterInfo::kCanAutomate, 2,
+                        "Short");
+    ParameterInfo info;
+    std::memset(&info, 0xab, sizeof info);
+    made.GetInfo(info);
+    EXPECT_EQ(info.id, 7u);
+    EXPECT_EQ(unitsFrom(info.title, 0),
+              []
+              {
+                  std::vector<TChar> cut(127, u'a');
+                  cut.push_back(0);
+                  return cut;
+              }());
+    EXPECT_EQ(YVST3String::FromString128(info.shortTitle), YString("Short"));
+    EXPECT_EQ(unitsFrom(info.shortTitle, 5), std::vector<TChar>(zeros.begin() + 5, zeros.end()));
+    EXPECT_EQ(YVST3String::FromString128(info.units), YString("dB"));
+    EXPECT_EQ(unitsFrom(info.units, 2), std::vector<TChar>(zeros.begin() + 2, zeros.end()));
+    EXPECT_EQ(info.stepCount, 3);
+    EXPECT_EQ(info.defaultNormalizedValue, 0.25);
+    EXPECT_EQ(info.unitId, 2);
+    EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate);
+
+    // A title filling its field without a terminator, an empty short title; the default is
+    // clamped to 0..1.
+    ParameterInfo given{};
+    given.id = 9;
+    std::fill_n(given.title, 128, u'b');
+    given.units[0] = u'H';
+    given.units[1] = u'z';
+    given.stepCount = 1;
+    given.defaultNormalizedValue = 1.5;
+    given.unitId = 4;
+    given.flags = ParameterInfo::kIsHidden;
+    YVST3Parameter described(given);
+    ParameterInfo back;
+    std::memset(&back, 0xcd, sizeof back);
+    described.GetInfo(back);
+    EXPECT_EQ(back.id, 9u);
+    EXPECT_EQ(unitsFrom(back.title, 0), std::vector<TChar>(128, u'b'));
+    EXPECT_EQ(unitsFrom(back.shortTitle, 0), zeros);
+    EXPECT_EQ(unitsFrom(back.units, 0), unitsFrom(given.units, 0));
+    EXPECT_EQ(back.stepCount, 1);
+    EXPECT_EQ(back.defaultNormalizedValue, 1.0);
+    EXPECT_EQ(described.GetNormalized(), 1.0);
+    EXPECT_EQ(back.unitId, 4);
+    EXPECT_EQ(back.flags, ParameterInfo::kIsHidden);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
+#include "foundation/native/YPrefault.h"
 #include "tools/render/YRenderWaits.h"
 #include "tools/render/YStreamResampler.h"
 #include "tools/render/YWAVFileReader.h"
@@ -260,8 +261,10 @@ struct YRenderInput::ReadAhead
     static constexpr int SlotCount = 3;
     struct Slot
     {
-        // One run of SlotFrames values per channel; its pages are first touched by the thread.
+        // One run of SlotFrames values per channel; its pages are mapped by the thread, in one
+        // call when it first reads into the slot.
         std::unique_ptr<float[]> Planar;
+        bool Mapped = false;
         int Frames = 0;
         bool Ended = false; // the file ended in this slot
         std::string Error;  // the read failed after Frames frames
@@ -330,6 +333,11 @@ struct YRenderInput::ReadAhead
     void Read(Slot& slot)
     {
         slot.Frames = 0;
+        if (!slot.Mapped)
+        {
+            YPrefaultPages(slot.Planar.get(), sizeof(float) * std::size_t(SlotFrames) * std::size_t(ChannelCount));
+            slot.Mapped = true;
+        }
         try
         {
             while (slot.Frames < SlotFrames)

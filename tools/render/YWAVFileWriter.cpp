@@ -1,6 +1,7 @@
 #include "tools/render/YWAVFileWriter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/native/YPrefault.h"
 #include "streams/YStream.h"
 
 #include <algorithm>
@@ -142,7 +143,12 @@ void YWAVFileWriter::Reserve(int count)
     // Less than PieceBytes is held before a call (Write hands on what reaches that many).
     const std::size_t needed = PieceBytes + std::size_t(std::max(count, 0)) * ChannelCount * GetBytesPerSample() + 2;
     if (Bytes.size() < needed)
+    {
+        // Its pages mapped in one call rather than one fault each as they are cleared.
+        Bytes.reserve(needed);
+        YPrefaultPages(Bytes.data() + Bytes.size(), needed - Bytes.size());
         Bytes.resize(needed);
+    }
     if (FormatOfSamples == Format::PCM24)
         Samples.resize(std::size_t(ChannelCount) * RunFrames);
 }

@@ -1,6 +1,7 @@
 #include "tools/render/YWAVWriterThread.h"
 
 #include "tools/render/YWAVFileWriter.h"
+#include "foundation/native/YPrefault.h"
 #include "streams/YStream.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 YWAVWriterThread::YWAVWriterThread(YWAVFileWriter& writer, int channelCount, YStream* disk)
     : Writer(writer), Disk(disk), ChannelCount(std::max(1, channelCount))
 {
-    // Written before it is read: the pages are first touched where the blocks are copied in.
+    // Written before it is read: each slot's pages are mapped in one call when it is first filled.
     Samples.reset(new float[std::size_t(SlotCount) * std::size_t(ChannelCount) * std::size_t(SlotFrames)]);
     SlotChannels.resize(std::size_t(ChannelCount));
     // The thread then allocates nothing: it never takes an arena of the allocator of its own.
@@ -63,6 +64,13 @@ void YWAVWriterThread::Write(const float* const* channels, int count)
             ThrowFailure();
             Filling = (First + Queued) % SlotCount;
             Counts[Filling] = 0;
+            if (!(Mapped & 1u << Filling))
+            {
+                YPrefaultPages(Samples.get() +
+                                   std::size_t(Filling) * std::size_t(ChannelCount) * std::size_t(SlotFrames),
+                               sizeof(float) * std::size_t(ChannelCount) * std::size_t(SlotFrames));
+                Mapped |= 1u << Filling;
+            }
         }
         // The slot being filled is not the thread's until it is queued.
         const int n = std::min(count - done, SlotFrames - Counts[Filling]);

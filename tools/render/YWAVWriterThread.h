@@ -53,6 +53,7 @@ private:
     std::vector<const float*> SlotChannels; // the thread's pointers into the slot it writes
     int Counts[SlotCount] = {};             // frames in each slot
     int Filling = -1;                       // the slot Write fills, not yet queued
+    unsigned Mapped = 0;                    // bit s: slot s's pages are mapped
     // Under Mutex: the slots First .. First + Queued - 1 (modulo SlotCount) wait for the thread.
     std::mutex Mutex;
     std::condition_variable Changed;

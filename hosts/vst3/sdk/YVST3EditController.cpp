@@ -64,7 +64,7 @@ vst3::tresult YVST3EditController::getParameterInfo(vst3::int32 index, vst3::Par
     const YVST3Parameter* parameter = Parameters.GetParameterByIndex(index);
     if (parameter == nullptr)
         return vst3::kResultFalse;
-    info = parameter->GetInfo();
+    parameter->GetInfo(info);
     return vst3::kResultOk;
 }
 

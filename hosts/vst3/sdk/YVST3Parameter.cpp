@@ -17,27 +17,56 @@ vst3::ParamValue Clamp01(vst3::ParamValue value)
     return std::clamp(value, 0.0, 1.0);
 }
 
+// The units of a String128 field before its terminator.
+std::u16string FromField(const vst3::String128 field)
+{
+    int length = 0;
+    while (length < 128 && field[length] != 0)
+        ++length;
+    return std::u16string(field, field + length);
+}
+
+void ToField(const std::u16string& text, vst3::String128 field)
+{
+    std::copy(text.begin(), text.end(), field);
+}
+
+std::u16string ToUTF16(const YString& text)
+{
+    vst3::String128 field{};
+    YVST3String::ToString128(text, field);
+    return FromField(field);
+}
+
 } // namespace
 
 YVST3Parameter::YVST3Parameter(const vst3::ParameterInfo& info)
-    : Info(info), Value(Clamp01(info.defaultNormalizedValue))
+    : Title(FromField(info.title)), ShortTitle(FromField(info.shortTitle)), Units(FromField(info.units)), ID(info.id),
+      StepCount(info.stepCount), UnitId(info.unitId), Flags(info.flags), Value(Clamp01(info.defaultNormalizedValue))
 {
-    Info.defaultNormalizedValue = Value;
+    DefaultNormalized = Value;
 }
 
 YVST3Parameter::YVST3Parameter(const YString& title, vst3::ParamID id, const YString& units,
                                vst3::ParamValue defaultNormalized, vst3::int32 stepCount, vst3::int32 flags,
                                vst3::UnitID unitId, const YString& shortTitle)
-    : Info{}, Value(Clamp01(defaultNormalized))
+    : Title(ToUTF16(title)), ShortTitle(ToUTF16(shortTitle)), Units(ToUTF16(units)), ID(id),
+      StepCount(std::max(stepCount, 0)), UnitId(unitId), Flags(flags), Value(Clamp01(defaultNormalized))
 {
-    Info.id = id;
-    YVST3String::ToString128(title, Info.title);
-    YVST3String::ToString128(shortTitle, Info.shortTitle);
-    YVST3String::ToString128(units, Info.units);
-    Info.stepCount = std::max(stepCount, 0);
-    Info.defaultNormalizedValue = Value;
-    Info.unitId = unitId;
-    Info.flags = flags;
+    DefaultNormalized = Value;
+}
+
+void YVST3Parameter::GetInfo(vst3::ParameterInfo& info) const
+{
+    info = vst3::ParameterInfo{};
+    info.id = ID;
+    ToField(Title, info.title);
+    ToField(ShortTitle, info.shortTitle);
+    ToField(Units, info.units);
+    info.stepCount = StepCount;
+    info.defaultNormalizedValue = DefaultNormalized;
+    info.unitId = UnitId;
+    info.flags = Flags;
 }
 
 bool YVST3Parameter::SetNormalized(vst3::ParamValue value)
@@ -51,7 +80,7 @@ bool YVST3Parameter::SetNormalized(vst3::ParamValue value)
 
 void YVST3Parameter::ToString(vst3::ParamValue normalized, vst3::String128 text) const
 {
-    if (Info.stepCount == 1)
+    if (StepCount == 1)
     {
         YVST3String::ToString128(normalized > 0.5 ? "On" : "Off", text);
         return;
@@ -63,7 +92,7 @@ bool YVST3Parameter::FromString(const vst3::TChar* text, vst3::ParamValue& norma
 {
     YString value = YVST3String::FromUTF16(text, 128);
     value.Trim();
-    if (Info.stepCount == 1 && (value.EqualsNoCase("On") || value.EqualsNoCase("Off")))
+    if (StepCount == 1 && (value.EqualsNoCase("On") || value.EqualsNoCase("Off")))
     {
         normalized = value.EqualsNoCase("On") ? 1.0 : 0.0;
         return true;

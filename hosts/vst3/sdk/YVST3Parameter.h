@@ -7,6 +7,8 @@
 #include "hosts/vst3/sdk/YVST3Controller.h"
 #include "hosts/vst3/sdk/YVST3Units.h"
 
+#include <string>
+
 class YVST3Parameter
 {
 public:
@@ -30,13 +32,21 @@ public:
     virtual vst3::ParamValue ToPlain(vst3::ParamValue normalized) const { return normalized; }
     virtual vst3::ParamValue ToNormalized(vst3::ParamValue plain) const { return plain; }
 
-    const vst3::ParameterInfo& GetInfo() const { return Info; }
-    vst3::ParamID GetID() const { return Info.id; }
+    // The host description, its unused text units zero.
+    void GetInfo(vst3::ParameterInfo& info) const;
+    vst3::ParamID GetID() const { return ID; }
     int GetPrecision() const { return Precision; }
     void SetPrecision(int decimals) { Precision = decimals; }
 
 private:
-    vst3::ParameterInfo Info;
+    // The description without ParameterInfo's fixed text fields (three times 128 units): the
+    // texts' units up to their terminators. An instance has hundreds of parameters.
+    std::u16string Title, ShortTitle, Units;
+    vst3::ParamID ID = 0;
+    vst3::int32 StepCount = 0;
+    vst3::ParamValue DefaultNormalized = 0.0;
+    vst3::UnitID UnitId = vst3::kRootUnitId;
+    vst3::int32 Flags = 0;
     vst3::ParamValue Value;
     int Precision = 4;
 };
