@@ -8,9 +8,12 @@
 #include "editor/settings/YActivePresetsEditor.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YRenderer.h"
+#include "gui/graphs/YStaticAxis.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -62,6 +65,35 @@ protected:
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
+// What a picture would show wrong: a scale lying beside upright meters or one label of it over
+// another, a control's label over the body of its control.
+void CheckGeometry(YControl* control, const std::string& where)
+{
+    if (!control->IsVisible())
+        return;
+    if (auto* scale = dynamic_cast<YStaticAxis*>(control))
+    {
+        EXPECT_FALSE(scale->IsLying()) << where << ": " << scale->GetName().ToStdString();
+        std::vector<YStaticAxis::PlacedLabel> labels;
+        YRenderer::Measure(scale, [&](YDrawer& drawer) { labels = scale->PlaceLabels(drawer); });
+        EXPECT_FALSE(labels.empty()) << where;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_TRUE(labels[i].Box.y2 < labels[j].Box.y1 || labels[j].Box.y2 < labels[i].Box.y1)
+                    << where << ": " << labels[i].Content.GetText().ToStdString() << " over "
+                    << labels[j].Content.GetText().ToStdString();
+    }
+    if (YControl* label = control->GetLinkedLabel(); label != nullptr && label->IsVisible())
+    {
+        const YRect a = control->GetRectInWindow(), b = label->GetRectInWindow();
+        const bool overlap =
+            !a.IsEmpty() && !b.IsEmpty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+        EXPECT_FALSE(overlap) << where << ": the label of " << control->GetName().ToStdString();
+    }
+    for (YControl* child : control->GetChildren())
+        CheckGeometry(child, where);
+}
+
 } // namespace
 
 TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayAndBack)
@@ -69,13 +101,27 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     YWindows::EditorMode = GetParam().Mode;
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     System->Pump();
+    CheckGeometry(Top(), "opened");
     Save("");
+    // At its smallest the meters are at their shortest.
+    int width = 0, height = 0;
+    Plugin->GetEditor()->GetSize(width, height);
+    int smallestWidth = 0, smallestHeight = 0;
+    Plugin->GetEditor()->GetMinimalSize(smallestWidth, smallestHeight);
+    Plugin->GetEditor()->SetSize(smallestWidth, smallestHeight);
+    System->Pump();
+    CheckGeometry(Top(), "smallest");
+    Save("_smallest");
+    Plugin->GetEditor()->SetSize(width, height);
+    System->Pump();
     for (YEditorMode other : {YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons})
     {
         if (other == GetParam().Mode)
             continue;
         ShowMode(other);
+        CheckGeometry(Top(), YWindows::GetEditorModeName(other));
         ShowMode(GetParam().Mode);
+        CheckGeometry(Top(), std::string("back from ") + YWindows::GetEditorModeName(other));
         Save(std::string("_after_") + YWindows::GetEditorModeName(other));
     }
     Plugin->CloseEditor();
@@ -99,6 +145,7 @@ TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBa
         Plugin->EditMode = edit;
         pages.ActualiseEditMode();
         System->Pump();
+        CheckGeometry(Top(), edit ? "editor page" : "selector page");
     };
     Save("_edit");
     show(false);
