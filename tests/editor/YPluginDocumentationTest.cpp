@@ -131,6 +131,37 @@ TEST_F(YPluginDocumentationTest, TheShortSetPutsItsStylesFirstByTheDraws)
     EXPECT_EQ(order({}), "");
 }
 
+// One document per style, two with an edit mode, the flag alternating over the whole list from the
+// plug-in's own; a single style without an edit mode gives the single picture 00.
+TEST_F(YPluginDocumentationTest, TheShortSetHasOneDocumentPerStyleAndModeWithTheEditModeAlternating)
+{
+    struct Case
+    {
+        int styles;
+        bool offered, edit;
+        const char* modes;
+    };
+    for (const Case& c : {Case{1, false, false, "0"}, Case{1, false, true, "1"}, Case{2, true, true, "1010"},
+                          Case{2, true, false, "0101"}, Case{3, false, false, "010"}})
+    {
+        YStringList styles;
+        for (const char* name : {"Woody", "Marbler", "Walnut"})
+            if (styles.GetCount() < c.styles)
+                styles.Add(name);
+        const auto documents = YPluginDocumentation::MakeShortSet(styles, c.offered, c.edit);
+        std::string modes;
+        for (const auto& document : documents)
+        {
+            modes += document->GetAttributeWithDefault("EditMode", YString()).ToStdString();
+            EXPECT_EQ(document->GetAttributeWithDefault("ColorScheme", YString()).ToStdString(), "3");
+            EXPECT_EQ(document->GetAttributeWithDefault("ResizeX", YString()).ToStdString(), "1");
+            EXPECT_EQ(document->GetAttributeWithDefault("EditorMode", YString()),
+                      YPluginDocumentation::EditorModeOfStyle(document->GetAttributeWithDefault("Style", YString())));
+        }
+        EXPECT_EQ(modes, c.modes) << c.styles << " " << c.offered << " " << c.edit;
+    }
+}
+
 // The run of screenshots on the virtual clock: one style document applied per tick, its picture
 // taken at the next one, every file saved at the last, behind the progress window.
 TEST_F(YPluginDocumentationTest, TheScreenshotRunAppliesOneStyleEveryFourSecondsAndSavesThePicturesAtTheEnd)
