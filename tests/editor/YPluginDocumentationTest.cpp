@@ -236,7 +236,18 @@ TEST_F(YPluginDocumentationTest, TheEditorStartsTheRunWhenTheGuiSettingsAskForIt
     YWindows::GenerateScreenshots = true;
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     EXPECT_TRUE(Editor().GetToolbar().GetDocumentationTimer().IsStarted());
-    EXPECT_GT(Editor().GetToolbar().GetDocumentationTimer().GetDocumentCount(), 0);
+    EXPECT_EQ(Editor().GetToolbar().GetDocumentationTimer().GetDocumentCount(), 2);
+    // The GUI settings choose the full set: each style in each editor mode.
+    const std::string gpu = Windows->GetGPUSettingsPath().ToStdString();
+    std::filesystem::create_directories(std::filesystem::path(gpu).parent_path());
+    YXmlItem settings("GPU");
+    settings.SetAttribute("Doc", "1");
+    settings.SetAttribute("ScreenshotsFullSet", "1");
+    settings.SaveToFile(YString(gpu.c_str()), false, "utf-8");
+    Plugin->DestroyEditor();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_EQ(Editor().GetToolbar().GetDocumentationTimer().GetDocumentCount(), 2 * 3);
+    std::filesystem::remove(gpu);
     // Without "Doc" nothing runs.
     Plugin->DestroyEditor();
     YWindows::DocumentationMode = false;
