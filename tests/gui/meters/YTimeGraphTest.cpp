@@ -226,6 +226,8 @@ TEST_F(YGuiTest, MeterScalesStayUprightAndTheirLabelsNeverOverlap)
             SCOPED_TRACE(testing::Message() << scale->GetName().ToStdString() << " " << c.size.y);
             EXPECT_EQ(scale->GetDirection(), YStaticAxis::Direction::Upright);
             scale->SetRect({0, 0, c.size.x - 1, c.size.y - 1});
+            scale->ComputeRects();
+            ASSERT_EQ(scale->GetClientRect().GetHeight(), c.size.y);
             EXPECT_FALSE(scale->IsLying());
             std::vector<YStaticAxis::PlacedLabel> labels;
             YRenderer::Measure(scale, [&](YDrawer& drawer) { labels = scale->PlaceLabels(drawer); });
