@@ -25,6 +25,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
+#include "editor/documentation/YPluginDocumentation.h"
 #include "editor/toolbar/YPluginToolbar.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
@@ -321,6 +322,15 @@ void YPluginEditor::Build()
         Top->SetSize({std::max(width, minimal.x), std::max(height, minimal.y)});
     }
     Kept = Top->GetSize();
+    // The developer's screenshot and documentation run, when the GUI settings ask for it; a run
+    // that cannot start leaves the editor as it is.
+    try
+    {
+        Toolbar->GetDocumentationTimer().Start();
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 void YPluginEditor::FitParametersToScreen()

@@ -2,6 +2,7 @@
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/YPluginEditor.h"
+#include "editor/settings/YActivePresetsEditor.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
@@ -14,13 +15,14 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YProgressWindow.h"
-#include "gui/styles/YTexturedStyle.h"
+#include "gui/controls/YStyle.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -32,9 +34,25 @@ YControl* DocumentedEditorControl(YAudioEffectPluginToAudioPluginAdapter& plugin
     return editor != nullptr ? editor->GetControl() : nullptr;
 }
 
-YString DocumentationPictureName(const YString& folder, int index)
+// A folder on the developer's machine that takes the pictures when it exists.
+constexpr const char* DeveloperScreenshotFolder = "/var/tmp/Quorvane/SCREENSHOTS";
+
+// The developer's choices of the run in the GUI settings: the full set, the restoring step.
+void ReadDeveloperSwitches(YWindows& windows, bool& shortSet, bool& includeResetStep)
 {
-    return folder + "/YKestrane" + YString::FromInteger(index, 10, 2, '0') + ".png";
+    try
+    {
+        YXmlItem settings;
+        if (!PathExists(windows.GetGPUSettingsPath()) || !settings.LoadFromFile(windows.GetGPUSettingsPath()))
+            return;
+        if (const YAttribute* full = settings.FindAttribute("ScreenshotsFullSet"))
+            shortSet = (full->Value.ToInteger(10) & 0xFF) == 0;
+        if (const YAttribute* reset = settings.FindAttribute("ScreenshotsResetStep"))
+            includeResetStep = (reset->Value.ToInteger(10) & 0xFF) != 0;
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 } // namespace
@@ -67,98 +85,84 @@ void YPluginDocumentation::OrderShortSet(YStringList& styles)
     if (styles.GetCount() == 0)
         return;
     toFront("Vintage");
-    if (((YRandomState::Next() >> 16) & 1) != 0)
+    if ((YRandomState::Draw() & 1) != 0)
         toFront("Ironic");
-    if (((YRandomState::Next() >> 16) & 1) != 0)
+    if ((YRandomState::Draw() & 1) != 0)
         toFront("Futuristic");
     toFront("Ozone");
 }
 
-std::vector<YString> YPluginDocumentation::TakeScreenshots(YAudioEffectPluginToAudioPluginAdapter& plugin,
-                                                           const YStringList& styles, const YString& folder)
+std::vector<std::unique_ptr<YXmlItem>> YPluginDocumentation::MakeShortSet(const YStringList& styles,
+                                                                          bool offersEditMode, bool editMode)
 {
-    YWindows* windows = YWindows::Get();
-    if (windows == nullptr || windows->GetWindowSystem() == nullptr)
-        throw YException("The screenshots need the window system.");
-    CreatePath(folder);
-    // The user's own style settings, put back afterwards.
-    const YString settingsPath = windows->GetStyleSettingsPath(1);
-    YXmlItem previous("RandomStyle");
-    bool hadSettings = false;
-    try
-    {
-        hadSettings = PathExists(settingsPath) && previous.LoadFromFile(settingsPath);
-    }
-    catch (const YException&)
-    {
-    }
-    if (!hadSettings)
-    {
-        const auto* textured = dynamic_cast<YTexturedStyle*>(windows->GetDefaultStyle());
-        MakeStyleDocument(textured != nullptr ? textured->GetStyleName() : YString("Base"), previous);
-        previous.SetAttribute("EditorMode", YWindows::GetEditorModeName(YWindows::EditorMode));
-    }
-
-    YPluginStyleMenu styleMenu(plugin);
-    // With an edit mode each style is shown in both, alternating from the current one.
-    const bool editMode = plugin.EditMode;
-    const int perStyle = plugin.ActivePresetsAvailable ? 2 : 1;
-    std::vector<std::unique_ptr<YBitmap>> pictures;
-    const auto restore = [&]
-    {
-        plugin.EditMode = editMode;
-        styleMenu.ApplyRandomStyle(previous);
-        plugin.RecreateEditor();
-    };
-    try
-    {
-        bool shownMode = editMode;
-        for (int i = 0; i < styles.GetCount(); ++i)
-            for (int k = 0; k < perStyle; ++k)
-            {
-                YXmlItem document;
-                MakeStyleDocument(styles[i], document);
-                if (perStyle == 2)
-                {
-                    document.SetAttributeInt("EditMode", shownMode ? 1 : 0);
-                    plugin.EditMode = shownMode;
-                    shownMode = !shownMode;
-                }
-                styleMenu.ApplyRandomStyle(document);
-                if (!plugin.RecreateEditor())
-                    throw YException("The editor could not be built for its picture.");
-                YControl* top = DocumentedEditorControl(plugin);
-                if (top == nullptr)
-                    throw YException("The editor could not be built for its picture.");
-                auto picture = std::make_unique<YBitmap>();
-                windows->GetWindowSystem()->UpdateWindow(top);
-                if (!windows->GetWindowSystem()->GetScreenShot(top, picture.get()))
-                    throw YException("The editor's picture could not be taken.");
-                pictures.push_back(std::move(picture));
-            }
-    }
-    catch (...)
-    {
-        restore();
-        throw;
-    }
-    restore();
-    std::vector<YString> written;
-    {
-        YString title("Saving screenshots");
-        YProgressWindow progress(YContent(), nullptr, false, 1, title, 0.0, double(pictures.size()), 0.0);
-        progress.ShowModeless();
-        for (const std::unique_ptr<YBitmap>& picture : pictures)
+    std::vector<std::unique_ptr<YXmlItem>> documents;
+    bool shown = editMode;
+    for (int i = 0; i < styles.GetCount(); ++i)
+        for (int k = 0; k < (offersEditMode ? 2 : 1); ++k)
         {
-            const YString path = DocumentationPictureName(folder, int(written.size()));
-            picture->SavePNG(path);
-            written.push_back(path);
-            progress.SetStepProgress(0, 1.0);
+            auto document = std::make_unique<YXmlItem>();
+            document->SetAttributeInt("EditMode", shown ? 1 : 0);
+            shown = !shown;
+            MakeStyleDocument(styles[i], *document);
+            documents.push_back(std::move(document));
         }
+    return documents;
+}
+
+std::vector<std::unique_ptr<YXmlItem>> YPluginDocumentation::MakeFullSet(const YStringList& styles, bool offersEditMode)
+{
+    std::vector<std::unique_ptr<YXmlItem>> documents;
+    const auto make = [&documents](const YString& style)
+    {
+        auto document = std::make_unique<YXmlItem>("RandomStyle");
+        document->SetAttribute("Style", style);
+        document->SetAttributeInt("ColorScheme", YRandomState::Draw() & 7);
+        document->SetAttributeInt("SetDefaultColors", 1);
+        documents.push_back(std::move(document));
+        return documents.back().get();
+    };
+    if (offersEditMode)
+        for (int i = 0; i < styles.GetCount(); ++i)
+        {
+            auto* document = make(styles[i]);
+            document->SetAttribute("EditMode", "0");
+            document->SetAttribute("ResizeX", "1");
+            document->SetAttribute("ResizeY", "1");
+            document->SetAttribute("EditorMode", YWindows::GetEditorModeName(YEditorMode(YRandomState::Draw() % 3)));
+        }
+    for (int i = 0; i < styles.GetCount(); ++i)
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            auto* document = make(styles[i]);
+            YString resize("1");
+            if (mode != 1)
+            {
+                // Mostly at the style's own size, now and then enlarged by a fifth or two.
+                const int w = YRandomState::Draw() % 13;
+                resize = YString("1.") + YString::FromInteger(w >= 11 ? 2 * w - 20 : 0);
+            }
+            document->SetAttribute("ResizeX", resize);
+            document->SetAttribute("ResizeY", resize);
+            document->SetAttribute("EditorMode", YWindows::GetEditorModeName(YEditorMode(mode)));
+        }
+    return documents;
+}
+
+std::vector<int> YPluginDocumentation::ShuffledOrder(int count)
+{
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        order.push_back(i);
+    if (count < 2)
+        return order;
+    std::swap(order.front(), order.back());
+    for (int k = 0; k < count; ++k)
+    {
+        const int i = YRandomState::Draw() % (count - 1) + 1;
+        const int j = YRandomState::Draw() % (count - 1) + 1;
+        std::swap(order[size_t(i)], order[size_t(j)]);
     }
-    if (!hadSettings && PathExists(settingsPath))
-        YFile::Delete(settingsPath);
-    return written;
+    return order;
 }
 
 std::vector<YString> YPluginDocumentation::WriteDocumentation(YAudioEffectPluginToAudioPluginAdapter& plugin,
@@ -194,8 +198,7 @@ YPluginDocumentationTimer::YPluginDocumentationTimer(YAudioEffectPluginToAudioPl
 YPluginDocumentationTimer::~YPluginDocumentationTimer()
 {
     StopTimer();
-    if (HoldingMutex && PathExists(GetMutexPath()))
-        YFile::Delete(GetMutexPath());
+    ReleaseMutex();
 }
 
 // The maker's user data folder, also without a module.
@@ -206,12 +209,15 @@ YString YPluginDocumentationTimer::GetMutexPath()
                              : GetSpecialFolderPath(YFolderUserData) + "/!MUTEX.txt";
 }
 
+// The developer's own folder when it exists, else "SCREENSHOTS" in the maker's user data folder.
 YString YPluginDocumentationTimer::GetScreenshotFolder()
 {
+    const YString developer(DeveloperScreenshotFolder);
+    if (PathExists(developer))
+        return developer;
     YModule* module = YGetModule();
-    return (module != nullptr ? module->GetDataPath_User("SCREENSHOTS", false)
-                              : GetSpecialFolderPath(YFolderUserData) + "/SCREENSHOTS") +
-           "/YKestrane";
+    return module != nullptr ? module->GetDataPath_User("SCREENSHOTS", false)
+                             : GetSpecialFolderPath(YFolderUserData) + "/SCREENSHOTS";
 }
 
 YString YPluginDocumentationTimer::GetDocumentationFolder()
@@ -227,17 +233,118 @@ void YPluginDocumentationTimer::Start()
     if (Started || !YWindows::DocumentationMode || !(YWindows::GenerateScreenshots || YWindows::GenerateDocumentation))
         return;
     Started = true;
+    RememberedEditMode = Plugin.EditMode;
+    if (YWindows::GenerateScreenshots)
+    {
+        YWindows* windows = YWindows::Get();
+        if (windows == nullptr)
+            throw YException("The screenshots need the window system.");
+        ReadDeveloperSwitches(*windows, ShortSet, IncludeResetStep);
+        SettingsPath = windows->GetStyleSettingsPath(1);
+        YStringList styles = YPluginStyleMenu::ListStyles();
+        if (styles.GetCount() == 0)
+            throw YException("No styles are available.");
+        const YString folder = GetScreenshotFolder();
+        try
+        {
+            CreatePath(folder);
+        }
+        catch (const YException&)
+        {
+        }
+        Prefix = folder + "/YKestrane";
+        if (ShortSet)
+        {
+            YPluginDocumentation::OrderShortSet(styles);
+            Documents = YPluginDocumentation::MakeShortSet(styles, Plugin.ActivePresetsAvailable, Plugin.EditMode);
+        }
+        else
+            Documents = YPluginDocumentation::MakeFullSet(styles, Plugin.ActivePresetsAvailable);
+        Step = -1;
+    }
     StartTimer(FirstDelayMs);
+}
+
+void YPluginDocumentationTimer::ApplyStep()
+{
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr)
+        throw YException("The screenshots need the window system.");
+    if (Step >= 0 && Step < int(Documents.size()))
+    {
+        YXmlItem& document = *Documents[size_t(Step)];
+        const YAttribute* editMode = document.FindAttribute("EditMode");
+        Plugin.EditMode = editMode == nullptr || editMode->Value.ToInteger(10) != 0;
+        // Written where the plug-in's own style settings live, and applied.
+        document.SaveToFile(SettingsPath.IsEmpty() ? windows->GetStyleSettingsPath(1) : SettingsPath, false, "utf-8");
+        YWindows::EditorMode = YWindows::ReadEditorMode(document);
+        windows->GetDefaultStyle()->LoadSettings(document);
+        windows->GetDefaultStyle()->LoadStyleDefinition(windows);
+        windows->ActualiseWindowsOfStyle(windows->GetDefaultStyle());
+    }
+    else
+    {
+        // The user's style: the plug-in's own settings go and the shared ones are read again.
+        windows->ResetStyleSettings(nullptr);
+        Plugin.EditMode = true;
+    }
+    if (!Plugin.RecreateEditor())
+        throw YException("The editor could not be built for its picture.");
+}
+
+void YPluginDocumentationTimer::CapturePicture()
+{
+    YWindows* windows = YWindows::Get();
+    YControl* top = DocumentedEditorControl(Plugin);
+    if (windows == nullptr || windows->GetWindowSystem() == nullptr || top == nullptr)
+        throw YException("The editor's picture could not be taken.");
+    auto picture = std::make_unique<YBitmap>();
+    windows->GetWindowSystem()->UpdateWindow(top);
+    if (!windows->GetWindowSystem()->GetScreenShot(top, picture.get()))
+        throw YException("The editor's picture could not be taken.");
+    Pictures.push_back(std::move(picture));
+}
+
+void YPluginDocumentationTimer::SavePictures()
+{
+    Written.clear();
+    YString title("Saving screenshots");
+    YProgressWindow progress(YContent(), nullptr, false, 1, title, 0.0, double(Pictures.size()), 0.0);
+    progress.ShowModeless();
+    for (size_t i = 0; i < Pictures.size(); ++i)
+    {
+        const YString path = Prefix + YString::FromInteger(int(i), 10, 2, '0') + ".png";
+        Pictures[i]->SavePNG(path);
+        Written.push_back(path);
+        progress.SetStepProgress(0, 1.0);
+        if (OnSaveProgress)
+            OnSaveProgress(progress);
+    }
+    Pictures.clear();
+}
+
+void YPluginDocumentationTimer::ReleaseMutex()
+{
+    if (!HoldingMutex)
+        return;
+    HoldingMutex = false;
+    try
+    {
+        YFile::Delete(GetMutexPath());
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 void YPluginDocumentationTimer::OnTimer()
 {
     // One run at a time on this machine.
-    const YString mutex = GetMutexPath();
     if (!HoldingMutex)
     {
         try
         {
+            const YString mutex = GetMutexPath();
             if (PathExists(mutex))
             {
                 StartTimer(MutexRetryMs);
@@ -253,40 +360,58 @@ void YPluginDocumentationTimer::OnTimer()
         }
     }
     StopTimer();
-    YControl* top = DocumentedEditorControl(Plugin);
-    try
+    if (YWindows::GenerateScreenshots)
     {
-        if (YWindows::GenerateScreenshots)
+        try
+        {
+            // The picture of the style applied at the previous tick, then the next style.
+            if (Step >= 0)
+                CapturePicture();
+            const int last = int(Documents.size()) - (IncludeResetStep ? 0 : 1);
+            if (Step < last)
+            {
+                ++Step;
+                ApplyStep();
+                StartTimer(StepMs);
+                return;
+            }
+            YWindows::GenerateScreenshots = false;
+            if (!ShortSet && Pictures.size() >= 2)
+            {
+                std::vector<std::unique_ptr<YBitmap>> shuffled;
+                for (int index : YPluginDocumentation::ShuffledOrder(int(Pictures.size())))
+                    shuffled.push_back(std::move(Pictures[size_t(index)]));
+                Pictures = std::move(shuffled);
+            }
+            SavePictures();
+        }
+        catch (const YException& failure)
         {
             YWindows::GenerateScreenshots = false;
-            YStringList styles = YPluginStyleMenu::ListStyles();
-            YPluginDocumentation::OrderShortSet(styles);
-            YPluginDocumentation::TakeScreenshots(Plugin, styles, GetScreenshotFolder());
+            Pictures.clear();
+            ShowErrorDialog(failure.GetMessage(), DocumentedEditorControl(Plugin), YString());
         }
     }
-    catch (const YException& failure)
+    // The user's edit mode, shown again.
+    Plugin.EditMode = RememberedEditMode;
+    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+        if (editor->GetActivePresets().GetEditorPage() != nullptr)
+            editor->GetActivePresets().ActualiseEditMode();
+    if (YWindows::GenerateDocumentation)
     {
-        ShowErrorDialog(failure.GetMessage(), top, YString());
-    }
-    try
-    {
-        if (YWindows::GenerateDocumentation)
+        try
         {
+            Step = INT32_MAX;
+            ApplyStep();
             YWindows::GenerateDocumentation = false;
             YPluginDocumentation::WriteDocumentation(Plugin, GetDocumentationFolder());
         }
+        catch (const YException& failure)
+        {
+            YWindows::GenerateDocumentation = false;
+            ShowErrorDialog(failure.GetMessage(), DocumentedEditorControl(Plugin), YString());
+        }
     }
-    catch (const YException& failure)
-    {
-        ShowErrorDialog(failure.GetMessage(), DocumentedEditorControl(Plugin), YString());
-    }
-    try
-    {
-        YFile::Delete(mutex);
-    }
-    catch (const YException&)
-    {
-    }
-    HoldingMutex = false;
+    ReleaseMutex();
     Finished = true;
 }

@@ -21,14 +21,21 @@ void YStaticAxis::GetContentSize(int& w, int& h)
     h = 12;
 }
 
-void YStaticAxis::Paint(YDrawer& drawer)
+bool YStaticAxis::IsLying()
 {
-    if (!Renderer)
-        return;
+    if (AxisDirection != Direction::FollowShape)
+        return AxisDirection == Direction::Lying;
     const YRect client = GetClientRect();
-    if (client.IsEmpty())
-        return;
-    const bool lying = client.GetWidth() > client.GetHeight();
+    return client.GetWidth() > client.GetHeight();
+}
+
+std::vector<YStaticAxis::PlacedLabel> YStaticAxis::PlaceLabels(YDrawer& drawer)
+{
+    std::vector<PlacedLabel> placed;
+    const YRect client = GetClientRect();
+    if (!Renderer || client.IsEmpty())
+        return placed;
+    const bool lying = IsLying();
     std::vector<YAxisLabel> labels;
     Renderer->Render(drawer, client, lying ? 1 : 2, labels, nullptr, 0, 1);
     const YColor color = drawer.GetStdColor(YStdColor::Shape);
@@ -48,23 +55,45 @@ void YStaticAxis::Paint(YDrawer& drawer)
             const int x1 = std::clamp(label.Pixel - size.x / 2, client.x1, std::max(client.x1, client.x2 - size.x + 1));
             box = OppositeSide ? YRect{x1, client.y1 + tick, x1 + size.x - 1, client.y1 + tick + size.y - 1}
                                : YRect{x1, client.y2 - tick - size.y + 1, x1 + size.x - 1, client.y2 - tick};
-            if (TickMarks)
-            {
-                const int y = OppositeSide ? client.y1 : client.y2 - 1;
-                drawer.FillRectangle({label.Pixel, y, label.Pixel, y + 1}, color, YColorOp::Alphablend);
-            }
         }
         else
         {
             const int y1 = std::clamp(label.Pixel - size.y / 2, client.y1, std::max(client.y1, client.y2 - size.y + 1));
             box = OppositeSide ? YRect{client.x1 + tick, y1, client.x1 + tick + size.x - 1, y1 + size.y - 1}
                                : YRect{client.x2 - tick - size.x + 1, y1, client.x2 - tick, y1 + size.y - 1};
-            if (TickMarks)
+        }
+        // A label that would cover one already placed is left out.
+        const bool covers = std::any_of(placed.begin(), placed.end(),
+                                        [&box](const PlacedLabel& other) {
+                                            return box.x1 <= other.Box.x2 && other.Box.x1 <= box.x2 &&
+                                                   box.y1 <= other.Box.y2 && other.Box.y1 <= box.y2;
+                                        });
+        if (!covers)
+            placed.push_back({content, box, label.Pixel});
+    }
+    return placed;
+}
+
+void YStaticAxis::Paint(YDrawer& drawer)
+{
+    const YRect client = GetClientRect();
+    const bool lying = IsLying();
+    const YColor color = drawer.GetStdColor(YStdColor::Shape);
+    for (PlacedLabel& label : PlaceLabels(drawer))
+    {
+        if (TickMarks)
+        {
+            if (lying)
+            {
+                const int y = OppositeSide ? client.y1 : client.y2 - 1;
+                drawer.FillRectangle({label.Pixel, y, label.Pixel, y + 1}, color, YColorOp::Alphablend);
+            }
+            else
             {
                 const int x = OppositeSide ? client.x1 : client.x2 - 1;
                 drawer.FillRectangle({x, label.Pixel, x + 1, label.Pixel}, color, YColorOp::Alphablend);
             }
         }
-        content.Paint(drawer, box);
+        label.Content.Paint(drawer, label.Box);
     }
 }

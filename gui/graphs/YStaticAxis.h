@@ -1,9 +1,13 @@
-// YStaticAxis: a control that paints an axis renderer's labels along its longer side (upwards
-// when it is upright), aligned to one side, with optional short tick marks. The renderer stays
-// its owner's and must outlive the control.
+// YStaticAxis: a control that paints an axis renderer's labels along one side (upwards when it is
+// upright), aligned to one side, with optional short tick marks; a label that would overlap one
+// already placed is left out. Its direction is fixed by its owner or, left open, follows its longer
+// side. The renderer stays its owner's and must outlive the control.
 #pragma once
 
+#include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
+
+#include <vector>
 
 class YAxisRenderer;
 
@@ -15,8 +19,28 @@ public:
     YStaticAxis(YControl* parent, const YString& name, YAxisRenderer* renderer, bool oppositeSide = false,
                 bool tickMarks = false);
 
+    enum class Direction
+    {
+        FollowShape, // along the longer side
+        Upright,
+        Lying,
+    };
+    // A label as painted: its text and its box in the control.
+    struct PlacedLabel
+    {
+        YContent Content;
+        YRect Box;
+        int Pixel = 0;
+    };
+
+    void SetDirection(Direction direction) { AxisDirection = direction; }
+    Direction GetDirection() const { return AxisDirection; }
+    bool IsLying();
+
     void GetContentSize(int& w, int& h) override;
     void Paint(YDrawer& drawer) override;
+    // The labels that fit the client rectangle, none overlapping another.
+    std::vector<PlacedLabel> PlaceLabels(YDrawer& drawer);
 
     YAxisRenderer* GetRenderer() const { return Renderer; }
     bool IsOppositeSide() const { return OppositeSide; }
@@ -26,4 +50,5 @@ private:
     YAxisRenderer* Renderer;
     bool OppositeSide;
     bool TickMarks;
+    Direction AxisDirection = Direction::FollowShape;
 };

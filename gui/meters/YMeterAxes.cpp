@@ -43,6 +43,9 @@ YMeterAxisBase::YMeterAxisBase(YMeterSetControls& set, YControl* parent) : YCont
 void YMeterAxisBase::SetScale(YStaticAxis* scale)
 {
     Scale = scale;
+    // Upright beside upright bars whatever room the layout gives it, lying below lying bars.
+    scale->SetDirection(Set.GetLayoutOptions().HorizontalBars ? YStaticAxis::Direction::Lying
+                                                              : YStaticAxis::Direction::Upright);
     SetClientControl(scale);
 }
 

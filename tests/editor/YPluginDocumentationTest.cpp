@@ -12,14 +12,18 @@
 #include "editor/toolbar/YPluginToolbar.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/threads/YMainLoop.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "gui/standard/YButton.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -92,36 +96,6 @@ TEST_F(YPluginDocumentationTest, TheStylesOfThePicturesFollowTheirNames)
         EXPECT_EQ(YPluginDocumentation::EditorModeOfStyle(c.style).ToStdString(), c.mode) << c.style;
 }
 
-TEST_F(YPluginDocumentationTest, ThePicturesShowTheEditorInEachStyleAndTheStyleComesBack)
-{
-    const std::filesystem::path folder = Folder / "pictures";
-    YStringList styles;
-    styles.Add("Walnut");
-    styles.Add("Base");
-    const YSize before = Editor().GetControl()->GetSize();
-    const std::vector<YString> files =
-        YPluginDocumentation::TakeScreenshots(*Plugin, styles, YString(folder.string().c_str()));
-    ASSERT_EQ(files.size(), 2u);
-    for (int i = 0; i < 2; ++i)
-    {
-        const std::filesystem::path file = folder / ("YKestrane0" + std::to_string(i) + ".png");
-        EXPECT_EQ(files[size_t(i)].ToStdString(), file.string());
-        ASSERT_TRUE(std::filesystem::exists(file));
-        YBitmap picture;
-        YFileStream stream(YString(file.string().c_str()), YFileStream::FlagRead);
-        picture.LoadPNG(stream);
-        EXPECT_GT(picture.GetWidth(), 600) << i;
-        EXPECT_GT(picture.GetHeight(), 400) << i;
-    }
-    // Different styles give different pictures.
-    EXPECT_NE(ReadWhole(folder / "YKestrane00.png"), ReadWhole(folder / "YKestrane01.png"));
-    // The user's style is back: no style file of the run is left, the editor is built.
-    EXPECT_FALSE(std::filesystem::exists(Windows->GetStyleSettingsPath(1).ToStdString()));
-    EXPECT_NE(Editor().GetControl(), nullptr);
-    EXPECT_EQ(Editor().GetControl()->GetSize().x > 0, before.x > 0);
-    Keep(folder, "documentation_pictures");
-}
-
 TEST_F(YPluginDocumentationTest, TheShortSetPutsItsStylesFirstByTheDraws)
 {
     const auto order = [](std::initializer_list<const char*> names)
@@ -157,6 +131,131 @@ TEST_F(YPluginDocumentationTest, TheShortSetPutsItsStylesFirstByTheDraws)
     EXPECT_EQ(order({}), "");
 }
 
+// One document per style, two with an edit mode, the flag alternating over the whole list from the
+// plug-in's own; a single style without an edit mode gives the single picture 00.
+TEST_F(YPluginDocumentationTest, TheShortSetHasOneDocumentPerStyleAndModeWithTheEditModeAlternating)
+{
+    struct Case
+    {
+        int styles;
+        bool offered, edit;
+        const char* modes;
+    };
+    for (const Case& c : {Case{1, false, false, "0"}, Case{1, false, true, "1"}, Case{2, true, true, "1010"},
+                          Case{2, true, false, "0101"}, Case{3, false, false, "010"}})
+    {
+        YStringList styles;
+        for (const char* name : {"Woody", "Marbler", "Walnut"})
+            if (styles.GetCount() < c.styles)
+                styles.Add(name);
+        const auto documents = YPluginDocumentation::MakeShortSet(styles, c.offered, c.edit);
+        std::string modes;
+        for (const auto& document : documents)
+        {
+            modes += document->GetAttributeWithDefault("EditMode", YString()).ToStdString();
+            EXPECT_EQ(document->GetAttributeWithDefault("ColorScheme", YString()).ToStdString(), "3");
+            EXPECT_EQ(document->GetAttributeWithDefault("ResizeX", YString()).ToStdString(), "1");
+            EXPECT_EQ(document->GetAttributeWithDefault("EditorMode", YString()),
+                      YPluginDocumentation::EditorModeOfStyle(document->GetAttributeWithDefault("Style", YString())));
+        }
+        EXPECT_EQ(modes, c.modes) << c.styles << " " << c.offered << " " << c.edit;
+    }
+}
+
+// The run of screenshots on the virtual clock: one style document applied per tick, its picture
+// taken at the next one, every file saved at the last, behind the progress window.
+TEST_F(YPluginDocumentationTest, TheScreenshotRunAppliesOneStyleEveryFourSecondsAndSavesThePicturesAtTheEnd)
+{
+    YWindows::DocumentationMode = YWindows::GenerateScreenshots = true;
+    YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+    std::vector<std::pair<std::string, double>> progress;
+    timer.OnSaveProgress = [&progress](const YProgressWindow& window)
+    { progress.emplace_back(window.GetCaption().ToStdString(), window.GetStageValue(0)); };
+    YMainLoop::UseManualClock(true);
+    timer.Start();
+    // The product's styles, each in its editor mode.
+    ASSERT_EQ(timer.GetDocumentCount(), 2);
+    EXPECT_EQ(timer.GetStep(), -1);
+    const std::string settings = Windows->GetStyleSettingsPath(1).ToStdString();
+    const auto appliedStyle = [&settings]
+    {
+        YXmlItem document;
+        return std::filesystem::exists(settings) && document.LoadFromFile(YString(settings.c_str()))
+                   ? document.GetAttributeWithDefault("Style", YString()).ToStdString()
+                   : std::string();
+    };
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs - 1);
+    EXPECT_EQ(timer.GetStep(), -1);
+    YMainLoop::AdvanceClock(1);
+    EXPECT_EQ(timer.GetStep(), 0);
+    EXPECT_EQ(appliedStyle(), timer.GetDocument(0).GetAttributeWithDefault("Style", YString()).ToStdString());
+    EXPECT_EQ(timer.GetPictureCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(YPluginDocumentationTimer::GetMutexPath().ToStdString()));
+    // Each style shows for four seconds before its picture is taken.
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::StepMs - 1);
+    EXPECT_EQ(timer.GetPictureCount(), 0);
+    YMainLoop::AdvanceClock(1);
+    EXPECT_EQ(timer.GetStep(), 1);
+    EXPECT_EQ(timer.GetPictureCount(), 1);
+    EXPECT_EQ(appliedStyle(), timer.GetDocument(1).GetAttributeWithDefault("Style", YString()).ToStdString());
+    EXPECT_TRUE(progress.empty());
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::StepMs);
+    YMainLoop::UseManualClock(false);
+    ASSERT_TRUE(timer.IsFinished());
+    EXPECT_FALSE(YWindows::GenerateScreenshots);
+    EXPECT_FALSE(std::filesystem::exists(YPluginDocumentationTimer::GetMutexPath().ToStdString()));
+    ASSERT_EQ(progress.size(), 2u);
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        EXPECT_EQ(progress[i].first, "Saving screenshots");
+        EXPECT_EQ(progress[i].second, double(i + 1));
+    }
+    const std::filesystem::path folder = YPluginDocumentationTimer::GetScreenshotFolder().ToStdString();
+    ASSERT_EQ(timer.GetWrittenFiles().size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::filesystem::path file = folder / ("YKestrane0" + std::to_string(i) + ".png");
+        EXPECT_EQ(timer.GetWrittenFiles()[size_t(i)].ToStdString(), file.string());
+        YBitmap picture;
+        YFileStream stream(YString(file.string().c_str()), YFileStream::FlagRead);
+        picture.LoadPNG(stream);
+        EXPECT_GT(picture.GetWidth(), 600) << i;
+        EXPECT_GT(picture.GetHeight(), 400) << i;
+    }
+    // Different styles give different pictures; the last style stays applied.
+    EXPECT_NE(ReadWhole(folder / "YKestrane00.png"), ReadWhole(folder / "YKestrane01.png"));
+    EXPECT_EQ(appliedStyle(), timer.GetDocument(1).GetAttributeWithDefault("Style", YString()).ToStdString());
+    EXPECT_NE(Editor().GetControl(), nullptr);
+    Keep(folder, "documentation_pictures");
+}
+
+TEST_F(YPluginDocumentationTest, TheEditorStartsTheRunWhenTheGuiSettingsAskForIt)
+{
+    Plugin->DestroyEditor();
+    YWindows::DocumentationMode = true;
+    YWindows::GenerateScreenshots = true;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_TRUE(Editor().GetToolbar().GetDocumentationTimer().IsStarted());
+    EXPECT_EQ(Editor().GetToolbar().GetDocumentationTimer().GetDocumentCount(), 2);
+    // The GUI settings choose the full set: each style in each editor mode.
+    const std::string gpu = Windows->GetGPUSettingsPath().ToStdString();
+    std::filesystem::create_directories(std::filesystem::path(gpu).parent_path());
+    YXmlItem settings("GPU");
+    settings.SetAttribute("Doc", "1");
+    settings.SetAttribute("ScreenshotsFullSet", "1");
+    settings.SaveToFile(YString(gpu.c_str()), false, "utf-8");
+    Plugin->DestroyEditor();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_EQ(Editor().GetToolbar().GetDocumentationTimer().GetDocumentCount(), 2 * 3);
+    std::filesystem::remove(gpu);
+    // Without "Doc" nothing runs.
+    Plugin->DestroyEditor();
+    YWindows::DocumentationMode = false;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    EXPECT_FALSE(Editor().GetToolbar().GetDocumentationTimer().IsStarted());
+}
+
+// With an edit mode each style shows in both, the flag alternating from the user's, which comes back.
 TEST_F(YPluginDocumentationTest, WithAnEditModeEachStyleIsShownInBothModesAndTheModeComesBack)
 {
     Plugin->ActivePresetsAvailable = true;
@@ -165,15 +264,95 @@ TEST_F(YPluginDocumentationTest, WithAnEditModeEachStyleIsShownInBothModesAndThe
     Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
     Plugin->EditMode = false;
     ASSERT_TRUE(Plugin->RecreateEditor());
-    const std::filesystem::path folder = Folder / "modes";
-    YStringList styles;
-    styles.Add("Base");
-    const std::vector<YString> files =
-        YPluginDocumentation::TakeScreenshots(*Plugin, styles, YString(folder.string().c_str()));
-    ASSERT_EQ(files.size(), 2u);
-    // The selector page first (the current mode), then the editor page.
+    YWindows::DocumentationMode = YWindows::GenerateScreenshots = true;
+    YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+    YMainLoop::UseManualClock(true);
+    timer.Start();
+    ASSERT_EQ(timer.GetDocumentCount(), 4);
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs);
+    std::vector<bool> shown;
+    while (!timer.IsFinished() && shown.size() < 8)
+    {
+        shown.push_back(Plugin->EditMode);
+        EXPECT_EQ(timer.GetDocument(timer.GetStep()).GetAttributeWithDefault("EditMode", YString()).ToInteger(10),
+                  Plugin->EditMode ? 1 : 0);
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::StepMs);
+    }
+    YMainLoop::UseManualClock(false);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+    ASSERT_TRUE(timer.IsFinished());
+    ASSERT_EQ(timer.GetWrittenFiles().size(), 4u);
+    const std::filesystem::path folder = YPluginDocumentationTimer::GetScreenshotFolder().ToStdString();
+    // The selector page first (the user's mode), then the editor page.
     EXPECT_NE(ReadWhole(folder / "YKestrane00.png"), ReadWhole(folder / "YKestrane01.png"));
     EXPECT_FALSE(Plugin->EditMode);
+    EXPECT_EQ(Plugin->ShownEditMode, 0);
+}
+
+// The full set: every style in edit mode 0 with drawn looks, then in each editor mode; the pictures
+// are saved shuffled with the last one first; the reset step takes one more picture, in the
+// user's own style, whose settings file is gone.
+TEST_F(YPluginDocumentationTest, TheFullSetWithTheResetStepShowsEveryModeAndRestoresTheUsersStyle)
+{
+    Plugin->ActivePresetsAvailable = true;
+    const bool editMode = Plugin->EditMode;
+    YWindows::DocumentationMode = YWindows::GenerateScreenshots = true;
+    YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+    timer.SetShortSet(false);
+    timer.SetIncludeResetStep(true);
+    YMainLoop::UseManualClock(true);
+    timer.Start();
+    ASSERT_EQ(timer.GetDocumentCount(), 2 + 2 * 3);
+    for (int i = 0; i < timer.GetDocumentCount(); ++i)
+    {
+        const YXmlItem& document = timer.GetDocument(i);
+        const int colours = document.GetAttributeWithDefault("ColorScheme", YString()).ToInteger(10);
+        EXPECT_TRUE(colours >= 0 && colours <= 7) << i;
+        const std::string resize = document.GetAttributeWithDefault("ResizeX", YString()).ToStdString();
+        EXPECT_EQ(resize, document.GetAttributeWithDefault("ResizeY", YString()).ToStdString());
+        if (i < 2)
+        {
+            EXPECT_EQ(document.GetAttributeWithDefault("EditMode", YString()).ToStdString(), "0") << i;
+            EXPECT_EQ(resize, "1");
+            continue;
+        }
+        const int mode = (i - 2) % 3;
+        EXPECT_EQ(document.FindAttribute("EditMode"), nullptr) << i;
+        EXPECT_EQ(document.GetAttributeWithDefault("EditorMode", YString()).ToStdString(),
+                  YWindows::GetEditorModeName(YEditorMode(mode)));
+        if (mode == 1)
+            EXPECT_EQ(resize, "1") << i;
+        else
+            EXPECT_TRUE(resize == "1.0" || resize == "1.2" || resize == "1.4") << resize;
+    }
+    YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs);
+    for (int tick = 0; tick < 20 && !timer.IsFinished(); ++tick)
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::StepMs);
+    YMainLoop::UseManualClock(false);
+    ASSERT_TRUE(timer.IsFinished());
+    EXPECT_EQ(timer.GetWrittenFiles().size(), size_t(timer.GetDocumentCount() + 1));
+    EXPECT_FALSE(std::filesystem::exists(Windows->GetStyleSettingsPath(1).ToStdString()));
+    EXPECT_EQ(Plugin->EditMode, editMode);
+    Keep(YPluginDocumentationTimer::GetScreenshotFolder().ToStdString(), "documentation_full_set");
+}
+
+TEST_F(YPluginDocumentationTest, TheShuffleKeepsEveryPictureAndPutsTheLastFirst)
+{
+    EXPECT_EQ(YPluginDocumentation::ShuffledOrder(0), std::vector<int>{});
+    EXPECT_EQ(YPluginDocumentation::ShuffledOrder(1), std::vector<int>{0});
+    EXPECT_EQ(YPluginDocumentation::ShuffledOrder(2), (std::vector<int>{1, 0}));
+    std::set<std::vector<int>> seen;
+    for (std::uint32_t seed = 0; seed < 16; ++seed)
+    {
+        YRandomState::Seed(seed);
+        std::vector<int> order = YPluginDocumentation::ShuffledOrder(9);
+        EXPECT_EQ(order.front(), 8);
+        seen.insert(order);
+        std::sort(order.begin(), order.end());
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(order[size_t(i)], i);
+    }
+    EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpenerTable)

@@ -4,6 +4,7 @@
 #include "dsp/meters/YSourceTransforms.h"
 #include "dsp/meters/YSourceWaveform.h"
 #include "gui/graphs/YGraphEditor.h"
+#include "gui/controls/YRenderer.h"
 #include "gui/graphs/YStaticAxis.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/meters/YMeterAxes.h"
@@ -201,6 +202,54 @@ TEST_F(YGuiTest, MeterAxesLabelDecibelsAndStereoWidth)
     EXPECT_EQ(stereo->GetScale()->GetName(), YString("WAxis"));
     EXPECT_EQ(stereo->GetRenderer().GetText(3), YString("100%"));
     EXPECT_EQ(stereo->GetRenderer().GetPosition(3), 0.75);
+}
+
+// The scales stand upright beside upright bars also where the layout leaves them wider than tall,
+// and never paint one label over another: a short scale leaves labels out.
+TEST_F(YGuiTest, MeterScalesStayUprightAndTheirLabelsNeverOverlap)
+{
+    YMeters model;
+    YMeterSetControls set(model);
+    YWindow window(nullptr, "window", "Window");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.CreateWindow(nullptr, "Window", 1, {0, 0}, {300, 300}, false);
+    auto* stereo = new YMeterAxisStereo(set, &window, false, false);
+    auto* decibels = new YMeterAxisdBLog(set, &window, false, false, 10, -80, 0, YString());
+    struct Case
+    {
+        YSize size;
+        bool all; // every label fits
+    };
+    for (YStaticAxis* scale : {stereo->GetScale(), decibels->GetScale()})
+        for (const Case& c : {Case{{40, 400}, true}, Case{{40, 60}, false}, Case{{40, 30}, false}})
+        {
+            SCOPED_TRACE(testing::Message() << scale->GetName().ToStdString() << " " << c.size.y);
+            EXPECT_EQ(scale->GetDirection(), YStaticAxis::Direction::Upright);
+            scale->SetRect({0, 0, c.size.x - 1, c.size.y - 1});
+            scale->ComputeRects();
+            ASSERT_EQ(scale->GetClientRect().GetHeight(), c.size.y);
+            EXPECT_FALSE(scale->IsLying());
+            std::vector<YStaticAxis::PlacedLabel> labels;
+            YRenderer::Measure(scale, [&](YDrawer& drawer) { labels = scale->PlaceLabels(drawer); });
+            ASSERT_FALSE(labels.empty());
+            EXPECT_EQ(labels.size() == (scale == stereo->GetScale() ? 5u : 9u), c.all);
+            // The first label (the bottom of the range) always shows, at the bottom.
+            EXPECT_GE(labels.front().Box.y2, c.size.y / 2);
+            for (size_t i = 0; i < labels.size(); ++i)
+                for (size_t j = i + 1; j < labels.size(); ++j)
+                {
+                    const YRect& a = labels[i].Box;
+                    const YRect& b = labels[j].Box;
+                    EXPECT_TRUE(a.y2 < b.y1 || b.y2 < a.y1) << labels[i].Content.GetText().ToStdString() << " over "
+                                                            << labels[j].Content.GetText().ToStdString();
+                }
+        }
+    // Lying bars have lying scales.
+    YMeterLayoutOptions options = set.GetLayoutOptions();
+    options.HorizontalBars = true;
+    set.SetLayoutOptions(options);
+    auto* lying = new YMeterAxisStereo(set, &window, false, false);
+    EXPECT_EQ(lying->GetScale()->GetDirection(), YStaticAxis::Direction::Lying);
 }
 
 // A repaint of a few columns draws only those columns and one beside them each way.
