@@ -9,7 +9,15 @@
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
+// Xutil's geometry flag of that name, from a file built before this one, is not wanted here.
+#ifdef YValue
+#undef YValue
+#endif
+#include "editor/midi/YControllerEditor.h"
+#include "editor/midi/YControllerListBox.h"
+#include "editor/midi/YMIDISettings.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YStyle.h"
@@ -22,6 +30,7 @@
 #include "hosts/vst3/sdk/YVST3Object.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "hosts/vst3/sdk/YVST3View.h"
+#include "module/YLibrary.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
@@ -129,6 +138,51 @@ YSize WindowSize(Display* connection, Window window)
     return {attributes.width, attributes.height};
 }
 
+// The screen's pixels in a rectangle of root coordinates.
+std::vector<unsigned long> ScreenPixels(Display* connection, const YRect& rect)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(connection, DefaultRootWindow(connection), rect.x1, rect.y1,
+                              unsigned(rect.x2 - rect.x1 + 1), unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// A window's rectangle on the screen.
+YRect OnScreen(Display* connection, Window window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &x, &y, &child);
+    const YSize size = WindowSize(connection, window);
+    return {x, y, x + size.x - 1, y + size.y - 1};
+}
+
+// Waits until a new window shows something else than the screen showed before it opened: it has
+// painted itself.
+bool WaitPainted(Display* connection, Window window, const std::vector<unsigned long>& screenBefore)
+{
+    const int width = DisplayWidth(connection, DefaultScreen(connection));
+    return WaitFor(
+        [&]
+        {
+            YRect rect = OnScreen(connection, window);
+            rect.x2 = std::min(rect.x2, width - 1);
+            rect.y2 = std::min(rect.y2, DisplayHeight(connection, DefaultScreen(connection)) - 1);
+            const std::vector<unsigned long> now = ScreenPixels(connection, rect);
+            for (int y = rect.y1, i = 0; y <= rect.y2; ++y)
+                for (int x = rect.x1; x <= rect.x2; ++x, ++i)
+                    if (now[size_t(i)] != screenBefore[size_t(y) * size_t(width) + size_t(x)])
+                        return true;
+            return false;
+        });
+}
+
 // ---- Where the controls are: the same editor over the offscreen window system ----
 
 // A rectangle for a control that was not found.
@@ -170,9 +224,10 @@ int DefinitionIndex(YAudioEffectPlugin& effect, const char* name, int type)
     return -1;
 }
 
-PanelLayout MeasurePanel()
+// Runs the measure on the product's editor open over the offscreen window system.
+void WithOffscreenEditor(
+    const std::function<void(YQuorvaneAudioEffectPlugin&, YPluginEditor&, YWindowSystemOffscreen&)>& measure)
 {
-    PanelLayout layout;
     auto system = std::make_unique<YWindowSystemOffscreen>();
     YWindowSystemOffscreen* offscreen = system.get();
     auto windows = std::make_unique<YWindows>(std::move(system));
@@ -189,9 +244,22 @@ PanelLayout MeasurePanel()
         if (plugin && plugin->OpenEditor(nullptr))
         {
             offscreen->Pump();
-            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
+            measure(*plugin, *static_cast<YPluginEditor*>(plugin->GetEditor()), *offscreen);
+            plugin->CloseEditor();
+        }
+    }
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+}
+
+PanelLayout MeasurePanel()
+{
+    PanelLayout layout;
+    WithOffscreenEditor(
+        [&](YQuorvaneAudioEffectPlugin& plugin, YPluginEditor& editor, YWindowSystemOffscreen& offscreen)
+        {
             layout.Size = editor.GetControl()->GetSize();
-            YAudioEffectPlugin& effect = *plugin->GetEffect();
+            YAudioEffectPlugin& effect = *plugin.GetEffect();
             YPluginParameters& panel = *editor.GetParameters();
             const auto control = [&](const char* name)
             {
@@ -227,7 +295,7 @@ PanelLayout MeasurePanel()
                 layout.Quiet = {layout.Advanced.x2 - 40, layout.Size.y - 30, layout.Advanced.x2 - 40,
                                 layout.Size.y - 30};
                 panel.OnAdvancedButton();
-                offscreen->Pump();
+                offscreen.Pump();
                 if (YPluginParameters* window = panel.GetAdvancedWindow())
                 {
                     layout.AdvancedSize = window->GetSize();
@@ -246,20 +314,80 @@ PanelLayout MeasurePanel()
                     layout.ReverseHorn = inWindow("Reverse horn");
                     layout.SlowRate = inWindow("Slow rate");
                     panel.OnAdvancedButton();
-                    offscreen->Pump();
+                    offscreen.Pump();
                 }
             }
-            plugin->CloseEditor();
-        }
-    }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
+        });
     return layout;
 }
 
 const PanelLayout& Layout()
 {
     static const PanelLayout layout = MeasurePanel();
+    return layout;
+}
+
+// The MIDI settings window, as the toolbar's "MIDI" button opens it with the random names' word
+// list in the user folder (its presets bar then has a "PresetCreate" button).
+struct MIDILayout
+{
+    YRect Button = Nowhere; // the toolbar's "MIDI" button in the editor
+    YSize Size{0, 0};
+    // In the window: its Controllers page's "Enable" caption button, the second row of the list
+    // and its check box, the channel switcher's right arrow, and the presets bar's buttons.
+    YRect Enable = Nowhere, Row = Nowhere, Check = Nowhere, NextChannel = Nowhere;
+    YRect Create = Nowhere, Next = Nowhere;
+    std::string PresetFile;
+};
+
+MIDILayout MeasureMIDI()
+{
+    MIDILayout layout;
+    // The library's module, as the bundle has one: the presets bar finds its files through it. The
+    // test's thread stays the main thread.
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    WithOffscreenEditor(
+        [&](YQuorvaneAudioEffectPlugin&, YPluginEditor& editor, YWindowSystemOffscreen& offscreen)
+        {
+            if (YControl* button = editor.GetControl()->FindControl("MIDI"))
+                layout.Button = button->GetRectInWindow();
+            YControllerEditor* window = ShowMIDISettings(editor);
+            if (window == nullptr)
+                return;
+            offscreen.Pump();
+            layout.Size = window->GetSize();
+            layout.PresetFile = window->GetPresetManager().GetFilePath().ToStdString();
+            for (int i = 0; i < window->GetCaptionButtonCount(); ++i)
+            {
+                const YString name = window->GetCaptionButton(i)->GetName();
+                if (name == YString("PresetCreate"))
+                    layout.Create = SlotInWindow(window, i);
+                else if (name == YString("PresetNext"))
+                    layout.Next = SlotInWindow(window, i);
+            }
+            YControllerListBox* list = window->GetControllerList();
+            YControl* page = list->GetParent();
+            for (int i = 0; i < page->GetCaptionButtonCount(); ++i)
+                if (page->GetCaptionButton(i)->GetContent().GetText() == YString("Enable"))
+                    layout.Enable = SlotInWindow(page, i);
+            const YRect at = list->GetRectInWindow();
+            const auto shift = [&](const YRect& rect) {
+                return YRect{at.x1 + rect.x1, at.y1 + rect.y1, at.x1 + rect.x2, at.y1 + rect.y2};
+            };
+            const YRect row = shift(list->GetItemRect(1));
+            layout.Row = {row.x2 - 30, row.y1, row.x2 - 10, row.y2};
+            layout.Check = shift(list->GetCheckBoxRect(1));
+            if (YControl* midi = page->FindControl("MIDI"))
+                if (YControl* channel = midi->FindControl("Channel"))
+                {
+                    const YRect rect = channel->GetRectInWindow();
+                    layout.NextChannel = {rect.x2 - 10, rect.y1, rect.x2 - 6, rect.y2};
+                }
+            window->CloseWindow();
+            offscreen.Pump();
+        });
+    YLibraryFinalize();
     return layout;
 }
 
@@ -296,6 +424,38 @@ YXmlItem* WithAttribute(YXmlItem& root, const char* attribute)
         if (YXmlItem* found = WithAttribute(*root.GetSubItemAt(i), attribute))
             return found;
     return nullptr;
+}
+
+// The controller records of a state: every attribute of the "Controllers" element's children.
+std::string ControllerRecords(const std::vector<std::uint8_t>& state)
+{
+    const std::unique_ptr<YXmlItem> settings = Settings(state);
+    const YXmlItem* controllers = settings->FindSubItem("Controllers");
+    std::string text;
+    const std::function<void(const YXmlItem&)> add = [&](const YXmlItem& item)
+    {
+        text += "<" + item.GetName().ToStdString();
+        for (int i = 0; i < item.GetAttributes().GetCount(); ++i)
+            text += " " + item.GetAttributes().At(i)->Name.ToStdString() + "=" +
+                    item.GetAttributes().At(i)->Value.ToStdString();
+        text += ">";
+        for (int i = 0; i < item.GetSubItemCount(); ++i)
+            add(*item.GetSubItemAt(i));
+    };
+    for (int i = 0; controllers != nullptr && i < controllers->GetSubItemCount(); ++i)
+        add(*controllers->GetSubItemAt(i));
+    return text;
+}
+
+// How many presets a preset file holds; 0 without the file.
+int CountPresets(const std::string& path)
+{
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (size_t at = text.find("<preset"); at != std::string::npos; at = text.find("<preset", at + 1))
+        ++count;
+    return count;
 }
 
 class HostedPanel : public ::testing::Test
@@ -668,6 +828,87 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
     // The Gain bar shows it.
     EXPECT_TRUE(WaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; }));
     Shoot(opened.Host->Id, "random");
+}
+
+TEST_F(HostedPanel, TheMIDISettingsPresetsBarStoresAndLoadsAControllerSet)
+{
+    // The word list of random names gives the bar its "PresetCreate" button.
+    const std::string words = std::string(std::getenv("XDG_DATA_HOME")) + "/Quorvane/!wordlist.txt";
+    std::ofstream(words) << "header\nalpha\nbravo\ncharlie\ndelta\n";
+    struct Removed
+    {
+        std::vector<std::string> Paths;
+        ~Removed()
+        {
+            for (const std::string& path : Paths)
+                std::filesystem::remove(path);
+        }
+    } removed{{words}};
+    const MIDILayout layout = MeasureMIDI();
+    ASSERT_FALSE(layout.Button.IsEmpty());
+    ASSERT_FALSE(layout.Create.IsEmpty());
+    ASSERT_FALSE(layout.Enable.IsEmpty());
+    ASSERT_FALSE(layout.NextChannel.IsEmpty());
+    removed.Paths.push_back(layout.PresetFile);
+    std::filesystem::remove(layout.PresetFile);
+
+    Opened opened;
+    Open(opened);
+    YVST3PluginLoader& instance = *opened.Instance;
+    Display* connection = opened.Host->Connection;
+    const std::vector<Window> before = TopLevels(connection);
+    const std::vector<unsigned long> screen =
+        ScreenPixels(connection, {0, 0, DisplayWidth(connection, DefaultScreen(connection)) - 1,
+                                  DisplayHeight(connection, DefaultScreen(connection)) - 1});
+    Pointer(opened.Host->Child(), Centre(layout.Button) + " click 1");
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = NewTopLevel(connection, before)) != 0; }));
+    EXPECT_EQ(opened.Host->Name(window), "MIDI settings");
+    ASSERT_TRUE(WaitFor([&] { return WindowSize(connection, window) == layout.Size; }));
+    ASSERT_TRUE(WaitPainted(connection, window, screen));
+
+    // The records as the host stores them, once they differ from the ones before.
+    std::string records = ControllerRecords(instance.GetState());
+    const auto changed = [&](const char* step)
+    {
+        const std::string before = records;
+        EXPECT_TRUE(WaitFor([&] { return (records = ControllerRecords(instance.GetState())) != before; })) << step;
+        return records;
+    };
+    // The page switched on, the second row switched on, its channel stepped: set one.
+    Pointer(window, Centre(layout.Enable) + " click 1");
+    // The state leaves the switch out while it is on.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        { return Settings(instance.GetState())->GetAttributeWithDefault("ControllersEnabled", "1") == YString("1"); }));
+    Pointer(window, Centre(layout.Row) + " click 1");
+    Pointer(window, Centre(layout.Check) + " click 1");
+    changed("row on");
+    Pointer(window, Centre(layout.NextChannel) + " click 1");
+    const std::string first = changed("channel 1");
+    Pointer(window, Centre(layout.Create) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return CountPresets(layout.PresetFile) == 1; }));
+    // Its channel stepped once more: set two, kept as well.
+    Pointer(window, Centre(layout.NextChannel) + " click 1");
+    const std::string second = changed("channel 2");
+    Pointer(window, Centre(layout.Create) + " click 1");
+    ASSERT_TRUE(WaitFor([&] { return CountPresets(layout.PresetFile) == 2; }));
+    Shoot(window, "midi");
+
+    // A third set, then the bar's right arrow loads the kept sets in turn.
+    Pointer(window, Centre(layout.Check) + " click 1");
+    changed("row off");
+    std::vector<std::string> loaded;
+    for (int step = 0; step < 2; ++step)
+    {
+        Pointer(window, Centre(layout.Next) + " click 1");
+        loaded.push_back(changed("next"));
+    }
+    std::sort(loaded.begin(), loaded.end());
+    std::vector<std::string> kept{first, second};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(loaded, kept);
+    EXPECT_NE(first, second);
 }
 
 } // namespace YHostedPanel
