@@ -4,7 +4,9 @@
 // equalizer's curve; the "AdvancedButton" opens the "Advanced settings" window whose groups'
 // controls reach the host; a group folded with its caption's collapse button stays folded after
 // the host stores the state and opens it in a new instance; a size the host gave the editor
-// comes back with the project. Where the controls are is measured on the same editor over the
+// comes back with the project; Random without keys gives the settings of a preset of the user's
+// "Randomizer" folder; the MIDI settings window's presets bar keeps two controller sets and its
+// right arrow loads them in turn. Where the controls are is measured on the same editor over the
 // offscreen window system, with the same style and fonts.
 #include "../core/YCoreTestSupport.h"
 
