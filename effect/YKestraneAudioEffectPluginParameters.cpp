@@ -264,6 +264,10 @@ void YKestraneAudioEffectPlugin::InitParameters()
     // The slow/fast switch is a button; oversampling switches in the Amp group's caption.
     p[Fast].AsSwitch.AsButton = true;
     p[Oversampling].AsSwitch.InCaption = true;
+    // The groups with an identifier fold with a caption button, and the state keeps the fold
+    // under that identifier (the headings without one would share a key).
+    for (int index : {EqGroup, AmpGroup})
+        SetFlag(p[index], YPluginParameter::FlagCollapsable, true);
     SetLayout(p[Gain], 2, 5, 2);
     for (int index : {int(Model), int(Fast), int(Quality), int(AmpType)})
         SetLayout(p[index], 1, 1, 1);

@@ -218,6 +218,8 @@ bool YButton::OnMessage(YWindowMessage& message)
     switch (message.type)
     {
         case YMsgLeftDown:
+        // The second press of two quick clicks comes as a double click: it presses the button again.
+        case YMsgLeftDoubleClick:
         {
             YTreeLockGuard hold(this, true);
             SetFlag(YFlagButtonHeldByMouse);

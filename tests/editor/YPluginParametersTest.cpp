@@ -184,18 +184,19 @@ TEST_F(YPluginParametersTest, TheAdvancedButtonOpensTheWindowWithTheGroupsTheEff
 
 TEST_F(YPluginParametersTest, ACollapsedGroupStaysCollapsedAfterAStoreAndAReload)
 {
-    // An effect that makes its equalizer's group collapsable; the state keeps whether it is.
-    auto collapsable = [](YQuorvaneAudioEffectPlugin& plugin)
-    { plugin.GetEffect()->GetParameters()[Kestrane::EqGroup].Flags |= YPluginParameter::FlagCollapsable; };
-    collapsable(*Plugin);
+    // The effect makes its equalizer's group collapsable; the state keeps whether it is.
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     System->Pump();
     YControl* group = Panel().GetGroup(Kestrane::EqGroup);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->GetFlag(YFlagCollapsable));
     EXPECT_FALSE(group->IsCollapsed());
+    EXPECT_TRUE(Panel().GetGroup(Kestrane::AmpGroup)->GetFlag(YFlagCollapsable));
     // Groups the effect does not mark get no collapse button.
-    EXPECT_FALSE(Panel().GetGroup(Kestrane::AmpGroup)->GetFlag(YFlagCollapsable));
+    ASSERT_NE(Panel().GetAdvancedWindow(), nullptr);
+    YControl* speed = Panel().GetAdvancedWindow()->GetGroup(Kestrane::SpeedGroup);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_FALSE(speed->GetFlag(YFlagCollapsable));
 
     for (const bool collapsed : {true, false})
     {
@@ -215,7 +216,6 @@ TEST_F(YPluginParametersTest, ACollapsedGroupStaysCollapsedAfterAStoreAndAReload
         auto other = MakeProductPlugin(44100.0);
         ASSERT_NE(other, nullptr);
         other->SetHostAdapter(&otherHost);
-        collapsable(*other);
         YXMLStoreContext load{false, &state};
         other->Store(load);
         EXPECT_EQ((other->GetEffect()->GetParameters()[Kestrane::EqGroup].Flags & YPluginParameter::FlagCollapsed) != 0,

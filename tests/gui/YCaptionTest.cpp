@@ -141,6 +141,56 @@ TEST_F(YGuiTest, ACaptionButtonClickTogglesItsSwitchAndPostsItsEvent)
     window.SetStyle(nullptr);
 }
 
+TEST_F(YGuiTest, TwoQuickClicksOnACaptionButtonClickItTwiceAndLeaveTheWindowAsItIs)
+{
+    // The second press of a pair quicker than a double click comes as a double click: on a
+    // caption button it is a click, not the caption's maximize or fold.
+    CaptionStyle style;
+    struct Case
+    {
+        const char* Name;
+        bool OnWindow; // the button in the window's caption, else in a collapsable panel's
+    };
+    for (const Case& c : {Case{"window", true}, Case{"panel", false}})
+    {
+        SCOPED_TRACE(c.Name);
+        YWindow window(nullptr, "w", "W");
+        window.SetFlag(YFlagAutoSaveState, false);
+        window.SetStyle(&style);
+        window.SetCaptionType(2);
+        window.SetCaptionFlags(15);
+        auto* layout = new YLayoutTop(&window);
+        auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+        panel->SetText("Panel", 2);
+        panel->SetFlag(YFlagCollapsable);
+        layout->AddControl(panel);
+        YControl* owner = c.OnWindow ? static_cast<YControl*>(&window) : panel;
+        auto* button = new YCaptionButton("next", Text("N"));
+        owner->AddCaptionButton(button);
+        ClickLog log;
+        button->OnClick.AddHandler(&log, &ClickLog::OnClick);
+        window.ShowWindow();
+        // Resizable, the window's caption shows its maximize button.
+        window.SetFlag(YFlagResizableX);
+        window.SetFlag(YFlagResizableY);
+        window.Relayout();
+        const YRect rect = style.GetCaptionButtonRect(owner, 0);
+        ASSERT_FALSE(rect.IsEmpty());
+        const YSize offset = owner->GetWindowOffset();
+        const int x = offset.x + (rect.x1 + rect.x2) / 2, y = offset.y + (rect.y1 + rect.y2) / 2;
+        for (const int press : {int(YMsgLeftDown), int(YMsgLeftDoubleClick)})
+        {
+            System->InjectMouse(&window, press, x, y);
+            System->InjectMouse(&window, YMsgLeftUp, x, y);
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(log.Clicks, 2);
+        EXPECT_FALSE(System->IsMaximized(&window));
+        EXPECT_FALSE(panel->IsCollapsed());
+        window.SetStyle(nullptr);
+    }
+}
+
 TEST_F(YGuiTest, SwitchableCaptionButtonsKeepTheirStateInTheControlsState)
 {
     YWindow window(nullptr, "w", "W");
