@@ -15,6 +15,7 @@
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YParameterSelector.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/presets/YPresetWindow.h"
 #include "editor/presets/YPresetsEditor.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "editor/settings/YChannelModeMenu.h"
@@ -31,6 +32,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/controls/YEditGesture.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindowSystem.h"
@@ -281,6 +283,39 @@ void YPluginEditor::Install()
 
 void YPluginEditor::GenerateSubEditorDocumentation(YDocumentationContext& context)
 {
+    if (DocumentingEditMode || !Top)
+        return;
+    if (Plugin.ActivePresetsAvailable)
+    {
+        // The editor once more, switched to edit mode and described by the edit mode's text.
+        const bool edit = Plugin.EditMode;
+        const YString help = Top->GetHelp();
+        const auto restore = [&]
+        {
+            Top->SetHelp(help);
+            Plugin.EditMode = edit;
+            ActivePresets->ActualiseEditMode();
+            DocumentingEditMode = false;
+        };
+        DocumentingEditMode = true;
+        Plugin.EditMode = true;
+        ActivePresets->ActualiseEditMode();
+        Top->SetHelp(EditorDocumentation("F_EditMode"));
+        try
+        {
+            YDocumentation::GenerateDocumentation(Top.get(), context, "Edit mode", -1);
+        }
+        catch (...)
+        {
+            restore();
+            throw;
+        }
+        restore();
+    }
+    // A preset window of the plug-in's presets, never the manager's own window.
+    YPresetWindow presets(Plugin.PresetManager);
+    presets.SetOwner(Top.get());
+    YWindow::GenerateDocumentationAndClose(&presets, context, "Preset selector", -1);
     YPluginSettingsWindow window(Plugin);
     YWindow::GenerateDocumentationAndClose(&window, context, YString(), -1);
 }
