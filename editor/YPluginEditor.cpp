@@ -329,6 +329,8 @@ void YPluginEditor::Build()
             name, [this](const YSize& asked) { OnWindowSettled(asked); },
             [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); });
         Top->SetFlag(YFlagAutoSaveState, false);
+        // Its documentation page is the product's main page.
+        Top->SetFlag(YFlagMainEditor);
         // Computing the smallest size grows the window to it, never shrinks it to it.
         Top->SetFlag(YFlagKeepMinimalWindowSize);
         int width = 0, height = 0;

@@ -188,3 +188,28 @@ TEST_F(YDocumentationTextsTest, TheWaveEditorsHelpAndPageShowTheGeneratorsText)
     const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(page.find("The signal generator makes a periodic wave."), std::string::npos);
 }
+
+TEST_F(YDocumentationTextsTest, TheEditorsPageTakesThePageTextsOfTheModule)
+{
+    YControl* top = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
+    ASSERT_NE(top, nullptr);
+    const YString index = YDocumentation::GenerateIndex(top, YString::InitCopy((Folder / "main").c_str()));
+    std::ifstream file(index.ToStdString());
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The head's style, then the product's introduction and the closing text after the entries.
+    const auto at = [&page](const char* key)
+    {
+        const std::string text = YGetModule()->LoadDocumentation(key).ToStdString();
+        EXPECT_FALSE(text.empty()) << key;
+        return text.empty() ? std::string::npos : page.find(text);
+    };
+    const size_t tags = at("DTAGS"), begin = at("DBEGINMAIN"), end = at("DEND");
+    ASSERT_NE(tags, std::string::npos);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(tags, page.find("</head>"));
+    EXPECT_GT(begin, page.find("Used controls"));
+    EXPECT_LT(begin, end);
+    // The developer's introduction only with the developer switch.
+    EXPECT_EQ(at("DBEGIN"), std::string::npos);
+}
