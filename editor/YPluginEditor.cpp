@@ -150,9 +150,15 @@ class YPluginEditorControl : public YControl
 {
 public:
     YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled,
-                         std::function<void(YDocumentationContext&)> documented)
-        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented))
+                         std::function<void(YDocumentationContext&)> documented, std::function<void()> preparing)
+        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented)),
+          Preparing(std::move(preparing))
     {
+    }
+    void PrepareForDocumentation() override
+    {
+        YControl::PrepareForDocumentation();
+        Preparing();
     }
     void Resize(const YSize& size) override
     {
@@ -169,6 +175,7 @@ public:
 private:
     std::function<void(const YSize&)> Settled;
     std::function<void(YDocumentationContext&)> Documented;
+    std::function<void()> Preparing;
 };
 
 // The left panel: before each layout it lets the editor arrange the parameters for the room the
@@ -281,21 +288,40 @@ void YPluginEditor::Install()
     YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
+void YPluginEditor::PrepareEditorDocumentation()
+{
+    if (!Top || !Plugin.ActivePresetsAvailable || DocumentingEditMode || DocumentationKept)
+        return;
+    // Once per run: the editor's page is the preset selector's, described by the active presets' text.
+    DocumentationKept = true;
+    KeptHelp = Top->GetHelp();
+    KeptEditMode = Plugin.EditMode;
+    YString help = KeptHelp;
+    if (!help.IsEmpty())
+        help += "<p><p>";
+    help += EditorDocumentation("F_ActivePresets");
+    Top->SetHelp(help);
+    Plugin.EditMode = false;
+    ActivePresets->ActualiseEditMode();
+}
+
 void YPluginEditor::GenerateSubEditorDocumentation(YDocumentationContext& context)
 {
     if (DocumentingEditMode || !Top)
         return;
     if (Plugin.ActivePresetsAvailable)
     {
-        // The editor once more, switched to edit mode and described by the edit mode's text.
-        const bool edit = Plugin.EditMode;
-        const YString help = Top->GetHelp();
+        // The editor once more, switched to edit mode and described by the edit mode's text; then
+        // its help and mode as they were before the run.
+        const bool edit = DocumentationKept ? KeptEditMode : Plugin.EditMode;
+        const YString help = DocumentationKept ? KeptHelp : Top->GetHelp();
         const auto restore = [&]
         {
             Top->SetHelp(help);
             Plugin.EditMode = edit;
             ActivePresets->ActualiseEditMode();
             DocumentingEditMode = false;
+            DocumentationKept = false;
         };
         DocumentingEditMode = true;
         Plugin.EditMode = true;
@@ -327,7 +353,8 @@ void YPluginEditor::Build()
         YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
         Top = std::make_unique<YPluginEditorControl>(
             name, [this](const YSize& asked) { OnWindowSettled(asked); },
-            [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); });
+            [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); },
+            [this] { PrepareEditorDocumentation(); });
         Top->SetFlag(YFlagAutoSaveState, false);
         // Its documentation page is the product's main page.
         Top->SetFlag(YFlagMainEditor);

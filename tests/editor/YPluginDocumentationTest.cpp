@@ -216,6 +216,7 @@ TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesIt
     Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
     Plugin->EditMode = false;
     ASSERT_TRUE(Plugin->RecreateEditor());
+    const YString help = Editor().GetControl()->GetHelp();
     for (int kind = 0; kind < int(YPluginWindowKind::Count); ++kind)
         YPluginWindowOpeners::Set(YPluginWindowKind(kind), nullptr);
     Windows->DocumentationSwitch = true;
@@ -236,6 +237,12 @@ TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesIt
     ASSERT_FALSE(editMode.empty());
     EXPECT_NE(index.find(editMode.substr(editMode.find("</name>") + 7, 40)), std::string::npos);
     EXPECT_FALSE(Plugin->EditMode);
+    // The selector's page is described by the active presets' text, which the editor's help then
+    // loses again.
+    const std::string active = YGetModule()->LoadDocumentation("F_ActivePresets").ToStdString();
+    ASSERT_FALSE(active.empty());
+    EXPECT_NE(index.find(active.substr(active.find("</name>") + 7, 40)), std::string::npos);
+    EXPECT_EQ(Editor().GetControl()->GetHelp(), help);
     EXPECT_NE(index.find("subwindow"), std::string::npos);
     // The settings window was built for the moment.
     EXPECT_EQ(Windows->GetWindowList().size(), windows);
