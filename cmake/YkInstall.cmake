@@ -1,14 +1,14 @@
 # Where `cmake --install` puts the product so Linux hosts find it.
 #
 # System install (the default): <prefix>/lib/vst3/YKestrane.vst3, <prefix>/lib/vst/YKestrane.so,
-# the data file in <prefix>/share/Quorvane/Data (a machine-wide data folder when the prefix's
-# share folder is on $XDG_DATA_DIRS, as /usr/local and /usr are by default) and ykrender in
-# <prefix>/bin.
+# the data file and the documentation texts ("DocEffects") in <prefix>/share/Quorvane/Data (a
+# machine-wide data folder when the prefix's share folder is on $XDG_DATA_DIRS, as /usr/local and
+# /usr are by default) and ykrender in <prefix>/bin.
 #
 # Per-user install (-DYK_INSTALL_PER_USER=ON; the prefix then defaults to $HOME): ~/.vst3 and
 # ~/.vst, ykrender in ~/.local/bin. The plug-in reads its data file only from machine-wide data
 # folders, the last of which is a "Quorvane" folder beside its own binary, so each plug-in gets
-# the data file there: YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data and .vst/Quorvane/Data.
+# the data file and the texts there: YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data and .vst/Quorvane/Data.
 include(GNUInstallDirs)
 
 option(YK_INSTALL_PER_USER "Install into the home folder (~/.vst3, ~/.vst, ~/.local/bin)" OFF)
@@ -49,6 +49,11 @@ get_target_property(yk_installed_data_file kestranedata_file YK_DATA_FILE)
 foreach(destination IN LISTS yk_data_destinations)
   install(FILES ${yk_installed_data_file} DESTINATION ${destination})
 endforeach()
+# The documentation texts go into each data folder's "DocEffects".
+get_target_property(yk_doc_files doc_files YK_DOC_FILES)
+foreach(destination IN LISTS yk_data_destinations)
+  install(FILES ${yk_doc_files} DESTINATION ${destination}/DocEffects)
+endforeach()
 # The style files go into a "YTexturedStyles" folder beside each data folder's "Data".
 get_target_property(yk_styles_folder style_files YK_STYLES_FOLDER)
 foreach(destination IN LISTS yk_data_destinations)
@@ -61,4 +66,4 @@ install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})
 # Everything the rules above copy, made by one target: building it is enough for `cmake --install`
 # (the set-up builds only this in its release build).
 add_custom_target(install_inputs)
-add_dependencies(install_inputs YKestrane YKestraneBundle kestranedata_file style_files ykrender)
+add_dependencies(install_inputs YKestrane YKestraneBundle kestranedata_file doc_files style_files ykrender)

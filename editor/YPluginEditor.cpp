@@ -15,6 +15,7 @@
 #include "editor/parameters/YEffectPictures.h"
 #include "editor/parameters/YParameterSelector.h"
 #include "editor/parameters/YPluginParameters.h"
+#include "editor/presets/YPresetWindow.h"
 #include "editor/presets/YPresetsEditor.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "editor/settings/YChannelModeMenu.h"
@@ -32,6 +33,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlFlags.h"
+#include "gui/controls/YDocumentation.h"
 #include "gui/controls/YEditGesture.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindowSystem.h"
@@ -149,9 +151,15 @@ class YPluginEditorControl : public YControl
 {
 public:
     YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled,
-                         std::function<void(YDocumentationContext&)> documented)
-        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented))
+                         std::function<void(YDocumentationContext&)> documented, std::function<void()> preparing)
+        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented)),
+          Preparing(std::move(preparing))
     {
+    }
+    void PrepareForDocumentation() override
+    {
+        YControl::PrepareForDocumentation();
+        Preparing();
     }
     void Resize(const YSize& size) override
     {
@@ -168,6 +176,7 @@ public:
 private:
     std::function<void(const YSize&)> Settled;
     std::function<void(YDocumentationContext&)> Documented;
+    std::function<void()> Preparing;
 };
 
 // The left panel: before each layout it lets the editor arrange the parameters for the room the
@@ -280,8 +289,60 @@ void YPluginEditor::Install()
     YPluginSettingsMenu::StyleConfigurationOpener = &YTexturedStyleConfiguration::ShowForOwner;
 }
 
+void YPluginEditor::PrepareEditorDocumentation()
+{
+    if (!Top || !Plugin.ActivePresetsAvailable || DocumentingEditMode || DocumentationKept)
+        return;
+    // Once per run: the editor's page is the preset selector's, described by the active presets' text.
+    DocumentationKept = true;
+    KeptHelp = Top->GetHelp();
+    KeptEditMode = Plugin.EditMode;
+    YString help = KeptHelp;
+    if (!help.IsEmpty())
+        help += "<p><p>";
+    help += EditorDocumentation("F_ActivePresets");
+    Top->SetHelp(help);
+    Plugin.EditMode = false;
+    ActivePresets->ActualiseEditMode();
+}
+
 void YPluginEditor::GenerateSubEditorDocumentation(YDocumentationContext& context)
 {
+    if (DocumentingEditMode || !Top)
+        return;
+    if (Plugin.ActivePresetsAvailable)
+    {
+        // The editor once more, switched to edit mode and described by the edit mode's text; then
+        // its help and mode as they were before the run.
+        const bool edit = DocumentationKept ? KeptEditMode : Plugin.EditMode;
+        const YString help = DocumentationKept ? KeptHelp : Top->GetHelp();
+        const auto restore = [&]
+        {
+            Top->SetHelp(help);
+            Plugin.EditMode = edit;
+            ActivePresets->ActualiseEditMode();
+            DocumentingEditMode = false;
+            DocumentationKept = false;
+        };
+        DocumentingEditMode = true;
+        Plugin.EditMode = true;
+        ActivePresets->ActualiseEditMode();
+        Top->SetHelp(EditorDocumentation("F_EditMode"));
+        try
+        {
+            YDocumentation::GenerateDocumentation(Top.get(), context, "Edit mode", -1);
+        }
+        catch (...)
+        {
+            restore();
+            throw;
+        }
+        restore();
+    }
+    // A preset window of the plug-in's presets, never the manager's own window.
+    YPresetWindow presets(Plugin.PresetManager);
+    presets.SetOwner(Top.get());
+    YWindow::GenerateDocumentationAndClose(&presets, context, "Preset selector", -1);
     YPluginSettingsWindow window(Plugin);
     YWindow::GenerateDocumentationAndClose(&window, context, YString(), -1);
 }
@@ -293,8 +354,11 @@ void YPluginEditor::Build()
         YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
         Top = std::make_unique<YPluginEditorControl>(
             name, [this](const YSize& asked) { OnWindowSettled(asked); },
-            [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); });
+            [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); },
+            [this] { PrepareEditorDocumentation(); });
         Top->SetFlag(YFlagAutoSaveState, false);
+        // Its documentation page is the product's main page.
+        Top->SetFlag(YFlagMainEditor);
         // Computing the smallest size grows the window to it, never shrinks it to it.
         Top->SetFlag(YFlagKeepMinimalWindowSize);
         int width = 0, height = 0;

@@ -92,8 +92,13 @@ public:
     // The floating windows and menus opened from the editor (made on first use).
     YPluginEditorWindows& GetWindows();
     // The documentation walk of the editor (developer switch on) ends with the windows the
-    // editor's page describes too: a settings window is built for the moment and written.
+    // editor's page describes too: with active presets the editor in edit mode ("Edit mode"),
+    // then a preset window of the plug-in's presets ("Preset selector") and a settings window,
+    // each built for the moment and written as a page of its own.
     void GenerateSubEditorDocumentation(YDocumentationContext& context);
+    // The documentation state of the editor (developer switch on): with active presets the preset
+    // selector, its help followed by the active presets' text, until the pages above are written.
+    void PrepareEditorDocumentation();
 
 private:
     class Ticker;
@@ -151,6 +156,12 @@ private:
     // The Bypass caption button's state, kept in step with the plug-in's.
     bool BypassShown = false;
     bool Attached = false;
+    // The edit-mode page is being written: the walk inside it writes no further pages.
+    bool DocumentingEditMode = false;
+    // The help and edit mode the documentation state replaced, until its pages are written.
+    bool DocumentationKept = false;
+    bool KeptEditMode = false;
+    YString KeptHelp;
     // The size the editor shows at: its own, the host's or a kept one.
     YVector2DT<int> Kept{0, 0};
     // How much wider the window grew when the right panel unfolded (-1 before it did), and how

@@ -34,6 +34,13 @@ bool DeveloperSwitch()
     return windows && windows->DocumentationSwitch;
 }
 
+// A documentation text of the module for the page ("DTAGS", "DBEGIN" ...); empty without one.
+YString PageText(const char* key)
+{
+    YWindows* windows = YWindows::Get();
+    return windows && windows->Module ? windows->Module->LoadDocumentation(key) : YString();
+}
+
 // The product's name: the module's name without "Quorvane ".
 YString ProductName()
 {
@@ -523,9 +530,24 @@ YString GenerateIndex(YControl* control, const YString& folder)
     YString& page = context.Page;
     page += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
     page += "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n";
-    page += "<title>" + pageName + "</title>\n</head>\n<body>\n";
+    // The module's texts for the page, each on lines of its own.
+    const auto text = [&page](const char* key)
+    {
+        const YString added = PageText(key);
+        if (!added.IsEmpty())
+            page += added + "\n";
+    };
+    page += "<title>" + pageName + "</title>\n";
+    text("DTAGS");
+    page += "</head>\n<body>\n";
+    const bool main = control->GetFlag(YFlagMainEditor);
     if (DeveloperSwitch())
+    {
         page += "<div class=\"nopagebreak\"><h1>" + pageName + " documentation</h1></div>\n";
+        text("DBEGIN");
+        if (main)
+            text("DBEGINMAIN");
+    }
     GenerateDocumentation(control, context, YString(), -1);
     if (!control->GetWindow()->GetOwner())
     {
@@ -538,6 +560,12 @@ YString GenerateIndex(YControl* control, const YString& folder)
         for (const YString& entry : context.GetUsedControlEntries())
             page += entry + "\n\n\n";
         page += "</div>\n";
+    }
+    if (main)
+    {
+        if (!DeveloperSwitch())
+            text("DBEGINMAIN");
+        text("DEND");
     }
     page += "</body>\n</html>\n";
     YString path = target + "/index.htm";

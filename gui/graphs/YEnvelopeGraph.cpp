@@ -132,26 +132,45 @@ void YEnvelopeGraph::UpdateGridOverrides(YGraphEditor& editor)
     if (editor.DataLock == nullptr)
         editor.DataLock = &OwnLock;
     YLockGuard hold(editor.DataLock);
-    const auto apply = [](YAxisRendererList& units, YAxisRenderer*& renderer, int count)
+    // N units are N grid positions: the editor draws and snaps to no subdivisions between them.
+    const auto apply = [](YAxisRendererList& units, YAxisRenderer*& renderer, int& subdivisions, int& saved, int count)
     {
+        const bool shown = renderer == &units;
         if (count >= 3 && count <= 100)
         {
             units.AddIntegerItems(1, count, 1);
             renderer = &units;
+            if (!shown)
+            {
+                saved = subdivisions;
+                subdivisions = 1;
+            }
         }
         else
+        {
             renderer = nullptr;
+            if (shown)
+                subdivisions = saved;
+        }
     };
-    apply(XUnits, editor.XOverrideRenderer, Envelope != nullptr ? Envelope->OverrideUnitsX : 0);
-    apply(YUnits, editor.YOverrideRenderer, Envelope != nullptr ? Envelope->OverrideUnitsY : 0);
+    apply(XUnits, editor.XOverrideRenderer, editor.XSubdivisions, SavedXSubdivisions,
+          Envelope != nullptr ? Envelope->OverrideUnitsX : 0);
+    apply(YUnits, editor.YOverrideRenderer, editor.YSubdivisions, SavedYSubdivisions,
+          Envelope != nullptr ? Envelope->OverrideUnitsY : 0);
 }
 
 void YEnvelopeGraph::Detach(YGraphEditor& editor)
 {
     if (editor.XOverrideRenderer == &XUnits)
+    {
         editor.XOverrideRenderer = nullptr;
+        editor.XSubdivisions = SavedXSubdivisions;
+    }
     if (editor.YOverrideRenderer == &YUnits)
+    {
         editor.YOverrideRenderer = nullptr;
+        editor.YSubdivisions = SavedYSubdivisions;
+    }
     if (editor.DataLock == &OwnLock)
         editor.DataLock = nullptr;
 }

@@ -172,5 +172,7 @@ private:
     YPointFArray FillPoints;
     YLock OwnLock; // the editor's data lock when it has none
     YAxisRendererList XUnits, YUnits;
+    // The editor's subdivisions while its axis shows the units: the units alone are its grid.
+    int SavedXSubdivisions = 0, SavedYSubdivisions = 0;
     std::vector<double> Samples;
 };

@@ -11,6 +11,7 @@
 #include "graphics/drawing/YPen.h"
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/controls/YEditGesture.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphText.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 void YStepSequencerGraphBase::SetBarValue(int index, double value)
 {
@@ -254,40 +256,79 @@ void YStepSequencerEditor::ActualiseAxis()
 
 void YStepSequencerEditor::Restore()
 {
-    *Count = SavedCount;
-    std::copy(SavedValues, SavedValues + MaxSteps, Values);
-    if (Generator != nullptr)
-        std::copy(SavedTypes, SavedTypes + MaxSteps, Generator->StepTypes);
-    ActualiseAxis();
-    ExecuteOnChange();
+    ChangeSteps(
+        [this]
+        {
+            *Count = SavedCount;
+            std::copy(SavedValues, SavedValues + MaxSteps, Values);
+            if (Generator != nullptr)
+                std::copy(SavedTypes, SavedTypes + MaxSteps, Generator->StepTypes);
+            ActualiseAxis();
+        });
 }
 
 void YStepSequencerEditor::RandomValues()
 {
-    const int q = Generator != nullptr ? Generator->StepQuantization : 1;
-    for (int i = 0; i < *Count && i < MaxSteps; ++i)
-    {
-        const int r15 = int((YRandomState::Next() >> 16) & 0x7FFF);
-        if (q >= 2)
+    ChangeSteps(
+        [this]
         {
-            const int k = int(std::floor(r15 / 32767.0 * (q - 1) + 0.5));
-            Values[i] = float(2.0 * k / (q - 1) - 1);
-        }
-        else
-            Values[i] = float((r15 - 16383) * (1.0 / 16384));
-    }
-    Editor->Invalidate();
-    ExecuteOnChange();
+            const int q = Generator != nullptr ? Generator->StepQuantization : 1;
+            for (int i = 0; i < *Count && i < MaxSteps; ++i)
+            {
+                const int r15 = int((YRandomState::Next() >> 16) & 0x7FFF);
+                if (q >= 2)
+                {
+                    const int k = int(std::floor(r15 / 32767.0 * (q - 1) + 0.5));
+                    Values[i] = float(2.0 * k / (q - 1) - 1);
+                }
+                else
+                    Values[i] = float((r15 - 16383) * (1.0 / 16384));
+            }
+            Editor->Invalidate();
+        });
 }
 
 void YStepSequencerEditor::RandomShapes()
 {
     if (Generator == nullptr)
         return;
-    for (int i = 0; i < *Count && i < MaxSteps; ++i)
-        Generator->StepTypes[i] = uint8_t((YRandomState::Next() >> 16) % 37);
-    Editor->Invalidate();
+    ChangeSteps(
+        [this]
+        {
+            for (int i = 0; i < *Count && i < MaxSteps; ++i)
+                Generator->StepTypes[i] = uint8_t((YRandomState::Next() >> 16) % 37);
+            Editor->Invalidate();
+        });
+}
+
+void YStepSequencerEditor::ChangeSteps(const std::function<void()>& change)
+{
+    YSignalGeneratorEditor* listener = Graph.GeneratorEditor;
+    if (listener == nullptr)
+    {
+        change();
+        ExecuteOnChange();
+        return;
+    }
+    float values[MaxSteps];
+    uint8_t types[MaxSteps];
+    std::copy(Values, Values + MaxSteps, values);
+    std::copy(Generator->StepTypes, Generator->StepTypes + MaxSteps, types);
+    // Every step the change touched, and the wave, reach the listeners as one edit gesture.
+    YEditGesture::Begin(Editor);
+    change();
+    for (int i = 0; i < MaxSteps; ++i)
+    {
+        YOnBarChangedParams params;
+        params.sender = &Graph;
+        params.item = i;
+        if (values[i] != Values[i])
+            listener->StepValueChanged.Execute(params);
+        if (types[i] != Generator->StepTypes[i])
+            listener->StepTypeChanged.Execute(params);
+    }
     ExecuteOnChange();
+    YEditGesture::End(Editor);
 }
 
 void YStepSequencerEditor::FillEnvelope(YEnvelope& envelope, YSynchronizer* lock, int count, const float* values)

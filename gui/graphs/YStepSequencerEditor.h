@@ -15,6 +15,7 @@
 #include "presets/managers/YStepSequencePresetBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,7 @@ public:
     ~YStepSequencerEditor() override;
 
     // Puts back the count, the values and the shapes saved at construction; executes OnChange.
+    // With a generator editor these, like the random values and shapes, reach it step by step.
     void Restore();
     // Random values (levels of the quantization when it is 2 or more) and random shapes.
     void RandomValues();
@@ -99,6 +101,9 @@ private:
     };
 
     void ActualiseAxis();
+    // Runs the change, then tells the generator editor of each step whose value or shape it
+    // changed and executes OnChange, all in one edit gesture.
+    void ChangeSteps(const std::function<void()>& change);
     void OnCancel(YOnClickParams* params);
     void OnBaseChange(YOnClickParams* params);
     void OnCountChange(YOnNotifyParams* params);

@@ -195,6 +195,17 @@ uint8_t YMenu::GetRowFlags(int index) const
     return flags;
 }
 
+void YMenu::LoadState(YXmlItem& element)
+{
+    YTreeLockGuard hold(this, true);
+    YControl::LoadState(element);
+    for (const auto& item : Items)
+    {
+        item->CheckState = 0;
+        item->Selected = false;
+    }
+}
+
 void YMenu::LoadXML(YXmlItem& element)
 {
     YControl::LoadXML(element);

@@ -52,6 +52,9 @@ public:
     ~YMenu() override;
 
     void LoadXML(YXmlItem& element) override;
+    // The window's own state only: the items' checks and selections are the caller's, so a
+    // loaded state clears them.
+    void LoadState(YXmlItem& element) override;
     void GetContentSize(int& w, int& h) override;
     void Paint(YDrawer& drawer) override;
     bool OnMessage(YWindowMessage& message) override;

@@ -13,6 +13,7 @@
 #include "foundation/threads/YMainLoop.h"
 #include "gui/graphs/YADSREditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YKnob.h"
@@ -249,6 +250,70 @@ TEST_F(YModulatorShapeHostEditTest, TheWaveEditorsEventsSendTheSubParametersThey
     ASSERT_EQ(Host.Sent.size(), 2u);
     EXPECT_NE(Host.Sent[0].second, Host.Sent[1].second);
     EXPECT_DOUBLE_EQ(Host.Sent[1].second, double(LFO().Signal.StepTypes[7]) / 36);
+}
+
+TEST_F(YModulatorShapeHostEditTest, TheStepSequencersRandomStepsAndCancelReachTheHostAsOneGestureEach)
+{
+    ShowMode(0);
+    auto* wave = dynamic_cast<YSignalGeneratorEditor*>(LFO().SignalEditor);
+    ASSERT_NE(wave, nullptr);
+    const auto* values = Adapter<StepValuesAdapter>(LFO().Signal);
+    const auto* types = Adapter<StepTypesAdapter>(LFO().Signal);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(types, nullptr);
+    YSignalGenerator& signal = LFO().Signal;
+    signal.StepItemCount = 16;
+    wave->OpenStepSequencer();
+    YStepSequencerEditor* steps = wave->GetStepSequencerWindow();
+    ASSERT_NE(steps, nullptr);
+    System->Pump();
+    Host.Take();
+    Host.Sent.clear();
+    const std::vector<uint8_t> typesBefore(signal.StepTypes, signal.StepTypes + 32);
+    const std::vector<float> valuesBefore(signal.StepValues, signal.StepValues + 32);
+
+    // Each button is one gesture of every step it changed, whose last value is the step's own.
+    for (const char* button : {"RandomShapes", "RandomValues", "buttoncancel"})
+    {
+        SCOPED_TRACE(button);
+        YControl* control = steps->FindControl(button);
+        ASSERT_NE(control, nullptr);
+        const std::vector<uint8_t> oldTypes(signal.StepTypes, signal.StepTypes + 32);
+        const std::vector<float> oldValues(signal.StepValues, signal.StepValues + 32);
+        const YRect rect = control->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(steps, YMsgMouseMove, x, y);
+        System->InjectMouse(steps, YMsgLeftDown, x, y);
+        System->InjectMouse(steps, YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        const auto calls = ByIndex(Host.Take());
+        std::map<int, double> heard;
+        for (const auto& [index, value] : Host.Sent)
+            heard[index] = value;
+        Host.Sent.clear();
+        int changed = 0;
+        for (int i = 0; i < 32; ++i)
+        {
+            if (oldTypes[i] != signal.StepTypes[i])
+            {
+                ++changed;
+                ASSERT_TRUE(calls.count(types->FirstIndex + i)) << i;
+                EXPECT_DOUBLE_EQ(heard[types->FirstIndex + i], double(signal.StepTypes[i]) / 36) << i;
+            }
+            if (oldValues[i] != signal.StepValues[i])
+            {
+                ++changed;
+                ASSERT_TRUE(calls.count(values->FirstIndex + i)) << i;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        for (const auto& [index, kinds] : calls)
+            EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "set", "end"})) << index;
+        EXPECT_FALSE(Plugin->IsEditGestureOpen());
+    }
+    // Cancel gave back the steps the window opened with.
+    EXPECT_EQ(std::vector<uint8_t>(signal.StepTypes, signal.StepTypes + 32), typesBefore);
+    EXPECT_EQ(std::vector<float>(signal.StepValues, signal.StepValues + 32), valuesBefore);
 }
 
 TEST_F(YModulatorShapeHostEditTest, TheHostsChangesRefreshTheOpenEditorsAtTheNextTickAndAreNotSentBack)

@@ -13,6 +13,9 @@
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "module/YLibrary.h"
+#include "module/YModule.h"
+#include "tests/foundation/files/YTestFolder.h"
 #include "gui/standard/YButton.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
@@ -377,8 +380,22 @@ TEST_F(YPluginDocumentationTest, ThePagesDescribeTheEditorAndTheWindowsOfTheOpen
     Keep(folder, "documentation_pages");
 }
 
-TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesASettingsWindow)
+TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesItsWindows)
 {
+    // The preset window reads the plug-in's preset file through the library; the texts come from
+    // the build tree's data folder.
+    YLibraryInitialize();
+    YMainLoop::Stop();
+    YScopedEnvironment data("XDG_DATA_DIRS", YK_DATA_DIRS);
+    YGetModule()->SetDocumentationFolderName("DocEffects");
+    // With active presets the editor shows the selector and gets an edit-mode page too.
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = false;
+    ASSERT_TRUE(Plugin->RecreateEditor());
+    const YString help = Editor().GetControl()->GetHelp();
     for (int kind = 0; kind < int(YPluginWindowKind::Count); ++kind)
         YPluginWindowOpeners::Set(YPluginWindowKind(kind), nullptr);
     Windows->DocumentationSwitch = true;
@@ -391,10 +408,25 @@ TEST_F(YPluginDocumentationTest, WithTheDeveloperSwitchTheEditorsPageDescribesAS
     ASSERT_EQ(pages.size(), 1u);
     const std::string index = ReadWhole(folder / "index.htm");
     EXPECT_NE(index.find("Plugin settings window"), std::string::npos);
+    // A preset window of the plug-in's presets, never the manager's own.
+    EXPECT_NE(index.find("Preset management window"), std::string::npos);
+    EXPECT_EQ(Plugin->PresetManager.GetPresetWindow(), nullptr);
+    // The editor once more in edit mode, under the edit mode's text; then back in its mode.
+    const std::string editMode = YGetModule()->LoadDocumentation("F_EditMode").ToStdString();
+    ASSERT_FALSE(editMode.empty());
+    EXPECT_NE(index.find(editMode.substr(editMode.find("</name>") + 7, 40)), std::string::npos);
+    EXPECT_FALSE(Plugin->EditMode);
+    // The selector's page is described by the active presets' text, which the editor's help then
+    // loses again.
+    const std::string active = YGetModule()->LoadDocumentation("F_ActivePresets").ToStdString();
+    ASSERT_FALSE(active.empty());
+    EXPECT_NE(index.find(active.substr(active.find("</name>") + 7, 40)), std::string::npos);
+    EXPECT_EQ(Editor().GetControl()->GetHelp(), help);
     EXPECT_NE(index.find("subwindow"), std::string::npos);
     // The settings window was built for the moment.
     EXPECT_EQ(Windows->GetWindowList().size(), windows);
     Keep(folder, "documentation_developer_pages");
+    YLibraryFinalize();
 }
 
 TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)

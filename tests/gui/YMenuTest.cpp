@@ -477,6 +477,40 @@ TEST_F(YGuiTest, MenuRowsShowTheirCheckStatesAndSelectedFlags)
     menu.CloseMenu(2);
 }
 
+// A menu's stored state is the window's own; loading one, also one that names items, clears the
+// rows' checks and selected flags, which the caller sets again for each showing.
+TEST_F(YGuiTest, LoadingAMenusStateClearsItsRowsChecksAndSelections)
+{
+    YMenu menu;
+    menu.SetItemChecks(true);
+    const struct
+    {
+        int Check;
+        bool Selected;
+    } rows[] = {{1, false}, {2, true}, {0, true}, {0, false}};
+    for (const auto& row : rows)
+    {
+        auto item = std::make_unique<YMenuItem>("Row", -1, 1);
+        item->CheckState = row.Check;
+        item->Selected = row.Selected;
+        menu.AddItem(std::move(item));
+    }
+    YXmlItem state;
+    menu.StoreState(state);
+    EXPECT_EQ(state.GetSubItemCount(), 0);
+    EXPECT_EQ(state.FindAttribute("selected"), nullptr);
+    YXmlItem* named = state.AddSubItem("item");
+    named->SetAttribute("id", "Row");
+    named->SetAttributeInt("check", 1);
+    named->SetAttributeInt("selected", 1);
+    menu.LoadState(state);
+    for (int i = 0; i < menu.GetItemCount(); ++i)
+    {
+        EXPECT_EQ(menu.GetItem(i)->CheckState, 0) << i;
+        EXPECT_FALSE(menu.GetItem(i)->Selected) << i;
+    }
+}
+
 // Check states and the selected flag are the caller's to show: the pointer and the keys move the
 // highlight and choose rows as they do in any menu, and a choice leaves the flags as they were.
 TEST_F(YGuiTest, CheckedRowsAreChosenByPointerAndKeysLikeAnyRow)

@@ -262,6 +262,13 @@ TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
     EXPECT_NEAR(units->GetPosition(1), 1.0 / 3, 1e-12);
     drag(0.3, 0.5, 0.31);
     EXPECT_NEAR(envelope[1].x, 1.0 / 3, 1e-9);
+    // Only the units are grid positions, none of the editor's subdivisions between them.
+    for (const auto& [to, snapped] : {std::pair{0.26, 1.0 / 3}, std::pair{0.6, 2.0 / 3}})
+    {
+        drag(envelope[1].x, 0.5, to);
+        EXPECT_NEAR(envelope[1].x, snapped, 1e-9) << to;
+    }
+    drag(envelope[1].x, 0.5, 0.31);
 
     // "Disable" gives the editor its own grid back.
     {
@@ -301,6 +308,7 @@ TEST_F(YGuiTest, EnvelopeGraphLendsItsGridToTheEditorOnlyWhileItIsShown)
     }
     EXPECT_EQ(window.Editor->YOverrideRenderer, nullptr);
     EXPECT_EQ(window.Editor->DataLock, nullptr);
+    EXPECT_EQ(window.Editor->YSubdivisions, 4);
     window.Window.Invalidate();
     System->Pump();
 }
