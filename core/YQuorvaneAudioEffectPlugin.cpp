@@ -31,6 +31,9 @@ YQuorvaneAudioEffectPlugin::YQuorvaneAudioEffectPlugin()
     MaxBusChannelCount = 2;
     MinChannelCount = 1;
     MeterChannelLimit = 8;
+    // The version the editor's caption shows, also where no host factory names it.
+    const int32_t version = GetContext().VersionNumber;
+    SetVersion(YString::FromInteger(version >> 16) + "." + YString::FromInteger((version >> 8) & 0xFF), version);
     DefaultSettings.SetName("DefSettings");
     DefaultSettings.SetAttributeInt("ColorScheme", 3);
     DefaultSettings.SetAttributeInt("SetDefaultColors", 1);

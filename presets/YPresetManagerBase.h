@@ -263,6 +263,9 @@ public:
     // "Processing has been cancelled.". The manager's tree picks the change up at its next
     // LoadXML.
     static int PerformOnlineExchange(YPresetManagerBase& manager, const YString& url, YControl* owner);
+    // The preset-exchange endpoint while the online exchange is switched on; empty while it is off.
+    const YString& GetExchangeAddress() const { return ExchangeAddress; }
+    void SetExchangeAddress(const YString& address) { ExchangeAddress = address; }
 
     // Import, export and the authors report (the presets window calls these for its folder)
 
@@ -378,6 +381,7 @@ private:
     YCurrentPreset* CurrentRecord = &OwnRecord;
     YXmlItem Tree;
     YString FilePath;
+    YString ExchangeAddress;
     YPresetFileStamp Stamp;
     // The stamp describes the file the tree was read from or written to.
     bool StampValid = false;

@@ -116,7 +116,10 @@ void YPluginSettingsWindow::OnOnlinePresetExchangeChange(YOnNotifyParams*)
 {
     try
     {
-        GetConfiguration().SetPluginInteger("OnlinePresetExchange", ExchangeState != 0 ? 1 : 0);
+        const YAudioPluginConfiguration configuration = GetConfiguration();
+        configuration.SetPluginInteger("OnlinePresetExchange", ExchangeState != 0 ? 1 : 0);
+        Plugin.PresetManager.SetExchangeAddress(ExchangeState != 0 ? configuration.GetOnlineExchangeAddress()
+                                                                   : YString());
     }
     catch (const YException& error)
     {

@@ -119,6 +119,12 @@ void YPluginToolbar::ServeStyleWizardRequest()
     YWindows* windows = YWindows::Get();
     if (windows == nullptr || !windows->IsStyleWizardRequested())
         return;
+    // An AAX host's first start goes without the wizard.
+    if (Plugin.GetHostFormat() == YString("AAX"))
+    {
+        windows->TakeStyleWizardRequest();
+        return;
+    }
     YMainThread::Post(
         [this, alive = std::weak_ptr<int>(Alive)]
         {
@@ -196,15 +202,23 @@ void YPluginToolbar::SetUpEditorCaption(YControl* top)
         {
             const YAudioPluginConfiguration configuration = YAudioPluginConfiguration::ForModule(*module);
             bool present = false;
-            configuration.GetPluginInteger("OnlinePresetExchange", 0, &present);
+            const int exchange = configuration.GetPluginInteger("OnlinePresetExchange", 0, &present);
             if (!present)
                 configuration.SetPluginInteger("OnlinePresetExchange", 0);
+            Plugin.PresetManager.SetExchangeAddress(exchange != 0 ? configuration.GetOnlineExchangeAddress()
+                                                                  : YString());
         }
     }
     catch (const YException&)
     {
     }
     const YString name = Plugin.GetName();
+    YString text = YString("<p singleline=1>") + name;
+    if (!Plugin.GetVersion().IsEmpty())
+        text = text + " <normal>(" + Plugin.GetVersion() + ")";
+    YContent caption;
+    caption.Edit().SetSTMLText(text);
+    top->SetCaptionContent(caption);
     YModule* module = YGetModule();
     top->SetHelp(module != nullptr ? module->LoadDocumentation(name) : YString());
 }

@@ -99,7 +99,8 @@ private:
     uint8_t GetModifiers() const;
     // Soon after the editor shows: the style wizard when the first start asked for it.
     void ServeStyleWizardRequest();
-    // The editor's help, and the online preset exchange's switch written when absent.
+    // The editor's caption and help; the online preset exchange's switch, written when absent,
+    // gives the preset manager its exchange address.
     void SetUpEditorCaption(YControl* top);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;

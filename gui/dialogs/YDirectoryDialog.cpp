@@ -8,12 +8,16 @@
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 
 YDirectoryDialog::YDirectoryDialog(const YString& name, const YString& title, const YString& rootPath, bool withButtons)
     : YWindow(nullptr, "Directory_" + name, title, 1)
 {
     if (withButtons)
-        AddOkCancelButtons();
+    {
+        YOkCancelButtonBar bar;
+        CreateOkCancelButtonBar(bar, this, true);
+    }
     Custom = new YContainer(this, "custom");
     (new YLayoutBottom(this))->AddControl(Custom);
     Tree = new YDirectoryTreeControl(this, "tree", rootPath, YDirectoryTreeControl::FlagShowIcons);

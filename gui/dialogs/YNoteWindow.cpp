@@ -11,6 +11,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YStatic.h"
 #include "streams/hash/YMD5Stream.h"
@@ -131,11 +132,12 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& t
     Status->SetLayoutBorder({5, 2});
     (new YLayoutBottom(this))->AddControl(Status);
     SetClientControl(Note);
-    AddOkCancelButtons();
-    OkButton = dynamic_cast<YButton*>(FindControl("buttonok"));
-    CancelButton = dynamic_cast<YButton*>(FindControl("buttoncancel"));
-    if (CancelButton != nullptr)
-        CancelButton->ClickEvent.AddHandler(this, &YNoteWindow::OnCancelClick);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, true);
+    MakeOkCancelButtonBarOutermost(bar, this);
+    OkButton = bar.Ok;
+    CancelButton = bar.Cancel;
+    CancelButton->ClickEvent.AddHandler(this, &YNoteWindow::OnCancelClick);
     Post = std::make_unique<YNotePost>();
     Post->OnProgress.AddHandler(this, &YNoteWindow::OnPostProgress);
     Email->SetFocus();

@@ -5,6 +5,7 @@
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 
 #include <cmath>
 
@@ -80,10 +81,10 @@ YEnvelopeEditor::YEnvelopeEditor(const YString& name, const YString& caption, YE
     Backup.CopyFrom(envelope);
     Graph.OnChange.AddHandler(this, &YEnvelopeEditor::OnGraphChange);
 
-    AddOkCancelButtons();
-    Cancel = FindControl("buttoncancel");
-    if (auto* cancel = dynamic_cast<YButton*>(Cancel))
-        cancel->ClickEvent.AddHandler(this, &YEnvelopeEditor::OnCancel);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, true);
+    Cancel = bar.Cancel;
+    bar.Cancel->ClickEvent.AddHandler(this, &YEnvelopeEditor::OnCancel);
 
     Editor = EnvelopeGraphEditor(this, Graph);
     Editor->SetMinimalClientSize({400, 400});

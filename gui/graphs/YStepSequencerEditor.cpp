@@ -21,6 +21,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YButtonWithInfo.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "gui/values/YValueIntegers.h"
 #include "gui/values/YValueNumber.h"
 
@@ -80,9 +81,10 @@ YStepSequencerEditor::YStepSequencerEditor(const YString& name, const YString& c
     Presets.Attach(&Edited, YStepSequencePresetBase::PresetManagerName);
     YPresetButtons::AddPresetButtons(Presets, this, 1);
 
-    AddOkCancelButtons();
-    if (auto* cancel = dynamic_cast<YButton*>(FindControl("buttoncancel")))
-        cancel->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnCancel);
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, true);
+    MakeOkCancelButtonBarOutermost(bar, this);
+    bar.Cancel->ClickEvent.AddHandler(this, &YStepSequencerEditor::OnCancel);
 
     auto* settings = new YContainer(this, "settings");
     (new YLayoutBottom(this))->AddControl(settings);

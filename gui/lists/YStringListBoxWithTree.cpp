@@ -2,6 +2,7 @@
 
 #include "gui/controls/YStyle.h"
 #include "gui/lists/YListBox.h"
+#include "gui/standard/YOkCancelButtonBar.h"
 #include "gui/standard/YSplitter.h"
 
 namespace
@@ -203,8 +204,10 @@ YStringListBoxWithTreeWindow::YStringListBoxWithTreeWindow(const YString& name, 
         list->OnDoubleClick.AddHandler(this, &YStringListBoxWithTreeWindow::OnRowDoubleClick);
         list->OnSelectionChange.AddHandler(this, &YStringListBoxWithTreeWindow::OnRowSelection);
     }
-    AddOkCancelButtons();
-    OkButton = FindChild("buttonok");
+    YOkCancelButtonBar bar;
+    CreateOkCancelButtonBar(bar, this, true);
+    MakeOkCancelButtonBarOutermost(bar, this);
+    OkButton = bar.Ok;
     UpdateOkButton();
 }
 

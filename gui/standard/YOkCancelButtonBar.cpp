@@ -1,5 +1,6 @@
 #include "gui/standard/YOkCancelButtonBar.h"
 
+#include "gui/controls/YControl.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 
@@ -15,4 +16,15 @@ void CreateOkCancelButtonBar(YOkCancelButtonBar& bar, YControl* window, bool wit
         return;
     bar.Cancel = new YButton(window, "cancelbutton", 1);
     layout->AddControl(bar.Cancel);
+}
+
+void MakeOkCancelButtonBarOutermost(const YOkCancelButtonBar& bar, YControl* window)
+{
+    const std::vector<YLayout*> layouts = window->GetLayouts();
+    for (YLayout* layout : layouts)
+        if (layout != bar.Layout)
+        {
+            window->RemoveLayout(layout);
+            window->AddLayout(layout);
+        }
 }

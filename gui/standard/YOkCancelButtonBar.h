@@ -16,3 +16,5 @@ struct YOkCancelButtonBar
 };
 
 void CreateOkCancelButtonBar(YOkCancelButtonBar& bar, YControl* window, bool withCancel);
+// Makes the bar the window's outermost band (first of its layouts), below what was laid out before.
+void MakeOkCancelButtonBarOutermost(const YOkCancelButtonBar& bar, YControl* window);

@@ -10,21 +10,27 @@
 #include "hosts/product/YDeferredLibraries.h"
 #include "module/YLibrary.h"
 #include "plugin/base/YAudioPlugin.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
-// Makes the GUI object over the X window system. Installed as a plain function at load: the
-// window system's factory is set here, on first use, after every initialiser of the library ran.
-bool StartProductWindowSystem()
+// Makes the GUI object over the X window system, starting from the plug-in's default style
+// settings. Installed as a plain function at load: the window system's factory is set here, on
+// first use, after every initialiser of the library ran.
+bool StartProductWindowSystem(YXmlItem* defaultStyleConfiguration)
 {
     // The editor's libraries first: without one of them there is no editor.
     if (!YLoadDeferredLibraries())
         return false;
     YWindowSystemX11::OpenGLLoader = &YLoadDeferredOpenGL;
-    YWindowSystemX11::InstallAsDefault();
-    YWindows::CreateInstance(YGetModule(), nullptr, nullptr, nullptr);
+    // Only the factory: the plug-in keeps starting the GUI through this function, with its
+    // defaults, also after a failed start.
+    YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
+    { return std::make_unique<YWindowSystemX11>(); };
+    YWindows::CreateInstance(YGetModule(), defaultStyleConfiguration, nullptr, nullptr);
     return YWindows::Get() != nullptr;
 }
 

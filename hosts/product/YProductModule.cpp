@@ -20,7 +20,8 @@ void YProductModule::Initialize()
     SetDocumentationFolderName("DocEffects");
     SetModuleName(YProductInfo::Name);
     DisplayName = YString(YProductInfo::Vendor) + " " + YProductInfo::Name;
-    // Each plug-in keeps its own style configuration.
+    // Each plug-in keeps its own style configuration; a first start offers the style wizard.
     YWindows::PerPluginStyleSettings = true;
+    YWindows::FirstRunStyleWizard = true;
     YWindowsModule::Initialize();
 }

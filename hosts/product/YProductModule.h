@@ -10,8 +10,8 @@ class YProductModule : public YWindowsModule
 {
 public:
     // "DocEffects" as documentation folder, "YKestrane" as module name (the per-plug-in data
-    // sub-folder) and "Quorvane YKestrane" as display name, per-plug-in style settings; then the
-    // window module's initialisation.
+    // sub-folder) and "Quorvane YKestrane" as display name, per-plug-in style settings with the
+    // style wizard on a first start; then the window module's initialisation.
     void Initialize() override;
 
     const YString& GetDisplayName() const { return DisplayName; }

@@ -75,7 +75,7 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
                 if (iteration == 1)
                 {
                     note->GetNoteEdit()->SetText("The horn is lovely.");
-                    dynamic_cast<YButton*>(note->FindControl("buttonok"))->Click(0, 0);
+                    dynamic_cast<YButton*>(note->FindControl("okbutton"))->Click(0, 0);
                 }
                 // The post runs on a worker while the window's loop goes on: wait for its reports.
                 else if (post.IsRunning())

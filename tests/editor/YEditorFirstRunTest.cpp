@@ -173,13 +173,23 @@ TEST_F(YEditorFirstRunTest, TheCaptionNamesTheProductAndTheExchangeSwitchIsWritt
     bool present = true;
     Configuration().GetPluginInteger("OnlinePresetExchange", 0, &present);
     ASSERT_FALSE(present);
+    Plugin->PresetManager.SetExchangeAddress("http://example.org/old.php");
     ASSERT_TRUE(Plugin->RecreateEditor());
     EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 7, &present), 0);
     EXPECT_TRUE(present);
-    // A switch the user set stays.
+    // Switched off: the preset manager has no exchange address.
+    EXPECT_TRUE(Plugin->PresetManager.GetExchangeAddress().IsEmpty());
+    // A switch the user set stays, and gives the manager the configured endpoint.
     Configuration().SetPluginInteger("OnlinePresetExchange", 1);
     ASSERT_TRUE(Plugin->RecreateEditor());
     EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 0), 1);
-    const std::string caption = Editor().GetControl()->GetCaption().ToStdString();
-    EXPECT_NE(caption.find(Plugin->GetName().ToStdString()), std::string::npos) << caption;
+    EXPECT_EQ(Plugin->PresetManager.GetExchangeAddress(), Configuration().GetOnlineExchangeAddress());
+    EXPECT_EQ(Plugin->PresetManager.GetExchangeAddress(),
+              YString(YAudioPluginConfiguration::DefaultOnlineExchangeAddress));
+    // The caption: the product's name and, in its normal font, its version.
+    const YContent caption = Editor().GetControl()->GetCaptionContent();
+    EXPECT_FALSE(caption.IsPlainText());
+    EXPECT_FALSE(caption.IsEmpty());
+    EXPECT_EQ(Editor().GetControl()->GetCaption(), YString("YKestrane"));
+    EXPECT_EQ(Plugin->GetVersion(), YString("8.10"));
 }

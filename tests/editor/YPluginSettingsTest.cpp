@@ -184,10 +184,14 @@ TEST_F(YPluginSettingsTest, TheSwitchesReachThePlugInAndTheConfigurationFiles)
     Click(&window, window.GetTabletModeBox());
     EXPECT_TRUE(YAudioPluginConfiguration::GetTabletMode());
     EXPECT_EQ(Configuration().GetPluginInteger("TabletMode", 0), 1);
+    // The exchange switch also gives the preset manager its endpoint, or takes it away.
     Click(&window, window.GetOnlinePresetExchangeBox());
     EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 0), 1);
+    EXPECT_EQ(Plugin->PresetManager.GetExchangeAddress(), Configuration().GetOnlineExchangeAddress());
+    EXPECT_FALSE(Plugin->PresetManager.GetExchangeAddress().IsEmpty());
     Click(&window, window.GetOnlinePresetExchangeBox());
     EXPECT_EQ(Configuration().GetPluginInteger("OnlinePresetExchange", 1), 0);
+    EXPECT_TRUE(Plugin->PresetManager.GetExchangeAddress().IsEmpty());
     Click(&window, window.GetSampleAccurateEventsBox());
     EXPECT_FALSE(Plugin->HasSampleAccurateEvents());
     EXPECT_EQ(StoredAttribute("SampleAccurateEvents"), YString("0"));

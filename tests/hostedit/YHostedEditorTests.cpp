@@ -119,14 +119,23 @@ public:
     {
         // The product's folders of the offscreen editor first, so that they keep the user folder.
         UseProductDataFolders();
-        char pattern[] = "/tmp/yk_hosted_userXXXXXX";
-        UserFolder = mkdtemp(pattern);
         setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
-        setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
-        // The user has answered the platform report's question already (no).
-        std::filesystem::create_directories(UserFolder + "/Quorvane");
-        std::ofstream(UserFolder + "/Quorvane/YPluginConfiguration.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration PlatformReportEnabled=\"0\"/>\n";
+        // A first start's process keeps the folder its parent made.
+        if (const char* given = std::getenv("YK_HOSTED_USER_FOLDER"))
+            setenv("XDG_DATA_HOME", given, 1);
+        else
+        {
+            char pattern[] = "/tmp/yk_hosted_userXXXXXX";
+            UserFolder = mkdtemp(pattern);
+            setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
+            AnswerFirstStartQuestions(UserFolder);
+            // The style wizard of the first start has been through, leaving the plug-in's
+            // default look.
+            std::filesystem::create_directories(UserFolder + "/Quorvane/YKestrane");
+            std::ofstream(UserFolder + "/Quorvane/YKestrane/StyleSettings.cfg")
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StyleConfiguration InvertColors=\"0\" "
+                   "EnableUpperCase=\"0\" ColorScheme=\"3\" EditorMode=\"Buttons\"/>\n";
+        }
         Keeper = XOpenDisplay(nullptr);
         ASSERT_NE(Keeper, nullptr) << "No X display.";
     }
@@ -134,7 +143,15 @@ public:
     {
         if (Keeper)
             XCloseDisplay(Keeper);
-        std::filesystem::remove_all(UserFolder);
+        if (!UserFolder.empty())
+            std::filesystem::remove_all(UserFolder);
+    }
+    // The user has answered the platform report's question already (no).
+    static void AnswerFirstStartQuestions(const std::string& folder)
+    {
+        std::filesystem::create_directories(folder + "/Quorvane");
+        std::ofstream(folder + "/Quorvane/YPluginConfiguration.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration PlatformReportEnabled=\"0\"/>\n";
     }
 
 private:
@@ -166,7 +183,11 @@ Layout MeasureEditor()
     auto windows = std::make_unique<YWindows>(std::move(system));
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+    // The style starts from the plug-in's default settings, as in a host without stored ones.
+    YQuorvaneAudioEffectPlugin defaults;
     YXmlItem settings("StyleConfiguration");
+    for (const YAttribute* attribute : defaults.GetDefaultStyleConfiguration()->GetAttributes())
+        settings.SetAttribute(attribute->Name, attribute->Value);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));
@@ -1499,4 +1520,99 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     EXPECT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
     ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     ui.Call("terminate", [&] { instance.reset(); });
+}
+
+namespace
+{
+// Set in the processes of the next test: "1" where the style wizard of a first start shows.
+const char* const FirstStartChild = "YK_HOSTED_FIRST_START";
+
+// The style wizard's window among the viewable top-level windows, 0 while there is none.
+Window StyleWizardWindow(Display* connection)
+{
+    for (Window window : ViewableTopLevels(connection))
+        if (WindowTitle(connection, window) == "User interface configuration wizard")
+            return window;
+    return 0;
+}
+} // namespace
+
+// Run in a process of its own by the test below; does nothing otherwise. The editor opens in
+// the plug-in's default look, and the style wizard shows beside it only at the first start.
+TEST(VST2HostedEditorFirstStart, InThisProcess)
+{
+    const char* expected = std::getenv(FirstStartChild);
+    if (expected == nullptr)
+        GTEST_SKIP() << "Runs in the processes of TheStyleWizardShowsAtTheFirstStartOnly.";
+    const bool first = std::string(expected) == "1";
+    const std::filesystem::path configuration =
+        std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Quorvane/YKestrane/StyleSettings.cfg";
+    EXPECT_EQ(std::filesystem::exists(configuration), !first);
+    const Layout& layout = EditorLayout();
+    VST2Plugin plugin;
+    ASSERT_NE(plugin.Record, nullptr);
+    vst2::Rect* rect = nullptr;
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    HostWindow host(rect->Right - rect->Left, rect->Bottom - rect->Top);
+    // The host's call returns without waiting for the wizard.
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+    ASSERT_TRUE(YWaitFor(
+        [&]
+        {
+            plugin.Dispatch(vst2::kEffectEditIdle);
+            return host.ChildShows() && host.Painted(layout.Gain);
+        }));
+    // The first start saved a configuration at once, whatever the wizard's end.
+    EXPECT_TRUE(std::filesystem::exists(configuration));
+    if (first)
+        EXPECT_TRUE(YWaitFor(
+            [&]
+            {
+                plugin.Dispatch(vst2::kEffectEditIdle);
+                return StyleWizardWindow(host.Connection) != 0;
+            }));
+    else
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            plugin.Dispatch(vst2::kEffectEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(StyleWizardWindow(host.Connection), 0u);
+    }
+    // The look is the plug-in's default one in either start.
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), layout.Size);
+    plugin.Dispatch(vst2::kEffectEditClose);
+    EXPECT_TRUE(YWaitFor([&] { return StyleWizardWindow(host.Connection) == 0; }));
+}
+
+TEST(VST2HostedEditor, TheStyleWizardShowsAtTheFirstStartOnly)
+{
+    char pattern[] = "/tmp/yk_hosted_firstXXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    HostedEnvironment::AnswerFirstStartQuestions(folder);
+    for (int run = 0; run < 2; ++run)
+    {
+        std::vector<std::string> variables{std::string(FirstStartChild) + "=" + (run == 0 ? "1" : "0"),
+                                           "YK_HOSTED_USER_FOLDER=" + folder};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            execle("/proc/self/exe", "test_hostedit", "--gtest_filter=VST2HostedEditorFirstStart.*", "--gtest_brief=1",
+                   static_cast<char*>(nullptr), environment.data());
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+    }
+    std::filesystem::remove_all(folder);
 }

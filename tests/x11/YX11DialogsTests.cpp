@@ -496,7 +496,7 @@ TEST_F(YX11DialogsTest, TheDirectoryDialogCreatesAFolderAndChoosesIt)
     // "Create" asks for the name in the text entry; the new folder is selected, then "Ok" chooses it.
     OnceShown("EditDialog", "xdotool type --window %W Organs && xdotool key --window %W Return");
     ClickOnceShown("Directory_X11Folders", {"create"});
-    ClickOnceShown("Directory_X11Folders", {"buttonok"},
+    ClickOnceShown("Directory_X11Folders", {"okbutton"},
                    [&] { return std::filesystem::is_directory(Folder / "presets/Organs"); });
     YString path;
     bool chosen = YChooseDirectory(nullptr, "X11Folders", "Choose a folder", root, path);
@@ -631,7 +631,7 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
                                    {nullptr, "type --window %W me@example.org"},
                                    {"text", "click 1"},
                                    {nullptr, "type --window %W 'Lovely horn.'"},
-                                   {"buttonok", "click 1"}});
+                                   {"okbutton", "click 1"}});
              ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
              RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
              auto requests = server.Requests();

@@ -310,7 +310,7 @@ TEST_F(YFileDialogTest, TheDirectoryDialogPicksAndCreatesFoldersAndRefusesAnExis
                 dialog->GetTree()->OnCreate();
             }
             else if (iteration == 3)
-                Click(System, window->FindControl("buttonok"));
+                Click(System, window->FindControl("okbutton"));
         });
     YString path;
     ASSERT_TRUE(YChooseDirectory(nullptr, "Folders", "Choose", RootPath(), path));
@@ -338,7 +338,7 @@ TEST_F(YFileDialogTest, TheDirectoryEditShowsTheChosenFolderRelativeToItsRootAnd
         const char* shown;
         size_t changes;
     };
-    for (const Case& c : {Case{"buttoncancel", "", 0}, Case{"buttonok", "Organs", 1}})
+    for (const Case& c : {Case{"cancelbutton", "", 0}, Case{"okbutton", "Organs", 1}})
     {
         YString dialogName;
         System->SetModalScript(

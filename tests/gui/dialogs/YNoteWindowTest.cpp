@@ -170,7 +170,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
                         window->FindControl("text")->SetFocus();
                         TypeText(System, window, "Lovely horn.");
                     }
-                    window->FindControl("buttonok")->SetFocus();
+                    window->FindControl("okbutton")->SetFocus();
                     System->InjectKey(window, YKeyReturn, 13);
                 }
                 // The post runs on a worker: the loop goes on until it ends.
@@ -376,8 +376,8 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
                     window->EndModal(1);
                     return;
                 }
-                auto* ok = dynamic_cast<YButton*>(note->FindControl("buttonok"));
-                auto* cancel = dynamic_cast<YButton*>(note->FindControl("buttoncancel"));
+                auto* ok = dynamic_cast<YButton*>(note->FindControl("okbutton"));
+                auto* cancel = dynamic_cast<YButton*>(note->FindControl("cancelbutton"));
                 const YNotePost& post = note->GetPost();
                 if (iteration == 1)
                 {
