@@ -7,8 +7,9 @@
 // drag on its value control moves Width, and the host hears the value as closed gestures on its
 // own thread. The modulators menu's "Presets" opens the modulator-set presets. In the modulator's
 // editor, drags on the wave's shape and, on the envelope's tab, on the attack reach the host as
-// closed gestures of that wave's and envelope's parameters on its thread. Where the controls are
-// is measured on the same editor over the offscreen window system.
+// closed gestures of that wave's and envelope's parameters on its thread. A double click on the
+// frequency opens an entry whose typed rate the host hears without its loop being held. Where
+// the controls are is measured on the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -44,6 +45,7 @@
 #include "streams/xml/YXmlItem.h"
 
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -516,7 +518,8 @@ protected:
     // comes fails the test, saying what did not happen.
     void Drive(const std::string& what, const std::function<bool()>& condition)
     {
-        YRunUntilOrThrow(what, condition, [&] { Loop->RunOnce(20); });
+        YRunUntilOrThrow(what, condition,
+                         [&] { Watch.Call("A pass of the host's run loop", [&] { Loop->RunOnce(20); }); });
     }
     // Blocks of silence through the instance, on this thread between the loop's passes.
     void Process(int blocks)
@@ -585,6 +588,8 @@ protected:
     Window Editor = 0;
     YVST3RunLoop* Loop = nullptr;
     ModulationRunLoopFrame* Frame = nullptr;
+    // A pass that never returns (a modal loop inside it holds the host's thread) ends the program.
+    YCallWatch Watch;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
@@ -795,4 +800,43 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
     ModulationPointer(editor, ModulationCentre(Layout.EnvelopeTab) + " click 1");
     Drive("the envelope tab is chosen", [&] { return mode() != before; });
     drag(Layout.Attack, Layout.EnvelopeFirst, Layout.EnvelopeCount, 1);
+}
+
+TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWhoseRateTheHostHears)
+{
+    // A double click on the frequency in the modulator's editor asks for the rate; "2.5" and Return
+    // reach the host as one closed gesture on its thread.
+    const Window editor = Open(Layout.Modulator);
+    const std::vector<Window> before = Host->TopLevels();
+    Instance->GetComponentHandler().TakeCalls();
+    ModulationPointer(editor, ModulationCentre(Layout.Frequency) + " click --repeat 2 --delay 60 1");
+    Window entry = 0;
+    Drive("the rate's entry opens", [&] { return (entry = Host->NewTopLevel(before)) != 0; });
+    ASSERT_EQ(std::system(("xdotool key --window " + ModulationHex(entry) + " 2 period 5 Return").c_str()), 0);
+    Drive("the entry closes", [&] { return !Host->Shows(entry); });
+    vst3::ParamID rate = vst3::ParamID(-1);
+    Drive("the host hears the rate",
+          [&]
+          {
+              for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                  if (call.Kind == ModulationCall::PerformEdit &&
+                      Instance->GetParameterText(call.Id, call.Value).ToStdString().rfind("2.5", 0) == 0)
+                      rate = call.Id;
+              return rate != vst3::ParamID(-1) && Seen(rate, ModulationCall::EndEdit);
+          });
+    std::vector<ModulationCall> kinds;
+    for (const auto& call : Instance->GetComponentHandler().GetCalls())
+    {
+        EXPECT_EQ(call.Thread, std::this_thread::get_id());
+        if (call.Id == rate)
+            kinds.push_back(call.Kind);
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
+    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
+    for (size_t i = 1; i + 1 < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    std::printf(
+        "The rate the host heard: %s\n",
+        Instance->GetParameterText(rate, Instance->GetController()->getParamNormalized(rate)).ToStdString().c_str());
 }
