@@ -1,6 +1,7 @@
 #include "gui/dialogs/YDialogs.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
@@ -37,13 +38,32 @@ bool EnterValueText(YControlValue* control, bool maximum, const YString& prompt,
     return true;
 }
 
+// Whether the control is the window or one of its descendants (compared by address only).
+bool IsInWindow(YControl* root, YControl* control)
+{
+    if (root == control)
+        return true;
+    for (YControl* child : root->GetChildren())
+        if (IsInWindow(child, control))
+            return true;
+    return false;
+}
+
 // The value controls' prompt: the text-entry dialog over the control's window. A choice among
 // positions is the control's own position menu, shown while the prompt steps aside.
 class YDialogValuePrompt : public YValuePrompt
 {
 public:
+    // An entry never released goes with the process, not after the window system it was made in.
+    ~YDialogValuePrompt() override { (void)Pending.release(); }
     void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) override
     {
+        // On a host's run loop a modal loop would hold the host's thread until the user answers.
+        if (YMainLoop::IsHandedOverToHost())
+        {
+            EnterWithoutLoop(control, maximum, prompt, text);
+            return;
+        }
         YString entered = text;
         if (!EnterValueText(control, maximum, prompt, entered))
             return;
@@ -63,6 +83,40 @@ public:
         } aside(this);
         control->ShowValueMenu();
     }
+
+    // Deletes the entry left open or closed (before the window system goes).
+    void Release() { Pending.reset(); }
+
+private:
+    // The dialog shows over the control's window and returns at once; "Ok" hands the text to the
+    // control while it and that window are still there. One entry at a time.
+    void EnterWithoutLoop(YControlValue* control, bool maximum, const YString& prompt, const YString& text)
+    {
+        Pending.reset();
+        YControl* window = control->GetWindow();
+        YValue* value = maximum ? control->GetMaximum() : control->GetValue();
+        YCursorOverrideSuspend suspend;
+        auto dialog = std::make_unique<YEditTextDialog>(window, YMessageContent(prompt), text, true, YString(), nullptr,
+                                                        false, YEditTextDialog::OneLine);
+        if (value)
+            value->ExtendEditDialog(*dialog);
+        YEditTextDialog* shown = dialog.get();
+        dialog->SetTextHandler(
+            [shown, window, control, maximum](const YString& entered)
+            {
+                // A window that went leaves its owned windows without an owner.
+                if (window == nullptr || shown->GetOwner() != window || !IsInWindow(window, control))
+                    return;
+                if (maximum)
+                    control->OnMaximumText(entered);
+                else
+                    control->OnValueText(entered);
+            });
+        dialog->Show(window);
+        Pending = std::move(dialog);
+    }
+
+    std::unique_ptr<YEditTextDialog> Pending;
 };
 
 YDialogValuePrompt DialogValuePrompt;
@@ -108,6 +162,7 @@ void YInstallDialogs(YWindows& windows)
 void YUninstallDialogs()
 {
     YHelpViewer::DeleteAll();
+    DialogValuePrompt.Release();
     if (YControlValue::GetPrompt() == &DialogValuePrompt)
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);

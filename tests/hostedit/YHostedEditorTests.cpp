@@ -511,9 +511,7 @@ YSize OpenedSizeWithState(const std::shared_ptr<YVST3PluginModule>& module, cons
 }
 } // namespace
 
-// Disabled: since the parameters scroll sideways on a narrow screen, the unfolded editor no longer
-// takes the width this test waits for on Xvfb's screen, and its waits have no limit.
-TEST_F(VST3HostedEditor, DISABLED_AClickFoldsTheRightPanelTheHostResizesAndTheProjectsStateKeepsIt)
+TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsStateKeepsIt)
 {
     // The product opens with the right panel folded; a click on its button unfolds it, the view
     // asks the host for the wider size, and a project stored now opens unfolded; folded again, the
@@ -597,13 +595,11 @@ public:
     YVST3RunLoop* Loop;
 };
 
-// Drives the host's run loop on this thread until the condition holds: nothing else runs the
-// editor while it is on the host's loop.
+// Drives the host's run loop on this thread until the condition holds (false when it did not
+// within the limit): nothing else runs the editor while it is on the host's loop.
 bool DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition)
 {
-    while (!condition())
-        loop.RunOnce(20);
-    return true;
+    return YRunUntil(condition, [&] { loop.RunOnce(20); });
 }
 
 } // namespace

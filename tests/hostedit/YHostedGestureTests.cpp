@@ -24,6 +24,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ protected:
         Frame = new GestureRunLoopFrame(Loop);
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        Drive([&] { return Host->ShownChild() != 0; });
+        Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Instance->GetComponentHandler().TakeCalls();
     }
     void TearDown() override
@@ -190,12 +191,11 @@ protected:
         Instance.reset();
     }
 
-    // Drives the host's run loop on this thread until the condition holds; the test's time-out
-    // in CTest stops a broken test.
-    void Drive(const std::function<bool()>& condition)
+    // Drives the host's run loop on this thread until the condition holds; a change that never
+    // comes fails the test, saying what did not happen.
+    void Drive(const std::string& what, const std::function<bool()>& condition)
     {
-        while (!condition())
-            Loop->RunOnce(20);
+        YRunUntilOrThrow(what, condition, [&] { Loop->RunOnce(20); });
     }
     // The calls about Gain, checked to come from this thread.
     std::vector<YVST3ComponentHandler::Call> GainCalls()
@@ -242,7 +242,7 @@ std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;
 TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
-    Drive([&] { return Seen(Call::EndEdit); });
+    Drive("the host hears the end of the drag", [&] { return Seen(Call::EndEdit); });
     const auto calls = GainCalls();
     ExpectOneGesture(calls);
     EXPECT_GE(calls.size(), 4u);
@@ -251,7 +251,7 @@ TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
 TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
-    Drive([&] { return Seen(Call::PerformEdit); });
+    Drive("the host hears a value", [&] { return Seen(Call::PerformEdit); });
     EXPECT_FALSE(Seen(Call::EndEdit));
     EXPECT_EQ(View->removed(), vst3::kResultOk);
     Attached = false;
@@ -266,7 +266,7 @@ TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
 TEST_F(VST3HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
-    Drive([&] { return Seen(Call::EndEdit); });
+    Drive("the host hears the end of the wheel step", [&] { return Seen(Call::EndEdit); });
     const auto calls = GainCalls();
     ASSERT_EQ(calls.size(), 3u);
     ExpectOneGesture(calls);
@@ -322,7 +322,7 @@ protected:
         ASSERT_EQ(Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
         Host = std::make_unique<GestureHostWindow>(rect->Right, rect->Bottom);
         ASSERT_EQ(Dispatch(vst2::kEffectEditOpen, 0, 0, Host->View()), 1);
-        Idle([&] { return Host->ShownChild() != 0; });
+        Idle("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Take();
     }
     void TearDown() override
@@ -337,14 +337,16 @@ protected:
     {
         return Record->Dispatcher(Record, opcode, index, value, pointer, 0.0f);
     }
-    // The host's idle calls on this thread until the condition holds.
-    void Idle(const std::function<bool()>& condition)
+    // The host's idle calls on this thread until the condition holds; a change that never comes
+    // fails the test, saying what did not happen.
+    void Idle(const std::string& what, const std::function<bool()>& condition)
     {
-        while (!condition())
-        {
-            Dispatch(vst2::kEffectEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        YRunUntilOrThrow(what, condition,
+                         [&]
+                         {
+                             Dispatch(vst2::kEffectEditIdle);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         });
     }
     std::vector<GestureVST2Call> Take()
     {
@@ -389,7 +391,7 @@ protected:
 TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
-    Idle([&] { return Seen(vst2::kHostEndEdit); });
+    Idle("the host hears the end of the drag", [&] { return Seen(vst2::kHostEndEdit); });
     const auto calls = GainCalls();
     ExpectOneGesture(calls);
     EXPECT_GE(calls.size(), 4u);
@@ -398,7 +400,7 @@ TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
 TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
-    Idle([&] { return Seen(vst2::kHostAutomate); });
+    Idle("the host hears a value", [&] { return Seen(vst2::kHostAutomate); });
     EXPECT_FALSE(Seen(vst2::kHostEndEdit));
     Dispatch(vst2::kEffectEditClose);
     Open = false;
@@ -412,7 +414,7 @@ TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
 TEST_F(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
     ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
-    Idle([&] { return Seen(vst2::kHostEndEdit); });
+    Idle("the host hears the end of the wheel step", [&] { return Seen(vst2::kHostEndEdit); });
     const auto calls = GainCalls();
     ASSERT_EQ(calls.size(), 3u);
     ExpectOneGesture(calls);

@@ -7,8 +7,9 @@
 // drag on its value control moves Width, and the host hears the value as closed gestures on its
 // own thread. The modulators menu's "Presets" opens the modulator-set presets. In the modulator's
 // editor, drags on the wave's shape and, on the envelope's tab, on the attack reach the host as
-// closed gestures of that wave's and envelope's parameters on its thread. Where the controls are
-// is measured on the same editor over the offscreen window system.
+// closed gestures of that wave's and envelope's parameters on its thread. A double click on the
+// frequency opens an entry whose typed rate the host hears without its loop being held. Where
+// the controls are is measured on the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -43,6 +44,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "tests/support/YRunUntil.h"
+#include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,22 @@ YControl* FindModulationControl(YControl* root, const char* name, const char* pa
         if (child->GetName() == YString(name) && root->GetName() == YString(parentName))
             return child;
         if (YControl* found = FindModulationControl(child, name, parentName))
+            return found;
+    }
+    return nullptr;
+}
+
+// The first control named name that shows, depth first.
+YControl* FindShownModulationControl(YControl* root, const char* name)
+{
+    for (int i = 0; i < root->GetChildCount(); ++i)
+    {
+        YControl* child = root->GetChild(i);
+        if (!child->IsVisible())
+            continue;
+        if (child->GetName() == YString(name))
+            return child;
+        if (YControl* found = FindShownModulationControl(child, name))
             return found;
     }
     return nullptr;
@@ -222,7 +241,7 @@ ModulationLayout MeasureModulation(const YSize& size)
                 YEventProcessor::GetGlobal().ProcessEvents();
                 modulatorEditor->Relayout();
                 offscreen->Pump();
-                if (YControl* attack = FindModulationControl(window, "Attack", "times"))
+                if (YControl* attack = FindShownModulationControl(window, "Attack"))
                 {
                     const YSize grip = ModulationGrip(attack);
                     layout.Attack = {grip.x, grip.y, grip.x, grip.y};
@@ -465,18 +484,18 @@ protected:
         Frame = new ModulationRunLoopFrame(Loop);
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        Drive([&] { return Host->ShownChild() != 0; });
+        Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Editor = Host->ShownChild();
         if (!Layout.Fold.IsEmpty())
         {
             ModulationPointer(Editor, ModulationCentre(Layout.Fold) + " click 1");
-            Drive(
-                [&]
-                {
-                    XWindowAttributes attributes{};
-                    return XGetWindowAttributes(Host->Connection, Editor, &attributes) &&
-                           attributes.width == Layout.Unfolded.x;
-                });
+            Drive("the editor unfolds to the measured width",
+                  [&]
+                  {
+                      XWindowAttributes attributes{};
+                      return XGetWindowAttributes(Host->Connection, Editor, &attributes) &&
+                             attributes.width == Layout.Unfolded.x;
+                  });
         }
     }
     void TearDown() override
@@ -495,12 +514,12 @@ protected:
         Instance.reset();
     }
 
-    // Drives the host's run loop on this thread until the condition holds; the test's time-out
-    // in CTest stops a broken test.
-    void Drive(const std::function<bool()>& condition)
+    // Drives the host's run loop on this thread until the condition holds; a change that never
+    // comes fails the test, saying what did not happen.
+    void Drive(const std::string& what, const std::function<bool()>& condition)
     {
-        while (!condition())
-            Loop->RunOnce(20);
+        YRunUntilOrThrow(what, condition,
+                         [&] { Watch.Call("A pass of the host's run loop", [&] { Loop->RunOnce(20); }); });
     }
     // Blocks of silence through the instance, on this thread between the loop's passes.
     void Process(int blocks)
@@ -527,7 +546,7 @@ protected:
         const std::vector<Window> before = Host->TopLevels();
         ModulationPointer(Editor, ModulationCentre(rect) + " click 1");
         Window opened = 0;
-        Drive([&] { return (opened = Host->NewTopLevel(before)) != 0; });
+        Drive("a new window opens", [&] { return (opened = Host->NewTopLevel(before)) != 0; });
         return opened;
     }
     // Chooses "Learn" from the learn menu of the object whose menu button is at menu, drags Width
@@ -537,18 +556,18 @@ protected:
     {
         const Window learnMenu = Open(menu);
         ModulationPointer(learnMenu, ModulationCentre(Layout.LearnItem) + " click 1");
-        Drive([&] { return !Host->Shows(learnMenu); });
+        Drive("the learn menu closes", [&] { return !Host->Shows(learnMenu); });
         std::string drag =
             std::to_string(Layout.WidthGrip.x) + " " + std::to_string(Layout.WidthGrip.y) + " mousedown 1";
         for (int i = 0; i < 20; ++i)
             drag += " mousemove_relative -- 3 -3";
         ModulationPointer(Editor, drag + " mouseup 1");
-        Drive([&] { return Seen(WidthId, ModulationCall::EndEdit); });
+        Drive("the host hears the end of the Width drag", [&] { return Seen(WidthId, ModulationCall::EndEdit); });
         ModulationPointer(Editor, ModulationCentre(button) + " click 1");
         const Window editor = Open(button);
         Host->Raise();
         ModulationPointer(Editor, ModulationCentre(button) + " click 1");
-        Drive([&] { return !Host->Shows(editor); });
+        Drive("the modulator editor hides", [&] { return !Host->Shows(editor); });
     }
     bool Seen(vst3::ParamID id, ModulationCall kind) const
     {
@@ -569,14 +588,14 @@ protected:
     Window Editor = 0;
     YVST3RunLoop* Loop = nullptr;
     ModulationRunLoopFrame* Frame = nullptr;
+    // A pass that never returns (a modal loop inside it holds the host's thread) ends the program.
+    YCallWatch Watch;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
 } // namespace
 
-// Disabled: on a clean clone these hang in their set-up since the editor opens with its right
-// panel folded and wider than Xvfb's screen when unfolded; their waits have no limit.
-TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesTheRenderedWidthAtItsRate)
+TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRenderedWidthAtItsRate)
 {
     WidthId = Parameter("Width");
     ASSERT_NE(WidthId, vst3::ParamID(-1));
@@ -592,7 +611,7 @@ TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesT
     const Window editor = Open(Layout.Modulator);
     Host->Raise();
     ModulationPointer(Editor, ModulationCentre(Layout.Modulator) + " click 1");
-    Drive([&] { return !Host->Shows(editor); });
+    Drive("the modulator editor hides", [&] { return !Host->Shows(editor); });
 
     // "Learn" from its menu, a drag on Width and a click on its button: Width is its target,
     // with the range the drag went over.
@@ -612,14 +631,14 @@ TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesT
         drag += " mousemove_relative -- 0 -3";
     Instance->GetComponentHandler().TakeCalls();
     ModulationPointer(again, drag + " mouseup 1");
-    Drive(
-        [&]
-        {
-            for (const auto& call : Instance->GetComponentHandler().GetCalls())
-                if (call.Kind == ModulationCall::EndEdit)
-                    return true;
-            return false;
-        });
+    Drive("the host hears the end of the frequency drag",
+          [&]
+          {
+              for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                  if (call.Kind == ModulationCall::EndEdit)
+                      return true;
+              return false;
+          });
     const double rate = std::atof(modulator("Frequency").ToStdString().c_str());
     ASSERT_GT(rate, 1.0);
     ASSERT_LT(rate, 10.0);
@@ -627,7 +646,7 @@ TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesT
 
     // Its check box enables it.
     ModulationPointer(Editor, ModulationCentre(Layout.ModulatorEnable) + " click 1");
-    Drive([&] { return modulator("Enabled") == YString("1"); });
+    Drive("the modulator is enabled", [&] { return modulator("Enabled") == YString("1"); });
 
     // The render host renders the instance's state: the side's share against the same state with
     // an empty range swings at the rate.
@@ -644,8 +663,8 @@ TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesT
     for (const char* name : {"modulated", "still"})
     {
         const std::string command =
-            "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" + folder + "/" +
-            name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
+            "XDG_DATA_DIRS='" YK_DATA_DIRS "' timeout 120 '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" +
+            folder + "/" + name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         shares.push_back(ModulationSideShares(ModulationSamples(folder + "/" + name + ".wav")));
         ASSERT_GT(shares.back().size(), 100u);
@@ -662,8 +681,7 @@ TEST_F(VST3HostedModulation, DISABLED_TheFirstModulatorSetUpWithThePointerMovesT
     EXPECT_GT(ModulationComponent(change, windows, rate), 0.2);
 }
 
-TEST_F(VST3HostedModulation,
-       DISABLED_TheMultiparametersValueControlMovesItsTargetAndTheHostHearsClosedGesturesOnItsThread)
+TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheHostHearsClosedGesturesOnItsThread)
 {
     WidthId = Parameter("Width");
     ASSERT_NE(WidthId, vst3::ParamID(-1));
@@ -687,14 +705,14 @@ TEST_F(VST3HostedModulation,
         drag += " mousemove_relative -- 0 -4";
     ModulationPointer(Editor, drag + " mouseup 1");
     vst3::ParamID value = vst3::ParamID(-1);
-    Drive(
-        [&]
-        {
-            for (const auto& call : Instance->GetComponentHandler().GetCalls())
-                if (call.Kind == ModulationCall::EndEdit && call.Id != WidthId)
-                    value = call.Id;
-            return value != vst3::ParamID(-1);
-        });
+    Drive("the host hears the end of the value drag",
+          [&]
+          {
+              for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                  if (call.Kind == ModulationCall::EndEdit && call.Id != WidthId)
+                      value = call.Id;
+              return value != vst3::ParamID(-1);
+          });
     std::vector<ModulationCall> kinds;
     for (const auto& call : Instance->GetComponentHandler().GetCalls())
     {
@@ -708,28 +726,32 @@ TEST_F(VST3HostedModulation,
     for (size_t i = 1; i + 1 < kinds.size(); ++i)
         EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
     Process(8);
-    Drive([&] { return Instance->GetController()->getParamNormalized(WidthId) != before; });
+    Drive("Width moves", [&] { return Instance->GetController()->getParamNormalized(WidthId) != before; });
     std::printf("Width from %.3f to %.3f\n", before, Instance->GetController()->getParamNormalized(WidthId));
 }
 
-TEST_F(VST3HostedModulation, DISABLED_TheModulatorsMenusPresetsOpensTheModulatorSetsPresets)
+TEST_F(VST3HostedModulation, TheModulatorsMenusPresetsOpensTheModulatorSetsPresets)
 {
     const Window menu = Open(Layout.ModulatorsMenu);
     const std::vector<Window> withMenu = Host->TopLevels();
     ModulationPointer(menu, ModulationCentre(Layout.PresetsItem) + " click 1");
     Window presets = 0;
-    Drive([&] { return (presets = Host->NewTopLevel(withMenu)) != 0 && !Host->Shows(menu); });
+    Drive("the presets window opens and the menu closes",
+          [&] { return (presets = Host->NewTopLevel(withMenu)) != 0 && !Host->Shows(menu); });
     std::printf("The presets window: \"%s\"\n", Host->Title(presets).c_str());
     EXPECT_NE(Host->Title(presets).find("resets"), std::string::npos);
 }
 
-// The drag on the wave's shape is not heard by the host yet.
-TEST_F(VST3HostedModulation, DISABLED_TheModulatorEditorsWaveAndEnvelopeDragsReachTheHostAsClosedGesturesOnItsThread)
+TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHostAsClosedGesturesOnItsThread)
 {
     ASSERT_GE(Layout.ShapeFirst, 0);
     ASSERT_GE(Layout.EnvelopeFirst, 0);
     ASSERT_GT(Layout.Shape.x1, 0);
     ASSERT_GT(Layout.Attack.x1, 0);
+    // A modulator with a target, whose settings (its mode among them) the instance's state keeps.
+    WidthId = Parameter("Width");
+    ASSERT_NE(WidthId, vst3::ParamID(-1));
+    LearnWidth(Layout.ModulatorMenu, Layout.Modulator);
     const Window editor = Open(Layout.Modulator);
     // A drag up and right from the grip, ended when the host heard the end of the edited parameter;
     // every call the host heard of the block's parameters is one gesture each, on this thread.
@@ -740,7 +762,8 @@ TEST_F(VST3HostedModulation, DISABLED_TheModulatorEditorsWaveAndEnvelopeDragsRea
         for (int i = 0; i < 8; ++i)
             actions += " mousemove_relative -- 3 -3";
         ModulationPointer(editor, actions + " mouseup 1");
-        Drive([&] { return Seen(vst3::ParamID(first + edited), ModulationCall::EndEdit); });
+        Drive("the host hears the end of the drag",
+              [&] { return Seen(vst3::ParamID(first + edited), ModulationCall::EndEdit); });
         std::map<vst3::ParamID, std::vector<ModulationCall>> kinds;
         for (const auto& call : Instance->GetComponentHandler().GetCalls())
         {
@@ -775,6 +798,45 @@ TEST_F(VST3HostedModulation, DISABLED_TheModulatorEditorsWaveAndEnvelopeDragsRea
     };
     const YString before = mode();
     ModulationPointer(editor, ModulationCentre(Layout.EnvelopeTab) + " click 1");
-    Drive([&] { return mode() != before; });
+    Drive("the envelope tab is chosen", [&] { return mode() != before; });
     drag(Layout.Attack, Layout.EnvelopeFirst, Layout.EnvelopeCount, 1);
+}
+
+TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWhoseRateTheHostHears)
+{
+    // A double click on the frequency in the modulator's editor asks for the rate; "2.5" and Return
+    // reach the host as one closed gesture on its thread.
+    const Window editor = Open(Layout.Modulator);
+    const std::vector<Window> before = Host->TopLevels();
+    Instance->GetComponentHandler().TakeCalls();
+    ModulationPointer(editor, ModulationCentre(Layout.Frequency) + " click --repeat 2 --delay 60 1");
+    Window entry = 0;
+    Drive("the rate's entry opens", [&] { return (entry = Host->NewTopLevel(before)) != 0; });
+    ASSERT_EQ(std::system(("xdotool key --window " + ModulationHex(entry) + " 2 period 5 Return").c_str()), 0);
+    Drive("the entry closes", [&] { return !Host->Shows(entry); });
+    vst3::ParamID rate = vst3::ParamID(-1);
+    Drive("the host hears the rate",
+          [&]
+          {
+              for (const auto& call : Instance->GetComponentHandler().GetCalls())
+                  if (call.Kind == ModulationCall::PerformEdit &&
+                      Instance->GetParameterText(call.Id, call.Value).ToStdString().rfind("2.5", 0) == 0)
+                      rate = call.Id;
+              return rate != vst3::ParamID(-1) && Seen(rate, ModulationCall::EndEdit);
+          });
+    std::vector<ModulationCall> kinds;
+    for (const auto& call : Instance->GetComponentHandler().GetCalls())
+    {
+        EXPECT_EQ(call.Thread, std::this_thread::get_id());
+        if (call.Id == rate)
+            kinds.push_back(call.Kind);
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
+    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
+    for (size_t i = 1; i + 1 < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    std::printf(
+        "The rate the host heard: %s\n",
+        Instance->GetParameterText(rate, Instance->GetController()->getParamNormalized(rate)).ToStdString().c_str());
 }

@@ -26,7 +26,9 @@ struct ProbeResult
 // environment: assignments put before the command.
 ProbeResult RunProbeHost(const std::string& libraryPath, unsigned long window, const std::string& environment = "")
 {
-    std::string command = YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
+    // A probe that hangs is ended, and fails.
+    std::string command =
+        "timeout 120 " YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
     if (!libraryPath.empty())
         command = "LD_LIBRARY_PATH='" + libraryPath + "' " + command;
     command = environment + " " + command;

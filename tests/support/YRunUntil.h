@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 inline bool YRunUntil(const std::function<bool()>& condition, const std::function<void()>& step, int limitSeconds = 120)
@@ -19,11 +21,19 @@ inline bool YRunUntil(const std::function<bool()>& condition, const std::functio
     return true;
 }
 
-// Waits for a condition another thread brings about, however long the machine takes; the test's
-// time-out in CTest is what stops a broken test.
-inline bool YWaitFor(const std::function<bool()>& condition)
+// The same for a test that cannot go on without the condition: at the limit it fails with an
+// exception that says what did not happen (the test runner reports it and tears the test down).
+inline void YRunUntilOrThrow(const std::string& what, const std::function<bool()>& condition,
+                             const std::function<void()>& step, int limitSeconds = 120)
 {
-    while (!condition())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    if (!YRunUntil(condition, step, limitSeconds))
+        throw std::runtime_error(what + ": not within " + std::to_string(limitSeconds) + " s");
+}
+
+// Waits for a condition another thread brings about, however long the machine takes up to the
+// limit; false when the limit passed.
+inline bool YWaitFor(const std::function<bool()>& condition, int limitSeconds = 120)
+{
+    return YRunUntil(
+        condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, limitSeconds);
 }

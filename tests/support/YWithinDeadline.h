@@ -84,3 +84,69 @@ private:
     bool Ending = false;
     std::thread Worker;
 };
+
+// A watch over calls the test makes on its own thread (passes of a host's loop that it drives): a
+// call that has not returned by the deadline has hung in the library, and the program ends at once
+// with the failure, as above.
+class YCallWatch
+{
+public:
+    YCallWatch() : Worker([this] { Run(); }) {}
+    ~YCallWatch()
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Ending = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    YCallWatch(const YCallWatch&) = delete;
+    YCallWatch& operator=(const YCallWatch&) = delete;
+
+    void Call(const std::string& what, const std::function<void()>& call)
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            What = what;
+            Due = std::chrono::steady_clock::now() + YHostThread::Deadline;
+            ++Ticket;
+            Armed = true;
+        }
+        Changed.notify_all();
+        call();
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Armed = false;
+        }
+        Changed.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        for (;;)
+        {
+            Changed.wait(hold, [&] { return Ending || Armed; });
+            if (Ending)
+                return;
+            const uint64_t watched = Ticket;
+            if (!Changed.wait_until(hold, Due, [&] { return Ending || !Armed || Ticket != watched; }))
+            {
+                std::fprintf(stderr, "FAILED: %s did not return within %lld s.\n", What.c_str(),
+                             static_cast<long long>(YHostThread::Deadline.count()));
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::string What;
+    std::chrono::steady_clock::time_point Due;
+    uint64_t Ticket = 0;
+    bool Armed = false, Ending = false;
+    std::thread Worker;
+};
