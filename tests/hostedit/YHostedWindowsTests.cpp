@@ -1,0 +1,426 @@
+// The product's windows beyond its main editor, reached with the pointer and the keyboard alone
+// (xdotool) in the installed VST 3 bundle, its editor embedded in a host's X11 window on a real X
+// server (Xvfb when no display is set): the right panel unfolded, a click on the first modulator's
+// button opens its editor; on its follower page a double click on the band-pass minimum asks for
+// the value with the piano strip, whose A4 enters 440 Hz, which the host hears. Where the controls
+// are is measured on the same editor over the offscreen window system.
+#include "../core/YCoreTestSupport.h"
+
+#include "editor/YPluginEditor.h"
+#include "editor/modulators/YLFOEditor.h"
+#include "editor/modulators/YModulationPanel.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YWindows.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YContainerWithTabSet.h"
+#include "gui/standard/YControlValue.h"
+#include "gui/standard/YPiano.h"
+#include "gui/standard/YTabSet.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "gui/values/YValue.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
+#include "hosts/vst3/host/YVST3PluginModule.h"
+#include "hosts/vst3/sdk/YVST3Object.h"
+#include "hosts/vst3/sdk/YVST3String.h"
+#include "hosts/vst3/sdk/YVST3View.h"
+#include "streams/xml/YXmlItem.h"
+#include "tests/support/YX11HostWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Where the controls are, each in the coordinates of the window it is in.
+struct WindowsLayout
+{
+    // The plug-in's editor: the right panel's fold button as it opens, its size unfolded and the
+    // first modulator's button then.
+    YRect Fold;
+    YSize Unfolded{0, 0};
+    YRect Modulator;
+    // The modulator's editor: the follower's tab and, on its page, the band-pass minimum.
+    YRect FollowerTab, BandPassMinimum;
+    // The value's text-entry dialog: a point on A4 of its piano, and that key's rectangle.
+    YSize A4{-1, -1};
+    YRect A4Key;
+};
+
+int WindowsScreenWidth()
+{
+    int width = 0;
+    if (Display* display = XOpenDisplay(nullptr))
+    {
+        width = DisplayWidth(display, DefaultScreen(display));
+        XCloseDisplay(display);
+    }
+    return width;
+}
+
+// The first control named name under a control named parentName, depth first.
+YControl* WindowsFindUnder(YControl* root, const char* name, const char* parentName)
+{
+    for (YControl* child : root->GetChildren())
+    {
+        if (child->GetName() == YString(name) && root->GetName() == YString(parentName))
+            return child;
+        if (YControl* found = WindowsFindUnder(child, name, parentName))
+            return found;
+    }
+    return nullptr;
+}
+
+YRect WindowsTabRect(YTabSet* tabs, int index)
+{
+    const YRectT<int> tab = tabs->GetTabRect(index);
+    const YRect at = tabs->GetRectInWindow();
+    return {at.x1 + tab.x1, at.y1 + tab.y1, at.x1 + tab.x2, at.y1 + tab.y2};
+}
+
+// The index of the tab whose page is named name, -1 without one.
+int WindowsPageIndex(YContainerWithTabSet* container, const char* name)
+{
+    YControl* pages = container->GetPageContainer();
+    for (int i = 0; pages != nullptr && i < pages->GetChildCount(); ++i)
+        if (pages->GetChild(i)->GetName() == YString(name))
+            return i;
+    return -1;
+}
+
+// A point on key of a piano, in the piano's window, and the key's extent on that row.
+void WindowsFindKey(YPiano& piano, int key, YSize& point, YRect& extent)
+{
+    const YRect client = piano.GetClientRectangle();
+    const int y = client.y1 + (client.y2 - client.y1 - 13) * 5 / 6;
+    int first = -1, last = -1;
+    for (int x = client.x1; x <= client.x2; ++x)
+        if (piano.KeyFromPoint(x, y) == key)
+            last = first < 0 ? (first = x) : x;
+    if (first < 0)
+        return;
+    const YSize offset = piano.GetRectInWindow().GetTopLeft();
+    point = {offset.x + (first + last) / 2, offset.y + y};
+    extent = {offset.x + first, offset.y + y - 2, offset.x + last, offset.y + y + 2};
+}
+
+// The editor at the size the host's view has, over the offscreen window system with the style and
+// fonts the plug-in paints with.
+WindowsLayout MeasureWindows(const YSize& size)
+{
+    WindowsLayout layout;
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    YWindowSystemOffscreen* offscreen = system.get();
+    auto windows = std::make_unique<YWindows>(std::move(system));
+    auto style = std::make_unique<YTexturedStyle>();
+    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
+    YXmlItem settings("StyleConfiguration");
+    style->LoadSettings(settings);
+    style->LoadStyleDefinition(windows.get());
+    windows->SetDefaultStyle(std::move(style));
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+    {
+        auto plugin = MakeProductPlugin(48000.0);
+        if (plugin && plugin->OpenEditor(nullptr))
+        {
+            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
+            editor.SetSize(size.x, size.y);
+            offscreen->Pump();
+            YControl* top = editor.GetControl();
+            layout.Unfolded = top->GetSize();
+            if (YControl* right = top->FindControl("RightPanel"))
+                if (YControl* fold = right->FindControl("Collapse"))
+                {
+                    layout.Fold = fold->GetRectInWindow();
+                    const int x = (layout.Fold.x1 + layout.Fold.x2) / 2, y = (layout.Fold.y1 + layout.Fold.y2) / 2;
+                    offscreen->InjectMouse(top, YMsgLeftDown, x, y);
+                    offscreen->InjectMouse(top, YMsgLeftUp, x, y);
+                    offscreen->Pump();
+                    // A screen narrower than the unfolded editor holds it at the screen's width.
+                    layout.Unfolded = top->GetSize();
+                    layout.Unfolded.x = std::min(layout.Unfolded.x, WindowsScreenWidth());
+                    editor.SetSize(layout.Unfolded.x, layout.Unfolded.y);
+                    offscreen->Pump();
+                }
+            layout.Modulator = editor.GetModulationPanel()->GetModulatorButton(0)->GetRectInWindow();
+            if (auto* modulator = static_cast<YLFOEditor*>(YLFOEditor::Open(*plugin, 0, false)))
+            {
+                offscreen->Pump();
+                if (modulator->GetSize().x > WindowsScreenWidth())
+                {
+                    modulator->SetSize({WindowsScreenWidth(), modulator->GetSize().y});
+                    offscreen->Pump();
+                }
+                YContainerWithTabSet* modes = modulator->GetModeContainer();
+                const int follower = WindowsPageIndex(modes, "Follower");
+                if (follower >= 0)
+                {
+                    layout.FollowerTab = WindowsTabRect(modes->GetTabSet(), follower);
+                    modes->GetTabSet()->SetSelected(follower, true);
+                    YEventProcessor::GetGlobal().ProcessEvents();
+                    modulator->Relayout();
+                    offscreen->Pump();
+                }
+                if (auto* minimum = dynamic_cast<YControlValue*>(WindowsFindUnder(modulator, "Minimum", "BandPass")))
+                {
+                    layout.BandPassMinimum = minimum->GetRectInWindow();
+                    // The dialog a double click opens, as the value control builds it.
+                    YEditTextDialog dialog(minimum->GetWindow(), YMessageContent(YTranslateMessage("Enter new value")),
+                                           minimum->GetValue()->GetText(), true, YString(), nullptr, false,
+                                           YEditTextDialog::OneLine);
+                    minimum->GetValue()->ExtendEditDialog(dialog);
+                    dialog.ShowWindow();
+                    offscreen->Pump();
+                    if (auto* piano = dynamic_cast<YPiano*>(dialog.FindControl("Piano")))
+                        WindowsFindKey(*piano, 69, layout.A4, layout.A4Key);
+                    dialog.HideWindow();
+                    offscreen->Pump();
+                }
+            }
+            plugin->CloseEditor();
+        }
+    }
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    return layout;
+}
+
+std::string WindowsHex(unsigned long window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+std::string WindowsCentre(const YRect& rect)
+{
+    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
+}
+
+// Waits for a condition the plug-in brings about, up to a limit far beyond what a busy machine
+// takes: a change that never comes fails the test instead of hanging it.
+bool WindowsWithin(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The host's side of the server: a connection and a window of its own.
+class WindowsHost : public YX11HostWindow
+{
+public:
+    WindowsHost(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
+
+    // The viewable windows directly below the root: the host's and the windows the editor opens.
+    std::vector<Window> TopLevels() const
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(Connection, DefaultRootWindow(Connection), &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count; ++i)
+                if (Viewable(children[i]))
+                    found.push_back(children[i]);
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // A viewable top-level window that is not in the list, 0 while there is none.
+    Window NewTopLevel(const std::vector<Window>& before) const
+    {
+        for (Window window : TopLevels())
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                return window;
+        return 0;
+    }
+    // A pixel of a window as the screen shows it, as red, green and blue; -1 when unreadable.
+    std::vector<int> Colour(Window window, const YSize& at) const
+    {
+        XImage* image = XGetImage(Connection, window, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {-1, -1, -1};
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
+    }
+    void Shoot(Window window, const char* what) const
+    {
+        if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
+            std::system(("import -window " + WindowsHex(window) + " '" + shots + "." + what + ".png'").c_str());
+    }
+};
+
+// Pointer and key actions of xdotool on a window, run to their end. The pointer comes from the
+// window's corner, so that a click is never taken for the second of a double click.
+void WindowsActions(Window window, const std::string& actions)
+{
+    const std::string command = "xdotool mousemove --window " + WindowsHex(window) + " 1 1 mousemove --window " +
+                                WindowsHex(window) + " " + actions;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The host's frame gives the view the size it asks for.
+class WindowsFrame : public YVST3Object<vst3::IPlugFrame>
+{
+public:
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
+    {
+        view->onSize(size);
+        return vst3::kResultOk;
+    }
+};
+
+class VST3HostedWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
+        Module = *kept;
+    }
+    static void TearDownTestSuite() { Module.reset(); }
+
+    void SetUp() override
+    {
+        Instance = std::make_unique<YVST3PluginLoader>(Module);
+        Instance->Prepare(48000.0, 512);
+        View = Instance->GetController()->createView("editor");
+        ASSERT_NE(View, nullptr);
+        vst3::ViewRect size{};
+        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        Layout = MeasureWindows({size.right - size.left, size.bottom - size.top});
+        ASSERT_GT(Layout.Unfolded.x, 0);
+        Host = std::make_unique<WindowsHost>(std::max(Layout.Unfolded.x, int(size.right - size.left)),
+                                             std::max(Layout.Unfolded.y, int(size.bottom - size.top)));
+        Frame = new WindowsFrame;
+        ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
+        ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        ASSERT_TRUE(WindowsWithin([&] { return Host->ShownChild() != 0; }));
+        Editor = Host->ShownChild();
+        if (!Layout.Fold.IsEmpty())
+        {
+            ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.Fold); }));
+            WindowsActions(Editor, WindowsCentre(Layout.Fold) + " click 1");
+            ASSERT_TRUE(WindowsWithin([&] { return Host->ChildSize().x == Layout.Unfolded.x; }));
+        }
+        ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.Modulator); }));
+    }
+    void TearDown() override
+    {
+        if (View != nullptr)
+        {
+            View->removed();
+            View->setFrame(nullptr);
+            View->release();
+        }
+        if (Frame != nullptr)
+            Frame->release();
+        Host.reset();
+        Instance.reset();
+    }
+
+    // Clicks at a point of a window and waits for the window the click opens.
+    Window Open(Window window, const std::string& at, const std::string& click = "click 1")
+    {
+        const std::vector<Window> before = Host->TopLevels();
+        WindowsActions(window, at + " " + click);
+        Window opened = 0;
+        EXPECT_TRUE(WindowsWithin([&] { return (opened = Host->NewTopLevel(before)) != 0; })) << at;
+        return opened;
+    }
+    // The host parameter whose title holds the text, the first of them.
+    vst3::ParamID ParameterWith(const char* text) const
+    {
+        vst3::IEditController& controller = *Instance->GetController();
+        for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
+        {
+            vst3::ParameterInfo info{};
+            if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
+                YVST3String::FromUTF16(info.title, 128).ToStdString().find(text) != std::string::npos)
+                return info.id;
+        }
+        return vst3::ParamID(-1);
+    }
+    // The last value the host was told of the parameter in an edit, -1 before any.
+    double Told(vst3::ParamID id) const
+    {
+        double value = -1;
+        for (const auto& call : Instance->GetComponentHandler().GetCalls())
+            if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == id)
+                value = call.Value;
+        return value;
+    }
+
+    static std::shared_ptr<YVST3PluginModule> Module;
+    std::unique_ptr<YVST3PluginLoader> Instance;
+    WindowsLayout Layout;
+    vst3::IPlugView* View = nullptr;
+    std::unique_ptr<WindowsHost> Host;
+    WindowsFrame* Frame = nullptr;
+    Window Editor = 0;
+};
+std::shared_ptr<YVST3PluginModule> VST3HostedWindows::Module;
+
+} // namespace
+
+TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTextEntryAndTheHostHears440Hz)
+{
+    ASSERT_FALSE(Layout.BandPassMinimum.IsEmpty());
+    ASSERT_GE(Layout.A4.x, 0) << "no piano in the dialog, or A4 out of its view";
+    const vst3::ParamID minimum = ParameterWith("Bandpass min");
+    ASSERT_NE(minimum, vst3::ParamID(-1));
+
+    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
+    Host->Shoot(modulator, "modulator");
+    WindowsActions(modulator, WindowsCentre(Layout.FollowerTab) + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.BandPassMinimum); }));
+    Instance->GetComponentHandler().TakeCalls();
+
+    // A double click asks for the value: the piano shows A4 as a white key; a click on it makes it
+    // the current key, painted red.
+    const Window dialog = Open(modulator, WindowsCentre(Layout.BandPassMinimum), "click --repeat 2 --delay 60 1");
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; }));
+    Host->Shoot(dialog, "piano");
+    WindowsActions(dialog, std::to_string(Layout.A4.x) + " " + std::to_string(Layout.A4.y) + " click 1");
+    ASSERT_TRUE(WindowsWithin(
+        [&]
+        {
+            const std::vector<int> colour = Host->Colour(dialog, Layout.A4);
+            return colour[0] > colour[1] + 60 && colour[0] > colour[2] + 60;
+        }));
+    Host->Shoot(dialog, "piano.A4");
+
+    // Return takes the text the key wrote: the host hears 440 Hz on the parameter's scale of
+    // 20 Hz to 20 kHz, logarithmic.
+    ASSERT_EQ(std::system(("xdotool key --window " + WindowsHex(dialog) + " Return").c_str()), 0);
+    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(dialog); }));
+    ASSERT_TRUE(WindowsWithin([&] { return Told(minimum) >= 0; }));
+    EXPECT_NEAR(Told(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0, 1e-6);
+    EXPECT_NEAR(Instance->GetController()->getParamNormalized(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0,
+                1e-6);
+}
