@@ -2,8 +2,10 @@
 // (xdotool) in the installed VST 3 bundle, its editor embedded in a host's X11 window on a real X
 // server (Xvfb when no display is set): the right panel unfolded, a click on the first modulator's
 // button opens its editor; on its follower page a double click on the band-pass minimum asks for
-// the value with the piano strip, whose A4 enters 440 Hz, which the host hears. Where the controls
-// are is measured on the same editor over the offscreen window system.
+// the value with the piano strip, whose A4 enters 440 Hz, which the host hears. A step shape drawn
+// in the step sequencer of the modulator's signal generator changes the level the render host
+// renders with the instance's state in that step alone. Where the controls are is measured on the
+// same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -14,6 +16,14 @@
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/lists/YStringListBox.h"
+// Xlib's None, from the files built with this one, is a name of the graph headers.
+#pragma push_macro("None")
+#undef None
+#include "gui/graphs/YGraphEditor.h"
+#include "gui/graphs/YSignalGeneratorEditor.h"
+#include "gui/graphs/YStepSequencerEditor.h"
+#pragma pop_macro("None")
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YContainerWithTabSet.h"
@@ -27,6 +37,7 @@
 #include "hosts/vst3/sdk/YVST3Object.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "hosts/vst3/sdk/YVST3View.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -40,6 +51,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +75,16 @@ struct WindowsLayout
     // The value's text-entry dialog: a point on A4 of its piano, and that key's rectangle.
     YSize A4{-1, -1};
     YRect A4Key;
+    // The modulator's editor, on the page it opens with: the signal generator's step-sequencer
+    // amount and the button that shows its step sequencer.
+    YRect StepDepth, StepsEdit;
+    // The modulator's first target's check box and its rate; its enable box in the plug-in's editor.
+    YRect TargetCheck, Rate, ModulatorEnable;
+    // The target's maximal value.
+    YRect TargetMaximum;
+    // The step sequencer's window: a shape button, and a point in one step of its graph.
+    YRect ShapeButton;
+    YSize InStep{-1, -1};
 };
 
 int WindowsScreenWidth()
@@ -121,6 +144,44 @@ void WindowsFindKey(YPiano& piano, int key, YSize& point, YRect& extent)
     extent = {offset.x + first, offset.y + y - 2, offset.x + last, offset.y + y + 2};
 }
 
+// The shape button of the step shapes that the test draws with, and the step it draws into.
+constexpr int DrawnShape = 9, DrawnStep = 2;
+
+// The step-sequencer parts of the layout, measured in the modulator's editor.
+void MeasureStepSequencer(YControl& modulator, YWindowSystemOffscreen& offscreen, WindowsLayout& layout)
+{
+    YControl* depth = WindowsFindUnder(&modulator, "StepDepth", "Trackers");
+    if (depth == nullptr)
+        return;
+    layout.StepDepth = depth->GetRectInWindow();
+    // The button after the amount is its "edit".
+    const std::vector<YControl*>& row = depth->GetParent()->GetChildren();
+    const auto at = std::find(row.begin(), row.end(), depth);
+    const auto edit = std::find_if(at, row.end(), [](YControl* c) { return c->GetName() == YString("edit"); });
+    if (edit == row.end())
+        return;
+    layout.StepsEdit = (*edit)->GetRectInWindow();
+    YSignalGeneratorEditor* generator = nullptr;
+    for (YControl* c = depth; c != nullptr && generator == nullptr; c = c->GetParent())
+        generator = dynamic_cast<YSignalGeneratorEditor*>(c);
+    if (generator == nullptr)
+        return;
+    generator->OpenStepSequencer();
+    offscreen.Pump();
+    YStepSequencerEditor* steps = generator->GetStepSequencerWindow();
+    if (steps == nullptr)
+        return;
+    if (YControl* shape = steps->FindControl(("Type" + std::to_string(DrawnShape)).c_str()))
+        layout.ShapeButton = shape->GetRectInWindow();
+    YGraphEditor& graph = *steps->GetGraphEditor();
+    int left = 0, right = 0;
+    steps->GetGraph().ColumnsOf(graph, DrawnStep, left, right);
+    const YRect area = graph.GetGraphArea(), at2 = graph.GetRectInWindow();
+    layout.InStep = {at2.x1 + (left + right) / 2, at2.y1 + area.y1 + (area.y2 - area.y1) / 5};
+    steps->HideWindow();
+    offscreen.Pump();
+}
+
 // The editor at the size the host's view has, over the offscreen window system with the style and
 // fonts the plug-in paints with.
 WindowsLayout MeasureWindows(const YSize& size)
@@ -161,6 +222,7 @@ WindowsLayout MeasureWindows(const YSize& size)
                     offscreen->Pump();
                 }
             layout.Modulator = editor.GetModulationPanel()->GetModulatorButton(0)->GetRectInWindow();
+            layout.ModulatorEnable = editor.GetModulationPanel()->GetModulatorEnable(0)->GetRectInWindow();
             if (auto* modulator = static_cast<YLFOEditor*>(YLFOEditor::Open(*plugin, 0, false)))
             {
                 offscreen->Pump();
@@ -168,6 +230,17 @@ WindowsLayout MeasureWindows(const YSize& size)
                 {
                     modulator->SetSize({WindowsScreenWidth(), modulator->GetSize().y});
                     offscreen->Pump();
+                }
+                MeasureStepSequencer(*modulator, *offscreen, layout);
+                if (YControl* maximum = modulator->FindControl("MaxValue"))
+                    layout.TargetMaximum = maximum->GetRectInWindow();
+                if (YControl* rate = WindowsFindUnder(modulator, "Frequency", "Frequency"))
+                    layout.Rate = rate->GetRectInWindow();
+                if (YStringListBox* targets = modulator->GetParameterList(); targets && targets->GetItemCount() > 0)
+                {
+                    const YRectT<int> box = targets->GetCheckBoxRect(0);
+                    const YSize at = targets->GetRectInWindow().GetTopLeft();
+                    layout.TargetCheck = {at.x + box.x1, at.y + box.y1, at.x + box.x2, at.y + box.y2};
                 }
                 YContainerWithTabSet* modes = modulator->GetModeContainer();
                 const int follower = WindowsPageIndex(modes, "Follower");
@@ -423,4 +496,126 @@ TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTex
     EXPECT_NEAR(Told(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0, 1e-6);
     EXPECT_NEAR(Instance->GetController()->getParamNormalized(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0,
                 1e-6);
+}
+
+namespace
+{
+
+// The instance's settings as a host stores them.
+std::unique_ptr<YXmlItem> WindowsSettings(YVST3PluginLoader& instance)
+{
+    const std::vector<std::uint8_t> bytes = instance.GetState();
+    YMemoryStream stream;
+    stream.SetData(bytes.data(), int(bytes.size()));
+    auto settings = std::make_unique<YXmlItem>();
+    settings->LoadFromCompressedStream(stream);
+    return settings;
+}
+
+// A stereo render's level per window of 1024 frames, in decibels: the render host renders the
+// input through the bundle with the settings.
+std::vector<double> WindowsRenderLevels(const std::string& folder, const std::string& name, const YXmlItem& settings)
+{
+    const std::string state = folder + "/" + name + ".state", wav = folder + "/" + name + ".wav";
+    settings.SaveToFile(YString::InitCopy(state.c_str()), false, "utf-8");
+    const std::string render = "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" +
+                               state + "' '" + folder + "/in.wav' '" + wav + "' >/dev/null";
+    if (std::system(render.c_str()) != 0 || std::system(("sox '" + wav + "' -t f32 '" + wav + ".f32'").c_str()) != 0)
+        return {};
+    std::ifstream file(wav + ".f32", std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
+    std::vector<double> levels;
+    constexpr size_t window = 1024;
+    for (size_t start = 0; (start + window) * 2 <= samples.size(); start += window)
+    {
+        double energy = 0;
+        for (size_t i = 2 * start; i < 2 * (start + window); ++i)
+            energy += double(samples[i]) * samples[i];
+        levels.push_back(10 * std::log10(energy / (2 * window) + 1e-30));
+    }
+    return levels;
+}
+
+} // namespace
+
+TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsOutput)
+{
+    ASSERT_FALSE(Layout.StepsEdit.IsEmpty());
+    ASSERT_FALSE(Layout.ShapeButton.IsEmpty());
+    ASSERT_FALSE(Layout.TargetCheck.IsEmpty());
+    ASSERT_FALSE(Layout.Rate.IsEmpty());
+    ASSERT_FALSE(Layout.TargetMaximum.IsEmpty());
+    ASSERT_GE(Layout.InStep.x, 0);
+    const auto lfo = [&](const char* attribute)
+    {
+        std::unique_ptr<YXmlItem> settings = WindowsSettings(*Instance);
+        YXmlItem* lfos = settings->FindSubItem("LFOs");
+        YXmlItem* first = lfos != nullptr ? lfos->FindSubItem("LFO0") : nullptr;
+        return first != nullptr ? first->GetAttributeWithDefault(attribute, "-").ToStdString() : std::string();
+    };
+    // Values typed into the text entry of a value control of a window.
+    const auto type = [&](Window window, const YRect& control, const std::string& keys)
+    {
+        const Window entry = Open(window, WindowsCentre(control), "click --repeat 2 --delay 60 1");
+        ASSERT_NE(entry, 0u);
+        ASSERT_EQ(std::system(("xdotool key --window " + WindowsHex(entry) + " " + keys + " Return").c_str()), 0);
+        ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(entry); }));
+    };
+
+    // The first modulator, enabled, moves its first target (Gain) at 2 Hz with its generator's
+    // steps at their full amount.
+    WindowsActions(Editor, WindowsCentre(Layout.ModulatorEnable) + " click 1");
+    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.TargetCheck); }));
+    WindowsActions(modulator, WindowsCentre(Layout.TargetCheck) + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return !lfo("Enabled").empty(); }));
+    type(modulator, Layout.Rate, "2");
+    type(modulator, Layout.TargetMaximum, "1 2");
+    type(modulator, Layout.StepDepth, "1 0 0");
+    ASSERT_TRUE(WindowsWithin([&] { return std::atof(lfo("Frequency").c_str()) == 2.0; })) << lfo("Frequency");
+
+    // In the step sequencer, a step drawn without a shape, then with one.
+    const Window steps = Open(modulator, WindowsCentre(Layout.StepsEdit));
+    const std::string inStep = std::to_string(Layout.InStep.x) + " " + std::to_string(Layout.InStep.y);
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Colour(steps, Layout.InStep)[0] >= 0; }));
+    const std::vector<std::uint8_t> before = Instance->GetState();
+    WindowsActions(steps, inStep + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return Instance->GetState() != before; }));
+    Host->Shoot(steps, "steps");
+    const std::vector<std::uint8_t> drawn = Instance->GetState();
+    const std::unique_ptr<YXmlItem> plain = WindowsSettings(*Instance);
+    WindowsActions(steps, WindowsCentre(Layout.ShapeButton) + " click 1");
+    WindowsActions(steps, inStep + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return Instance->GetState() != drawn; }));
+    Host->Shoot(steps, "steps.shaped");
+    const std::unique_ptr<YXmlItem> shaped = WindowsSettings(*Instance);
+
+    // The render host renders a tone with both: the level follows the generator, which differs
+    // in the drawn step only.
+    char pattern[] = "/tmp/yk_hosted_stepsXXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    ASSERT_EQ(std::system(("sox -D -n -r 48000 -c 2 -b 24 '" + folder + "/in.wav' synth 4 sine 1000 gain -24").c_str()),
+              0);
+    const std::vector<double> flat = WindowsRenderLevels(folder, "plain", *plain);
+    const std::vector<double> curved = WindowsRenderLevels(folder, "shaped", *shaped);
+    std::filesystem::remove_all(folder);
+    ASSERT_GT(flat.size(), 100u);
+    ASSERT_EQ(flat.size(), curved.size());
+    std::vector<double> change;
+    for (size_t i = 0; i < flat.size(); ++i)
+        change.push_back(std::abs(curved[i] - flat[i]));
+    std::vector<double> sorted = change;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("Level change by the step's shape: median %.3f dB, largest %.3f dB; level from %.1f to %.1f dB\n",
+                sorted[sorted.size() / 2], sorted.back(), *std::min_element(flat.begin(), flat.end()),
+                *std::max_element(flat.begin(), flat.end()));
+    EXPECT_GT(sorted.back(), 1.0);
+    EXPECT_LT(sorted[sorted.size() / 2], 0.05);
+    // One step of eight: the windows it changes are about an eighth of them.
+    const auto changed = std::count_if(change.begin(), change.end(), [](double c) { return c > 0.5; });
+    EXPECT_GT(changed, std::ptrdiff_t(change.size() / 20));
+    EXPECT_LT(changed, std::ptrdiff_t(change.size() / 5));
 }
