@@ -4,8 +4,9 @@
 // button opens its editor; on its follower page a double click on the band-pass minimum asks for
 // the value with the piano strip, whose A4 enters 440 Hz, which the host hears. A step shape drawn
 // in the step sequencer of the modulator's signal generator changes the level the render host
-// renders with the instance's state in that step alone. Where the controls are is measured on the
-// same editor over the offscreen window system.
+// renders with the instance's state in that step alone. Grid units chosen in the menu of the
+// custom shape's graph snap a dragged point to their grid. Where the controls are is measured on
+// the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -20,6 +21,9 @@
 // Xlib's None, from the files built with this one, is a name of the graph headers.
 #pragma push_macro("None")
 #undef None
+#include "gui/graphs/YEnvelopeEditor.h"
+#include "gui/graphs/YEnvelopeGraph.h"
+#include "gui/graphs/YEnvelopeGraphMenu.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YStepSequencerEditor.h"
@@ -28,6 +32,7 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlValue.h"
+#include "gui/standard/YMenu.h"
 #include "gui/standard/YPiano.h"
 #include "gui/standard/YTabSet.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -82,6 +87,13 @@ struct WindowsLayout
     YRect TargetCheck, Rate, ModulatorEnable;
     // The target's maximal value.
     YRect TargetMaximum;
+    // The signal generator's custom shape: the button that shows its editor; in that window a
+    // point of no curve (where a right click shows the graph's menu), the shape's second point
+    // and where a drag takes it; in the menu the X snap box and its grid-units button; in the
+    // grid-units menu the row of the chosen units.
+    YRect CustomEdit;
+    YSize EmptyPoint{-1, -1}, SecondPoint{-1, -1}, DraggedTo{-1, -1};
+    YRect SnapBox, SnapUnits, UnitsRow;
     // The step sequencer's window: a shape button, and a point in one step of its graph.
     YRect ShapeButton;
     YSize InStep{-1, -1};
@@ -147,6 +159,70 @@ void WindowsFindKey(YPiano& piano, int key, YSize& point, YRect& extent)
 // The shape button of the step shapes that the test draws with, and the step it draws into.
 constexpr int DrawnShape = 9, DrawnStep = 2;
 
+// The grid units the test chooses (the units menu's rows are "Disable", 3, 4 ...), and the x the
+// drags aim at. Five units are labels at every quarter, each quarter in four parts: the grid is
+// of sixteenths, 7/16 nearest to the aim; the editor's own grid (labels every fifth, in four
+// parts) is of twentieths, 0.4 nearest.
+constexpr int GridUnits = 5;
+constexpr double DragAim = 0.41, OnUnits = 7.0 / 16;
+
+// The custom shape's parts of the layout.
+void MeasureCustomShape(YSignalGeneratorEditor& generator, YControl& trackers, YWindowSystemOffscreen& offscreen,
+                        WindowsLayout& layout)
+{
+    YControl* depth = trackers.FindControl("EnvelopeDepth");
+    if (depth == nullptr)
+        return;
+    const std::vector<YControl*>& row = trackers.GetChildren();
+    const auto edit = std::find_if(std::find(row.begin(), row.end(), depth), row.end(),
+                                   [](YControl* c) { return c->GetName() == YString("edit"); });
+    if (edit == row.end())
+        return;
+    layout.CustomEdit = (*edit)->GetRectInWindow();
+    generator.OpenCustomShape();
+    offscreen.Pump();
+    YEnvelopeEditor* window = generator.GetCustomShapeWindow();
+    if (window == nullptr)
+        return;
+    YGraphEditor& editor = *window->GetGraphEditor();
+    YEnvelopeGraph& graph = window->GetGraph();
+    const YSize at = editor.GetRectInWindow().GetTopLeft();
+    const auto pixel = [&](double x, double y) {
+        return YSize{at.x + int(std::lround(graph.XToPixel(x))), at.y + int(std::lround(graph.YToPixel(y)))};
+    };
+    layout.EmptyPoint = pixel(0.1, -0.8);
+    layout.SecondPoint = pixel(graph.GetEnvelope()[1].x, graph.GetEnvelope()[1].y);
+    layout.DraggedTo = pixel(DragAim, graph.GetEnvelope()[1].y);
+    {
+        // Off the curve with no point selected, the menu is of all points.
+        std::vector<YEnvelopePoint*> all;
+        for (int i = 0; i < graph.GetEnvelope().GetCount(); ++i)
+            all.push_back(&graph.GetEnvelope()[i]);
+        YEnvelopeGraphMenu menu(editor, graph, layout.EmptyPoint, all, true);
+        menu.Show(window);
+        offscreen.Pump();
+        if (YControl* box = menu.FindControl("SnaptogridX"))
+            layout.SnapBox = box->GetRectInWindow();
+        if (YControl* units = menu.FindControl("SnapX"))
+            layout.SnapUnits = units->GetRectInWindow();
+        // The grid-units menu as the graph's menu builds it.
+        YMenu units(nullptr, "SnapUnits");
+        units.SetText(YTranslateMessage("Grid units"), units.GetCaptionType());
+        units.SetItemChecks(true);
+        units.AddItem(std::make_unique<YMenuItem>(YTranslateMessage("Disable"), -1, 0));
+        for (int n = 3; n <= 16; ++n)
+            units.AddItem(std::make_unique<YMenuItem>(YString::FromInteger(n), -1, n));
+        units.Show(&menu);
+        offscreen.Pump();
+        layout.UnitsRow = units.GetItemRect(GridUnits - 2);
+        units.HideWindow();
+        menu.HideWindow();
+        offscreen.Pump();
+    }
+    window->HideWindow();
+    offscreen.Pump();
+}
+
 // The step-sequencer parts of the layout, measured in the modulator's editor.
 void MeasureStepSequencer(YControl& modulator, YWindowSystemOffscreen& offscreen, WindowsLayout& layout)
 {
@@ -173,6 +249,7 @@ void MeasureStepSequencer(YControl& modulator, YWindowSystemOffscreen& offscreen
         return;
     if (YControl* shape = steps->FindControl(("Type" + std::to_string(DrawnShape)).c_str()))
         layout.ShapeButton = shape->GetRectInWindow();
+    MeasureCustomShape(*generator, *(*edit)->GetParent(), offscreen, layout);
     YGraphEditor& graph = *steps->GetGraphEditor();
     int left = 0, right = 0;
     steps->GetGraph().ColumnsOf(graph, DrawnStep, left, right);
@@ -339,6 +416,31 @@ public:
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
         return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
+    }
+    // Whether a rectangle of a window shows more than one colour.
+    bool PaintedIn(Window window, const YRect& rect) const
+    {
+        XImage* image = XGetImage(Connection, window, rect.x1, rect.y1, unsigned(rect.x2 - rect.x1 + 1),
+                                  unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        bool painted = false;
+        for (int y = 0; y < image->height && !painted; ++y)
+            for (int x = 0; x < image->width && !painted; ++x)
+                painted = XGetPixel(image, x, y) != XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return painted;
+    }
+    // A window above the others, as a window manager brings the window clicked on there.
+    void Raise(Window window) const
+    {
+        XRaiseWindow(Connection, window);
+        XSync(Connection, False);
+    }
+    bool Exists(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(Connection, window, &attributes) != 0;
     }
     void Shoot(Window window, const char* what) const
     {
@@ -580,7 +682,9 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
     // In the step sequencer, a step drawn without a shape, then with one.
     const Window steps = Open(modulator, WindowsCentre(Layout.StepsEdit));
     const std::string inStep = std::to_string(Layout.InStep.x) + " " + std::to_string(Layout.InStep.y);
-    ASSERT_TRUE(WindowsWithin([&] { return Host->Colour(steps, Layout.InStep)[0] >= 0; }));
+    const YSize& in = Layout.InStep;
+    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(steps, {in.x - 20, in.y - 20, in.x + 20, in.y + 20}); }));
+    Host->Raise(steps);
     const std::vector<std::uint8_t> before = Instance->GetState();
     WindowsActions(steps, inStep + " click 1");
     ASSERT_TRUE(WindowsWithin([&] { return Instance->GetState() != before; }));
@@ -618,4 +722,74 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
     const auto changed = std::count_if(change.begin(), change.end(), [](double c) { return c > 0.5; });
     EXPECT_GT(changed, std::ptrdiff_t(change.size() / 20));
     EXPECT_LT(changed, std::ptrdiff_t(change.size() / 5));
+}
+
+TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPointOfTheCustomShape)
+{
+    ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
+    ASSERT_FALSE(Layout.SnapBox.IsEmpty()) << "the graph's menu has no X snap box";
+    ASSERT_FALSE(Layout.UnitsRow.IsEmpty());
+    ASSERT_GE(Layout.SecondPoint.x, 0);
+    // The custom shape's points as the host stores them; the modulator is stored while it has an
+    // enabled target.
+    const auto points = [&]
+    {
+        std::vector<std::pair<double, double>> found;
+        std::unique_ptr<YXmlItem> settings = WindowsSettings(*Instance);
+        YXmlItem* item = settings->FindSubItem("LFOs");
+        for (const char* name : {"LFO0", "Signal", "Envelope"})
+            item = item != nullptr ? item->FindSubItem(name) : nullptr;
+        for (int i = 0; item != nullptr && i < item->GetSubItemCount(); ++i)
+        {
+            YXmlItem* point = item->GetSubItemAt(i);
+            found.emplace_back(std::atof(point->GetAttributeWithDefault("x", "0").ToStdString().c_str()),
+                               std::atof(point->GetAttributeWithDefault("y", "0").ToStdString().c_str()));
+        }
+        return found;
+    };
+    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.TargetCheck); }));
+    WindowsActions(modulator, WindowsCentre(Layout.TargetCheck) + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return points().size() == 4; }));
+    const std::vector<std::pair<double, double>> before = points();
+
+    // The graph's menu at a point of no curve: its X snap box on, its grid-units menu and 5 units
+    // chosen there; the graph's menu closes with Escape. Without a window manager the test brings
+    // the window it clicks into to the front.
+    const Window shape = Open(modulator, WindowsCentre(Layout.CustomEdit));
+    const YSize& grip = Layout.SecondPoint;
+    ASSERT_TRUE(WindowsWithin(
+        [&] {
+            return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4});
+        }));
+    Host->Raise(shape);
+    const Window menu =
+        Open(shape, std::to_string(Layout.EmptyPoint.x) + " " + std::to_string(Layout.EmptyPoint.y), "click 3");
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    Host->Shoot(menu, "envelope.menu");
+    WindowsActions(menu, std::to_string(Layout.SnapBox.x1 + 8) + " " +
+                             std::to_string((Layout.SnapBox.y1 + Layout.SnapBox.y2) / 2) + " click 1");
+    const Window units = Open(menu, WindowsCentre(Layout.SnapUnits));
+    ASSERT_NE(units, 0u);
+    Host->Shoot(units, "envelope.units");
+    WindowsActions(units, WindowsCentre(Layout.UnitsRow) + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return !Host->Exists(units); }));
+    ASSERT_TRUE(Host->Viewable(menu));
+    // The menu goes with the key's press: xdotool may fail to send the release to it.
+    std::system(("xdotool key --window " + WindowsHex(menu) + " Escape 2>/dev/null").c_str());
+    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(menu); }));
+
+    // The second point dragged along x towards 0.41 lands on the grid of sixteenths, 7/16, where
+    // the editor's own grid of twentieths would have taken it to 0.4.
+    Host->Raise(shape);
+    std::string drag = std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1";
+    for (int i = 1; i <= 6; ++i)
+        drag += " mousemove --window " + WindowsHex(shape) + " " +
+                std::to_string(grip.x + (Layout.DraggedTo.x - grip.x) * i / 6) + " " + std::to_string(grip.y);
+    WindowsActions(shape, drag + " mouseup 1");
+    ASSERT_TRUE(WindowsWithin([&] { return points().size() == 4 && points()[1] != before[1]; }));
+    Host->Shoot(shape, "envelope.dragged");
+    EXPECT_NEAR(points()[1].first, OnUnits, 1e-9);
+    EXPECT_EQ(points()[1].second, before[1].second);
 }
