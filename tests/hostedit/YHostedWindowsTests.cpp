@@ -12,10 +12,15 @@
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/modulators/YModulationPanel.h"
+#include "editor/settings/YPluginSettingsMenu.h"
 #include "foundation/events/YEventProcessor.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YWindows.h"
+#include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YStyleConfiguration.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/lists/YStringListBox.h"
 // Xlib's None, from the files built with this one, is a name of the graph headers.
@@ -94,6 +99,9 @@ struct WindowsLayout
     YRect CustomEdit;
     YSize EmptyPoint{-1, -1}, SecondPoint{-1, -1}, DraggedTo{-1, -1};
     YRect SnapBox, SnapUnits, UnitsRow;
+    // The toolbar's settings button, the settings menu's "Style" row and the style configuration's
+    // first colour button.
+    YRect Settings, StyleRow, ColourButton;
     // The step sequencer's window: a shape button, and a point in one step of its graph.
     YRect ShapeButton;
     YSize InStep{-1, -1};
@@ -158,6 +166,9 @@ void WindowsFindKey(YPiano& piano, int key, YSize& point, YRect& extent)
 
 // The shape button of the step shapes that the test draws with, and the step it draws into.
 constexpr int DrawnShape = 9, DrawnStep = 2;
+
+// The settings menu's "Style" row: after "Settings", a separator, three rows and a separator.
+constexpr int StyleRowIndex = 6;
 
 // The grid units the test chooses (the units menu's rows are "Disable", 3, 4 ...), and the x the
 // drags aim at. Five units are labels at every quarter, each quarter in four parts: the grid is
@@ -259,6 +270,43 @@ void MeasureStepSequencer(YControl& modulator, YWindowSystemOffscreen& offscreen
     offscreen.Pump();
 }
 
+// The rectangle of a window's caption button, empty without one of that name.
+YRect CaptionButtonRect(YControl& window, const char* name)
+{
+    for (int i = 0; i < window.GetCaptionButtonCount(); ++i)
+        if (window.GetCaptionButton(i)->GetName() == YString(name))
+        {
+            const YRectT<int> rect = window.GetStyle()->GetCaptionButtonRect(&window, i);
+            return {rect.x1, rect.y1, rect.x2, rect.y2};
+        }
+    return {};
+}
+
+// The colour settings' parts of the layout: the settings menu and the style configuration, built
+// as the product builds them.
+void MeasureColourPresets(YPluginEditor& editor, YWindowSystemOffscreen& offscreen, WindowsLayout& layout)
+{
+    YControl& top = *editor.GetControl();
+    layout.Settings = CaptionButtonRect(top, "settings");
+    YMenu& menu = YPluginSettingsMenu::Show(editor);
+    offscreen.Pump();
+    layout.StyleRow = menu.GetItemRect(StyleRowIndex);
+    menu.HideWindow();
+    offscreen.Pump();
+    auto* base = dynamic_cast<YBaseStyle*>(top.GetStyle());
+    if (base == nullptr)
+        return;
+    auto configuration = std::make_unique<YTexturedStyleConfiguration>(nullptr, *base);
+    configuration->ShowWindow();
+    offscreen.Pump();
+    auto* button = dynamic_cast<YColorSelectButton*>(configuration->FindControl("maincoloreditor0"));
+    if (button == nullptr)
+        return;
+    layout.ColourButton = button->GetRectInWindow();
+    configuration->HideWindow();
+    offscreen.Pump();
+}
+
 // The editor at the size the host's view has, over the offscreen window system with the style and
 // fonts the plug-in paints with.
 WindowsLayout MeasureWindows(const YSize& size)
@@ -298,6 +346,7 @@ WindowsLayout MeasureWindows(const YSize& size)
                     editor.SetSize(layout.Unfolded.x, layout.Unfolded.y);
                     offscreen->Pump();
                 }
+            MeasureColourPresets(editor, *offscreen, layout);
             layout.Modulator = editor.GetModulationPanel()->GetModulatorButton(0)->GetRectInWindow();
             layout.ModulatorEnable = editor.GetModulationPanel()->GetModulatorEnable(0)->GetRectInWindow();
             if (auto* modulator = static_cast<YLFOEditor*>(YLFOEditor::Open(*plugin, 0, false)))
@@ -792,4 +841,27 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     Host->Shoot(shape, "envelope.dragged");
     EXPECT_NEAR(points()[1].first, OnUnits, 1e-9);
     EXPECT_EQ(points()[1].second, before[1].second);
+}
+
+TEST_F(VST3HostedWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
+{
+    ASSERT_FALSE(Layout.Settings.IsEmpty());
+    ASSERT_FALSE(Layout.StyleRow.IsEmpty());
+    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+
+    // The toolbar's settings, "Style": the style configuration, with its colours' buttons.
+    const Window menu = Open(Editor, WindowsCentre(Layout.Settings));
+    Host->Shoot(menu, "settings.menu");
+    const Window configuration = Open(menu, WindowsCentre(Layout.StyleRow));
+    ASSERT_NE(configuration, 0u);
+    EXPECT_EQ(Host->Name(configuration), "Style configuration");
+    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(configuration, Layout.ColourButton); }));
+    Host->Shoot(configuration, "style");
+    // Its Cancel, at the right of its bottom, closes it.
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
+    Host->Raise(configuration);
+    WindowsActions(configuration, std::to_string(attributes.width * 3 / 4) + " " +
+                                      std::to_string(attributes.height - 12) + " click 1");
+    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(configuration); }));
 }
