@@ -5,8 +5,9 @@
 // the value with the piano strip, whose A4 enters 440 Hz, which the host hears. A step shape drawn
 // in the step sequencer of the modulator's signal generator changes the level the render host
 // renders with the instance's state in that step alone. Grid units chosen in the menu of the
-// custom shape's graph snap a dragged point to their grid. Where the controls are is measured on
-// the same editor over the offscreen window system.
+// custom shape's graph snap a dragged point to their grid. The toolbar's settings menu opens the
+// style configuration with its colours. Where the controls are is measured on the same editor
+// over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -309,7 +310,7 @@ void MeasureColourPresets(YPluginEditor& editor, YWindowSystemOffscreen& offscre
 
 // The editor at the size the host's view has, over the offscreen window system with the style and
 // fonts the plug-in paints with.
-WindowsLayout MeasureWindows(const YSize& size)
+WindowsLayout MeasureWindows(const YSize& size, bool unfold)
 {
     WindowsLayout layout;
     auto system = std::make_unique<YWindowSystemOffscreen>();
@@ -332,7 +333,7 @@ WindowsLayout MeasureWindows(const YSize& size)
             offscreen->Pump();
             YControl* top = editor.GetControl();
             layout.Unfolded = top->GetSize();
-            if (YControl* right = top->FindControl("RightPanel"))
+            if (YControl* right = unfold ? top->FindControl("RightPanel") : nullptr)
                 if (YControl* fold = right->FindControl("Collapse"))
                 {
                     layout.Fold = fold->GetRectInWindow();
@@ -536,7 +537,7 @@ protected:
         ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
         ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
-        Layout = MeasureWindows({size.right - size.left, size.bottom - size.top});
+        Layout = MeasureWindows({size.right - size.left, size.bottom - size.top}, Unfolds());
         ASSERT_GT(Layout.Unfolded.x, 0);
         Host = std::make_unique<WindowsHost>(std::max(Layout.Unfolded.x, int(size.right - size.left)),
                                              std::max(Layout.Unfolded.y, int(size.bottom - size.top)));
@@ -545,14 +546,17 @@ protected:
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         ASSERT_TRUE(WindowsWithin([&] { return Host->ShownChild() != 0; }));
         Editor = Host->ShownChild();
-        if (!Layout.Fold.IsEmpty())
+        if (Unfolds())
         {
             ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.Fold); }));
             WindowsActions(Editor, WindowsCentre(Layout.Fold) + " click 1");
             ASSERT_TRUE(WindowsWithin([&] { return Host->ChildSize().x == Layout.Unfolded.x; }));
         }
-        ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.Modulator); }));
+        ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); }));
     }
+    // Whether the test needs the right panel, which a click unfolds.
+    virtual bool Unfolds() const { return true; }
+
     void TearDown() override
     {
         if (View != nullptr)
@@ -843,7 +847,17 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     EXPECT_EQ(points()[1].second, before[1].second);
 }
 
-TEST_F(VST3HostedWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
+namespace
+{
+// The editor as it opens: the toolbar's settings need no right panel.
+class VST3HostedSettingsWindows : public VST3HostedWindows
+{
+protected:
+    bool Unfolds() const override { return false; }
+};
+} // namespace
+
+TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
 {
     ASSERT_FALSE(Layout.Settings.IsEmpty());
     ASSERT_FALSE(Layout.StyleRow.IsEmpty());
