@@ -18,7 +18,9 @@
 
 namespace YPluginSettingsMenu
 {
-std::function<bool(YControl* owner)> StyleConfigurationOpener;
+// A plain pointer, set before any constructor runs: the editor installs its opener while the
+// library's globals are made, in whatever order.
+bool (*StyleConfigurationOpener)(YControl* owner) = nullptr;
 }
 
 namespace

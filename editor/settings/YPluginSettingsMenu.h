@@ -34,7 +34,7 @@ enum Command : int64_t
 
 // Shows the current style's configuration window over the owner; true when it was accepted.
 // Installed by the area that has the window; unset, "Style" says it is not available.
-extern std::function<bool(YControl* owner)> StyleConfigurationOpener;
+extern bool (*StyleConfigurationOpener)(YControl* owner);
 
 // Builds the menu (replacing the editor's previous one) and shows it without a modal loop over
 // the editor's control; its close event runs the command. Returns the menu.
