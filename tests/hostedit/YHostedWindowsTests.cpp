@@ -172,11 +172,11 @@ constexpr int DrawnShape = 9, DrawnStep = 2;
 constexpr int StyleRowIndex = 6;
 
 // The grid units the test chooses (the units menu's rows are "Disable", 3, 4 ...), and the x the
-// drags aim at. Five units are labels at every quarter, each quarter in four parts: the grid is
-// of sixteenths, 7/16 nearest to the aim; the editor's own grid (labels every fifth, in four
-// parts) is of twentieths, 0.4 nearest.
+// drags aim at. Five units are labels at every quarter and the only grid while they show: 0.5 is
+// nearest to the aim; the editor's own grid (labels every fifth, in four parts) is of twentieths,
+// 0.4 nearest.
 constexpr int GridUnits = 5;
-constexpr double DragAim = 0.41, OnUnits = 7.0 / 16;
+constexpr double DragAim = 0.41, OnUnits = 0.5;
 
 // The custom shape's parts of the layout.
 void MeasureCustomShape(YSignalGeneratorEditor& generator, YControl& trackers, YWindowSystemOffscreen& offscreen,
@@ -833,8 +833,8 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     std::system(("xdotool key --window " + WindowsHex(menu) + " Escape 2>/dev/null").c_str());
     ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(menu); }));
 
-    // The second point dragged along x towards 0.41 lands on the grid of sixteenths, 7/16, where
-    // the editor's own grid of twentieths would have taken it to 0.4.
+    // The second point dragged along x towards 0.41 lands on the quarter 0.5, where the editor's
+    // own grid of twentieths would have taken it to 0.4.
     Host->Raise(shape);
     std::string drag = std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1";
     for (int i = 1; i <= 6; ++i)

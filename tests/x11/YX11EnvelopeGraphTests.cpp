@@ -9,6 +9,7 @@
 
 #include "YX11TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -85,7 +86,12 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
     ASSERT_TRUE(PumpUntil([&] { return envelope.OverrideUnitsX == 4; }));
     ASSERT_NE(graphEditor.XOverrideRenderer, nullptr);
     graphEditor.Invalidate();
-    ASSERT_TRUE(PumpUntil([&] { return graphEditor.GetGridX().size() > 2; }));
+    const auto onThirds = [&]
+    {
+        const std::vector<double>& grid = graphEditor.GetGridX();
+        return std::any_of(grid.begin(), grid.end(), [](double x) { return std::fabs(x - 1.0 / 3) < 1e-9; });
+    };
+    ASSERT_TRUE(PumpUntil(onThirds));
 
     // Four units at 0, 1/3, 2/3 and 1: the point dragged towards 31 % lands on 1/3.
     ASSERT_TRUE(drag(0.3, 0.5, 0.31));
