@@ -34,6 +34,12 @@ void UseProductDataFolders()
         // tests instead of being laid out again.
         static const std::string cache = (home / "Cache").string();
         YKestraneSharedSets::SetCacheFolder([] { return cache; });
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(cache, error);
+            });
         return true;
     }();
     (void)done;

@@ -38,6 +38,12 @@ void UseProductDataFolders()
                        // by the next tests instead of being laid out again.
                        SetsCacheFolder() = (home / "Cache").string();
                        YKestraneSharedSets::SetCacheFolder([] { return SetsCacheFolder(); });
+                       std::atexit(
+                           []
+                           {
+                               std::error_code error;
+                               std::filesystem::remove_all(SetsCacheFolder(), error);
+                           });
                    });
 }
 

@@ -70,6 +70,12 @@ void YVST3AdapterTestFactory::UseProductDataFolders()
         // tests instead of being laid out again.
         static const std::string cache = (home / "Cache").string();
         YKestraneSharedSets::SetCacheFolder([] { return cache; });
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(cache, error);
+            });
         return true;
     }();
     (void)done;
