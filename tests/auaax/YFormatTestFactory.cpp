@@ -1,6 +1,7 @@
 #include "tests/auaax/YFormatTestFactory.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/common/YProductInfo.h"
@@ -29,6 +30,16 @@ void UseProductDataFolders()
             std::filesystem::temp_directory_path() / ("yk-auaax-tests-" + std::to_string(getpid()));
         std::filesystem::create_directories(home);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // As the product's factory does: the sets a test lays out are read back by the next
+        // tests instead of being laid out again.
+        static const std::string cache = (home / "Cache").string();
+        YKestraneSharedSets::SetCacheFolder([] { return cache; });
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(cache, error);
+            });
         return true;
     }();
     (void)done;

@@ -1,6 +1,7 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "foundation/core/YException.h"
 #include "plugin/base/road/YAudioBlockView.h"
 #include "plugin/interface/YPluginInterface.h"
@@ -13,6 +14,15 @@
 #include <mutex>
 #include <unistd.h>
 
+namespace
+{
+std::string& SetsCacheFolder()
+{
+    static std::string folder;
+    return folder;
+}
+}
+
 void UseProductDataFolders()
 {
     static std::once_flag once;
@@ -24,6 +34,16 @@ void UseProductDataFolders()
                            std::filesystem::temp_directory_path() / ("yk-core-tests-" + std::to_string(getpid()));
                        std::filesystem::create_directories(home);
                        setenv("XDG_DATA_HOME", home.c_str(), 1);
+                       // As the product's factory does: the sets a test lays out are read back
+                       // by the next tests instead of being laid out again.
+                       SetsCacheFolder() = (home / "Cache").string();
+                       YKestraneSharedSets::SetCacheFolder([] { return SetsCacheFolder(); });
+                       std::atexit(
+                           []
+                           {
+                               std::error_code error;
+                               std::filesystem::remove_all(SetsCacheFolder(), error);
+                           });
                    });
 }
 

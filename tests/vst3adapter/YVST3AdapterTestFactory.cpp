@@ -1,6 +1,7 @@
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "effect/rotor/YKestraneSharedSets.h"
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
@@ -65,6 +66,16 @@ void YVST3AdapterTestFactory::UseProductDataFolders()
             std::filesystem::temp_directory_path() / ("yk-vst3adapter-tests-" + std::to_string(getpid()));
         std::filesystem::create_directories(home);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // As the product's factory does: the sets a test lays out are read back by the next
+        // tests instead of being laid out again.
+        static const std::string cache = (home / "Cache").string();
+        YKestraneSharedSets::SetCacheFolder([] { return cache; });
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(cache, error);
+            });
         return true;
     }();
     (void)done;
