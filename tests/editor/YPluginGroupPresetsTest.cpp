@@ -132,8 +132,6 @@ protected:
             return YSize{offset.x + (rect.x1 + rect.x2) / 2, offset.y + (rect.y1 + rect.y2) / 2};
         };
         const YRect button = group->GetStyle()->GetCaptionButtonRect(group, slot);
-        System->GetWindowBitmap(Top())->SavePNG(
-            (std::string(YK_BINARY_DIR) + "/tests/editor_group_presets.png").c_str());
         ASSERT_GT(button.x2 - button.x1, 0) << name;
         const YRect shown = Top()->FindControl("ParametersView")->GetRectInWindow();
         for (int turn = 0; turn < 40 && (place().y < shown.y1 || place().y > shown.y2); ++turn)
@@ -282,6 +280,7 @@ TEST_F(YPluginGroupPresetsTest, PresetsNextPreviousCopyAndPasteWorkFromTheEditor
     EXPECT_DOUBLE_EQ(treble(), 9);
     EXPECT_EQ(shown(Kestrane::EqTreble), Panel().FormatValue(Definition(Kestrane::EqTreble), 9).ToStdString());
     ExpectOneGesture({Kestrane::EqBass, Kestrane::EqTreble});
+    System->GetWindowBitmap(Top())->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_group_presets.png").c_str());
     // A paste of the same values again changes nothing and tells the host nothing.
     ClickCaption(group, "Paste");
     EXPECT_TRUE(Host.Take().empty());
