@@ -22,6 +22,7 @@
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YStatic.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
@@ -285,6 +286,18 @@ TEST_F(YPluginGroupPresetsTest, PresetsNextPreviousCopyAndPasteWorkFromTheEditor
     ClickCaption(group, "Paste");
     EXPECT_TRUE(Host.Take().empty());
     Plugin->CloseEditor();
+
+    // The group's current preset travels with the plug-in's state.
+    YXmlItem state("settings");
+    YXMLStoreContext store{true, &state};
+    Plugin->Store(store);
+    auto other = MakeProductPlugin(44100.0);
+    ASSERT_NE(other, nullptr);
+    auto* otherPresets = new YPluginGroupPresets(other->GetEffect(), Kestrane::EqGroup, "YTestEqGroup", true);
+    other->GetEffect()->GetParameters()[Kestrane::EqGroup].Owner = otherPresets;
+    YXMLStoreContext load{false, &state};
+    other->Store(load);
+    EXPECT_EQ(otherPresets->GetManager().GetCurrentPreset().Name, YString("Bright"));
 }
 
 TEST_F(YPluginGroupPresetsTest, GroupsShowThePictureOrStandardIconTheirDefinitionsName)
