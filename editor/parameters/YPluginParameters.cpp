@@ -13,6 +13,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YContainerWithTabSet.h"
@@ -25,6 +26,7 @@
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
+#include "presets/managers/YPluginGroupPresets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -510,6 +512,7 @@ void YPluginParameters::Build()
                 }
                 if (!holder && main)
                     new YLayoutOccupyBorder(group, 8, 0, 0, 0);
+                AddGroupIcon(group, definition);
                 grid = new YLayoutGrid(group, columns >= 1 ? 2 * columns : 2 * firstColumns, 0);
                 if (definition.Owner != nullptr)
                 {
@@ -522,6 +525,7 @@ void YPluginParameters::Build()
                     random->OnClick.AddHandler(this, &YPluginParameters::OnRandomizeGroup);
                     group->AddCaptionButton(random);
                     RandomButtons.emplace_back(group, index);
+                    AddGroupPresetButtons(group, definition);
                 }
                 if (definition.AsGroup.Enable != nullptr)
                     AddGroupSwitch(group, index, definition);
@@ -629,6 +633,102 @@ void YPluginParameters::OnAdvancedButton(YOnClickParams*)
                      AdvancedWindow->BringToFront();
                  }
              });
+}
+
+void YPluginParameters::AddGroupIcon(YControl* group, const YPluginParameter& definition)
+{
+    YContent content("", 24);
+    if (definition.AsGroup.Icon != nullptr)
+        content.Edit().SetBitmap(definition.AsGroup.Icon);
+    else if (!definition.AsGroup.IconName.IsEmpty())
+        content.Edit().SetStdIcon(ParseStdIcon(definition.AsGroup.IconName));
+    else
+        return;
+    auto* icon = new YStatic(group, "icon", content);
+    icon->SetLayoutRatio({0, 0});
+    (new YLayoutRight(group))->AddControl(icon);
+}
+
+void YPluginParameters::AddGroupPresetButtons(YControl* group, const YPluginParameter& definition)
+{
+    YPluginGroupPresets* presets = YPluginGroupPresets::Of(definition);
+    if (presets == nullptr)
+        return;
+    YPresetManagerBase& manager = presets->GetManager();
+    YPresetButtons::AddPresetsBar(manager, group, 1, false);
+    if (presets->HasClipboard())
+        YPresetButtons::AddClipboardButtons(manager, group);
+    // A group shown in both panels reports its loads through the main one only.
+    if (OwnerPanel == nullptr || !IsShownIn(definition, false))
+        manager.OnPresetChanged.AddHandler(this, &YPluginParameters::OnGroupPresetChanged);
+    manager.ActualisePresetsButton();
+}
+
+void YPluginParameters::OnGroupPresetChanged(YPresetNotifyParams*)
+{
+    YGuarded("YPluginParameters::OnGroupPresetChanged",
+             [&]
+             {
+                 // The values a load, a paste or a random preset changed reach the host as one edit.
+                 const YAudioPlugin::EditGestureScope gesture(Plugin);
+                 YPluginParameters* main = OwnerPanel != nullptr ? OwnerPanel : this;
+                 std::vector<int> reported;
+                 main->ReportLoadedValues(reported);
+                 if (main->AdvancedWindow)
+                     main->AdvancedWindow->ReportLoadedValues(reported);
+             });
+}
+
+void YPluginParameters::ReportLoadedValues(std::vector<int>& reported)
+{
+    const auto report = [&](int index, YControl* control)
+    {
+        if (std::find(reported.begin(), reported.end(), index) != reported.end())
+            return;
+        reported.push_back(index);
+        // The definition holds the loaded value already: the adapter reads it back for the host.
+        if (YAudioPlugin::AutomationAdapter* adapter = Plugin.FindEffectParameterAdapter(index))
+        {
+            const double normalised = adapter->GetParameter(0);
+            Plugin.SetParameter(adapter->FirstIndex, false, normalised);
+            Plugin.SendAutomation(adapter->FirstIndex, normalised);
+        }
+        FireParameterChange(control, index);
+    };
+    bool changed = false;
+    for (const auto& entry : Entries)
+    {
+        if (!TakeValue(*entry))
+            continue;
+        ShowValue(*entry);
+        report(entry->Index, entry->Control);
+        changed = true;
+    }
+    for (const auto& groupSwitch : GroupSwitches)
+    {
+        const bool on = YLoadValue(*groupSwitch->Definition->AsGroup.Enable);
+        if (on == groupSwitch->Shown)
+            continue;
+        groupSwitch->Shown = on;
+        groupSwitch->Button->SetSwitched(on);
+        ApplyGroupLook(*groupSwitch);
+        report(groupSwitch->Index, nullptr);
+        changed = true;
+    }
+    if (changed)
+        Relayout();
+}
+
+void YPluginParameters::ShowValue(Entry& entry)
+{
+    if (entry.CaptionButton != nullptr)
+        entry.CaptionButton->SetSwitched(entry.Button);
+    else if (auto* edit = dynamic_cast<YEdit*>(entry.Control))
+        edit->SetText(entry.Text);
+    else if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry.Control))
+        folder->SetPath(entry.Text);
+    else
+        entry.Control->Actualise();
 }
 
 void YPluginParameters::AddGroupSwitch(YControl* group, int index, YPluginParameter& definition)
@@ -857,14 +957,7 @@ int YPluginParameters::Refresh()
     {
         if (TakeValue(*entry))
         {
-            if (entry->CaptionButton != nullptr)
-                entry->CaptionButton->SetSwitched(entry->Button);
-            else if (auto* edit = dynamic_cast<YEdit*>(entry->Control))
-                edit->SetText(entry->Text);
-            else if (auto* folder = dynamic_cast<YDirectoryEdit*>(entry->Control))
-                folder->SetPath(entry->Text);
-            else
-                entry->Control->Actualise();
+            ShowValue(*entry);
             ++changed;
         }
         // The definition's enabled bit.

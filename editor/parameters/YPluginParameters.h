@@ -9,7 +9,10 @@
 // values that changed elsewhere (host automation, loads). A group with an enable flag has an
 // "enable" caption button that switches it as one edit; while it is off the group's controls
 // show disabled. A collapsable group keeps its collapsed state in its definition, which the
-// effect's state stores. The controls never point into the effect's storage: each shows a copy
+// effect's state stores. A group whose definition keeps presets has its "Random" button, its
+// presets bar (presets, previous, next) and, when they offer the clipboard, "Copy" and "Paste";
+// what a load or a paste changes reaches the host as one edit. A group's picture or standard
+// icon stands at the right of its content. The controls never point into the effect's storage: each shows a copy
 // the panel keeps. Owned by the control tree (the advanced window by its panel); main thread only.
 #pragma once
 
@@ -29,6 +32,7 @@ class YLayoutGrid;
 class YPluginParameters;
 struct YOnClickParams;
 struct YOnNotifyParams;
+struct YPresetNotifyParams;
 struct YPluginParameter;
 
 // A change made in a parameter panel: the panel, the control that made it (null for a change
@@ -153,6 +157,20 @@ private:
     void FireParameterChange(YControl* control, int index);
     // Gives the group an "enable" caption button when its definition has an enable flag.
     void AddGroupSwitch(YControl* group, int index, YPluginParameter& definition);
+    // The group's picture (or standard icon) at the right of its content, when its definition
+    // names one.
+    static void AddGroupIcon(YControl* group, const YPluginParameter& definition);
+    // The presets bar (presets, previous, next) of a group whose definition keeps presets, and
+    // "Copy" and "Paste" when they offer the clipboard.
+    void AddGroupPresetButtons(YControl* group, const YPluginParameter& definition);
+    // A group preset was loaded or pasted: every value it changed shows and reaches the host, as
+    // one edit.
+    void OnGroupPresetChanged(YPresetNotifyParams* params);
+    // Takes the definitions' values that differ from the shown ones, shows them and reports each
+    // once (indices in reported are passed over and the reported ones added).
+    void ReportLoadedValues(std::vector<int>& reported);
+    // Shows the entry's copy of the value in its control.
+    static void ShowValue(Entry& entry);
     // The group's controls show enabled exactly while its switch is on.
     static void ApplyGroupLook(GroupSwitch& groupSwitch);
     // A click of a group's "enable" button: the flag to the effect and the host, as one edit.

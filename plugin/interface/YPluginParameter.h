@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+class YBitmap;
 class YControl;
 class YStringList;
 struct YPluginParameter;
@@ -134,6 +135,8 @@ struct YPluginParameter
         bool Default = false;                 // the flag's value at initialisation
         bool TopLevel = false;                // placed in the panel itself, not in the group before it
         int32_t Stretch[3] = {100, 100, 100}; // horizontal layout ratio per control kind
+        YBitmap* Icon = nullptr;              // the picture the panel shows in the group, not owned
+        YString IconName;                     // a standard icon shown instead when there is no picture
     };
 
     YPluginParameter();

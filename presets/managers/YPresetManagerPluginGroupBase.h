@@ -1,7 +1,7 @@
 // The presets of one parameter group of a YPlugin: the edited object names the plug-in and the
 // group's marker definition, and a preset holds what YPlugin::SaveGroup writes for the group.
-// The group's marker definition would own a YPresetManagerT<YPresetManagerPluginGroupBase>; this
-// product's effect gives its groups no presets.
+// The group's marker definition owns its manager through YPluginGroupPresets; this product's
+// effect gives its groups no presets.
 #pragma once
 
 #include <cstdint>

@@ -273,7 +273,7 @@ TEST_F(YModulatorShapeHostEditTest, TheStepSequencersRandomStepsAndCancelReachTh
     const std::vector<float> valuesBefore(signal.StepValues, signal.StepValues + 32);
 
     // Each button is one gesture of every step it changed, whose last value is the step's own.
-    for (const char* button : {"RandomShapes", "RandomValues", "buttoncancel"})
+    for (const char* button : {"RandomShapes", "RandomValues", "cancelbutton"})
     {
         SCOPED_TRACE(button);
         YControl* control = steps->FindControl(button);
