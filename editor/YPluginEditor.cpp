@@ -484,6 +484,22 @@ void YPluginEditor::Rebuild()
     DeleteContents();
     BuildContents();
     FitToContents();
+    // The new contents open in the stored default size, else the default size, never below what
+    // they need: a mode or style shown before leaves no width behind.
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    const YRect desktop = system != nullptr ? system->GetDesktopRect(nullptr) : YRect{0, 0, -1, -1};
+    int width = 0, height = 0;
+    Plugin.GetStoredEditorSize(desktop.x2 - desktop.x1 + 1, width, height);
+    if (width <= 0 || height <= 0)
+    {
+        Plugin.GetDefaultEditorSize(width, height);
+        width = std::max(width, DefaultWidth);
+        height = std::max(height, DefaultHeight);
+    }
+    const YSize minimal = Top->GetMinimalSize();
+    const YSize size{std::max(width, minimal.x), std::max(height, minimal.y)};
+    if (!(size == Top->GetSize()))
+        Top->SetSize(size);
     Top->Relayout();
     Kept = Top->GetSize();
     // A host window that shows the editor is asked for the size the new contents need.
