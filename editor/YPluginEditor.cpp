@@ -481,9 +481,11 @@ void YPluginEditor::DeleteContents()
 void YPluginEditor::Rebuild()
 {
     const YSize before = Top->GetSize();
+    // The window is laid out once, when the new contents are whole and sized: a splitter shares
+    // out the width it first gets.
+    const bool prepared = Top->GetFlag(YFlagPrepared);
+    Top->SetFlag(YFlagPrepared, false);
     DeleteContents();
-    BuildContents();
-    FitToContents();
     // The new contents open in the stored default size, else the default size, never below what
     // they need: a mode or style shown before leaves no width behind.
     YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
@@ -496,10 +498,11 @@ void YPluginEditor::Rebuild()
         width = std::max(width, DefaultWidth);
         height = std::max(height, DefaultHeight);
     }
-    const YSize minimal = Top->GetMinimalSize();
-    const YSize size{std::max(width, minimal.x), std::max(height, minimal.y)};
-    if (!(size == Top->GetSize()))
-        Top->SetSize(size);
+    if (!(YSize{width, height} == Top->GetSize()))
+        Top->SetSize({width, height});
+    BuildContents();
+    FitToContents();
+    Top->SetFlag(YFlagPrepared, prepared);
     Top->Relayout();
     Kept = Top->GetSize();
     // A host window that shows the editor is asked for the size the new contents need.

@@ -192,6 +192,12 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     Plugin->GetEditor()->GetMinimalSize(smallestWidth, smallestHeight);
     EXPECT_EQ(width, std::max(smallestWidth, int(YPluginEditor::DefaultWidth)));
     std::map<YEditorMode, int> smallestWidths{{GetParam().Mode, smallestWidth}};
+    const auto leftWidth = [&]
+    {
+        YControl* left = Top()->FindControl("LeftPanel");
+        return left != nullptr ? left->GetEffectiveSize().x : -1;
+    };
+    const int left = leftWidth();
     // At its smallest the meters are at their shortest.
     Plugin->GetEditor()->SetSize(smallestWidth, smallestHeight);
     System->Pump();
@@ -215,6 +221,7 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
         Plugin->GetEditor()->GetSize(backWidth, backHeight);
         EXPECT_EQ(backWidth, width) << "back from " << YWindows::GetEditorModeName(other);
         EXPECT_EQ(backHeight, height) << "back from " << YWindows::GetEditorModeName(other);
+        EXPECT_EQ(leftWidth(), left) << "the parameters' panel back from " << YWindows::GetEditorModeName(other);
         Save(std::string("_after_") + YWindows::GetEditorModeName(other));
     }
     // Knobs need no more width than value buttons: each knob is as wide as its widest text.
