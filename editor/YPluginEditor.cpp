@@ -481,9 +481,28 @@ void YPluginEditor::DeleteContents()
 void YPluginEditor::Rebuild()
 {
     const YSize before = Top->GetSize();
+    // The window is laid out once, when the new contents are whole and sized: a splitter shares
+    // out the width it first gets.
+    const bool prepared = Top->GetFlag(YFlagPrepared);
+    Top->SetFlag(YFlagPrepared, false);
     DeleteContents();
+    // The new contents open in the stored default size, else the default size, never below what
+    // they need: a mode or style shown before leaves no width behind.
+    YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    const YRect desktop = system != nullptr ? system->GetDesktopRect(nullptr) : YRect{0, 0, -1, -1};
+    int width = 0, height = 0;
+    Plugin.GetStoredEditorSize(desktop.x2 - desktop.x1 + 1, width, height);
+    if (width <= 0 || height <= 0)
+    {
+        Plugin.GetDefaultEditorSize(width, height);
+        width = std::max(width, DefaultWidth);
+        height = std::max(height, DefaultHeight);
+    }
+    if (!(YSize{width, height} == Top->GetSize()))
+        Top->SetSize({width, height});
     BuildContents();
     FitToContents();
+    Top->SetFlag(YFlagPrepared, prepared);
     Top->Relayout();
     Kept = Top->GetSize();
     // A host window that shows the editor is asked for the size the new contents need.

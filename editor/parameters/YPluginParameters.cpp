@@ -41,19 +41,13 @@ using YParameterInteger = YValueNumber<int, int, 1, 0>;
 using YParameterNames = YValueList<const char*, const char* const*, int>;
 using YParameterNameList = YValueList<YString, const YStringList&, int>;
 
-// A knob with its name and value beside its body, never over it.
+// A knob with its name above its body and its value below, as narrow as the widest of them.
 class YParameterKnob : public YKnob
 {
 public:
-    YParameterKnob(YControl* parent, const YString& name, YValue* value) : YKnob(parent, name, value, true) {}
-    void GetContentSize(int& w, int& h) override
+    YParameterKnob(YControl* parent, const YString& name, YValue* value) : YKnob(parent, name, value, true)
     {
-        // The body, centred, and room for the wider text on either side of it; where they do not
-        // fit, the knob shows them on a plate.
-        YKnob::GetContentSize(w, h);
-        h = std::max(h, 40);
-        // The body is about as wide as the knob is high, with its borders.
-        w = h + 16 + 2 * (w + 8);
+        SetTextsAboveAndBelow(true);
     }
 };
 

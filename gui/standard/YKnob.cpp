@@ -70,18 +70,34 @@ void YKnob::SetLabel(const YContent& label)
     InvalidateVisibleArea();
 }
 
+void YKnob::SetTextsAboveAndBelow(bool stacked)
+{
+    YTreeLockGuard hold(this, true);
+    Stacked = stacked;
+    InvalidateVisibleArea();
+}
+
 void YKnob::GetContentSize(int& w, int& h)
 {
     Actualise();
     YControlValueVerticalDragging::GetContentSize(w, h);
-    BoldLabelFont bold(this);
-    YRenderer::Measure(this,
-                       [&](YDrawer& drawer)
-                       {
-                           YVector2DT<int> size = Label.GetSize(drawer);
-                           w = std::max(w, size.x);
-                           h = std::max(h, size.y);
-                       });
+    YVector2DT<int> label{0, 0};
+    {
+        BoldLabelFont bold(this);
+        YRenderer::Measure(this, [&](YDrawer& drawer) { label = Label.GetSize(drawer); });
+    }
+    if (Stacked)
+    {
+        // A body of the style's own size between two bands as high as the higher text.
+        const YRect body = GetStyle()->GetKnobBodyRect(this);
+        const int side = body.IsEmpty() ? 0 : body.y2 - body.y1 + 1;
+        const int band = std::max(label.y, h) + std::max(2, GetStyle()->ScaleY(2));
+        w = std::max({w, label.x, side});
+        h = side + 2 * band;
+        return;
+    }
+    w = std::max(w, label.x);
+    h = std::max(h, label.y);
 }
 
 YKnob::TextPlaces YKnob::PlaceTexts(YDrawer& drawer)
@@ -106,6 +122,25 @@ YKnob::TextPlaces YKnob::PlaceTexts(YDrawer& drawer)
     {
         YNoUpperCaseScope lower(this);
         value = GetContent().GetSize(drawer);
+    }
+    if (Stacked && label.x > 0)
+    {
+        // Against the body, above and below it, each across the whole knob.
+        const YSize size = GetEffectiveSize();
+        const int spacing = std::max(2, GetStyle()->ScaleY(2));
+        const int above = body.y1 - spacing, below = size.y - 1 - body.y2 - spacing;
+        if (label.y <= above && value.y <= below && std::max(label.x, value.x) <= size.x)
+        {
+            // Each as wide as its text, centred on the body, inside the knob.
+            const auto centred = [&](int width, int y1, int y2) -> YRect
+            {
+                const int x1 = std::clamp((body.x1 + body.x2 + 1 - width) / 2, 0, size.x - width);
+                return {x1, y1, x1 + width - 1, y2};
+            };
+            places.Label = centred(label.x, above - label.y, above - 1);
+            places.Value = centred(value.x, body.y2 + spacing + 1, body.y2 + spacing + value.y);
+            return places;
+        }
     }
     const int gap = std::max(2, GetStyle()->ScaleX(4));
     const int left = body.x1 - gap - client.x1;

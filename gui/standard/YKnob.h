@@ -21,6 +21,9 @@ public:
     bool IsTextEditPoint(const YSize& point) override;
 
     void SetLabel(const YContent& label);
+    // The label above the body and the value text below it, the knob as wide as the widest of
+    // the three; beside the body or on a plate where there is no room.
+    void SetTextsAboveAndBelow(bool stacked);
 
     // Where the label and the value text go: beside the body where the style paints one and the
     // texts fit, else over the body (the value then on a plate that sets it off).
@@ -34,6 +37,7 @@ public:
 
 protected:
     YContent Label;
+    bool Stacked = false;
 };
 
 class YRotator : public YKnob

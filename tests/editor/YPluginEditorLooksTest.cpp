@@ -7,11 +7,17 @@
 #include "editor/YPluginEditor.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "gui/controls/YCaptionBar.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YRenderer.h"
+#include "gui/controls/YStyle.h"
 #include "gui/graphs/YStaticAxis.h"
+#include "gui/standard/YKnob.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,12 +71,87 @@ protected:
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
+bool Inside(const YRect& inner, const YRect& outer)
+{
+    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
+}
+
+// A knob's name and value text lie in the knob, off its body, each in a box as wide as the text.
+void CheckKnobTexts(YKnob* knob, const std::string& where)
+{
+    const std::string name = where + ": " + knob->GetName().ToStdString();
+    const YSize size = knob->GetEffectiveSize();
+    const YRect whole{0, 0, size.x - 1, size.y - 1};
+    const YRect body = knob->GetStyle()->GetKnobBodyRect(knob);
+    YKnob::TextPlaces places;
+    YVector2DT<int> label{0, 0}, value{0, 0};
+    YRenderer::Measure(knob,
+                       [&](YDrawer& drawer)
+                       {
+                           places = knob->PlaceTexts(drawer);
+                           {
+                               // The name is painted bold over a normal font.
+                               const int font = knob->GetFont();
+                               if (font == static_cast<int>(YStdFont::Normal))
+                                   knob->SetFont(static_cast<int>(YStdFont::Bold));
+                               label = knob->GetValueContent().GetSize(drawer);
+                               knob->SetFont(font);
+                           }
+                           // The value is painted as it stands, never in capitals.
+                           YNoUpperCaseScope lower(knob);
+                           value = knob->GetContent().GetSize(drawer);
+                       });
+    EXPECT_FALSE(places.OnPlate) << name << ": its texts lie over its body";
+    const auto check = [&](const YRect& box, YVector2DT<int> text, const char* what)
+    {
+        if (text.x == 0)
+            return;
+        EXPECT_TRUE(Inside(box, whole)) << name << ": its " << what << " leaves the knob";
+        EXPECT_TRUE(box.Intersect(body).IsEmpty()) << name << ": its " << what << " lies over its body";
+        EXPECT_GE(box.x2 - box.x1 + 1, text.x) << name << ": its " << what << " is wider than its box";
+    };
+    check(places.Label, label, "name");
+    check(places.Value, value, "value");
+    // No room kept beside the body: as wide as the widest of body and texts, with its borders.
+    const int widest = std::max({label.x, value.x, body.x2 - body.x1 + 1});
+    EXPECT_LE(knob->GetMinimalSize().x, widest + knob->GetStyle()->ScaleX(16)) << name << " is wider than it needs";
+}
+
+// Every caption button of a control is shown whole, inside the control and inside every control
+// around it.
+void CheckCaptionButtons(YControl* control, const std::string& where)
+{
+    YCaptionBar* bar = control->GetCaptionBar();
+    if (control->GetCaptionButtonCount() == 0 || control->IsCollapsed())
+        return;
+    const std::string name = where + ": " + control->GetName().ToStdString();
+    ASSERT_NE(bar, nullptr) << name;
+    for (int i = 0; i < control->GetCaptionButtonCount(); ++i)
+    {
+        YCaptionButton* button = control->GetCaptionButton(i);
+        YCaptionButtonControl* shown = bar->GetMirror(button);
+        const std::string which = name + " caption button " + button->GetName().ToStdString();
+        ASSERT_TRUE(shown != nullptr && shown->IsVisible()) << which << " is not shown";
+        const YRect rect = shown->GetRectInWindow();
+        YRect seen = rect;
+        for (YControl* around = control; around != nullptr; around = around->GetParent())
+            seen = seen.Intersect(around->GetRectInWindow());
+        EXPECT_FALSE(rect.IsEmpty()) << which;
+        EXPECT_TRUE(seen.x1 == rect.x1 && seen.y1 == rect.y1 && seen.x2 == rect.x2 && seen.y2 == rect.y2)
+            << which << " is cut off";
+    }
+}
+
 // What a picture would show wrong: a scale lying beside upright meters or one label of it over
-// another, a control's label over the body of its control.
+// another, a control's label over the body of its control, a knob's texts over its body or out
+// of their boxes, a caption button cut off.
 void CheckGeometry(YControl* control, const std::string& where)
 {
     if (!control->IsVisible())
         return;
+    if (auto* knob = dynamic_cast<YKnob*>(control))
+        CheckKnobTexts(knob, where);
+    CheckCaptionButtons(control, where);
     if (auto* scale = dynamic_cast<YStaticAxis*>(control))
     {
         EXPECT_FALSE(scale->IsLying()) << where << ": " << scale->GetName().ToStdString();
@@ -103,11 +184,21 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     System->Pump();
     CheckGeometry(Top(), "opened");
     Save("");
-    // At its smallest the meters are at their shortest.
+    // Every mode opens in the default width, or in the width its contents need when that is
+    // larger.
     int width = 0, height = 0;
     Plugin->GetEditor()->GetSize(width, height);
     int smallestWidth = 0, smallestHeight = 0;
     Plugin->GetEditor()->GetMinimalSize(smallestWidth, smallestHeight);
+    EXPECT_EQ(width, std::max(smallestWidth, int(YPluginEditor::DefaultWidth)));
+    std::map<YEditorMode, int> smallestWidths{{GetParam().Mode, smallestWidth}};
+    const auto leftWidth = [&]
+    {
+        YControl* left = Top()->FindControl("LeftPanel");
+        return left != nullptr ? left->GetEffectiveSize().x : -1;
+    };
+    const int left = leftWidth();
+    // At its smallest the meters are at their shortest.
     Plugin->GetEditor()->SetSize(smallestWidth, smallestHeight);
     System->Pump();
     CheckGeometry(Top(), "smallest");
@@ -120,10 +211,22 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
             continue;
         ShowMode(other);
         CheckGeometry(Top(), YWindows::GetEditorModeName(other));
+        int otherWidth = 0, otherHeight = 0;
+        Plugin->GetEditor()->GetMinimalSize(otherWidth, otherHeight);
+        smallestWidths[other] = otherWidth;
         ShowMode(GetParam().Mode);
         CheckGeometry(Top(), std::string("back from ") + YWindows::GetEditorModeName(other));
+        // The mode's own size again, not the size of the mode shown before.
+        int backWidth = 0, backHeight = 0;
+        Plugin->GetEditor()->GetSize(backWidth, backHeight);
+        EXPECT_EQ(backWidth, width) << "back from " << YWindows::GetEditorModeName(other);
+        EXPECT_EQ(backHeight, height) << "back from " << YWindows::GetEditorModeName(other);
+        EXPECT_EQ(leftWidth(), left) << "the parameters' panel back from " << YWindows::GetEditorModeName(other);
         Save(std::string("_after_") + YWindows::GetEditorModeName(other));
     }
+    // Knobs need no more width than value buttons: each knob is as wide as its widest text.
+    EXPECT_LE(smallestWidths[YEditorMode::Knobs],
+              std::max(int(YPluginEditor::DefaultWidth), smallestWidths[YEditorMode::Buttons]));
     Plugin->CloseEditor();
 }
 
