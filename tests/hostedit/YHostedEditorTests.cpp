@@ -23,6 +23,7 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/hostedit/YHostedStyleSettings.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
@@ -184,10 +185,8 @@ Layout MeasureEditor()
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
     // The style starts from the plug-in's default settings, as in a host without stored ones.
-    YQuorvaneAudioEffectPlugin defaults;
     YXmlItem settings("StyleConfiguration");
-    for (const YAttribute* attribute : defaults.GetDefaultStyleConfiguration()->GetAttributes())
-        settings.SetAttribute(attribute->Name, attribute->Value);
+    SetProductStyleDefaults(settings);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));

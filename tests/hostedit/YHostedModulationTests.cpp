@@ -46,6 +46,7 @@
 
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YWithinDeadline.h"
+#include "tests/hostedit/YHostedStyleSettings.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,7 @@ ModulationLayout MeasureModulation(const YSize& size)
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
     YXmlItem settings("StyleConfiguration");
+    SetProductStyleDefaults(settings);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));

@@ -37,6 +37,7 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/support/YWithinDeadline.h"
+#include "tests/hostedit/YHostedStyleSettings.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,7 @@ void WithOffscreenEditor(
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
     YXmlItem settings("StyleConfiguration");
+    SetProductStyleDefaults(settings);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));

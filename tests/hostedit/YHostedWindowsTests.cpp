@@ -50,6 +50,7 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/hostedit/YHostedStyleSettings.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,7 @@ WindowsLayout MeasureWindows(const YSize& size, bool unfold)
     auto style = std::make_unique<YTexturedStyle>();
     style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
     YXmlItem settings("StyleConfiguration");
+    SetProductStyleDefaults(settings);
     style->LoadSettings(settings);
     style->LoadStyleDefinition(windows.get());
     windows->SetDefaultStyle(std::move(style));
