@@ -42,15 +42,6 @@ YAudioPlugin* Attach(const char* hostFormat, YAudioPluginFace::Threading threadi
     YLibraryFinalize();
     return plugin;
 }
-// As RunOnMessageThread, for work that closes or deletes windows: a modal window's loop on the
-// message thread ends first, so that nothing returns into a window deleted under its loop.
-void RunOutsideModalLoops(const std::function<void()>& operation)
-{
-    if (YGetModule() != nullptr)
-        YMainThread::RunAndWaitOutsideNestedRuns(operation);
-    else
-        operation();
-}
 } // namespace
 
 // ---- Construction ----
@@ -74,7 +65,7 @@ YAudioPluginFace::~YAudioPluginFace()
     }
     // The plug-in goes on the message thread; the library is released from the host's thread,
     // which can stop the message thread.
-    RunOutsideModalLoops([&] { delete Plugin; });
+    RunOnMessageThread([&] { delete Plugin; });
     Plugin = nullptr;
     YDetachPluginInstance(nullptr);
 }
@@ -416,12 +407,12 @@ bool YAudioPluginFace::OpenEditor(void* hostView)
 
 void YAudioPluginFace::CloseEditor()
 {
-    RunOutsideModalLoops([&] { Plugin->CloseEditor(); });
+    RunOnMessageThread([&] { Plugin->CloseEditor(); });
 }
 
 void YAudioPluginFace::DestroyEditor()
 {
-    RunOutsideModalLoops([&] { Plugin->DestroyEditor(); });
+    RunOnMessageThread([&] { Plugin->DestroyEditor(); });
 }
 
 bool YAudioPluginFace::GetEditorSize(int& width, int& height)
