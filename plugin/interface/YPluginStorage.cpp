@@ -173,13 +173,11 @@ void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
             if (p.AsGroup.Enable != nullptr)
                 YStoreValue(*p.AsGroup.Enable, (ReadInteger(element, key, p.AsGroup.Default) & 0xff) != 0);
             const YString* collapsed = FindValue(element, key + "Collapsed");
-            if ((p.Flags & YPluginParameter::FlagStoresCollapsed) && collapsed != nullptr)
-            {
-                if (collapsed->ToInteger(10) & 1)
-                    p.Flags |= YPluginParameter::FlagCollapsed;
-                else
-                    p.Flags &= ~static_cast<uint32_t>(YPluginParameter::FlagCollapsed);
-            }
+            // The flags are read by every thread that sets a parameter: written only when the
+            // fold changes.
+            if ((p.Flags & YPluginParameter::FlagStoresCollapsed) && collapsed != nullptr &&
+                ((collapsed->ToInteger(10) & 1) != 0) != ((p.Flags & YPluginParameter::FlagCollapsed) != 0))
+                p.Flags ^= YPluginParameter::FlagCollapsed;
             if (p.Owner != nullptr)
             {
                 YXMLStoreContext context{false, element.GetOrAddSubItem(key + "PresetManager")};
