@@ -16,7 +16,8 @@ bool YFitEditorToScreenOnFirstRun(YAudioPlugin& plugin, YControl* top)
     return windows->EnsureWindowFitsTheScreen(top, true, {0, 50}, [&plugin](YControl*) { plugin.RecreateEditor(); });
 }
 
-YStyleWizardRun::YStyleWizardRun(YControl* editor, std::function<void()> finished) : Finished(std::move(finished))
+YStyleWizardRun::YStyleWizardRun(YControl* editor, std::function<void()> finished, std::function<void()> closed)
+    : Finished(std::move(finished)), Closed(std::move(closed))
 {
     YWindows* windows = YWindows::Get();
     if (windows == nullptr)
@@ -40,6 +41,8 @@ void YStyleWizardRun::OnClosed(YOnNotifyParams*)
     if (!Showing)
         return;
     Showing = false;
+    if (Closed)
+        Closed();
     if (Wizard->GetModalResult() != int(YModalValue::Ok))
         return;
     try

@@ -20,13 +20,14 @@ struct YOnNotifyParams;
 bool YFitEditorToScreenOnFirstRun(YAudioPlugin& plugin, YControl* top);
 
 // The style wizard over the editor's window. Finished with "Finish" (Ok) the configuration is
-// saved into the family's file and finished runs; closed otherwise nothing more happens. The
-// object closes a wizard that still shows when it goes.
+// saved into the family's file and finished runs; closed runs first at every closing by the user
+// (it must not call back into this object synchronously: finished may rebuild its owner). The
+// object closes a wizard that still shows when it goes, without calling either.
 class YStyleWizardRun : public YEventTarget
 {
 public:
     // Throws when the wizard cannot be built.
-    YStyleWizardRun(YControl* editor, std::function<void()> finished);
+    YStyleWizardRun(YControl* editor, std::function<void()> finished, std::function<void()> closed = {});
     ~YStyleWizardRun() override;
     YStyleWizardRun(const YStyleWizardRun&) = delete;
     YStyleWizardRun& operator=(const YStyleWizardRun&) = delete;
@@ -39,5 +40,6 @@ private:
 
     std::unique_ptr<YControl> Wizard;
     std::function<void()> Finished;
+    std::function<void()> Closed;
     bool Showing = false;
 };

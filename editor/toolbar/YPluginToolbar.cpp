@@ -136,13 +136,24 @@ void YPluginToolbar::ServeStyleWizardRequest()
             {
                 StyleWizard.reset();
                 // Finished: the choices become the plug-in's too, and the editor is built in them.
-                StyleWizard = std::make_unique<YStyleWizardRun>(Top,
-                                                                [this]
-                                                                {
-                                                                    if (YWindows* windows = YWindows::Get())
-                                                                        windows->SaveStyleConfiguration(-1);
-                                                                    Plugin.RecreateEditor();
-                                                                });
+                StyleWizard = std::make_unique<YStyleWizardRun>(
+                    Top,
+                    [this]
+                    {
+                        if (YWindows* windows = YWindows::Get())
+                            windows->SaveStyleConfiguration(-1);
+                        Plugin.RecreateEditor();
+                    },
+                    [this, alive = std::weak_ptr<int>(Alive)]
+                    {
+                        // A question that waited for the wizard, once its closing is done.
+                        YMainThread::Post(
+                            [this, alive]
+                            {
+                                if (!alive.expired())
+                                    ServeReport();
+                            });
+                    });
             }
             catch (const YException& error)
             {
@@ -161,31 +172,39 @@ void YPluginToolbar::OnEditorAttached()
     YMainThread::Post(
         [this, alive = std::weak_ptr<int>(Alive)]
         {
-            if (alive.expired() || !ReportDue || Top == nullptr || !Plugin.IsEditorVisible())
-                return;
-            try
-            {
-                if (YPlatformReport::NeedsConsent())
-                {
-                    Question.reset();
-                    Question = std::make_unique<YPlatformReportQuestion>(Top,
-                                                                         [this](bool allowed)
-                                                                         {
-                                                                             ReportDue = false;
-                                                                             if (allowed)
-                                                                                 StartPlatformReport();
-                                                                         });
-                    return;
-                }
-                if (YPlatformReportQuestion::IsOpen())
-                    return;
-                ReportDue = false;
-                StartPlatformReport();
-            }
-            catch (const YException&)
-            {
-            }
+            if (!alive.expired())
+                ServeReport();
         });
+}
+
+void YPluginToolbar::ServeReport()
+{
+    if (!ReportDue || Top == nullptr || !Plugin.IsEditorVisible() || GetStyleWizard() != nullptr)
+        return;
+    try
+    {
+        if (YPlatformReport::NeedsConsent())
+        {
+            if (GetQuestion() != nullptr)
+                return;
+            Question.reset();
+            Question = std::make_unique<YPlatformReportQuestion>(Top,
+                                                                 [this](bool allowed)
+                                                                 {
+                                                                     ReportDue = false;
+                                                                     if (allowed)
+                                                                         StartPlatformReport();
+                                                                 });
+            return;
+        }
+        if (YPlatformReportQuestion::IsOpen())
+            return;
+        ReportDue = false;
+        StartPlatformReport();
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 void YPluginToolbar::OnEditorDetached()

@@ -99,6 +99,9 @@ private:
     uint8_t GetModifiers() const;
     // Soon after the editor shows: the style wizard when the first start asked for it.
     void ServeStyleWizardRequest();
+    // The report due, or the question before it; while the style wizard shows (which takes the
+    // editor's input), the question waits until the wizard closes.
+    void ServeReport();
     // The editor's caption and help; the online preset exchange's switch, written when absent,
     // gives the preset manager its exchange address.
     void SetUpEditorCaption(YControl* top);

@@ -8,6 +8,7 @@
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/shell/YEditorFirstRun.h"
 #include "editor/report/YPlatformReport.h"
 #include "editor/toolbar/YPluginToolbar.h"
 #include "foundation/events/YEventProcessor.h"
@@ -287,4 +288,45 @@ TEST_F(YPlatformReportConsentTest, TwoEditorsShowOneQuestionAndItsAnswerHoldsFor
     EXPECT_EQ(ToolbarOf(*other).GetQuestion(), nullptr);
     EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
     other.reset();
+}
+
+// At a first start the style wizard takes the editor's input: a question shown beside it could not
+// be answered (a click on it brought the wizard forward). It waits until the wizard closes, however
+// the wizard ends, and can then be answered.
+TEST_F(YPlatformReportConsentTest, TheQuestionWaitsForTheFirstStartsStyleWizard)
+{
+    struct Ending
+    {
+        const char* Name;
+        YModalValue Result;
+    };
+    for (const Ending& ending : {Ending{"Cancel", YModalValue::Cancel}, Ending{"Finish", YModalValue::Ok}})
+    {
+        SCOPED_TRACE(ending.Name);
+        Plugin->DestroyEditor();
+        Windows->RequestStyleWizard();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        RunMainThread();
+        YStyleWizardRun* run = Toolbar().GetStyleWizard();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(Question(), nullptr);
+        EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
+
+        YControl* wizard = run->GetWindow();
+        // What its Cancel and its last page's Finish do.
+        wizard->EndModal(int(ending.Result));
+        RunMainThread();
+        RunMainThread();
+        EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
+        YPlatformReportQuestion* question = Question();
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->GetWindow()->IsInputAllowed());
+        Plugin->CloseEditor();
+        RunMainThread();
+        EXPECT_EQ(KeptAnswer(), -1);
+    }
+    // Answered at the next opening, which has no wizard.
+    OpenEditor(YModalValue::No);
+    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(KeptAnswer(), 0);
 }
