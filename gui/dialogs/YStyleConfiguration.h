@@ -59,7 +59,7 @@ protected:
 private:
     YBaseStyle* Style;
     bool Result = false;
-    YBaseStylePresetManager SchemePresets;
+    YStylePresetManager SchemePresets;
     YXmlItem SavedSettings{"StyleConfiguration"};
     YBaseStyleColors Colors;
     YColor MainColors[4];

@@ -7,6 +7,7 @@
 
 #include "foundation/text/YStringList.h"
 #include "gui/dialogs/YWizardWindow.h"
+#include "gui/presets/YStylePresetColors.h"
 #include "presets/managers/YStylePresetManager.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -56,7 +57,7 @@ private:
     YStringList StyleNames;
     YSelector* StyleSelector = nullptr;
     YSelector* SchemeSelector = nullptr;
-    YBaseStylePresetManager SchemePresets;
+    YStylePresetManager SchemePresets;
     YSelector* SizeSelector = nullptr;
     YSelector* ModeSelector = nullptr;
     int32_t StyleIndex = 0;

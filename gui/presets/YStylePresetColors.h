@@ -31,3 +31,13 @@ private:
 // the colours of its unpacked content.
 void MakeStylePresetIcon(const YBaseStylePresetManagerBase& manager, const YXmlItem& preset, YContent& row,
                          YControl* window);
+
+// The style presets of the windows: rows show the swatches of MakeStylePresetIcon.
+class YStylePresetManager : public YBaseStylePresetManager
+{
+protected:
+    void DrawPresetIcon(const YXmlItem& preset, YContent& row, YControl* window) override
+    {
+        MakeStylePresetIcon(*this, preset, row, window);
+    }
+};

@@ -1,5 +1,6 @@
 #include "presets/managers/YStylePresetManager.h"
 
+#include "presets/YPresetManagerBase.h"
 #include "streams/xml/YXmlItem.h"
 
 YString YBaseStylePresetManagerBase::MainColorName(int n)
@@ -25,6 +26,17 @@ bool YBaseStylePresetManagerBase::LoadPreset(YXmlItem& preset, YControl*)
         return false;
     Style->SetColorSettings(ReadPreset(preset, Style->GetColorSettings()));
     return true;
+}
+
+bool YBaseStylePresetManagerBase::MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window)
+{
+    DrawPresetIcon(preset, row, window);
+    return true;
+}
+
+void YBaseStylePresetManagerBase::DrawPresetIcon(const YXmlItem& preset, YContent& row, YControl*)
+{
+    YPresetManagerBase::MakeNameContent(preset, row);
 }
 
 YStyleColorSettings YBaseStylePresetManagerBase::ReadPreset(const YXmlItem& preset, const YStyleColorSettings& current)

@@ -9,6 +9,7 @@
 #include "graphics/colors/YColor.h"
 #include "presets/YPresetManagerT.h"
 
+class YContent;
 class YControl;
 class YXmlItem;
 
@@ -50,12 +51,20 @@ public:
     static YStyleColorSettings ReadPreset(const YXmlItem& preset, const YStyleColorSettings& current);
     // The attribute of main colour n: "MainColor" + n.
     static YString MainColorName(int n);
+    // A preset's row in the presets window and menu: every preset gets one, also one without
+    // "name" (the window's "Add" stores one without asking). The row is DrawPresetIcon's.
+    bool MakePresetIcon(const YXmlItem& preset, YContent& row, YControl* window);
 
     // The style (not owned); null until the owner sets it.
     YStyleColorsLink* Style = nullptr;
     // Unscaled size of one colour swatch of a preset's picture.
     int SwatchWidth = 24;
     int SwatchHeight = 24;
+
+protected:
+    // The row's content: here the preset's name ("Unnamed preset" without one); the windowing
+    // layer draws the four colours.
+    virtual void DrawPresetIcon(const YXmlItem& preset, YContent& row, YControl* window);
 };
 
 class YBaseStylePresetManager : public YPresetManagerT<YBaseStylePresetManagerBase>, public YBaseStylePresetManagerBase
@@ -64,8 +73,9 @@ public:
     // Named "StyleSettings" until the owner names the style.
     YBaseStylePresetManager();
 
-    // The manager's own load, not the edited part's.
+    // The manager's own load and rows, not the edited part's.
     using YPresetManagerT<YBaseStylePresetManagerBase>::LoadPreset;
+    using YPresetManagerT<YBaseStylePresetManagerBase>::MakePresetIcon;
 
     // Works on the presets file of the style from now on: a name that differs other than in
     // letter case forgets the current preset.

@@ -356,6 +356,29 @@ TEST_P(YStyleConfigurationTest, TheStyleWizardOffersTheStoredColourSchemesAsSwat
     EXPECT_EQ(wizard.GetSchemePresets().GetIdentifier(), YString("StyleSettings_") + GetParam());
 }
 
+// The presets window's "Add" stores the current colours as a preset without "name": its row in the
+// window's list and menu is its four swatches (with no row it was stored and never shown).
+TEST_P(YStyleConfigurationTest, AColourSchemeAddedWithoutANameGetsARowOfItsSwatches)
+{
+    Run(
+        [&](YTexturedStyleConfiguration& window)
+        {
+            YBaseStylePresetManager& schemes = window.GetSchemePresets();
+            YXmlItem preset("preset");
+            ASSERT_TRUE(schemes.StorePreset(preset, 0, &window, false));
+            ASSERT_EQ(preset.FindAttribute("name"), nullptr);
+            YContent row("", 24);
+            ASSERT_TRUE(schemes.MakePresetIcon(preset, row, &window));
+            const auto* picture = static_cast<const YBitmap*>(row.GetData().Picture);
+            ASSERT_NE(picture, nullptr);
+            const int swatch = window.GetStyle()->ScaleX(24);
+            EXPECT_EQ(picture->GetWidth(), 4 * swatch);
+            for (int n = 0; n < 4; ++n)
+                EXPECT_EQ(picture->GetPixel(n * swatch + 1, 1), Style->GetMainColor(n)) << n;
+            window.EndModal(1);
+        });
+}
+
 TEST_P(YStyleConfigurationTest, TheWindowRendersInTheStyle)
 {
     Run(
