@@ -438,7 +438,8 @@ void YControl::TakeStyleOf(YControl* other)
 void YControl::OnStyleChange()
 {
     YTreeLockGuard hold(this, true);
-    if (GetFlag(YFlagAutoSize))
+    // A window that keeps its size only grows to what the new style needs.
+    if (GetFlag(YFlagAutoSize) && !(IsWindow() && GetFlag(YFlagKeepMinimalWindowSize)))
         Size = {0, 0};
     if (Window->GetFlag(YFlagPrepared))
     {

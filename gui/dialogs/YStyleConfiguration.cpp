@@ -40,6 +40,10 @@ YBaseStyleConfiguration::YBaseStyleConfiguration(YControl* parent, YBaseStyle& s
     SetFlag(YFlagAutoSaveState, true);
     SetFlag(YFlagSaveSubControlState, false);
     Style->SaveSettings(SavedSettings);
+    if (YWindows* windows = YWindows::Get())
+        for (YControl* window : windows->GetWindowList())
+            if (window != this && window->GetStyle() == Style)
+                SavedSizes.emplace_back(window, window->GetSize());
     SchemePresets.Style = &Colors;
     SchemePresets.OnPresetChanged.AddHandler(this, &YBaseStyleConfiguration::OnSchemeLoaded);
     ReadColors();
@@ -123,7 +127,21 @@ void YBaseStyleConfiguration::Cancel()
     Style->LoadStyleDefinition(windows);
     Result = true;
     if (windows != nullptr)
+    {
         windows->ActualiseWindowsOfStyle(Style);
+        // Only windows that are still there.
+        const std::vector<YControl*>& open = windows->GetWindowList();
+        for (const auto& [window, size] : SavedSizes)
+        {
+            if (std::find(open.begin(), open.end(), window) == open.end() || window->GetStyle() != Style)
+                continue;
+            window->ComputeMinimalSizes();
+            const YSize minimal = window->GetMinimalSize();
+            const YSize restored{std::max(size.x, minimal.x), std::max(size.y, minimal.y)};
+            if (!(restored == window->GetSize()))
+                window->SetSize(restored);
+        }
+    }
     ReadColors();
     EndModal(2);
 }

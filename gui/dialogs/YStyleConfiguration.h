@@ -12,6 +12,9 @@
 #include "presets/managers/YStylePresetManager.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <utility>
+#include <vector>
+
 class YBaseStyle;
 class YSelector;
 struct YPresetNotifyParams;
@@ -28,7 +31,8 @@ public:
     void Apply(bool setDefaultColors);
     // The colours and both switches into the style.
     void ApplyColors();
-    // Restores the settings taken when the window was built and ends the modal run with 2.
+    // Restores the settings taken when the window was built, and the sizes the style's windows had
+    // then (never below what they need now), and ends the modal run with 2.
     void Cancel();
     // Works on the colour schemes of the selected style.
     void AttachSchemePresets();
@@ -61,6 +65,8 @@ private:
     bool Result = false;
     YStylePresetManager SchemePresets;
     YXmlItem SavedSettings{"StyleConfiguration"};
+    // The sizes of the style's other windows when this one was built: a cancel gives them back.
+    std::vector<std::pair<YControl*, YSize>> SavedSizes;
     YBaseStyleColors Colors;
     YColor MainColors[4];
     bool Invert = false;

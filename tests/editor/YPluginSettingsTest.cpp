@@ -11,6 +11,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/standard/YMenu.h"
+#include "gui/standard/YSelector.h"
 #include "gui/styles/YBaseStyle.h"
 #include "foundation/threads/YMainLoop.h"
 #include "module/YLibrary.h"
@@ -398,6 +399,71 @@ TEST_P(YPluginSettingsPictureTest, TheStyleCommandOpensTheStyleConfigurationAndS
     YXmlItem stored;
     Windows->LoadStyleConfiguration(stored);
     EXPECT_EQ(stored.GetAttributeWithDefault("MainColor1", ""), chosen.ToText());
+}
+
+// The editor keeps its size through the style configuration: a cancel left it at the smallest size
+// its contents allow (1254 x 660 became 837 x 469, the host's window with it); a larger style size
+// grows it to what its contents then need, and the host is asked for that size.
+TEST_P(YPluginSettingsPictureTest, TheStyleConfigurationKeepsTheEditorsSizeOrGrowsIt)
+{
+    struct Case
+    {
+        const char* Name;
+        int SizeItem; // the X size to choose first, -1 none
+        const char* Button;
+    };
+    for (const Case& c :
+         {Case{"cancel", -1, "cancel"}, Case{"a size chosen, then cancel", 6, "cancel"}, Case{"180 %", 6, "ok"}})
+    {
+        SCOPED_TRACE(c.Name);
+        int width = 0, height = 0;
+        Editor().GetSize(width, height);
+        Host.Sizes.clear();
+        System->SetModalScript(
+            [&](YControl* window, int iteration)
+            {
+                if (iteration != 1)
+                    return;
+                const auto click = [&](int x, int y)
+                {
+                    System->InjectMouse(window, YMsgLeftDown, x, y);
+                    System->InjectMouse(window, YMsgLeftUp, x, y);
+                    Deliver();
+                };
+                if (c.SizeItem >= 0)
+                {
+                    auto* selector = dynamic_cast<YSelector*>(window->FindControl("resizex"));
+                    ASSERT_NE(selector, nullptr);
+                    const YRect item = selector->GetItemRect(c.SizeItem);
+                    const YRect at = selector->GetRectInWindow();
+                    click(at.x1 + (item.x1 + item.x2) / 2, at.y1 + (item.y1 + item.y2) / 2);
+                }
+                YControl* button = window->FindControl(c.Button);
+                ASSERT_NE(button, nullptr);
+                const YRect at = button->GetRectInWindow();
+                click((at.x1 + at.x2) / 2, (at.y1 + at.y2) / 2);
+            });
+        YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::Style);
+        System->SetModalScript(nullptr);
+        Deliver();
+        int after = 0, afterHeight = 0;
+        Editor().GetSize(after, afterHeight);
+        const YSize minimal = Editor().GetControl()->GetMinimalSize();
+        if (std::string(c.Button) == "cancel")
+        {
+            EXPECT_EQ(after, width);
+            EXPECT_EQ(afterHeight, height);
+        }
+        else
+        {
+            EXPECT_EQ(after, std::max(width, minimal.x));
+            EXPECT_GT(after, width);
+        }
+        EXPECT_GE(after, minimal.x);
+        EXPECT_GE(afterHeight, minimal.y);
+        ASSERT_FALSE(Host.Sizes.empty());
+        EXPECT_EQ(Host.Sizes.back(), std::make_pair(after, afterHeight));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YPluginSettingsPictureTest, ::testing::Values("Walnut", "Base"));
