@@ -502,7 +502,7 @@ void YPluginParameters::Build()
                 if (Settings.AllGroupsCollapsable || (definition.Flags & YPluginParameter::FlagCollapsable))
                 {
                     group->SetFlag(YFlagCollapsable);
-                    group->SetCollapsed((definition.Flags & YPluginParameter::FlagCollapsed) != 0);
+                    group->SetCollapsed(definition.Collapsed);
                 }
                 if (!holder && main)
                     new YLayoutOccupyBorder(group, 8, 0, 0, 0);
@@ -824,11 +824,7 @@ void YPluginParameters::OnGroupCollapse(YControl* group)
         for (const auto& [index, control] : Groups)
             if (control == walk)
             {
-                YPluginParameter& definition = Plugin.GetEffect()->GetParameters()[index];
-                if (walk->IsCollapsed())
-                    definition.Flags |= YPluginParameter::FlagCollapsed;
-                else
-                    definition.Flags &= ~uint32_t(YPluginParameter::FlagCollapsed);
+                Plugin.GetEffect()->GetParameters()[index].Collapsed = walk->IsCollapsed();
             }
         walk = walk->GetNextInCollapseGroup();
     } while (walk != nullptr && walk != group);

@@ -59,7 +59,6 @@ struct YPluginParameter
         FlagStoresCollapsed = 0x00001000, // a group whose collapsed state is stored
         FlagOutputGain = 0x00020000,      // the output gain, which automatic gain adjusts
         FlagWholeRandom = 0x00004000,     // random float values are rounded to whole numbers
-        FlagCollapsed = 0x00800000,       // the group is collapsed
         FlagTopLevelGroup = 0x01000000,   // a group record that starts a top-level group
         FlagTrimGroupKey = 0x02000000,    // group storage trims digits and blanks off the key
         FlagNoGroupName = 0x04000000,     // a group record adds no name to the prefix
@@ -204,6 +203,10 @@ struct YPluginParameter
     YString Text;                           // text records: the value
     YControl* BoundControl = nullptr;       // the editor control showing the record, not owned
     int32_t EditCounter = 0;                // above 0 while a panel's control changes the value
+    // Groups: folded in the parameter panel; kept in the state with FlagStoresCollapsed. Atomic and
+    // apart from Flags: a state load writes it on the host's thread and the panel on the message
+    // thread while other threads set parameters, which reads Flags.
+    std::atomic<bool> Collapsed{false};
 };
 
 // A record's value as the host's threads and the audio thread share it: read and written whole

@@ -69,7 +69,7 @@ void StoreValue(YPluginParameter& p, YXmlItem& element, const YString& key)
             if (p.AsGroup.Enable != nullptr)
                 element.SetAttributeInt(key, YLoadValue(*p.AsGroup.Enable) ? 1 : 0);
             if (p.Flags & YPluginParameter::FlagStoresCollapsed)
-                element.SetAttributeInt(key + "Collapsed", (p.Flags & YPluginParameter::FlagCollapsed) ? 1 : 0);
+                element.SetAttributeInt(key + "Collapsed", p.Collapsed ? 1 : 0);
             if (p.Owner != nullptr)
             {
                 YXMLStoreContext context{true, element.GetOrAddSubItem(key + "PresetManager")};
@@ -173,11 +173,8 @@ void LoadValue(YPluginParameter& p, YXmlItem& element, const YString& key)
             if (p.AsGroup.Enable != nullptr)
                 YStoreValue(*p.AsGroup.Enable, (ReadInteger(element, key, p.AsGroup.Default) & 0xff) != 0);
             const YString* collapsed = FindValue(element, key + "Collapsed");
-            // The flags are read by every thread that sets a parameter: written only when the
-            // fold changes.
-            if ((p.Flags & YPluginParameter::FlagStoresCollapsed) && collapsed != nullptr &&
-                ((collapsed->ToInteger(10) & 1) != 0) != ((p.Flags & YPluginParameter::FlagCollapsed) != 0))
-                p.Flags ^= YPluginParameter::FlagCollapsed;
+            if ((p.Flags & YPluginParameter::FlagStoresCollapsed) && collapsed != nullptr)
+                p.Collapsed = (collapsed->ToInteger(10) & 1) != 0;
             if (p.Owner != nullptr)
             {
                 YXMLStoreContext context{false, element.GetOrAddSubItem(key + "PresetManager")};

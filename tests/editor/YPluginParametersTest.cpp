@@ -205,7 +205,7 @@ TEST_F(YPluginParametersTest, ACollapsedGroupStaysCollapsedAfterAStoreAndAReload
         group->OnCollapseButton(nullptr);
         System->Pump();
         EXPECT_EQ(group->IsCollapsed(), collapsed);
-        EXPECT_EQ((Definition(Kestrane::EqGroup).Flags & YPluginParameter::FlagCollapsed) != 0, collapsed);
+        EXPECT_EQ(Definition(Kestrane::EqGroup).Collapsed.load(), collapsed);
 
         YXmlItem state("settings");
         YXMLStoreContext store{true, &state};
@@ -218,8 +218,7 @@ TEST_F(YPluginParametersTest, ACollapsedGroupStaysCollapsedAfterAStoreAndAReload
         other->SetHostAdapter(&otherHost);
         YXMLStoreContext load{false, &state};
         other->Store(load);
-        EXPECT_EQ((other->GetEffect()->GetParameters()[Kestrane::EqGroup].Flags & YPluginParameter::FlagCollapsed) != 0,
-                  collapsed);
+        EXPECT_EQ(other->GetEffect()->GetParameters()[Kestrane::EqGroup].Collapsed.load(), collapsed);
         ASSERT_TRUE(other->OpenEditor(nullptr));
         System->Pump();
         auto& otherEditor = *static_cast<YPluginEditor*>(other->GetEditor());

@@ -25,7 +25,7 @@ void ChangeEverything(YTestEffect& effect)
     effect[TestBypass].AsSwitch.Value = true;
     effect[TestLabel].Text = "Stage <left> & \"right\"";
     effect.GroupEnabled = false;
-    effect[TestGroup].Flags |= YPluginParameter::FlagCollapsed;
+    effect[TestGroup].Collapsed = true;
     OwnerOf(effect).Preset = "Warm";
     effect[TestRate].AsFloat.Value = 7.25;
     effect[TestDepth].AsFloat.Value = 0.125;
@@ -76,7 +76,7 @@ TEST(YPluginStorage, SaveAndLoadRoundTripEveryParameterType)
     EXPECT_TRUE(target[TestBypass].AsSwitch.Value);
     EXPECT_EQ(target[TestLabel].Text, YString("Stage <left> & \"right\""));
     EXPECT_FALSE(target.GroupEnabled);
-    EXPECT_TRUE(target[TestGroup].Flags & YPluginParameter::FlagCollapsed);
+    EXPECT_TRUE(target[TestGroup].Collapsed);
     EXPECT_EQ(OwnerOf(target).Preset, YString("Warm"));
     EXPECT_DOUBLE_EQ(target[TestRate].AsFloat.Value, 7.25);
     EXPECT_DOUBLE_EQ(target[TestDepth].AsFloat.Value, 0.125);
@@ -107,7 +107,7 @@ TEST(YPluginStorage, MissingValuesTakeDefaultsAndOutOfRangeValuesAreClamped)
     EXPECT_FALSE(effect[TestBypass].AsSwitch.Value);
     EXPECT_TRUE(effect[TestLabel].Text.IsEmpty());
     EXPECT_TRUE(effect.GroupEnabled) << "the group's default";
-    EXPECT_TRUE(effect[TestGroup].Flags & YPluginParameter::FlagCollapsed) << "no attribute: collapsed state kept";
+    EXPECT_TRUE(effect[TestGroup].Collapsed) << "no attribute: collapsed state kept";
 }
 
 TEST(YPluginStorage, EnumByNameIgnoresCaseAndFallsBackToDefault)

@@ -2,11 +2,13 @@
 // parameter, a thread that saves and loads the state and runs the main loop, and a thread that
 // sets and reads parameters. Under ThreadSanitizer this finds the data races among them; in
 // every build the product keeps working and its output stays finite. The work is a fixed number
-// of rounds on each thread.
+// of rounds on each thread, or lasts while another thread's rounds run.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
+#include "streams/xml/YXmlItem.h"
 
 #include "tests/threads/YThreadTestProduct.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -100,6 +103,78 @@ TEST(YProductThreads, AudioStateAndParameterThreadsShareThePlugIn)
     host.join();
     EXPECT_EQ(nonFinite.load(), 0);
     EXPECT_EQ(loaded.load(), 24);
+}
+
+// The product's state as a plain "settings" document, the fold of its collapsable groups set.
+std::vector<char> StateWithGroupsFolded(YQuorvaneAudioEffectPlugin& plugin, bool folded)
+{
+    YXmlItem settings("settings");
+    YXMLStoreContext store{true, &settings};
+    plugin.Store(store);
+    for (const char* group : {"parameterEqEnabledCollapsed", "parameterAmpEnabledCollapsed"})
+    {
+        EXPECT_NE(settings.FindAttribute(group), nullptr) << group;
+        settings.SetAttribute(group, folded ? "1" : "0");
+    }
+    YMemoryStream stream;
+    settings.SaveToStream(stream, false, "utf-8");
+    stream.Seek(0, 0);
+    return std::vector<char>(stream.GetCurrentData(), stream.GetCurrentData() + stream.GetSize());
+}
+
+// The groups' fold as the product's state stores it now.
+std::vector<YString> StoredFolds(YQuorvaneAudioEffectPlugin& plugin)
+{
+    YXmlItem settings("settings");
+    YXMLStoreContext store{true, &settings};
+    plugin.Store(store);
+    return {settings.GetAttributeWithDefault("parameterEqEnabledCollapsed", "missing"),
+            settings.GetAttributeWithDefault("parameterAmpEnabledCollapsed", "missing")};
+}
+
+TEST(YProductThreads, StatesThatFoldAGroupLoadWhileAnotherThreadSetsParameters)
+{
+    // Each load flips the fold of the equalizer's and the amp's groups while a host thread sets
+    // and reads every parameter, the groups' switches among them.
+    auto plugin = MakeProduct();
+    ASSERT_NE(plugin, nullptr);
+    const int parameters = plugin->GetParameterCount();
+    const std::vector<char> states[2] = {StateWithGroupsFolded(*plugin, false), StateWithGroupsFolded(*plugin, true)};
+
+    // The host thread keeps setting until the last state is loaded, so every load meets it.
+    std::atomic<long> loaded{0};
+    std::atomic<bool> loading{true};
+    std::thread state(
+        [&]
+        {
+            for (int round = 0; round < 16; ++round)
+            {
+                const std::vector<char>& chunk = states[(round + 1) % 2];
+                loaded += plugin->LoadState(chunk.data(), int64_t(chunk.size())) ? 1 : 0;
+                YMemoryStream saved;
+                plugin->SaveState(saved);
+                YMainLoop::Pump(0);
+            }
+            loading = false;
+        });
+    std::thread host(
+        [&]
+        {
+            for (int round = 0; loading; ++round)
+                for (int i = 0; i < parameters; ++i)
+                {
+                    plugin->SetParameter(i, false, ((i + round) % 3) / 2.0);
+                    plugin->GetParameter(i);
+                }
+        });
+    state.join();
+    host.join();
+    EXPECT_EQ(loaded.load(), 16);
+
+    // The last load left the groups unfolded; each state's fold is stored as it was loaded.
+    EXPECT_EQ(StoredFolds(*plugin), (std::vector<YString>{"0", "0"}));
+    ASSERT_TRUE(plugin->LoadState(states[1].data(), int64_t(states[1].size())));
+    EXPECT_EQ(StoredFolds(*plugin), (std::vector<YString>{"1", "1"}));
 }
 
 } // namespace
