@@ -23,9 +23,10 @@ void YKestraneIRSet::SizeLargeArray(Values& array, int count, bool clear)
             array.Clear(true);
         array.Reserve(count);
     }
-    if (count > array.GetCount())
-        YPrefaultPages(array.GetItems() + array.GetCount(),
-                       sizeof(*array.GetItems()) * std::size_t(count - array.GetCount()));
+    const std::size_t added =
+        count > array.GetCount() ? sizeof(*array.GetItems()) * std::size_t(count - array.GetCount()) : 0;
+    if (added >= YPrefaultWorthwhileBytes)
+        YPrefaultPages(array.GetItems() + array.GetCount(), added);
     if (clear)
         array.SetCount(count);
     else
