@@ -169,7 +169,7 @@ public:
             return false;
         // In pieces that the processor's cache holds: each is summed as it arrives, not read
         // from memory a second time (in whole words of the sum, which then adds up as one Add).
-        constexpr std::size_t Piece = 64 << 10;
+        constexpr std::size_t Piece = 256 << 10;
         char* p = static_cast<char*>(bytes);
         std::size_t summed = 0;
         for (std::size_t done = 0; done < count;)
