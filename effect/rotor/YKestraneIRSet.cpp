@@ -63,7 +63,8 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
 
 void YKestraneIRSet::Release(bool returnPages)
 {
-    const bool held = Data.GetCapacity() > 0 || Spectra.GetCapacity() > 0;
+    // Arrays in a shared block's room go back with the block, not through a trim.
+    const bool held = Data.GetCapacity() > 0 || (Spectra.GetCapacity() > 0 && !Spectra.UsesRoom());
     Data.Clear(true);
     Gains.Clear(true);
     FrameCount = 0;

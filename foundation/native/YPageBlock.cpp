@@ -40,8 +40,9 @@ YPageBlock::YPageBlock(std::size_t bytes)
         mappingSize = size;
         madvise(start, size, MADV_HUGEPAGE);
     }
-    // Every page mapped at once; where the system cannot, they fault as first written.
-    madvise(start, size, MADV_POPULATE_WRITE);
+    // Every page asked for mapped at once (a huge page whole); where the system cannot, they
+    // fault as first written.
+    madvise(start, (bytes + page - 1) / page * page, MADV_POPULATE_WRITE);
     Bytes = start;
     Size = size;
     Mapping = mapping;

@@ -11,8 +11,8 @@
 class YPageBlock
 {
 public:
-    // A zero-filled block of at least bytes; none (GetBytes null) for 0 or when the system
-    // refuses the mapping.
+    // A zero-filled block of at least bytes, the pages of those bytes mapped; none (GetBytes
+    // null) for 0 or when the system refuses the mapping.
     explicit YPageBlock(std::size_t bytes);
     ~YPageBlock();
     YPageBlock(const YPageBlock&) = delete;

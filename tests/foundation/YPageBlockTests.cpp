@@ -1,5 +1,5 @@
-// Blocks of pages for large tables: zero-filled, at least as large as asked, every page mapped at
-// once, and those of some megabytes placed on huge-page boundaries.
+// Blocks of pages for large tables: zero-filled, at least as large as asked, the pages asked for
+// mapped at once, and blocks of some megabytes placed on huge-page boundaries.
 #include "foundation/native/YPageBlock.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,9 @@ TEST(PageBlock, BlocksAreZeroedMappedAndPlacedForTheirSize)
         const auto start = reinterpret_cast<std::uintptr_t>(block.GetBytes());
         EXPECT_EQ(start % (huge ? YPageBlock::HugePage : page), 0u);
         EXPECT_EQ(block.GetSize() % (huge ? YPageBlock::HugePage : page), 0u);
-        std::vector<unsigned char> resident((block.GetSize() + page - 1) / page);
-        ASSERT_EQ(mincore(block.GetBytes(), block.GetSize(), resident.data()), 0);
+        // The pages of the bytes asked for are mapped before they are touched.
+        std::vector<unsigned char> resident((size + page - 1) / page);
+        ASSERT_EQ(mincore(block.GetBytes(), resident.size() * page, resident.data()), 0);
         for (std::size_t p = 0; p < resident.size(); ++p)
             ASSERT_TRUE(resident[p] & 1) << p;
         for (std::size_t i = 0; i < block.GetSize(); ++i)
