@@ -1,6 +1,7 @@
 #include "effect/rotor/YKestraneAlignedValues.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/native/YPageBlock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,26 @@ YKestraneAlignedValues& YKestraneAlignedValues::operator=(YKestraneAlignedValues
 
 YKestraneAlignedValues::~YKestraneAlignedValues()
 {
-    std::free(Items);
+    FreeStorage();
+}
+
+void YKestraneAlignedValues::FreeStorage()
+{
+    if (Block)
+        Block.reset();
+    else
+        std::free(Items);
+    Items = nullptr;
+    Capacity = 0;
+}
+
+void YKestraneAlignedValues::UseRoom(std::shared_ptr<const YPageBlock> block, float* items, int capacity, int count)
+{
+    FreeStorage();
+    Items = items;
+    Capacity = capacity;
+    Count = count < 0 ? 0 : count > capacity ? capacity : count;
+    Block = std::move(block);
 }
 
 void YKestraneAlignedValues::Reserve(int capacity)
@@ -48,7 +68,7 @@ void YKestraneAlignedValues::Reserve(int capacity)
         YThrowTranslated("Out of memory.");
     if (Count > 0)
         std::memcpy(items, Items, sizeof(float) * size_t(Count));
-    std::free(Items);
+    FreeStorage();
     Items = items;
     Capacity = capacity;
 }
@@ -73,9 +93,5 @@ void YKestraneAlignedValues::Clear(bool freeStorage)
 {
     Count = 0;
     if (freeStorage)
-    {
-        std::free(Items);
-        Items = nullptr;
-        Capacity = 0;
-    }
+        FreeStorage();
 }

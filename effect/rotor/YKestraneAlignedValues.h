@@ -1,10 +1,14 @@
 // A growable array of floats whose storage starts on a 64-byte boundary, so that vectors of 16
 // values at multiples of 16 lie in one cache line each: the response sets' spectra, which the
 // frame-group rotor streams every block. The part of YArray's interface that the sets use; the
-// array owns its block. Not for the audio thread (it allocates).
+// array owns its block, or keeps alive the shared block (YPageBlock) its room lies in. Not for
+// the audio thread (it allocates).
 #pragma once
 
+#include <memory>
 #include <utility>
+
+class YPageBlock;
 
 class YKestraneAlignedValues
 {
@@ -34,15 +38,25 @@ public:
     void SetCountForOverwrite(int count);
     // No values; the storage is freed when asked.
     void Clear(bool freeStorage);
+    // Gives up the storage for room of capacity values at items (aligned) inside block, which
+    // no other array uses: count values, left as the room holds them. The room stays the
+    // array's until it is cleared with its storage or grows (into storage of its own).
+    void UseRoom(std::shared_ptr<const YPageBlock> block, float* items, int capacity, int count);
+    // Whether the values lie in a shared block's room.
+    bool UsesRoom() const { return Block != nullptr; }
     void Swap(YKestraneAlignedValues& other) noexcept
     {
         std::swap(Items, other.Items);
         std::swap(Count, other.Count);
         std::swap(Capacity, other.Capacity);
+        std::swap(Block, other.Block);
     }
 
 private:
+    void FreeStorage();
+
     float* Items = nullptr;
     int Count = 0;
     int Capacity = 0;
+    std::shared_ptr<const YPageBlock> Block; // set while Items lies in its room
 };

@@ -298,7 +298,7 @@ void YKestraneFrameGroupRotor::FitRoom(Room& room, int count, bool& grown, bool 
     {
         constexpr int Extra = 64 / sizeof(float);
         room.Items.reset(new float[size_t(count) + Extra]);
-        if (map)
+        if (map && sizeof(float) * (size_t(count) + Extra) >= YPrefaultWorthwhileBytes)
             YPrefaultPages(room.Items.get(), sizeof(float) * (size_t(count) + Extra));
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(room.Items.get());
         room.Start = room.Items.get() + (64 - address % 64) % 64 / sizeof(float);

@@ -23,9 +23,10 @@ void YKestraneIRSet::SizeLargeArray(Values& array, int count, bool clear)
             array.Clear(true);
         array.Reserve(count);
     }
-    if (count > array.GetCount())
-        YPrefaultPages(array.GetItems() + array.GetCount(),
-                       sizeof(*array.GetItems()) * std::size_t(count - array.GetCount()));
+    const std::size_t added =
+        count > array.GetCount() ? sizeof(*array.GetItems()) * std::size_t(count - array.GetCount()) : 0;
+    if (added >= YPrefaultWorthwhileBytes)
+        YPrefaultPages(array.GetItems() + array.GetCount(), added);
     if (clear)
         array.SetCount(count);
     else
@@ -62,7 +63,8 @@ void YKestraneIRSet::SwapResponses(YKestraneIRSet& other)
 
 void YKestraneIRSet::Release(bool returnPages)
 {
-    const bool held = Data.GetCapacity() > 0 || Spectra.GetCapacity() > 0;
+    // Arrays in a shared block's room go back with the block, not through a trim.
+    const bool held = Data.GetCapacity() > 0 || (Spectra.GetCapacity() > 0 && !Spectra.UsesRoom());
     Data.Clear(true);
     Gains.Clear(true);
     FrameCount = 0;

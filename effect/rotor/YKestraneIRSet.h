@@ -291,7 +291,7 @@ public:
     // Zeros after the last row: spans of up to HeadStride values from any row's first pad on
     // stay inside HeadRows.
     static constexpr int HeadTail = HeadPad;
-    YArray<float> HeadRows; // FrameCount rows of HeadStride values, then HeadTail zeros
+    YKestraneAlignedValues HeadRows; // FrameCount rows of HeadStride values, then HeadTail zeros
     // FrameCount x (Partitions + 1) spectra of SpectrumSize values, each on a 64-byte boundary
     YKestraneAlignedValues Spectra;
     std::int32_t Partitions = 0; // partitions after the first; 0 without a layout

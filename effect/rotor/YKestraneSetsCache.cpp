@@ -1,6 +1,7 @@
 #include "effect/rotor/YKestraneSetsCache.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/native/YPageBlock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +23,7 @@
 
 namespace
 {
-constexpr char Magic[8] = {'Y', 'K', 'S', 'E', 'T', 'S', '0', '2'};
+constexpr char Magic[8] = {'Y', 'K', 'S', 'E', 'T', 'S', '0', '3'};
 constexpr std::size_t MaxKeyBytes = 1 << 16;
 // Larger files are neither written nor read.
 constexpr std::int64_t MaxFileBytes = std::int64_t(1) << 30;
@@ -168,7 +169,7 @@ public:
             return false;
         // In pieces that the processor's cache holds: each is summed as it arrives, not read
         // from memory a second time (in whole words of the sum, which then adds up as one Add).
-        constexpr std::size_t Piece = 64 << 10;
+        constexpr std::size_t Piece = 256 << 10;
         char* p = static_cast<char*>(bytes);
         std::size_t summed = 0;
         for (std::size_t done = 0; done < count;)
@@ -218,7 +219,8 @@ public:
             values.Clear(true);
             return true;
         }
-        YKestraneIRSet::SizeLargeArray(values, int(count), false);
+        if (!TakeRoom(values, count))
+            YKestraneIRSet::SizeLargeArray(values, int(count), false);
         return Get(values.GetItems(), sizeof(float) * count);
     }
     const int Descriptor;
@@ -226,7 +228,23 @@ public:
     std::size_t Position = 0;
     Checksum Sum;
 
+    // Where the aligned arrays go, one after the other, while it has room: what the file holds
+    // in one mapping instead of one allocation each.
+    std::shared_ptr<YPageBlock> Block;
+    std::size_t Used = 0;
+
 private:
+    bool TakeRoom(YKestraneAlignedValues& values, std::uint64_t count)
+    {
+        if (!Block || Block->GetBytes() == nullptr)
+            return false;
+        const std::size_t bytes = (sizeof(float) * count + ArrayAlignment - 1) / ArrayAlignment * ArrayAlignment;
+        if (bytes > Block->GetSize() - Used)
+            return false;
+        values.UseRoom(Block, reinterpret_cast<float*>(Block->GetBytes() + Used), int(count), int(count));
+        Used += bytes;
+        return true;
+    }
     bool Count(std::uint64_t& count, std::int64_t limit)
     {
         return Value(count) && count <= std::uint64_t(std::min<std::int64_t>(limit, YKestraneIRSet::MaxValues)) &&
@@ -411,6 +429,9 @@ bool YKestraneSetsCache::Read(const std::string& file, const std::string& key, Y
         }
         try
         {
+            // The values of the aligned arrays take most of what is left of the file.
+            if (good)
+                in.Block = std::make_shared<YPageBlock>(in.Left());
             for (int s = 0; good && s < YKestraneSharedSets::SetCount; ++s)
                 good = ReadSet(in, sets.Items[s], true);
         }

@@ -115,14 +115,28 @@ SharedSetsTable& GetSharedSetsTable()
     static SharedSetsTable table;
     return table;
 }
+
+// Whether the set's large arrays lie on the heap (sets laid out in this process), not in a block
+// of their own (sets read from the cache).
+bool HoldsHeapLayout(const YKestraneIRSet& set)
+{
+    return set.Data.GetCapacity() > 0 || (set.Spectra.GetCapacity() > 0 && !set.Spectra.UsesRoom()) ||
+           (set.HeadRows.GetCapacity() > 0 && !set.HeadRows.UsesRoom()) ||
+           (set.SplineFrames && HoldsHeapLayout(*set.SplineFrames));
+}
 }
 
 YKestraneSharedSets::Sets::~Sets()
 {
-    // The pages go back to the system, once for all four.
+    // The pages go back to the system, once for all four: a block's with its mapping, the heap's
+    // through a trim (each range it gives back costs a flush of every core's page tables).
+    bool heap = false;
+    for (const YKestraneIRSet& set : Items)
+        heap = heap || HoldsHeapLayout(set);
     for (YKestraneIRSet& set : Items)
         set.Release(false);
-    malloc_trim(0);
+    if (heap)
+        malloc_trim(0);
 }
 
 YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, int model, double rate,
@@ -150,9 +164,10 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
         read(*sets);
         if (!cacheFile.empty())
             YKestraneSetsCache::Write(cacheFile, cacheKey, *sets);
+        // What the laying out took besides the sets goes back to the system (the cache's
+        // reading takes nothing of that size).
+        malloc_trim(0);
     }
-    // What the reading took besides the sets goes back to the system.
-    malloc_trim(0);
     slot->Sets = sets;
     return sets;
 }

@@ -8,3 +8,7 @@
 // Maps every page of [block, block + bytes) for writing, as its first write would, without
 // changing what it holds. Does nothing where the system cannot; the block stays as it was.
 void YPrefaultPages(void* block, std::size_t bytes);
+
+// Below this size a block's pages fault as they are written about as cheaply as the call that maps
+// them: callers that size blocks of any length map only those at least this large.
+constexpr std::size_t YPrefaultWorthwhileBytes = std::size_t(64) << 10;

@@ -3,6 +3,7 @@
 #include "streams/memory/YMemoryStream.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace YResourceFormat
 {
@@ -25,6 +26,9 @@ void ReadBlock(YStream& stream, std::int64_t count, YMemoryStream& target)
     char piece[4096];
     if (count < 0)
         YStream::ThrowStreamReadError();
+    const std::int64_t end = target.GetPosition() + std::min<std::int64_t>(count, PreparedBytes);
+    if (end > target.GetCapacity() && end <= INT_MAX)
+        target.Reserve(static_cast<int>(std::max<std::int64_t>(end, target.GetSize())));
     while (count > 0)
     {
         const int n = static_cast<int>(std::min<std::int64_t>(count, std::int64_t(sizeof piece)));

@@ -13,9 +13,11 @@ namespace YResourceFormat
 
 // Reads exactly count bytes, else throws "Could not read required data from stream.".
 void ReadExactly(YStream& stream, void* buffer, int count);
-// Reads exactly count bytes into the memory stream, in pieces, so that nothing is allocated
-// for data that does not arrive.
+// Reads exactly count bytes into the memory stream, in pieces. Room for the first PreparedBytes
+// of them is made at once (a stream grown piece by piece copies its bytes at every doubling);
+// beyond them it grows as the data arrives, so that little is allocated for data that does not.
 void ReadBlock(YStream& stream, std::int64_t count, YMemoryStream& target);
+constexpr int PreparedBytes = 256 << 10;
 std::uint32_t ReadUInt32(YStream& stream);
 std::uint64_t ReadUInt64(YStream& stream);
 void WriteUInt32(YStream& stream, std::uint32_t value);

@@ -1,11 +1,13 @@
 // The response sets' aligned arrays: every way of making or growing one keeps its values and
-// starts its storage on a 64-byte boundary.
+// starts its storage on a 64-byte boundary; room in a shared block lives as long as an array uses it.
 #include "effect/rotor/YKestraneAlignedValues.h"
+#include "foundation/native/YPageBlock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace
@@ -121,5 +123,49 @@ TEST(AlignedValues, ClearingFreesTheStorageOnlyWhenAsked)
     // Copies of an empty array stay empty.
     const YKestraneAlignedValues copy = values;
     EXPECT_EQ(copy.GetCount(), 0);
+}
+
+TEST(AlignedValues, RoomInASharedBlockStaysTheArraysUntilTheyLetGo)
+{
+    auto block = std::make_shared<YPageBlock>(4096);
+    ASSERT_NE(block->GetBytes(), nullptr);
+    const std::weak_ptr<YPageBlock> watch = block;
+    auto* first = reinterpret_cast<float*>(block->GetBytes());
+    auto* second = first + 64;
+    YKestraneAlignedValues a, b = Counting(3);
+    a.UseRoom(block, first, 64, 10);
+    b.UseRoom(block, second, 32, 40); // more than the room: as many as it holds
+    block.reset();
+    EXPECT_TRUE(a.UsesRoom());
+    EXPECT_EQ(a.GetItems(), first);
+    EXPECT_EQ(a.GetCount(), 10);
+    EXPECT_EQ(a.GetCapacity(), 64);
+    EXPECT_EQ(b.GetCount(), 32);
+    for (int i = 0; i < 10; ++i)
+        a[i] = float(i + 1);
+    // A copy and a moved array: storage of the copy's own, the room with the moved one.
+    const YKestraneAlignedValues copy = a;
+    EXPECT_FALSE(copy.UsesRoom());
+    EXPECT_NE(copy.GetItems(), first);
+    YKestraneAlignedValues moved = std::move(b);
+    EXPECT_TRUE(moved.UsesRoom());
+    EXPECT_EQ(moved.GetItems(), second);
+    // Grown past its room, an array moves to storage of its own, its values kept.
+    a.SetCount(100);
+    EXPECT_FALSE(a.UsesRoom());
+    EXPECT_TRUE(Aligned(a.GetItems()));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(a[i], float(i + 1)) << i;
+    for (int i = 10; i < 100; ++i)
+        ASSERT_EQ(a[i], 0.0f) << i;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(copy[i], float(i + 1)) << i;
+    // The block goes with the last array in it.
+    EXPECT_FALSE(watch.expired());
+    moved.Clear(false);
+    EXPECT_FALSE(watch.expired());
+    moved.Clear(true);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(moved.GetItems(), nullptr);
 }
 }

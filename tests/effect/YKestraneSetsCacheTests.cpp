@@ -142,6 +142,11 @@ TEST_F(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
         EXPECT_NE(read.Items[s].LayoutId, made.Items[s].LayoutId);
         EXPECT_EQ(
             reinterpret_cast<std::uintptr_t>(read.Items[s].Spectra.GetItems()) % YKestraneAlignedValues::Alignment, 0u);
+        // The large arrays lie in the one block the file's values were read into.
+        for (const YKestraneIRSet* set : {&read.Items[s], read.Items[s].SplineFrames.get()})
+            if (set)
+                for (const YKestraneAlignedValues* values : {&set->Spectra, &set->HeadRows, &set->FarSpectra})
+                    EXPECT_TRUE(values->GetCount() == 0 || values->UsesRoom());
     }
     // Read only: the file is replaced whole, never written in place.
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,

@@ -1,5 +1,6 @@
 #include "YXmlTestSupport.h"
 
+#include "streams/resources/YResourceFormat.h"
 #include "streams/resources/YResourceLibrary.h"
 
 namespace
@@ -209,6 +210,44 @@ TEST(YResourceLibrary, DamagedFilesNeverCrash)
             {
             }
         }
+    }
+}
+
+TEST(YResourceLibrary, BlocksAreReadIntoRoomMadeOnceAndAShortStreamTakesLittle)
+{
+    struct Case
+    {
+        const char* Name;
+        int Bytes;          // in the stream
+        std::int64_t Count; // the block's size as a header says
+        int MostRoom;       // the target's capacity afterwards, at most
+    };
+    const Case cases[] = {
+        {"small", 100, 100, 100},
+        {"of some pieces", 72 * 1024 + 5, 72 * 1024 + 5, 72 * 1024 + 5},
+        {"beyond the room made at once", YResourceFormat::PreparedBytes + 4096 * 3 + 1,
+         YResourceFormat::PreparedBytes + 4096 * 3 + 1, 2 * YResourceFormat::PreparedBytes},
+        {"cut short", 1000, std::int64_t(1) << 40, YResourceFormat::PreparedBytes},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Bytes bytes(static_cast<size_t>(c.Bytes));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+        YMemoryStream stream;
+        stream.Write(bytes.data(), c.Bytes);
+        stream.Seek(0, YSeekStart);
+        YMemoryStream target;
+        if (c.Count > c.Bytes)
+            EXPECT_THROW(YResourceFormat::ReadBlock(stream, c.Count, target), YException);
+        else
+        {
+            YResourceFormat::ReadBlock(stream, c.Count, target);
+            target.Seek(0, YSeekStart);
+            EXPECT_EQ(ReadAll(target), bytes);
+        }
+        EXPECT_LE(target.GetCapacity(), c.MostRoom);
     }
 }
 
