@@ -245,6 +245,41 @@ void MulRamp(float start, float step, int first, float* srcDst, int n)
     Map(srcDst, n, [=](int i) { return srcDst[i] * (start + step * float(first + i)); });
 }
 
+void MulRamp(float start, float step, float* const* channels, int count, int offset, int n)
+{
+    if (count == 1)
+    {
+        if (channels[0] != nullptr)
+            MulRamp(start, step, 0, channels[0] + offset, n);
+        return;
+    }
+    constexpr int Chunk = 8;
+    int i = 0;
+    for (; i + Chunk <= n; i += Chunk)
+    {
+        float gains[Chunk];
+        for (int j = 0; j < Chunk; ++j)
+            gains[j] = start + step * float(i + j);
+        for (int c = 0; c < count; ++c)
+            if (float* d = channels[c])
+            {
+                d += offset + i;
+                float chunk[Chunk];
+                for (int j = 0; j < Chunk; ++j)
+                    chunk[j] = d[j] * gains[j];
+                for (int j = 0; j < Chunk; ++j)
+                    d[j] = chunk[j];
+            }
+    }
+    for (; i < n; ++i)
+    {
+        const float gain = start + step * float(i);
+        for (int c = 0; c < count; ++c)
+            if (channels[c] != nullptr)
+                channels[c][offset + i] *= gain;
+    }
+}
+
 void AddProduct(const float* a, const float* b, float* srcDst, int n)
 {
     Map(srcDst, n, [=](int i) { return srcDst[i] + a[i] * b[i]; });

@@ -193,7 +193,10 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
         double rate = YLoadValue(Frequency.AsFloat.Value) / SampleRate;
         // A phase-sync group: its first member leads the phase, the rate is the last one handed over.
         if (PhaseSyncGroup > 0 && PhaseSyncGroup <= YPluginContext::PhaseSyncGroupCount && block.Context)
+        {
             JoinPhaseSyncGroup(block.Context->PhaseSyncGroups[PhaseSyncGroup - 1], Phase, rate, n);
+            block.Context->PhaseSyncAdvances = 2;
+        }
         else
             GroupOwnRate = -1;
         if (Sync.Enabled)
@@ -211,9 +214,13 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
         }
         const double w = wanted ? ReadWave(Phase) : 0.0;
         v = w;
+        // The inputs only for the modes that listen.
+        const int32_t mode = YLoadValue(Mode);
         int channelCount = 0;
-        const float* const* channels = ListenedChannels(block, channelCount);
-        switch (YLoadValue(Mode))
+        const float* const* channels = mode == LFOModeEnvelope || mode == LFOModeMIDIEnvelope || mode == LFOModePitch
+                                           ? ListenedChannels(block, channelCount)
+                                           : nullptr;
+        switch (mode)
         {
             case LFOModeEnvelope:
             {

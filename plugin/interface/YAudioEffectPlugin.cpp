@@ -188,13 +188,15 @@ void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YP
         const float fixedGain = static_cast<float>(start);
         const float gainStep = static_cast<float>(step);
         const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
-        for (int c = 0; c < ChannelCount && n > 0; c++)
+        if (n <= 0)
+            continue;
+        if (!constant)
+        {
+            YVectorOps::MulRamp(fixedGain, gainStep, channels, ChannelCount, segmentStart, n);
+            continue;
+        }
+        for (int c = 0; c < ChannelCount; c++)
             if (channels[c] != nullptr)
-            {
-                if (constant)
-                    YVectorOps::MulConst(fixedGain, channels[c] + segmentStart, n);
-                else
-                    YVectorOps::MulRamp(fixedGain, gainStep, 0, channels[c] + segmentStart, n);
-            }
+                YVectorOps::MulConst(fixedGain, channels[c] + segmentStart, n);
     }
 }
