@@ -34,19 +34,19 @@ double NearestHalfUp(double v)
 class YTryLock
 {
 public:
-    // try false: the lock is left alone (the caller holds it or goes without).
-    explicit YTryLock(YLock& lock, bool attempt = true) : Lock(lock), Held(attempt && lock.Lock(0) == 0) {}
+    // Null: the lock is left alone (the caller holds it or goes without).
+    explicit YTryLock(YLock* lock) : Lock(lock), Held(lock != nullptr && lock->Lock(0) == 0) {}
     ~YTryLock()
     {
         if (Held)
-            Lock.Unlock();
+            Lock->Unlock();
     }
     YTryLock(const YTryLock&) = delete;
     YTryLock& operator=(const YTryLock&) = delete;
     bool IsHeld() const { return Held; }
 
 private:
-    YLock& Lock;
+    YLock* Lock;
     bool Held;
 };
 }
@@ -177,7 +177,7 @@ bool YLFO::HasActiveTarget()
 double YLFO::Run(const Block& block, bool answer, bool linksHeld)
 {
     // The set holds the link lock for the whole sub-block; alone the modulator tries it itself.
-    YTryLock links(LFOLock(), !linksHeld);
+    YTryLock links(linksHeld ? nullptr : &LFOLock());
     const bool held = linksHeld || links.IsHeld();
     if (held)
         MirrorLinkDefinitions();
