@@ -347,14 +347,17 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         // of which they read the main input's channel count; gathered only for a modulator that
         // listens.
         const int mainChannels = std::clamp(GetMainInputChannels(), 0, int(SlotsPerBus));
-        const float* listened[2 * SlotsPerBus] = {};
+        const float* listened[2 * SlotsPerBus];
         const bool listening = block.GetInputBusCount() > 0 && Modulators->ListensToInput();
         if (listening)
+        {
+            std::fill(std::begin(listened), std::end(listened), nullptr);
             for (int c = 0; c < mainChannels; ++c)
             {
                 listened[c] = block.GetInput(0, c).data();
                 listened[SlotsPerBus + c] = block.GetInput(1, c).data();
             }
+        }
         YLFO::Block modulation;
         modulation.Time = &CoreTimeInfo;
         modulation.Inputs = listening ? listened : nullptr;

@@ -267,10 +267,14 @@ private:
     // factor times as many (one run of the settings' values outside ProcessSegments).
     void MakePieceRuns(const RotorSettings& settings, int from, int count, int factor);
     // The segment whose frames hold frame; where the segments keep a parameter (-1 outside
-    // ProcessSegments or when they do not move it); its value in a segment (else its own).
+    // ProcessSegments or when they do not move it); its value in a segment from that slot (else its
+    // own).
     int FindSegment(int frame) const;
     int GetSegmentSlot(int index) const;
-    double SegmentValue(int segment, int index) const;
+    double SlotValue(int segment, int slot, int index) const
+    {
+        return slot >= 0 ? Segments->GetValue(segment, slot) : Float(index);
+    }
 
     int GetNewestBank() const
     {

@@ -114,12 +114,6 @@ int YKestraneAudioEffectPlugin::GetSegmentSlot(int index) const
     return -1;
 }
 
-double YKestraneAudioEffectPlugin::SegmentValue(int segment, int index) const
-{
-    const int slot = GetSegmentSlot(index);
-    return slot >= 0 ? Segments->GetValue(segment, slot) : Float(index);
-}
-
 void YKestraneAudioEffectPlugin::RenderChunk(const YHostTimeInfo* timeInfo, const float* const* inputs,
                                              float* const* outputs, int frames, int offset)
 {
@@ -188,7 +182,9 @@ void YKestraneAudioEffectPlugin::MakePieceRuns(const RotorSettings& settings, in
 {
     PieceRuns& runs = Runs;
     runs.JumpCount = 0;
-    if (GetSegmentSlot(Width) < 0 && GetSegmentSlot(Balance) < 0)
+    const int widthSlot = GetSegmentSlot(Width);
+    const int balanceSlot = GetSegmentSlot(Balance);
+    if (widthSlot < 0 && balanceSlot < 0)
     {
         runs.Count = 1;
         runs.Starts[0] = 0;
@@ -210,9 +206,9 @@ void YKestraneAudioEffectPlugin::MakePieceRuns(const RotorSettings& settings, in
         if (runs.Count > 0 && start <= runs.Starts[runs.Count - 1])
             --runs.Count; // a segment shorter than a frame at the rotors' rate
         const int r = runs.Count++;
-        const double balance = SegmentValue(s, Balance);
+        const double balance = SlotValue(s, balanceSlot, Balance);
         runs.Starts[r] = start;
-        runs.Offsets[r] = std::min(SegmentValue(s, Width) * 0.5, 0.5);
+        runs.Offsets[r] = std::min(SlotValue(s, widthSlot, Width) * 0.5, 0.5);
         runs.BassGains[r] = float(1 - balance);
         runs.HornGains[r] = float(1 + balance);
         runs.Balanced = runs.Balanced || std::fabs(balance) >= 1e-20;
@@ -428,7 +424,8 @@ void WidenRun(float* left, float* right, int frames, double width)
 
 void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int offset)
 {
-    if (GetSegmentSlot(Width) < 0)
+    const int slot = GetSegmentSlot(Width);
+    if (slot < 0)
     {
         WidenRun(outputs[0], outputs[1], frames, Float(Width));
         return;
@@ -440,6 +437,6 @@ void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int of
         if (start >= frames)
             break;
         if (end > start)
-            WidenRun(outputs[0] + start, outputs[1] + start, end - start, SegmentValue(s, Width));
+            WidenRun(outputs[0] + start, outputs[1] + start, end - start, Segments->GetValue(s, slot));
     }
 }

@@ -245,6 +245,56 @@ void MulRamp(float start, float step, int first, float* srcDst, int n)
     Map(srcDst, n, [=](int i) { return srcDst[i] * (start + step * float(first + i)); });
 }
 
+namespace
+{
+// The ramp into two channels: four gains a step, computed once for both. The frame numbers count
+// up as floats, which hold them exactly, so each gain is start + step * float(i) as in MulRamp.
+void MulRampPair(float start, float step, float* a, float* b, int n)
+{
+    using Vector = float __attribute__((vector_size(16)));
+    const Vector four = {4.0f, 4.0f, 4.0f, 4.0f};
+    Vector index = {0.0f, 1.0f, 2.0f, 3.0f};
+    int i = 0;
+    for (; i + 4 <= n; i += 4, index += four)
+    {
+        const Vector gains = start + step * index;
+        Vector x, y;
+        std::memcpy(&x, a + i, sizeof(Vector));
+        std::memcpy(&y, b + i, sizeof(Vector));
+        x *= gains;
+        y *= gains;
+        std::memcpy(a + i, &x, sizeof(Vector));
+        std::memcpy(b + i, &y, sizeof(Vector));
+    }
+    for (; i < n; ++i)
+    {
+        const float gain = start + step * float(i);
+        a[i] *= gain;
+        b[i] *= gain;
+    }
+}
+}
+
+void MulRamp(float start, float step, float* const* channels, int count, int offset, int n)
+{
+    // The channels there are, two at a time.
+    float* pending = nullptr;
+    for (int c = 0; c < count; ++c)
+    {
+        if (channels[c] == nullptr)
+            continue;
+        if (pending == nullptr)
+        {
+            pending = channels[c] + offset;
+            continue;
+        }
+        MulRampPair(start, step, pending, channels[c] + offset, n);
+        pending = nullptr;
+    }
+    if (pending != nullptr)
+        MulRamp(start, step, 0, pending, n);
+}
+
 void AddProduct(const float* a, const float* b, float* srcDst, int n)
 {
     Map(srcDst, n, [=](int i) { return srcDst[i] + a[i] * b[i]; });

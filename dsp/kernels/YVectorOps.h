@@ -33,6 +33,9 @@ void MulConst(const float* src, float value, float* dst, int n);
 void MulConst(const double* src, double value, double* dst, int n);
 // A linear gain ramp: srcDst[i] *= start + step * float(first + i), each gain from the start.
 void MulRamp(float start, float step, int first, float* srcDst, int n);
+// The same ramp into count channels from frame offset (null channels are skipped); each gain is
+// computed once for all channels.
+void MulRamp(float start, float step, float* const* channels, int count, int offset, int n);
 void AddProduct(const float* a, const float* b, float* srcDst, int n);     // srcDst += a * b
 void AddProductConst(const float* src, float value, float* srcDst, int n); // srcDst += src * value
 void Sqr(const float* src, float* dst, int n);

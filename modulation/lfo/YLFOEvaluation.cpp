@@ -34,19 +34,19 @@ double NearestHalfUp(double v)
 class YTryLock
 {
 public:
-    // try false: the lock is left alone (the caller holds it or goes without).
-    explicit YTryLock(YLock& lock, bool attempt = true) : Lock(lock), Held(attempt && lock.Lock(0) == 0) {}
+    // Null: the lock is left alone (the caller holds it or goes without).
+    explicit YTryLock(YLock* lock) : Lock(lock), Held(lock != nullptr && lock->Lock(0) == 0) {}
     ~YTryLock()
     {
         if (Held)
-            Lock.Unlock();
+            Lock->Unlock();
     }
     YTryLock(const YTryLock&) = delete;
     YTryLock& operator=(const YTryLock&) = delete;
     bool IsHeld() const { return Held; }
 
 private:
-    YLock& Lock;
+    YLock* Lock;
     bool Held;
 };
 }
@@ -177,7 +177,7 @@ bool YLFO::HasActiveTarget()
 double YLFO::Run(const Block& block, bool answer, bool linksHeld)
 {
     // The set holds the link lock for the whole sub-block; alone the modulator tries it itself.
-    YTryLock links(LFOLock(), !linksHeld);
+    YTryLock links(linksHeld ? nullptr : &LFOLock());
     const bool held = linksHeld || links.IsHeld();
     if (held)
         MirrorLinkDefinitions();
@@ -193,7 +193,10 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
         double rate = YLoadValue(Frequency.AsFloat.Value) / SampleRate;
         // A phase-sync group: its first member leads the phase, the rate is the last one handed over.
         if (PhaseSyncGroup > 0 && PhaseSyncGroup <= YPluginContext::PhaseSyncGroupCount && block.Context)
+        {
             JoinPhaseSyncGroup(block.Context->PhaseSyncGroups[PhaseSyncGroup - 1], Phase, rate, n);
+            block.Context->PhaseSyncAdvances = 2;
+        }
         else
             GroupOwnRate = -1;
         if (Sync.Enabled)
@@ -211,9 +214,13 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
         }
         const double w = wanted ? ReadWave(Phase) : 0.0;
         v = w;
+        // The inputs only for the modes that listen.
+        const int32_t mode = YLoadValue(Mode);
         int channelCount = 0;
-        const float* const* channels = ListenedChannels(block, channelCount);
-        switch (YLoadValue(Mode))
+        const float* const* channels = mode == LFOModeEnvelope || mode == LFOModeMIDIEnvelope || mode == LFOModePitch
+                                           ? ListenedChannels(block, channelCount)
+                                           : nullptr;
+        switch (mode)
         {
             case LFOModeEnvelope:
             {

@@ -141,8 +141,11 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
 {
     if (!Enabled)
         return;
-    if (block.Context)
+    if (block.Context && block.Context->PhaseSyncAdvances > 0)
+    {
+        --block.Context->PhaseSyncAdvances;
         YLFO::AdvancePhaseSyncGroups(*block.Context);
+    }
     // One try of the shared link lock for the sub-block, held for every evaluation. When it is
     // busy, each evaluation goes without it as well.
     YLock& links = LFOLock();

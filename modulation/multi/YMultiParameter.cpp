@@ -259,16 +259,6 @@ bool YMultiParameter::CheckTransition()
     return Moving;
 }
 
-bool YMultiParameter::IsAtRest() const
-{
-    if (Learning)
-        return true;
-    const int32_t mode = YLoadValue(Mode);
-    return !Moving && !ApplyPending.load(std::memory_order_relaxed) &&
-           (mode == MultiParameterSwitch || mode == MultiParameterTrigger ||
-            std::fabs(CurrentValue - YLoadValue(Value.AsFloat.Value)) < 1e-10);
-}
-
 void YMultiParameter::Step(int frames)
 {
     // At rest a step changes nothing: it need not take the lock. The audio thread writes the

@@ -14,6 +14,7 @@
 #include "presets/YPresetManagerT.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -137,7 +138,15 @@ public:
     void Step(int frames);
     // Whether a step would change nothing: no motion, no application waiting, the value reached
     // (or learning).
-    bool IsAtRest() const;
+    bool IsAtRest() const
+    {
+        if (Learning)
+            return true;
+        const int32_t mode = YLoadValue(Mode);
+        return !Moving && !ApplyPending.load(std::memory_order_relaxed) &&
+               (mode == MultiParameterSwitch || mode == MultiParameterTrigger ||
+                std::fabs(CurrentValue - YLoadValue(Value.AsFloat.Value)) < 1e-10);
+    }
 
     // The knob's value text and its parsing.
     YString FormatValue();

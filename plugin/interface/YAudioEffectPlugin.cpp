@@ -175,26 +175,41 @@ void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YP
         return;
     }
     // Segment after segment (the last one ends at the block's end), each with its ramp as
-    // ApplyGainRamp makes it, multiplied into every channel.
+    // ComputeGainRamp makes it, multiplied into every channel; the amplitude a ramp reaches is the
+    // next one's start.
+    double applied = GainAmplitude(parameter, parameter.AppliedValue);
     int segmentEnd = 0;
     for (int s = 0; segmentEnd < frames; ++s)
     {
         const int segmentStart = segmentEnd;
         segmentEnd = s + 1 < segments.Count ? std::clamp(int(segments.Starts[s + 1]), segmentStart, frames) : frames;
         const int n = segmentEnd - segmentStart;
+        if (n <= 0)
+            continue;
+        const double value = segments.GetValue(s, slot);
         double start = 0;
         double step = 0;
-        const bool ramp = ComputeGainRamp(parameter, segments.GetValue(s, slot), n, start, step, scale);
+        const bool ramp = !(std::fabs(value - parameter.AppliedValue) < 1e-20);
+        if (!ramp)
+            start = scale * GainAmplitude(parameter, value);
+        else
+        {
+            const double target = GainAmplitude(parameter, value);
+            start = scale * applied;
+            step = (scale * target - start) / n;
+            parameter.AppliedValue = value;
+            applied = target;
+        }
         const float fixedGain = static_cast<float>(start);
         const float gainStep = static_cast<float>(step);
         const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
-        for (int c = 0; c < ChannelCount && n > 0; c++)
+        if (!constant)
+        {
+            YVectorOps::MulRamp(fixedGain, gainStep, channels, ChannelCount, segmentStart, n);
+            continue;
+        }
+        for (int c = 0; c < ChannelCount; c++)
             if (channels[c] != nullptr)
-            {
-                if (constant)
-                    YVectorOps::MulConst(fixedGain, channels[c] + segmentStart, n);
-                else
-                    YVectorOps::MulRamp(fixedGain, gainStep, 0, channels[c] + segmentStart, n);
-            }
+                YVectorOps::MulConst(fixedGain, channels[c] + segmentStart, n);
     }
 }

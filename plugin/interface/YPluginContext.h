@@ -30,6 +30,9 @@ struct YPluginContext
 
     YSynchronizer* SetupLock = nullptr; // null: the effect runs without a set-up lock
     PhaseSyncGroup PhaseSyncGroups[PhaseSyncGroupCount];
+    // Advances of the groups that can still change them: two after the last join of a member
+    // (the groups' records stay as they are from the second advance without a join on).
+    int32_t PhaseSyncAdvances = 0;
     int32_t VersionNumber = 0x80A00;      // of the state being loaded (main thread)
     std::atomic<bool> MidSideMode{false}; // set by the core's set-up, read by the effect
     std::atomic<bool> EditorVisible{true};

@@ -487,6 +487,58 @@ TEST(YLFO, AChangedRateIsHandedToThePhaseSyncGroup)
     }
 }
 
+// Members that leave their group, during a rate's hand-over or after it, leave its records as
+// advancing them at every pass would: the passes without a member may skip the advance.
+TEST(YLFO, AGroupWithoutMembersKeepsTheRecordsOfEveryPassAdvancing)
+{
+    for (const int leaveAfter : {0, 1, 2})
+        for (const int absent : {1, 2, 3, 5})
+        {
+            YModulationTestPlugin plugin({"Level"});
+            YModulatorSet set;
+            set.Attach(plugin);
+            set.InitProcessing(48000, 512);
+            for (int i = 0; i < 2; ++i)
+            {
+                YStoreValue(set[i].Enabled.AsSwitch.Value, true);
+                set[i].PhaseSyncGroup = 1;
+                set[i].Frequency.AsFloat.Value = 1.0;
+            }
+            YPluginContext context;
+            for (int call = 0; call < 3; ++call)
+                set.Evaluate(MakeBlock(32, &context));
+            // The second member's new rate starts a hand-over.
+            set[1].Frequency.AsFloat.Value = 3.0;
+            for (int call = 0; call <= leaveAfter; ++call)
+                set.Evaluate(MakeBlock(32, &context));
+            if (leaveAfter == 0)
+                ASSERT_TRUE(context.PhaseSyncGroups[0].Active) << "the leave falls into the hand-over";
+            YPluginContext reference;
+            for (int g = 0; g < YPluginContext::PhaseSyncGroupCount; ++g)
+                reference.PhaseSyncGroups[g] = context.PhaseSyncGroups[g];
+            for (int i = 0; i < 2; ++i)
+                set[i].PhaseSyncGroup = 0;
+            for (int call = 0; call < absent; ++call)
+            {
+                set.Evaluate(MakeBlock(32, &context));
+                YLFO::AdvancePhaseSyncGroups(reference);
+                for (int g = 0; g < YPluginContext::PhaseSyncGroupCount; ++g)
+                {
+                    const YPluginContext::PhaseSyncGroup& a = context.PhaseSyncGroups[g];
+                    const YPluginContext::PhaseSyncGroup& b = reference.PhaseSyncGroups[g];
+                    const std::string where = "leave after " + std::to_string(leaveAfter) + ", pass " +
+                                              std::to_string(call) + ", group " + std::to_string(g);
+                    EXPECT_EQ(a.Active, b.Active) << where;
+                    EXPECT_EQ(a.Calls, b.Calls) << where;
+                    EXPECT_EQ(a.Snapshot, b.Snapshot) << where;
+                    EXPECT_EQ(a.PhaseAtStart, b.PhaseAtStart) << where;
+                    EXPECT_EQ(a.NextPhase, b.NextPhase) << where;
+                    EXPECT_EQ(a.Rate, b.Rate) << where;
+                }
+            }
+        }
+}
+
 // Three members joining by hand: the ones after the changer take its rate and phase in the same
 // pass; a second change met during the hand-over is handed over at the next pass.
 TEST(YLFO, PhaseSyncHandOverReachesTheLaterMembersAtOnce)

@@ -69,8 +69,9 @@ TEST(YAudioEffectPlugin, EveryRampOfAMovingDecibelGainStartsWhereTheLastEnded)
     }
 }
 
-// A block's gain segments ramp as segment after segment through ApplyGainRamp: sub-blocks,
-// segments longer than the gain chunk, an empty segment, values that come back, one segment.
+// A block's gain segments ramp as segment after segment through ApplyGainRamp, to the bit:
+// sub-blocks, segments longer than the gain chunk, an empty segment, values that come back, one
+// segment.
 TEST(YAudioEffectPlugin, GainSegmentsRampAsTheirSegmentsOneByOne)
 {
     struct Case
@@ -113,8 +114,8 @@ TEST(YAudioEffectPlugin, GainSegmentsRampAsTheirSegmentsOneByOne)
         }
         for (int i = 0; i < c.Frames; ++i)
         {
-            ASSERT_NEAR(left[size_t(i)], expectedLeft[size_t(i)], 1e-6) << c.Name << ", frame " << i;
-            ASSERT_NEAR(right[size_t(i)], expectedRight[size_t(i)], 1e-6) << c.Name << ", frame " << i;
+            ASSERT_EQ(left[size_t(i)], expectedLeft[size_t(i)]) << c.Name << ", frame " << i;
+            ASSERT_EQ(right[size_t(i)], expectedRight[size_t(i)]) << c.Name << ", frame " << i;
         }
         EXPECT_EQ(segmented[TestGain].AppliedValue, stepped[TestGain].AppliedValue) << c.Name;
     }

@@ -54,6 +54,29 @@ TEST(YAutomationAdapterList, OrdersNumbersAndFinds)
     EXPECT_EQ(list.At(-1), nullptr);
 }
 
+// Every index finds the adapter whose sub-parameters hold it, also where adapters of one
+// sub-parameter lead the list and an index equals a position of some other adapter.
+TEST(YAutomationAdapterList, FindsTheOwnerOfEveryIndex)
+{
+    const std::vector<std::vector<int>> layouts = {
+        {1, 1, 1, 3, 1, 2}, {1, 4, 1, 1, 1}, {3, 1, 1, 1, 1}, {1, 1, 1, 1}, {2, 1}, {1, 2}, {5}};
+    for (const std::vector<int>& counts : layouts)
+    {
+        std::vector<std::unique_ptr<FakeAdapter>> adapters;
+        YAutomationAdapterList<FakeAdapter> list;
+        std::vector<const FakeAdapter*> owners;
+        for (size_t a = 0; a < counts.size(); ++a)
+        {
+            adapters.push_back(std::make_unique<FakeAdapter>(counts[a], int32_t(a), false));
+            list.Add(adapters.back().get());
+            owners.insert(owners.end(), size_t(counts[a]), adapters.back().get());
+        }
+        list.Number(0);
+        for (int index = 0; index < int(owners.size()); ++index)
+            EXPECT_EQ(list.Find(index), owners[size_t(index)]) << "layout of " << counts.size() << ", " << index;
+    }
+}
+
 TEST(YAutomationAdapterList, EmptyListHasNoOwner)
 {
     YAutomationAdapterList<FakeAdapter> list;

@@ -59,6 +59,10 @@ public:
             return Adapters[0];
         if (Adapters[count - 1]->FirstIndex <= index)
             return Adapters[count - 1];
+        // Adapters of one sub-parameter each lead the list (the effect's own): the index is
+        // often its adapter's position.
+        if (index < count - 1 && Adapters[index]->FirstIndex == index && Adapters[index + 1]->FirstIndex > index)
+            return Adapters[index];
         // The adapter with the largest first index not above the index.
         int low = 0, high = count - 1;
         while (low < high)

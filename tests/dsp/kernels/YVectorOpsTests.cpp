@@ -85,6 +85,36 @@ TEST(YVectorOps, GainRampMatchesTheScalarFormula)
         }
 }
 
+// A ramp into several channels gives each channel exactly what the ramp into it alone gives, from
+// the offset on; a null channel is skipped and the frames around the ramp stay.
+TEST(YVectorOps, GainRampIntoChannelsMatchesTheRampIntoEach)
+{
+    for (const int count : {1, 2, 3})
+        for (const int n : {0, 1, 7, 8, 9, 32, 37})
+            for (const int offset : {0, 3})
+            {
+                const int length = offset + n + 1;
+                std::vector<std::vector<float>> data(static_cast<size_t>(count)), expected(static_cast<size_t>(count));
+                float* channels[3] = {};
+                for (int c = 0; c < count; ++c)
+                {
+                    data[size_t(c)].resize(size_t(length));
+                    for (int i = 0; i < length; ++i)
+                        data[size_t(c)][size_t(i)] = float(std::sin(0.3 * i + c)) * 0.8f;
+                    expected[size_t(c)] = data[size_t(c)];
+                    YVectorOps::MulRamp(0.7071f, -0.00123f, 0, expected[size_t(c)].data() + offset, n);
+                    channels[c] = data[size_t(c)].data();
+                }
+                // A missing second channel: the others are ramped, it is not touched.
+                if (count == 3)
+                    channels[1] = nullptr;
+                YVectorOps::MulRamp(0.7071f, -0.00123f, channels, count, offset, n);
+                for (int c = 0; c < count; ++c)
+                    if (channels[c] != nullptr)
+                        EXPECT_EQ(data[size_t(c)], expected[size_t(c)]) << count << ", " << n << ", " << offset;
+            }
+}
+
 TEST(YVectorOps, DoublePrecisionForms)
 {
     std::vector<double> a = {1, 2, 3}, b = {4, 5, 6};
