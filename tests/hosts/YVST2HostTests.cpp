@@ -8,6 +8,7 @@
 #include "hosts/vst2/sdk/YVST2Speakers.h"
 #include "hosts/vst2/sdk/YVST2TimeInfo.h"
 #include "tests/hosts/YEditorLibraries.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -779,7 +780,9 @@ TEST_F(YVST2Host, FiftyInstancesInARowAndTheLibraryStopsAfterTheLast)
         instance.Prepare(44100.0f, 128);
         Render(instance, 1, 128);
         instance.Close();
-        ASSERT_EQ(CountThreads(), threads) << "the library still runs after instance " << i << " closed";
+        // The joined thread may still be listed for a moment.
+        ASSERT_TRUE(YWaitFor([&] { return CountThreads() == threads; }))
+            << "the library still runs after instance " << i << " closed";
     }
 }
 
@@ -795,7 +798,7 @@ TEST_F(YVST2Host, TheLibraryRunsWhileAnyInstanceLives)
     second->Prepare(44100.0f, 64);
     EXPECT_TRUE(AllFinite(Render(*second, 2, 64)));
     second.reset();
-    EXPECT_EQ(CountThreads(), threads);
+    EXPECT_TRUE(YWaitFor([&] { return CountThreads() == threads; }));
     Instance third;
     ASSERT_NE(third.Record, nullptr);
     EXPECT_GT(CountThreads(), threads);
