@@ -9,6 +9,7 @@
 # ~/.vst, ykrender in ~/.local/bin. The plug-in reads its data file only from machine-wide data
 # folders, the last of which is a "Quorvane" folder beside its own binary, so each plug-in gets
 # the data file and the texts there: YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data and .vst/Quorvane/Data.
+# The shipped presets ("YKestranepresets.xml") go into the "Quorvane" folder above each "Data".
 include(GNUInstallDirs)
 
 option(YK_INSTALL_PER_USER "Install into the home folder (~/.vst3, ~/.vst, ~/.local/bin)" OFF)
@@ -61,9 +62,16 @@ foreach(destination IN LISTS yk_data_destinations)
   install(FILES ${yk_styles_folder}/Base.ystyle ${yk_styles_folder}/Walnut.ystyle ${yk_styles_folder}/settings.xml
           DESTINATION ${yk_product_folder}/YTexturedStyles)
 endforeach()
+# The shipped presets go into the product folder itself ("Quorvane", beside "Data"): a user
+# without a preset file of their own gets a copy at the first use of the presets.
+get_target_property(yk_presets_file presets_file YK_PRESETS_FILE)
+foreach(destination IN LISTS yk_data_destinations)
+  get_filename_component(yk_product_folder ${destination} DIRECTORY)
+  install(FILES ${yk_presets_file} DESTINATION ${yk_product_folder})
+endforeach()
 install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})
 
 # Everything the rules above copy, made by one target: building it is enough for `cmake --install`
 # (the set-up builds only this in its release build).
 add_custom_target(install_inputs)
-add_dependencies(install_inputs YKestrane YKestraneBundle kestranedata_file doc_files style_files ykrender)
+add_dependencies(install_inputs YKestrane YKestraneBundle kestranedata_file presets_file doc_files style_files ykrender)

@@ -10,7 +10,7 @@ jobs=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 cmake --preset release -DYK_INSTALL_PER_USER=ON -DCMAKE_INSTALL_PREFIX="$HOME" >/dev/null
-# Only what the install copies: the plug-in, its bundle, the data, documentation and style files, ykrender.
+# Only what the install copies: the plug-in, its bundle, the data, preset, documentation and style files, ykrender.
 cmake --build build/release -j "$jobs" --target install_inputs
 cmake --install build/release
 

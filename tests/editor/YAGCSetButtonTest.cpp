@@ -48,6 +48,13 @@ protected:
         YPluginEditor::Install();
         Plugin = MakeProductPlugin(44100.0, 512);
         ASSERT_NE(Plugin, nullptr);
+        // The batch works on every preset of the library: the test's alone, not the shipped ones.
+        Plugin->PresetManager.ChangePresets(
+            [](YXmlItem& root)
+            {
+                root.RemoveAllSubItems();
+                return true;
+            });
         ASSERT_TRUE(Plugin->OpenEditor(nullptr));
         System->Pump();
     }

@@ -1032,6 +1032,13 @@ protected:
         YLibraryInitialize();
         YMainLoop::Stop();
         ASSERT_NE(YGetModule(), nullptr);
+        // The test's presets alone: the user's library without the shipped ones.
+        Plugin->PresetManager.ChangePresets(
+            [](YXmlItem& root)
+            {
+                root.RemoveAllSubItems();
+                return true;
+            });
     }
     void TearDown() override
     {

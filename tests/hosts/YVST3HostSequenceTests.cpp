@@ -38,7 +38,10 @@ public:
             // The modulators' parameters are left alone: a modulator keeps its settings in the state
             // only while it has a target, and some of them are its output or mirror its links.
             const bool modulator = parameter.Title.ToStdString().rfind("LFO ", 0) == 0;
-            if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0 && !modulator)
+            // The preset triggers are commands, not settings: a rise loads a preset of the library
+            // (the shipped ones) at the message thread's next tick, after any state a test takes.
+            const bool trigger = parameter.Title.ToStdString().rfind("Preset trigger", 0) == 0;
+            if (automatable && (parameter.Flags & ParameterInfo::kIsBypass) == 0 && !modulator && !trigger)
                 Automatable.push_back(parameter.Id);
         }
         Inputs.assign(static_cast<size_t>(Instance->GetChannelCount(kInput)), std::vector<float>(BlockLength));
