@@ -51,6 +51,7 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedStyleSettings.h"
+#include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -556,6 +557,20 @@ protected:
         }
         ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); }));
     }
+    // The host removes the view and lets it go, on a thread of its own: the calls return within a
+    // limit far beyond what a busy machine takes, or the program fails.
+    void RemoveView()
+    {
+        YHostThread host;
+        host.Call("removed", [&] { View->removed(); });
+        host.Call("release",
+                  [&]
+                  {
+                      View->setFrame(nullptr);
+                      View->release();
+                  });
+        View = nullptr;
+    }
     // Whether the test needs the right panel, which a click unfolds.
     virtual bool Unfolds() const { return true; }
 
@@ -849,6 +864,29 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     EXPECT_EQ(points()[1].second, before[1].second);
 }
 
+// The host removes the view while the graph's menu runs its loop over the custom shape's window:
+// the menu ends first, and nothing returns into the windows removed after it.
+TEST_F(VST3HostedWindows, TheHostRemovesTheViewWhileTheEnvelopeGraphsMenuIsOpen)
+{
+    ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
+    ASSERT_GE(Layout.EmptyPoint.x, 0);
+    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
+    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.TargetCheck); }));
+    const Window shape = Open(modulator, WindowsCentre(Layout.CustomEdit));
+    const YSize& grip = Layout.SecondPoint;
+    ASSERT_TRUE(WindowsWithin(
+        [&] {
+            return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4});
+        }));
+    Host->Raise(shape);
+    const Window menu =
+        Open(shape, std::to_string(Layout.EmptyPoint.x) + " " + std::to_string(Layout.EmptyPoint.y), "click 3");
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    RemoveView();
+    EXPECT_TRUE(WindowsWithin([&] { return !Host->Viewable(menu) && !Host->Viewable(shape); }));
+}
+
 namespace
 {
 // The editor as it opens: the toolbar's settings need no right panel.
@@ -882,4 +920,23 @@ TEST_F(VST3HostedSettingsWindows, DISABLED_TheSettingsMenusStyleShowsTheStyleCon
     WindowsActions(configuration, std::to_string(attributes.width * 3 / 4) + " " +
                                       std::to_string(attributes.height - 12) + " click 1");
     ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(configuration); }));
+}
+
+// The host removes the view while a colour's editor, opened from the style configuration, runs its
+// loop: the removal does not wait for the user, and the windows go with the view.
+TEST_F(VST3HostedSettingsWindows, TheHostRemovesTheViewWhileAColoursEditorIsOpen)
+{
+    ASSERT_FALSE(Layout.Settings.IsEmpty());
+    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+    const Window menu = Open(Editor, WindowsCentre(Layout.Settings));
+    ASSERT_NE(menu, 0u);
+    const Window configuration = Open(menu, WindowsCentre(Layout.StyleRow));
+    ASSERT_NE(configuration, 0u);
+    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(configuration, Layout.ColourButton); }));
+    Host->Raise(configuration);
+    const Window colour = Open(configuration, WindowsCentre(Layout.ColourButton));
+    ASSERT_NE(colour, 0u);
+    Host->Shoot(colour, "colour.editor");
+    RemoveView();
+    EXPECT_TRUE(WindowsWithin([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); }));
 }
