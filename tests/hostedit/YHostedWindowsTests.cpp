@@ -6,8 +6,9 @@
 // in the step sequencer of the modulator's signal generator changes the level the render host
 // renders with the instance's state in that step alone. Grid units chosen in the menu of the
 // custom shape's graph snap a dragged point to their grid. The toolbar's settings menu opens the
-// style configuration with its colours. Where the controls are is measured on the same editor
-// over the offscreen window system.
+// style configuration with its colours; a colour's editor opens the presets window, a swatch in
+// each row. The host removes the view while a menu or a dialog runs its loop. Where the controls
+// are is measured on the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
