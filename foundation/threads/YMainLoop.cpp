@@ -83,6 +83,8 @@ public:
     std::atomic<bool> stopRequested{false};
     // Nested runs (modal windows' loops) going on on the message thread.
     std::atomic<int> nestedRuns{0};
+    // Callers of RunAndWaitOutsideNestedRuns whose closure has not run yet.
+    std::atomic<int> nestedRunEnds{0};
 
     // Serialises Start and Stop; guards the thread object and the hand-over to a host.
     std::mutex lifeMutex;
@@ -488,6 +490,12 @@ bool YMainLoop::IsStopping()
     return loop != nullptr && loop->running.load() && loop->stopRequested.load();
 }
 
+bool YMainLoop::IsEndingNestedRuns()
+{
+    const Loop* loop = FindLoop();
+    return loop != nullptr && loop->running.load() && loop->nestedRunEnds.load() > 0;
+}
+
 void YMainLoop::UseManualClock(bool manual)
 {
     Loop& loop = GetLoop();
@@ -651,6 +659,45 @@ void YMainThread::RunAndWait(const std::function<void()>& closure)
     if (!waiter->failure)
         return;
     // Release the waiter's texts on this thread; the main thread may free the waiter later.
+    const YException failure = *waiter->failure;
+    waiter->failure.reset();
+    throw failure;
+}
+
+namespace
+{
+// Runs the closure once the message thread is outside every nested run; until then each pass
+// puts it back at the end of the queue, after the nested runs have seen the request.
+void RunOutsideNestedRuns(const std::function<void()>& closure, const std::shared_ptr<Waiter>& waiter)
+{
+    Loop* loop = FindLoop();
+    if (loop != nullptr && loop->nestedRuns.load() > 0)
+    {
+        YMainThread::Post([closure, waiter] { RunOutsideNestedRuns(closure, waiter); });
+        return;
+    }
+    if (loop != nullptr)
+        loop->nestedRunEnds--;
+    RunForWaiter(closure, *waiter);
+}
+} // namespace
+
+void YMainThread::RunAndWaitOutsideNestedRuns(const std::function<void()>& closure)
+{
+    if (IsCurrent())
+    {
+        closure();
+        return;
+    }
+    Loop& loop = GetLoop();
+    auto waiter = std::make_shared<Waiter>();
+    loop.nestedRunEnds++;
+    // The caller waits, so the closure outlives every copy of this.
+    std::function<void()> held = [&closure] { closure(); };
+    Post([held, waiter] { RunOutsideNestedRuns(held, waiter); });
+    waiter->done.Lock(YWaitForever);
+    if (!waiter->failure)
+        return;
     const YException failure = *waiter->failure;
     waiter->failure.reset();
     throw failure;

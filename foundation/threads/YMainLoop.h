@@ -20,6 +20,9 @@ public:
     // True while a stop of the message thread is pending: a nested run on it (a modal window's)
     // ends at once, so that the stop never waits for a user.
     static bool IsStopping();
+    // True while work waits for the nested runs on the message thread to end
+    // (YMainThread::RunAndWaitOutsideNestedRuns): a nested run ends at once, as on a stop.
+    static bool IsEndingNestedRuns();
     // Marks a nested run (a modal window's loop that pumps the main loop) for its scope: while
     // one goes on on the message thread, the loop is not handed to a host, as the stop would
     // wait for it. A nested run elsewhere is not counted.

@@ -28,6 +28,11 @@ public:
     // main thread's handlers, such as deleting their targets.
     static void RunExclusive(const std::function<void()>& closure);
 
+    // As RunAndWait, but the closure runs only once no nested run (a modal window's loop) goes on
+    // on the message thread: the nested runs there are ended first (IsEndingNestedRuns), so that
+    // work that deletes windows never runs under a loop of one of them. Directly on the main thread.
+    static void RunAndWaitOutsideNestedRuns(const std::function<void()>& closure);
+
     // Asks the main thread to deliver posted events soon. Takes no lock, so any thread may call it.
     static void Wake();
 

@@ -42,6 +42,15 @@ YAudioPlugin* Attach(const char* hostFormat, YAudioPluginFace::Threading threadi
     YLibraryFinalize();
     return plugin;
 }
+// As RunOnMessageThread, for work that closes or deletes windows: a modal window's loop on the
+// message thread ends first, so that nothing returns into a window deleted under its loop.
+void RunOutsideModalLoops(const std::function<void()>& operation)
+{
+    if (YGetModule() != nullptr)
+        YMainThread::RunAndWaitOutsideNestedRuns(operation);
+    else
+        operation();
+}
 } // namespace
 
 // ---- Construction ----
@@ -65,7 +74,7 @@ YAudioPluginFace::~YAudioPluginFace()
     }
     // The plug-in goes on the message thread; the library is released from the host's thread,
     // which can stop the message thread.
-    RunOnMessageThread([&] { delete Plugin; });
+    RunOutsideModalLoops([&] { delete Plugin; });
     Plugin = nullptr;
     YDetachPluginInstance(nullptr);
 }
@@ -407,12 +416,12 @@ bool YAudioPluginFace::OpenEditor(void* hostView)
 
 void YAudioPluginFace::CloseEditor()
 {
-    RunOnMessageThread([&] { Plugin->CloseEditor(); });
+    RunOutsideModalLoops([&] { Plugin->CloseEditor(); });
 }
 
 void YAudioPluginFace::DestroyEditor()
 {
-    RunOnMessageThread([&] { Plugin->DestroyEditor(); });
+    RunOutsideModalLoops([&] { Plugin->DestroyEditor(); });
 }
 
 bool YAudioPluginFace::GetEditorSize(int& width, int& height)

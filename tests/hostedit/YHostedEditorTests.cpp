@@ -23,7 +23,7 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
-#include "tests/hostedit/YHostedStyleSettings.h"
+#include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
@@ -92,23 +92,17 @@ int CountSockets()
                         });
 }
 
-// Errors about windows the plug-in has destroyed are the host's to ignore.
-struct HostWindow : YX11HostWindow
-{
-    HostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
-};
-
-// Runs an X tool (xdotool) to its end.
-int RunTool(const std::string& command)
-{
-    return std::system(command.c_str());
-}
+using HostWindow = YX11TolerantHostWindow;
 
 std::string Hex(unsigned long window)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
+    return YX11HostWindow::Hex(window);
+}
+
+// Runs an X tool to its end.
+int RunTool(const std::string& command)
+{
+    return std::system(command.c_str());
 }
 
 // The environment the library finds its data and a user folder in, and a connection held for
@@ -179,51 +173,27 @@ struct Layout
 Layout MeasureEditor()
 {
     Layout layout;
-    auto system = std::make_unique<YWindowSystemOffscreen>();
-    YWindowSystemOffscreen* offscreen = system.get();
-    auto windows = std::make_unique<YWindows>(std::move(system));
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    // The style starts from the plug-in's default settings, as in a host without stored ones.
-    YXmlItem settings("StyleConfiguration");
-    SetProductStyleDefaults(settings);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(windows.get());
-    windows->SetDefaultStyle(std::move(style));
-    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-    YPluginEditor::Install();
+    YHostedOffscreenEditor offscreen(44100.0);
+    if (offscreen.Editor == nullptr)
+        return layout;
+    offscreen.Pump();
+    YPluginEditor& editor = *offscreen.Editor;
+    YControl* top = editor.GetControl();
+    layout.Size = top->GetSize();
+    editor.GetMinimalSize(layout.Minimal.x, layout.Minimal.y);
+    YAudioEffectPlugin* effect = offscreen.Plugin->GetEffect();
+    for (int i = 0; i < effect->GetParameterCount(); ++i)
+        if (effect->GetParameters()[i].Id == YString("Gain"))
+            layout.Gain = editor.GetParameters()->GetControl(i)->GetRectInWindow();
+    for (const char* name : {"ChannelMode", "MIDI", "Morph", "AGC"})
+        if (YControl* button = top->FindControl(name))
+            layout.Toolbar.emplace_back(name, button->GetRectInWindow());
+    layout.Fold = offscreen.UnfoldRightPanel(0);
+    if (!layout.Fold.IsEmpty())
     {
-        auto plugin = MakeProductPlugin(44100.0);
-        if (plugin && plugin->OpenEditor(nullptr))
-        {
-            offscreen->Pump();
-            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
-            layout.Size = editor.GetControl()->GetSize();
-            editor.GetMinimalSize(layout.Minimal.x, layout.Minimal.y);
-            YAudioEffectPlugin* effect = plugin->GetEffect();
-            for (int i = 0; i < effect->GetParameterCount(); ++i)
-                if (effect->GetParameters()[i].Id == YString("Gain"))
-                    layout.Gain = editor.GetParameters()->GetControl(i)->GetRectInWindow();
-            for (const char* name : {"ChannelMode", "MIDI", "Morph", "AGC"})
-                if (YControl* button = editor.GetControl()->FindControl(name))
-                    layout.Toolbar.emplace_back(name, button->GetRectInWindow());
-            YControl* top = editor.GetControl();
-            if (YControl* right = top->FindControl("RightPanel"))
-                if (YControl* fold = right->FindControl("Collapse"))
-                {
-                    layout.Fold = fold->GetRectInWindow();
-                    const int x = (layout.Fold.x1 + layout.Fold.x2) / 2, y = (layout.Fold.y1 + layout.Fold.y2) / 2;
-                    offscreen->InjectMouse(top, YMsgLeftDown, x, y);
-                    offscreen->InjectMouse(top, YMsgLeftUp, x, y);
-                    offscreen->Pump();
-                    layout.Unfolded = top->GetSize();
-                    layout.Refold = fold->GetRectInWindow();
-                }
-            plugin->CloseEditor();
-        }
+        layout.Unfolded = top->GetSize();
+        layout.Refold = top->FindControl("RightPanel")->FindControl("Collapse")->GetRectInWindow();
     }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
     return layout;
 }
 
@@ -231,12 +201,6 @@ const Layout& EditorLayout()
 {
     static const Layout layout = MeasureEditor();
     return layout;
-}
-
-// The centre of a rectangle as xdotool arguments.
-std::string Centre(const YRect& rect)
-{
-    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
 }
 
 // ---- VST 3 ----
@@ -346,7 +310,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
     // One wheel step: a later step still on its way could land after the host's value below.
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
+    host.Click(host.Child(), layout.Gain, "click 4");
     double edited = before;
     ASSERT_TRUE(YWaitFor(
         [&]
@@ -531,8 +495,7 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
     ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
 
-    const auto click = [&](const YRect& button)
-    { ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(button) + " click 1"), 0); };
+    const auto click = [&](const YRect& button) { host.Click(host.Child(), button); };
     click(layout.Fold);
     // A screen narrower than the unfolded editor holds it at the screen's width.
     const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
@@ -634,7 +597,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
+    host.Click(host.Child(), layout.Gain, "click 4");
     double edited = before;
     ASSERT_TRUE(DriveUntil(*loop,
                            [&]
@@ -844,7 +807,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     const int gain = FindVST2Parameter(plugin, "Gain");
     ASSERT_GE(gain, 0);
     const float before = plugin.Record->GetParameter(plugin.Record, gain);
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) + " click 4"), 0);
+    host.Click(host.Child(), layout.Gain, "click 4");
     ASSERT_TRUE(YWaitFor(
         [&]
         {
@@ -1032,33 +995,6 @@ TEST(VST2HostedEditor, TheFirstOpeningInEveryNewProcessHasTheDefaultSize)
 namespace
 {
 
-// The viewable windows directly below the root: the host's and the windows the editor opens.
-std::vector<Window> ViewableTopLevels(Display* connection)
-{
-    std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count))
-        for (unsigned i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(connection, children[i], &attributes) && attributes.map_state == IsViewable)
-                found.push_back(children[i]);
-        }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// A viewable top-level window that was not there before, 0 while there is none.
-Window NewTopLevel(Display* connection, const std::vector<Window>& before)
-{
-    for (Window window : ViewableTopLevels(connection))
-        if (std::find(before.begin(), before.end(), window) == before.end())
-            return window;
-    return 0;
-}
-
 } // namespace
 
 TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailable)
@@ -1090,22 +1026,16 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     {
         if (name == "AGC")
             continue;
-        const std::vector<Window> before = ViewableTopLevels(host.Connection);
-        ASSERT_EQ(
-            RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(onScreen(rect)) + " click 1"), 0)
-            << name;
+        const std::vector<Window> before = host.TopLevels();
+        host.Click(host.Child(), onScreen(rect));
         Window opened = 0;
-        ASSERT_TRUE(YWaitFor([&] { return (opened = NewTopLevel(host.Connection, before)) != 0; })) << name;
-        if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
-            RunTool("import -window " + Hex(opened) + " '" + shots + "." + name + ".png'");
+        ASSERT_TRUE(YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; })) << name;
+        YX11HostWindow::Shoot(opened, name);
         XWindowAttributes attributes{};
         ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
         const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
-        ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(opened) + " " + std::to_string(x) + " " +
-                          std::to_string(attributes.height - 12) + " click 1"),
-                  0)
-            << name;
-        ASSERT_TRUE(YWaitFor([&] { return NewTopLevel(host.Connection, before) == 0; })) << name;
+        host.Pointer(opened, {x, attributes.height - 12}, "click 1");
+        ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; })) << name;
     }
 
     // The AGC switch goes through the plug-in: its button is painted switched on.
@@ -1114,7 +1044,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     ASSERT_NE(agc, layout.Toolbar.end());
     const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
     const std::vector<unsigned long> off = host.Pixels(top);
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(top) + " click 1"), 0);
+    host.Click(host.Child(), top);
     EXPECT_TRUE(YWaitFor([&] { return host.Pixels(top) != off; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
@@ -1142,28 +1072,29 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
                 fallback = call.Value;
         return fallback;
     };
-    const std::string atGain = " mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain);
+    const Window child = host.Child();
+    const YSize centre = YX11HostWindow::Centre(layout.Gain);
 
     // Across the bar: a quarter of its width to the right.
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
     const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
-    ASSERT_EQ(
-        RunTool("xdotool" + atGain + " mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1"),
-        0);
+    host.Pointer(child, centre, "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
     ASSERT_TRUE(YWaitFor([&] { return told(before) > before + 0.15; }));
 
     // One drag up, then four more like it quicker than a double click lasts: each moves it as
     // far as the first.
     double start = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
-    const std::string up = atGain + " mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
-    ASSERT_EQ(RunTool("xdotool" + up), 0);
+    const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
+    host.Pointer(child, centre, up);
     ASSERT_TRUE(YWaitFor([&] { return told(start) > start; }));
     const double step = told(start) - start;
     start = told(start);
     instance->GetComponentHandler().TakeCalls();
-    ASSERT_EQ(RunTool("xdotool" + up + up + up + up), 0);
+    const std::string again =
+        " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " ";
+    host.Pointer(child, centre, up + again + up + again + up + again + up);
     ASSERT_TRUE(YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; }));
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
@@ -1186,14 +1117,12 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
     instance->GetComponentHandler().TakeCalls();
 
     // A double click on the bar asks for the value; "-3" and Return give -3 dB.
-    const std::vector<Window> before = ViewableTopLevels(host.Connection);
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(host.Child()) + " " + Centre(layout.Gain) +
-                      " click --repeat 2 --delay 60 1"),
-              0);
+    const std::vector<Window> before = host.TopLevels();
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
     Window entry = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (entry = NewTopLevel(host.Connection, before)) != 0; }));
-    ASSERT_EQ(RunTool("xdotool key --window " + Hex(entry) + " minus 3 Return"), 0);
-    ASSERT_TRUE(YWaitFor([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; }));
+    YX11HostWindow::Keys(entry, "minus 3 Return");
+    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
     double told = -1;
     ASSERT_TRUE(YWaitFor(
         [&]
@@ -1213,20 +1142,6 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
 
 namespace
 {
-
-// Waits for a condition that the library brings about, up to a deadline far beyond what a busy
-// machine takes.
-bool WaitWithin(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + YHostThread::Deadline;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 std::string PluginConfigurationPath()
 {
@@ -1264,13 +1179,10 @@ Window TransientFor(Display* connection, Window window)
 }
 
 // Clicks the question's "No" (the right one of the two buttons along its bottom).
-void AnswerNo(Display* connection, Window question)
+void AnswerNo(const YX11HostWindow& host, Window question)
 {
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(connection, question, &attributes));
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(question) + " " + std::to_string(attributes.width * 3 / 4) +
-                      " " + std::to_string(attributes.height - 12) + " click 1"),
-              0);
+    const YSize size = host.WindowSize(question);
+    host.Pointer(question, {size.x * 3 / 4, size.y - 12}, "click 1");
 }
 
 } // namespace
@@ -1284,7 +1196,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     instance->Prepare(48000.0, 512);
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
-    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    const std::vector<Window> before = host.TopLevels();
 
     // A host that asks for a view and its size is asked nothing.
     vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
@@ -1292,7 +1204,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     vst3::ViewRect size{};
     ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
     XSync(host.Connection, False);
-    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+    EXPECT_EQ(host.NewTopLevel(before), 0u);
 
     for (int round = 0; round < 20; ++round)
     {
@@ -1304,14 +1216,14 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
                 [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
         // The question shows over the host's window while the editor works.
         Window question = 0;
-        ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
-        ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
         if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"); shot && round == 0)
             RunTool("import -window " + Hex(question) + " '" + shot + ".question.png'");
         // The host closes the editor while the question shows: it goes unanswered.
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
         EXPECT_EQ(KeptAnswer(), -1);
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
         view = nullptr;
@@ -1322,17 +1234,17 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
     Window question = 0;
-    ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
-    ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
-    AnswerNo(host.Connection, question);
-    ASSERT_TRUE(WaitWithin([&] { return KeptAnswer() == 0 && NewTopLevel(host.Connection, before) == 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    AnswerNo(host, question);
+    ASSERT_TRUE(YWaitFor([&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; }));
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
     // What the opening left for the main thread has run once the size call returns.
     ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
     XSync(host.Connection, False);
-    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+    EXPECT_EQ(host.NewTopLevel(before), 0u);
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
     ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     ui.Call("terminate", [&] { instance.reset(); });
@@ -1347,7 +1259,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
     instance->Prepare(48000.0, 512);
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
-    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    const std::vector<Window> before = host.TopLevels();
     auto* loop = new YVST3RunLoop;
     auto* frame = new RunLoopPlugFrame(host, loop);
     // The host's loop runs on its UI thread until the condition holds, or fails at the deadline.
@@ -1371,15 +1283,13 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
         ui.Call("attached",
                 [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
         Window question = 0;
-        ASSERT_TRUE(drive("the host's loop",
-                          [&] {
-                              return host.ChildShows() && host.Painted(layout.Gain) &&
-                                     (question = NewTopLevel(host.Connection, before)) != 0;
-                          }));
+        ASSERT_TRUE(drive(
+            "the host's loop", [&]
+            { return host.ChildShows() && host.Painted(layout.Gain) && (question = host.NewTopLevel(before)) != 0; }));
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
         EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
-        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk); });
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     }
@@ -1397,7 +1307,7 @@ TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestion
     VST2Plugin* plugin = ui.Get<VST2Plugin*>("VSTPluginMain", [] { return new VST2Plugin; });
     ASSERT_NE(plugin->Record, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
-    const std::vector<Window> before = ViewableTopLevels(host.Connection);
+    const std::vector<Window> before = host.TopLevels();
     const auto dispatch = [&](const char* what, vst2::Int32 opcode, void* pointer = nullptr)
     { return ui.Get<vst2::IntPtr>(what, [&] { return plugin->Dispatch(opcode, 0, 0, pointer); }); };
 
@@ -1407,7 +1317,7 @@ TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestion
     EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
     dispatch("effEditIdle", vst2::kEffectEditIdle);
     XSync(host.Connection, False);
-    EXPECT_EQ(NewTopLevel(host.Connection, before), 0u);
+    EXPECT_EQ(host.NewTopLevel(before), 0u);
 
     for (int round = 0; round < 3; ++round)
     {
@@ -1415,20 +1325,20 @@ TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestion
         EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
         ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
         Window question = 0;
-        ASSERT_TRUE(WaitWithin([&] { return (question = NewTopLevel(host.Connection, before)) != 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
-        ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
         dispatch("effEditIdle", vst2::kEffectEditIdle);
         dispatch("effEditClose", vst2::kEffectEditClose);
-        ASSERT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
         EXPECT_EQ(KeptAnswer(), -1);
     }
     // The instance closes while the editor and its question show.
     ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
-    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) != 0; }));
     ui.Call("effClose", [&] { delete plugin; });
     EXPECT_EQ(KeptAnswer(), -1);
-    EXPECT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    EXPECT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
 }
 
 // ---- Help: F1 over a control shows the help viewer, which no host call waits for ----
@@ -1468,15 +1378,14 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     HostWindow host(layout.Size.x, layout.Size.y);
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
-    ASSERT_TRUE(WaitWithin([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
-    const std::vector<Window> before = ViewableTopLevels(host.Connection);
-    const std::string child = Hex(host.Child());
-    const std::string f1 = "xdotool mousemove --window " + child + " " + Centre(layout.Gain) + " key F1";
+    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    const std::vector<Window> before = host.TopLevels();
+    const auto f1 = [&] { host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "key F1"); };
 
     // F1 over Gain: the viewer of its help text.
-    ASSERT_EQ(RunTool(f1), 0);
+    f1();
     Window viewer = 0;
-    ASSERT_TRUE(WaitWithin([&] { return (viewer = NewTopLevel(host.Connection, before)) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (viewer = host.NewTopLevel(before)) != 0; }));
     EXPECT_EQ(WindowTitle(host.Connection, viewer), "Information");
     if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
         RunTool("import -window " + Hex(viewer) + " '" + shot + ".help.png'");
@@ -1492,10 +1401,8 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     setenv("PATH", (bin + ":" + path).c_str(), 1);
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(host.Connection, viewer, &attributes));
-    ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(viewer) + " " + std::to_string(attributes.width / 4) + " " +
-                      std::to_string(attributes.height - 12) + " click 1"),
-              0);
-    ASSERT_TRUE(WaitWithin([&] { return std::filesystem::exists(bin + "/opened"); }));
+    host.Pointer(viewer, {attributes.width / 4, attributes.height - 12}, "click 1");
+    ASSERT_TRUE(YWaitFor([&] { return std::filesystem::exists(bin + "/opened"); }));
     setenv("PATH", path.c_str(), 1);
     const std::string opened = ReadWhole(bin + "/opened");
     std::filesystem::remove_all(bin);
@@ -1506,13 +1413,13 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
         << page;
     if (page.parent_path().parent_path().filename() == "Documentations")
         std::filesystem::remove_all(page.parent_path().parent_path());
-    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) == 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
 
     // Shown again, the viewer does not hold up the host's removal of the view, and goes with it.
-    ASSERT_EQ(RunTool(f1), 0);
-    ASSERT_TRUE(WaitWithin([&] { return NewTopLevel(host.Connection, before) != 0; }));
+    f1();
+    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) != 0; }));
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-    EXPECT_TRUE(WaitWithin([&] { return !host.ChildShows() && NewTopLevel(host.Connection, before) == 0; }));
+    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
     ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     ui.Call("terminate", [&] { instance.reset(); });
 }
@@ -1525,7 +1432,7 @@ const char* const FirstStartChild = "YK_HOSTED_FIRST_START";
 // The style wizard's window among the viewable top-level windows, 0 while there is none.
 Window StyleWizardWindow(Display* connection)
 {
-    for (Window window : ViewableTopLevels(connection))
+    for (Window window : YX11HostWindow::ViewableTopLevels(connection))
         if (WindowTitle(connection, window) == "User interface configuration wizard")
             return window;
     return 0;

@@ -9,10 +9,6 @@
 #include "editor/parameters/YPluginParameters.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
-#include "gui/controls/YWindows.h"
-#include "gui/native/offscreen/YWindowSystemOffscreen.h"
-#include "gui/standard/YKnob.h"
-#include "gui/styles/YTexturedStyle.h"
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Rect.h"
 #include "hosts/vst3/host/YVST3PluginLoader.h"
@@ -24,6 +20,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -47,60 +44,20 @@ namespace
 // editor mode drags. Measured on the same editor over the offscreen window system.
 YSize MeasureGestureGainGrip()
 {
-    YSize grip{-1, -1};
-    auto system = std::make_unique<YWindowSystemOffscreen>();
-    auto windows = std::make_unique<YWindows>(std::move(system));
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(windows.get());
-    windows->SetDefaultStyle(std::move(style));
-    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-    YPluginEditor::Install();
-    {
-        auto plugin = MakeProductPlugin(44100.0);
-        if (plugin && plugin->OpenEditor(nullptr))
-        {
-            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
-            YAudioEffectPlugin* effect = plugin->GetEffect();
-            for (int i = 0; i < effect->GetParameterCount(); ++i)
-                if (effect->GetParameters()[i].Id == YString("Gain"))
-                {
-                    YControl* control = editor.GetParameters()->GetControl(i);
-                    const YRect rect = control->GetRectInWindow();
-                    const int x =
-                        dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
-                    grip = {x, (rect.y1 + rect.y2) / 2};
-                }
-            plugin->CloseEditor();
-        }
-    }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
-    return grip;
+    YHostedOffscreenEditor offscreen(44100.0);
+    if (offscreen.Editor == nullptr)
+        return {-1, -1};
+    YAudioEffectPlugin* effect = offscreen.Plugin->GetEffect();
+    for (int i = 0; i < effect->GetParameterCount(); ++i)
+        if (effect->GetParameters()[i].Id == YString("Gain"))
+            return YHostedOffscreenEditor::Grip(offscreen.Editor->GetParameters()->GetControl(i));
+    return {-1, -1};
 }
 
 const YSize& GainGrip()
 {
     static const YSize grip = MeasureGestureGainGrip();
     return grip;
-}
-
-// Errors about windows the plug-in has destroyed are the host's to ignore.
-struct GestureHostWindow : YX11HostWindow
-{
-    GestureHostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
-};
-
-// An xdotool command line on the plug-in's window, run to its end.
-bool PointerOnGain(Window child, const std::string& actions)
-{
-    char window[32];
-    std::snprintf(window, sizeof window, "0x%lx", child);
-    const std::string command = "xdotool mousemove --window " + std::string(window) + " " +
-                                std::to_string(GainGrip().x) + " " + std::to_string(GainGrip().y) + " " + actions;
-    return std::system(command.c_str()) == 0;
 }
 
 // A drag: the button goes down on Gain and the pointer moves up and right in steps.
@@ -166,9 +123,10 @@ protected:
         ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
         ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
-        Host = std::make_unique<GestureHostWindow>(size.right, size.bottom);
+        Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom);
         Loop = new YVST3RunLoop;
         Frame = new GestureRunLoopFrame(Loop);
+        Host->WaitStep = [&] { Loop->RunOnce(20); };
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
@@ -230,7 +188,7 @@ protected:
     std::unique_ptr<YVST3PluginLoader> Instance;
     vst3::ParamID Gain = vst3::ParamID(-1);
     vst3::IPlugView* View = nullptr;
-    std::unique_ptr<GestureHostWindow> Host;
+    std::unique_ptr<YX11TolerantHostWindow> Host;
     YVST3RunLoop* Loop = nullptr;
     GestureRunLoopFrame* Frame = nullptr;
     bool Attached = true;
@@ -241,7 +199,7 @@ std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;
 
 TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
+    Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(20) + " mouseup 1");
     Drive("the host hears the end of the drag", [&] { return Seen(Call::EndEdit); });
     const auto calls = GainCalls();
     ExpectOneGesture(calls);
@@ -250,7 +208,7 @@ TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
 
 TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
+    Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(5));
     Drive("the host hears a value", [&] { return Seen(Call::PerformEdit); });
     EXPECT_FALSE(Seen(Call::EndEdit));
     EXPECT_EQ(View->removed(), vst3::kResultOk);
@@ -265,7 +223,7 @@ TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
 
 TEST_F(VST3HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
+    Host->Pointer(Host->ShownChild(), GainGrip(), "click 4");
     Drive("the host hears the end of the wheel step", [&] { return Seen(Call::EndEdit); });
     const auto calls = GainCalls();
     ASSERT_EQ(calls.size(), 3u);
@@ -320,7 +278,8 @@ protected:
         ASSERT_GE(Gain, 0);
         vst2::Rect* rect = nullptr;
         ASSERT_EQ(Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-        Host = std::make_unique<GestureHostWindow>(rect->Right, rect->Bottom);
+        Host = std::make_unique<YX11TolerantHostWindow>(rect->Right, rect->Bottom);
+        Host->WaitStep = [&] { IdleOnce(); };
         ASSERT_EQ(Dispatch(vst2::kEffectEditOpen, 0, 0, Host->View()), 1);
         Idle("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Take();
@@ -341,12 +300,12 @@ protected:
     // fails the test, saying what did not happen.
     void Idle(const std::string& what, const std::function<bool()>& condition)
     {
-        YRunUntilOrThrow(what, condition,
-                         [&]
-                         {
-                             Dispatch(vst2::kEffectEditIdle);
-                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                         });
+        YRunUntilOrThrow(what, condition, [&] { IdleOnce(); });
+    }
+    void IdleOnce()
+    {
+        Dispatch(vst2::kEffectEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::vector<GestureVST2Call> Take()
     {
@@ -382,7 +341,7 @@ protected:
 
     vst2::Effect* Record = nullptr;
     int Gain = -1;
-    std::unique_ptr<GestureHostWindow> Host;
+    std::unique_ptr<YX11TolerantHostWindow> Host;
     bool Open = true;
 };
 
@@ -390,7 +349,7 @@ protected:
 
 TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(20) + " mouseup 1"));
+    Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(20) + " mouseup 1");
     Idle("the host hears the end of the drag", [&] { return Seen(vst2::kHostEndEdit); });
     const auto calls = GainCalls();
     ExpectOneGesture(calls);
@@ -399,7 +358,7 @@ TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
 
 TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), GainDragSteps(5)));
+    Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(5));
     Idle("the host hears a value", [&] { return Seen(vst2::kHostAutomate); });
     EXPECT_FALSE(Seen(vst2::kHostEndEdit));
     Dispatch(vst2::kEffectEditClose);
@@ -413,7 +372,7 @@ TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
 
 TEST_F(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
-    ASSERT_TRUE(PointerOnGain(Host->ShownChild(), "click 4"));
+    Host->Pointer(Host->ShownChild(), GainGrip(), "click 4");
     Idle("the host hears the end of the wheel step", [&] { return Seen(vst2::kHostEndEdit); });
     const auto calls = GainCalls();
     ASSERT_EQ(calls.size(), 3u);

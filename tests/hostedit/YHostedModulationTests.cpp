@@ -46,7 +46,7 @@
 
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YWithinDeadline.h"
-#include "tests/hostedit/YHostedStyleSettings.h"
+#include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -89,14 +89,6 @@ struct ModulationLayout
     YRect Shape, EnvelopeTab, Attack;
     int ShapeFirst = -1, ShapeCount = 0, EnvelopeFirst = -1, EnvelopeCount = 0;
 };
-
-// Where a drag on a value control starts: left of a knob's centre, else left of the value's text.
-YSize ModulationGrip(YControl* control)
-{
-    const YRect rect = control->GetRectInWindow();
-    const int x = dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
-    return {x, (rect.y1 + rect.y2) / 2};
-}
 
 // The first and count of the plug-in's automation block of type A over the object.
 template <class A, class T>
@@ -144,198 +136,80 @@ YControl* FindShownModulationControl(YControl* root, const char* name)
 ModulationLayout MeasureModulation(const YSize& size)
 {
     ModulationLayout layout;
-    auto system = std::make_unique<YWindowSystemOffscreen>();
-    YWindowSystemOffscreen* offscreen = system.get();
-    auto windows = std::make_unique<YWindows>(std::move(system));
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    SetProductStyleDefaults(settings);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(windows.get());
-    windows->SetDefaultStyle(std::move(style));
-    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-    YPluginEditor::Install();
-    {
-        auto plugin = MakeProductPlugin(48000.0);
-        if (plugin && plugin->OpenEditor(nullptr))
+    YHostedOffscreenEditor offscreen(48000.0);
+    if (offscreen.Editor == nullptr)
+        return layout;
+    YPluginEditor& editor = *offscreen.Editor;
+    editor.SetSize(size.x, size.y);
+    offscreen.Pump();
+    // The editor opens with the right panel folded: a click on its button unfolds it.
+    layout.Fold = offscreen.UnfoldRightPanel(YX11HostWindow::ScreenWidth());
+    layout.Unfolded = editor.GetControl()->GetSize();
+    YModulationPanel& panel = *editor.GetModulationPanel();
+    YButton* modulator = panel.GetModulatorButton(0);
+    YButton* multi = panel.GetMultiParameterButton(0);
+    layout.Modulator = modulator->GetRectInWindow();
+    layout.ModulatorMenu = modulator->FindControl("Menu")->GetRectInWindow();
+    layout.ModulatorEnable = panel.GetModulatorEnable(0)->GetRectInWindow();
+    layout.ModulatorsMenu = editor.GetControl()->FindControl("LFOMenu")->GetRectInWindow();
+    // The multiparameter's caption, above its value control.
+    layout.Multi = multi->GetRectInWindow();
+    layout.Multi.y2 = layout.Multi.y1 + 12;
+    layout.MultiMenu = multi->FindControl("Menu")->GetRectInWindow();
+    layout.MultiValue = panel.GetMultiParameterValue(0)->GetRectInWindow();
+    YAudioEffectPlugin* effect = offscreen.Plugin->GetEffect();
+    for (int i = 0; i < effect->GetParameterCount(); ++i)
+        if (effect->GetParameters()[i].Id == YString("Width"))
         {
-            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
-            editor.SetSize(size.x, size.y);
-            offscreen->Pump();
-            // The editor opens with the right panel folded: a click on its button unfolds it.
-            YControl* top = editor.GetControl();
-            layout.Unfolded = top->GetSize();
-            if (YControl* right = top->FindControl("RightPanel"))
-                if (YControl* fold = right->FindControl("Collapse"); fold != nullptr)
-                {
-                    layout.Fold = fold->GetRectInWindow();
-                    const int x = (layout.Fold.x1 + layout.Fold.x2) / 2, y = (layout.Fold.y1 + layout.Fold.y2) / 2;
-                    offscreen->InjectMouse(top, YMsgLeftDown, x, y);
-                    offscreen->InjectMouse(top, YMsgLeftUp, x, y);
-                    offscreen->Pump();
-                    layout.Unfolded = top->GetSize();
-                    // A screen narrower than the unfolded editor holds it at the screen's width.
-                    if (Display* display = XOpenDisplay(nullptr))
-                    {
-                        layout.Unfolded.x = std::min(layout.Unfolded.x, DisplayWidth(display, DefaultScreen(display)));
-                        XCloseDisplay(display);
-                    }
-                    editor.SetSize(layout.Unfolded.x, layout.Unfolded.y);
-                    offscreen->Pump();
-                }
-            YModulationPanel& panel = *editor.GetModulationPanel();
-            YButton* modulator = panel.GetModulatorButton(0);
-            YButton* multi = panel.GetMultiParameterButton(0);
-            layout.Modulator = modulator->GetRectInWindow();
-            layout.ModulatorMenu = modulator->FindControl("Menu")->GetRectInWindow();
-            layout.ModulatorEnable = panel.GetModulatorEnable(0)->GetRectInWindow();
-            layout.ModulatorsMenu = editor.GetControl()->FindControl("LFOMenu")->GetRectInWindow();
-            // The multiparameter's caption, above its value control.
-            layout.Multi = multi->GetRectInWindow();
-            layout.Multi.y2 = layout.Multi.y1 + 12;
-            layout.MultiMenu = multi->FindControl("Menu")->GetRectInWindow();
-            layout.MultiValue = panel.GetMultiParameterValue(0)->GetRectInWindow();
-            YAudioEffectPlugin* effect = plugin->GetEffect();
-            for (int i = 0; i < effect->GetParameterCount(); ++i)
-                if (effect->GetParameters()[i].Id == YString("Width"))
-                {
-                    layout.WidthGrip = ModulationGrip(editor.GetParameters()->GetControl(i));
-                }
-            YLFO& lfo = (*plugin->GetModulators())[0];
-            if (YMenu* learn = YLearnMenu::Show(lfo, modulator->FindControl("Menu"), nullptr))
-            {
-                offscreen->Pump();
-                layout.LearnItem = learn->GetItemRect(0);
-                learn->HideWindow();
-            }
-            panel.ShowModulatorsMenu();
-            offscreen->Pump();
-            layout.PresetsItem = panel.GetModulatorsMenu()->GetItemRect(3);
-            panel.GetModulatorsMenu()->HideWindow();
-            if (YControl* window = YLFOEditor::Open(*plugin, 0, false))
-            {
-                offscreen->Pump();
-                if (YControl* frequency = FindModulationControl(window, "Frequency", "Frequency"))
-                    layout.Frequency = frequency->GetRectInWindow();
-                auto* modulatorEditor = static_cast<YLFOEditor*>(window);
-                // The window, too, is held at the screen's width.
-                if (Display* display = XOpenDisplay(nullptr))
-                {
-                    const int screen = DisplayWidth(display, DefaultScreen(display));
-                    XCloseDisplay(display);
-                    if (window->GetSize().x > screen)
-                    {
-                        window->SetSize({screen, window->GetSize().y});
-                        offscreen->Pump();
-                    }
-                }
-                if (YControl* shape = FindModulationControl(window, "Shape", "Trackers"))
-                {
-                    const YSize grip = ModulationGrip(shape);
-                    layout.Shape = {grip.x, grip.y, grip.x, grip.y};
-                }
-                YTabSet* tabs = modulatorEditor->GetModeContainer()->GetTabSet();
-                const YRectT<int> tab = tabs->GetTabRect(int(LFOModeMIDIEnvelope));
-                const YRect at = tabs->GetRectInWindow();
-                layout.EnvelopeTab = {at.x1 + tab.x1, at.y1 + tab.y1, at.x1 + tab.x2, at.y1 + tab.y2};
-                tabs->SetSelected(int(LFOModeMIDIEnvelope), true);
-                YEventProcessor::GetGlobal().ProcessEvents();
-                modulatorEditor->Relayout();
-                offscreen->Pump();
-                if (YControl* attack = FindShownModulationControl(window, "Attack"))
-                {
-                    const YSize grip = ModulationGrip(attack);
-                    layout.Attack = {grip.x, grip.y, grip.x, grip.y};
-                }
-            }
-            std::tie(layout.ShapeFirst, layout.ShapeCount) =
-                ModulationBlock<YParameterSignalGeneratorT<YSignalGeneratorCustomBase>>(*plugin, lfo.Signal);
-            std::tie(layout.EnvelopeFirst, layout.EnvelopeCount) =
-                ModulationBlock<YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>>(*plugin, lfo.Envelope.ADSR);
-            plugin->CloseEditor();
+            layout.WidthGrip = YHostedOffscreenEditor::Grip(editor.GetParameters()->GetControl(i));
+        }
+    YLFO& lfo = (*offscreen.Plugin->GetModulators())[0];
+    if (YMenu* learn = YLearnMenu::Show(lfo, modulator->FindControl("Menu"), nullptr))
+    {
+        offscreen.Pump();
+        layout.LearnItem = learn->GetItemRect(0);
+        learn->HideWindow();
+    }
+    panel.ShowModulatorsMenu();
+    offscreen.Pump();
+    layout.PresetsItem = panel.GetModulatorsMenu()->GetItemRect(3);
+    panel.GetModulatorsMenu()->HideWindow();
+    if (YControl* window = YLFOEditor::Open(*offscreen.Plugin, 0, false))
+    {
+        offscreen.Pump();
+        if (YControl* frequency = FindModulationControl(window, "Frequency", "Frequency"))
+            layout.Frequency = frequency->GetRectInWindow();
+        auto* modulatorEditor = static_cast<YLFOEditor*>(window);
+        // The window, too, is held at the screen's width.
+        if (window->GetSize().x > YX11HostWindow::ScreenWidth())
+        {
+            window->SetSize({YX11HostWindow::ScreenWidth(), window->GetSize().y});
+            offscreen.Pump();
+        }
+        if (YControl* shape = FindModulationControl(window, "Shape", "Trackers"))
+        {
+            const YSize grip = YHostedOffscreenEditor::Grip(shape);
+            layout.Shape = {grip.x, grip.y, grip.x, grip.y};
+        }
+        YTabSet* tabs = modulatorEditor->GetModeContainer()->GetTabSet();
+        const YRectT<int> tab = tabs->GetTabRect(int(LFOModeMIDIEnvelope));
+        const YRect at = tabs->GetRectInWindow();
+        layout.EnvelopeTab = {at.x1 + tab.x1, at.y1 + tab.y1, at.x1 + tab.x2, at.y1 + tab.y2};
+        tabs->SetSelected(int(LFOModeMIDIEnvelope), true);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        modulatorEditor->Relayout();
+        offscreen.Pump();
+        if (YControl* attack = FindShownModulationControl(window, "Attack"))
+        {
+            const YSize grip = YHostedOffscreenEditor::Grip(attack);
+            layout.Attack = {grip.x, grip.y, grip.x, grip.y};
         }
     }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    std::tie(layout.ShapeFirst, layout.ShapeCount) =
+        ModulationBlock<YParameterSignalGeneratorT<YSignalGeneratorCustomBase>>(*offscreen.Plugin, lfo.Signal);
+    std::tie(layout.EnvelopeFirst, layout.EnvelopeCount) =
+        ModulationBlock<YParameterADSRT<YParameterSpecialBaseCustom<YADSR>>>(*offscreen.Plugin, lfo.Envelope.ADSR);
     return layout;
-}
-
-std::string ModulationHex(unsigned long window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
-
-std::string ModulationCentre(const YRect& rect)
-{
-    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
-}
-
-// The host's side of the server: a connection and a window of its own.
-class ModulationHostWindow : public YX11HostWindow
-{
-public:
-    ModulationHostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
-
-    // The viewable windows directly below the root: the host's and the windows the editor opens.
-    std::vector<Window> TopLevels() const
-    {
-        std::vector<Window> found;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(Connection, DefaultRootWindow(Connection), &root, &parent, &children, &count))
-            for (unsigned i = 0; i < count; ++i)
-            {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(Connection, children[i], &attributes) && attributes.map_state == IsViewable)
-                    found.push_back(children[i]);
-            }
-        if (children)
-            XFree(children);
-        return found;
-    }
-    // A viewable top-level window that is not in the list, 0 while there is none.
-    Window NewTopLevel(const std::vector<Window>& before) const
-    {
-        for (Window window : TopLevels())
-            if (std::find(before.begin(), before.end(), window) == before.end())
-                return window;
-        return 0;
-    }
-    // The host's window above the windows the editor opened, as a click on it brings it there
-    // with a window manager.
-    void Raise() const
-    {
-        XRaiseWindow(Connection, Id);
-        XSync(Connection, False);
-    }
-    bool Shows(Window window) const
-    {
-        const std::vector<Window> shown = TopLevels();
-        return std::find(shown.begin(), shown.end(), window) != shown.end();
-    }
-    std::string Title(Window window) const
-    {
-        char* name = nullptr;
-        std::string title;
-        if (XFetchName(Connection, window, &name) && name != nullptr)
-        {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    }
-};
-
-// Pointer actions of xdotool on a window, run to their end. The pointer comes from the window's
-// corner, so that a click is never taken for the second of a double click.
-void ModulationPointer(Window window, const std::string& actions)
-{
-    const std::string command = "xdotool mousemove --window " + ModulationHex(window) + " 1 1 mousemove --window " +
-                                ModulationHex(window) + " " + actions;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // The frame offers the host's run loop, as Linux hosts do.
@@ -481,8 +355,10 @@ protected:
         ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
         Layout = MeasureModulation({size.right - size.left, size.bottom - size.top});
         ASSERT_GT(Layout.WidthGrip.x, 0);
-        Host = std::make_unique<ModulationHostWindow>(Layout.Unfolded.x, Layout.Unfolded.y);
+        Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
         Loop = new YVST3RunLoop;
+        // The pointer's waits drive the host's loop, which alone paints the editor's windows.
+        Host->WaitStep = [&] { Pass(); };
         Frame = new ModulationRunLoopFrame(Loop);
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
@@ -490,7 +366,7 @@ protected:
         Editor = Host->ShownChild();
         if (!Layout.Fold.IsEmpty())
         {
-            ModulationPointer(Editor, ModulationCentre(Layout.Fold) + " click 1");
+            Host->Click(Editor, Layout.Fold);
             Drive("the editor unfolds to the measured width",
                   [&]
                   {
@@ -498,6 +374,8 @@ protected:
                       return XGetWindowAttributes(Host->Connection, Editor, &attributes) &&
                              attributes.width == Layout.Unfolded.x;
                   });
+            // The host's window follows the size the view took.
+            Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
         }
     }
     void TearDown() override
@@ -520,8 +398,12 @@ protected:
     // comes fails the test, saying what did not happen.
     void Drive(const std::string& what, const std::function<bool()>& condition)
     {
-        YRunUntilOrThrow(what, condition,
-                         [&] { Watch.Call("A pass of the host's run loop", [&] { Loop->RunOnce(20); }); });
+        YRunUntilOrThrow(what, condition, [&] { Pass(); });
+    }
+    // A pass of the host's run loop.
+    void Pass()
+    {
+        Watch.Call("A pass of the host's run loop", [&] { Loop->RunOnce(20); });
     }
     // Blocks of silence through the instance, on this thread between the loop's passes.
     void Process(int blocks)
@@ -543,32 +425,23 @@ protected:
         return Instance->FindParameter(title, parameter) ? parameter.Id : vst3::ParamID(-1);
     }
     // Clicks a control of the editor's window and waits for the window it opens.
-    Window Open(const YRect& rect)
-    {
-        const std::vector<Window> before = Host->TopLevels();
-        ModulationPointer(Editor, ModulationCentre(rect) + " click 1");
-        Window opened = 0;
-        Drive("a new window opens", [&] { return (opened = Host->NewTopLevel(before)) != 0; });
-        return opened;
-    }
+    Window Open(const YRect& rect) { return Host->Open(Editor, YX11HostWindow::Centre(rect)); }
     // Chooses "Learn" from the learn menu of the object whose menu button is at menu, drags Width
     // up and ends the learning with a click on the object's button. Only then does the next click
     // open the object's editor, which a third click hides.
     void LearnWidth(const YRect& menu, const YRect& button)
     {
         const Window learnMenu = Open(menu);
-        ModulationPointer(learnMenu, ModulationCentre(Layout.LearnItem) + " click 1");
+        Host->Click(learnMenu, Layout.LearnItem);
         Drive("the learn menu closes", [&] { return !Host->Shows(learnMenu); });
-        std::string drag =
-            std::to_string(Layout.WidthGrip.x) + " " + std::to_string(Layout.WidthGrip.y) + " mousedown 1";
+        std::string drag = "mousedown 1";
         for (int i = 0; i < 20; ++i)
             drag += " mousemove_relative -- 3 -3";
-        ModulationPointer(Editor, drag + " mouseup 1");
+        Host->Pointer(Editor, Layout.WidthGrip, drag + " mouseup 1");
         Drive("the host hears the end of the Width drag", [&] { return Seen(WidthId, ModulationCall::EndEdit); });
-        ModulationPointer(Editor, ModulationCentre(button) + " click 1");
+        Host->Click(Editor, button);
         const Window editor = Open(button);
-        Host->Raise();
-        ModulationPointer(Editor, ModulationCentre(button) + " click 1");
+        Host->Click(Editor, button);
         Drive("the modulator editor hides", [&] { return !Host->Shows(editor); });
     }
     bool Seen(vst3::ParamID id, ModulationCall kind) const
@@ -586,7 +459,7 @@ protected:
     ModulationLayout Layout;
     vst3::ParamID WidthId = vst3::ParamID(-1);
     vst3::IPlugView* View = nullptr;
-    std::unique_ptr<ModulationHostWindow> Host;
+    std::unique_ptr<YX11TolerantHostWindow> Host;
     Window Editor = 0;
     YVST3RunLoop* Loop = nullptr;
     ModulationRunLoopFrame* Frame = nullptr;
@@ -611,8 +484,7 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
 
     // A click on the modulator's button opens its editor, and another hides it.
     const Window editor = Open(Layout.Modulator);
-    Host->Raise();
-    ModulationPointer(Editor, ModulationCentre(Layout.Modulator) + " click 1");
+    Host->Click(Editor, Layout.Modulator);
     Drive("the modulator editor hides", [&] { return !Host->Shows(editor); });
 
     // "Learn" from its menu, a drag on Width and a click on its button: Width is its target,
@@ -627,12 +499,12 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
 
     // In its editor again, a drag up on the frequency sets the rate.
     const Window again = Open(Layout.Modulator);
-    std::string drag = std::to_string(Layout.Frequency.x1 + 20) + " " +
-                       std::to_string((Layout.Frequency.y1 + Layout.Frequency.y2) / 2) + " mousedown 1";
+    std::string drag = "mousedown 1";
     for (int i = 0; i < 6; ++i)
         drag += " mousemove_relative -- 0 -3";
     Instance->GetComponentHandler().TakeCalls();
-    ModulationPointer(again, drag + " mouseup 1");
+    Host->Pointer(again, {Layout.Frequency.x1 + 20, (Layout.Frequency.y1 + Layout.Frequency.y2) / 2},
+                  drag + " mouseup 1");
     Drive("the host hears the end of the frequency drag",
           [&]
           {
@@ -644,10 +516,9 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
     const double rate = std::atof(modulator("Frequency").ToStdString().c_str());
     ASSERT_GT(rate, 1.0);
     ASSERT_LT(rate, 10.0);
-    Host->Raise();
 
     // Its check box enables it.
-    ModulationPointer(Editor, ModulationCentre(Layout.ModulatorEnable) + " click 1");
+    Host->Click(Editor, Layout.ModulatorEnable);
     Drive("the modulator is enabled", [&] { return modulator("Enabled") == YString("1"); });
 
     // The render host renders the instance's state: the side's share against the same state with
@@ -702,10 +573,10 @@ TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheH
     // A drag up on its value control: the multiparameter's value reaches the host as one gesture
     // on this thread, and the next blocks move Width.
     Instance->GetComponentHandler().TakeCalls();
-    std::string drag = ModulationCentre(Layout.MultiValue) + " mousedown 1";
+    std::string drag = "mousedown 1";
     for (int i = 0; i < 20; ++i)
         drag += " mousemove_relative -- 0 -4";
-    ModulationPointer(Editor, drag + " mouseup 1");
+    Host->Pointer(Editor, YX11HostWindow::Centre(Layout.MultiValue), drag + " mouseup 1");
     vst3::ParamID value = vst3::ParamID(-1);
     Drive("the host hears the end of the value drag",
           [&]
@@ -736,12 +607,12 @@ TEST_F(VST3HostedModulation, TheModulatorsMenusPresetsOpensTheModulatorSetsPrese
 {
     const Window menu = Open(Layout.ModulatorsMenu);
     const std::vector<Window> withMenu = Host->TopLevels();
-    ModulationPointer(menu, ModulationCentre(Layout.PresetsItem) + " click 1");
+    Host->Click(menu, Layout.PresetsItem);
     Window presets = 0;
     Drive("the presets window opens and the menu closes",
           [&] { return (presets = Host->NewTopLevel(withMenu)) != 0 && !Host->Shows(menu); });
-    std::printf("The presets window: \"%s\"\n", Host->Title(presets).c_str());
-    EXPECT_NE(Host->Title(presets).find("resets"), std::string::npos);
+    std::printf("The presets window: \"%s\"\n", Host->Name(presets).c_str());
+    EXPECT_NE(Host->Name(presets).find("resets"), std::string::npos);
 }
 
 TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHostAsClosedGesturesOnItsThread)
@@ -760,10 +631,10 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
     const auto drag = [&](const YRect& grip, int first, int count, int edited)
     {
         Instance->GetComponentHandler().TakeCalls();
-        std::string actions = std::to_string(grip.x1) + " " + std::to_string(grip.y1) + " mousedown 1";
+        std::string actions = "mousedown 1";
         for (int i = 0; i < 8; ++i)
             actions += " mousemove_relative -- 3 -3";
-        ModulationPointer(editor, actions + " mouseup 1");
+        Host->Pointer(editor, {grip.x1, grip.y1}, actions + " mouseup 1");
         Drive("the host hears the end of the drag",
               [&] { return Seen(vst3::ParamID(first + edited), ModulationCall::EndEdit); });
         std::map<vst3::ParamID, std::vector<ModulationCall>> kinds;
@@ -799,7 +670,7 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
         return lfo != nullptr ? lfo->GetAttributeWithDefault("Mode", "") : YString();
     };
     const YString before = mode();
-    ModulationPointer(editor, ModulationCentre(Layout.EnvelopeTab) + " click 1");
+    Host->Click(editor, Layout.EnvelopeTab);
     Drive("the envelope tab is chosen", [&] { return mode() != before; });
     drag(Layout.Attack, Layout.EnvelopeFirst, Layout.EnvelopeCount, 1);
 }
@@ -811,10 +682,10 @@ TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWho
     const Window editor = Open(Layout.Modulator);
     const std::vector<Window> before = Host->TopLevels();
     Instance->GetComponentHandler().TakeCalls();
-    ModulationPointer(editor, ModulationCentre(Layout.Frequency) + " click --repeat 2 --delay 60 1");
+    Host->Click(editor, Layout.Frequency, "click --repeat 2 --delay 60 1");
     Window entry = 0;
     Drive("the rate's entry opens", [&] { return (entry = Host->NewTopLevel(before)) != 0; });
-    ASSERT_EQ(std::system(("xdotool key --window " + ModulationHex(entry) + " 2 period 5 Return").c_str()), 0);
+    YX11HostWindow::Keys(entry, "2 period 5 Return");
     Drive("the entry closes", [&] { return !Host->Shows(entry); });
     vst3::ParamID rate = vst3::ParamID(-1);
     Drive("the host hears the rate",

@@ -36,8 +36,8 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
-#include "tests/support/YWithinDeadline.h"
-#include "tests/hostedit/YHostedStyleSettings.h"
+#include "tests/support/YRunUntil.h"
+#include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -63,83 +63,14 @@
 namespace YHostedPanel
 {
 
-// ---- Waits, tools and the X server ----
-
-// Waits for progress the library makes, up to a limit far beyond what a busy machine takes: a
-// change that never comes fails the test instead of hanging it.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + YHostThread::Deadline;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+// ---- Tools and the X server ----
 
 int RunTool(const std::string& command)
 {
     return std::system(command.c_str());
 }
 
-std::string Hex(unsigned long window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
-
-std::string Centre(const YRect& rect)
-{
-    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
-}
-
-// A screenshot of a window for a look at it, when YK_HOSTED_SCREENSHOT names a file.
-void Shoot(unsigned long window, const char* step)
-{
-    if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
-        RunTool("import -window " + Hex(window) + " '" + shot + "." + step + ".png'");
-}
-
-struct HostWindow : YX11HostWindow
-{
-    HostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
-};
-
-std::vector<Window> TopLevels(Display* connection)
-{
-    std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count))
-        for (unsigned i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(connection, children[i], &attributes) && attributes.map_state == IsViewable)
-                found.push_back(children[i]);
-        }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-Window NewTopLevel(Display* connection, const std::vector<Window>& before)
-{
-    for (Window window : TopLevels(connection))
-        if (std::find(before.begin(), before.end(), window) == before.end())
-            return window;
-    return 0;
-}
-
-YSize WindowSize(Display* connection, Window window)
-{
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(connection, window, &attributes))
-        return {0, 0};
-    return {attributes.width, attributes.height};
-}
+using HostWindow = YX11TolerantHostWindow;
 
 // The screen's pixels in a rectangle of root coordinates.
 std::vector<unsigned long> ScreenPixels(Display* connection, const YRect& rect)
@@ -162,8 +93,9 @@ YRect OnScreen(Display* connection, Window window)
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &x, &y, &child);
-    const YSize size = WindowSize(connection, window);
-    return {x, y, x + size.x - 1, y + size.y - 1};
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(connection, window, &attributes);
+    return {x, y, x + attributes.width - 1, y + attributes.height - 1};
 }
 
 // Waits until a new window shows something else than the screen showed before it opened: it has
@@ -171,7 +103,7 @@ YRect OnScreen(Display* connection, Window window)
 bool WaitPainted(Display* connection, Window window, const std::vector<unsigned long>& screenBefore)
 {
     const int width = DisplayWidth(connection, DefaultScreen(connection));
-    return WaitFor(
+    return YWaitFor(
         [&]
         {
             YRect rect = OnScreen(connection, window);
@@ -231,29 +163,11 @@ int DefinitionIndex(YAudioEffectPlugin& effect, const char* name, int type)
 void WithOffscreenEditor(
     const std::function<void(YQuorvaneAudioEffectPlugin&, YPluginEditor&, YWindowSystemOffscreen&)>& measure)
 {
-    auto system = std::make_unique<YWindowSystemOffscreen>();
-    YWindowSystemOffscreen* offscreen = system.get();
-    auto windows = std::make_unique<YWindows>(std::move(system));
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    SetProductStyleDefaults(settings);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(windows.get());
-    windows->SetDefaultStyle(std::move(style));
-    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-    YPluginEditor::Install();
-    {
-        auto plugin = MakeProductPlugin(48000.0);
-        if (plugin && plugin->OpenEditor(nullptr))
-        {
-            offscreen->Pump();
-            measure(*plugin, *static_cast<YPluginEditor*>(plugin->GetEditor()), *offscreen);
-            plugin->CloseEditor();
-        }
-    }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    YHostedOffscreenEditor offscreen(48000.0);
+    if (offscreen.Editor == nullptr)
+        return;
+    offscreen.Pump();
+    measure(*offscreen.Plugin, *offscreen.Editor, *offscreen.Offscreen);
 }
 
 PanelLayout MeasurePanel()
@@ -500,11 +414,7 @@ protected:
         ASSERT_EQ(opened.View->getSize(&size), vst3::kResultOk);
         opened.Host = std::make_unique<HostWindow>(size.right - size.left, size.bottom - size.top);
         ASSERT_EQ(opened.View->attached(opened.Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(WaitFor([&] { return opened.Host->ChildShows() && opened.Host->Painted(Layout().Gain); }));
-    }
-    static void Pointer(Window window, const std::string& actions)
-    {
-        ASSERT_EQ(RunTool("xdotool mousemove --window " + Hex(window) + " " + actions), 0) << actions;
+        ASSERT_TRUE(YWaitFor([&] { return opened.Host->ChildShows() && opened.Host->Painted(Layout().Gain); }));
     }
     // The value the host was last told of a parameter, or the fallback.
     static double Told(YVST3PluginLoader& instance, vst3::ParamID id, double fallback)
@@ -517,12 +427,11 @@ protected:
     // A double click on a value bar asks for its value; the text and Return set it.
     static void Type(Opened& opened, const YRect& bar, const std::string& keys)
     {
-        const std::vector<Window> before = TopLevels(opened.Host->Connection);
-        Pointer(opened.Host->Child(), Centre(bar) + " click --repeat 2 --delay 60 1");
-        Window entry = 0;
-        ASSERT_TRUE(WaitFor([&] { return (entry = NewTopLevel(opened.Host->Connection, before)) != 0; }));
-        ASSERT_EQ(RunTool("xdotool key --window " + Hex(entry) + " " + keys + " Return"), 0);
-        ASSERT_TRUE(WaitFor([&] { return NewTopLevel(opened.Host->Connection, before) == 0; }));
+        const std::vector<Window> before = opened.Host->TopLevels();
+        const Window entry =
+            opened.Host->Open(opened.Host->Child(), YX11HostWindow::Centre(bar), "click --repeat 2 --delay 60 1");
+        YX11HostWindow::Keys(entry, keys + " Return");
+        ASSERT_TRUE(YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; }));
     }
 
     static std::shared_ptr<YVST3PluginModule> Module;
@@ -601,20 +510,20 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
     ASSERT_NE(eq, vst3::ParamID(-1));
     ASSERT_EQ(controller.getParamNormalized(eq), 0.0);
     const std::vector<std::uint8_t> off = instance.GetState();
-    Shoot(opened.Host->Id, "eq-off");
+    YX11HostWindow::Shoot(opened.Host->Id, "eq-off");
 
     // A click on "Enable": the host hears the switch on.
     instance.GetComponentHandler().TakeCalls();
-    Pointer(opened.Host->Child(), Centre(layout.EqEnable) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return Told(instance, eq, 0) == 1.0; }));
+    opened.Host->Click(opened.Host->Child(), layout.EqEnable);
+    ASSERT_TRUE(YWaitFor([&] { return Told(instance, eq, 0) == 1.0; }));
     EXPECT_EQ(controller.getParamNormalized(eq), 1.0);
 
     // The bands take typed values: bass up 12 dB, treble down 12 dB.
     Type(opened, layout.Bass, "1 2");
-    ASSERT_TRUE(WaitFor([&] { return Told(instance, bass, 0.5) == 1.0; }));
+    ASSERT_TRUE(YWaitFor([&] { return Told(instance, bass, 0.5) == 1.0; }));
     Type(opened, layout.Treble, "minus 1 2");
-    ASSERT_TRUE(WaitFor([&] { return Told(instance, treble, 0.5) == 0.0; }));
-    Shoot(opened.Host->Id, "eq-on");
+    ASSERT_TRUE(YWaitFor([&] { return Told(instance, treble, 0.5) == 0.0; }));
+    YX11HostWindow::Shoot(opened.Host->Id, "eq-on");
     const std::vector<std::uint8_t> on = instance.GetState();
 
     // Renders of a tone at 60 Hz, 1 kHz and 10 kHz, a second each, with both states: the
@@ -663,14 +572,13 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     vst3::IEditController& controller = *instance.GetController();
-    Display* connection = opened.Host->Connection;
 
-    const std::vector<Window> before = TopLevels(connection);
-    Pointer(opened.Host->Child(), Centre(layout.Advanced) + " click 1");
+    const std::vector<Window> before = opened.Host->TopLevels();
+    opened.Host->Click(opened.Host->Child(), layout.Advanced);
     Window advanced = 0;
-    ASSERT_TRUE(WaitFor([&] { return (advanced = NewTopLevel(connection, before)) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (advanced = opened.Host->NewTopLevel(before)) != 0; }));
     EXPECT_EQ(opened.Host->Name(advanced), "Advanced settings");
-    ASSERT_TRUE(WaitFor([&] { return WindowSize(connection, advanced) == layout.AdvancedSize; }));
+    ASSERT_TRUE(YWaitFor([&] { return opened.Host->WindowSize(advanced) == layout.AdvancedSize; }));
 
     // A control of each group marked advanced: the MIDI mapping's and the Advanced group's
     // switches by a click, the Speed group's rate by the wheel.
@@ -682,9 +590,9 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
         double After;
     };
     const Case cases[] = {
-        {"Sustain pedal toggle", layout.SustainToggle, " click 1", 1.0},
-        {"Reverse horn", layout.ReverseHorn, " click 1", 1.0},
-        {"Slow rate", layout.SlowRate, " click 4", -1.0},
+        {"Sustain pedal toggle", layout.SustainToggle, "click 1", 1.0},
+        {"Reverse horn", layout.ReverseHorn, "click 1", 1.0},
+        {"Slow rate", layout.SlowRate, "click 4", -1.0},
     };
     for (const Case& c : cases)
     {
@@ -694,19 +602,20 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
         ASSERT_NE(id, vst3::ParamID(-1));
         const double start = controller.getParamNormalized(id);
         instance.GetComponentHandler().TakeCalls();
-        Pointer(advanced, Centre(c.Control) + c.Actions);
+        opened.Host->Click(advanced, c.Control, c.Actions);
         if (c.After >= 0)
-            EXPECT_TRUE(WaitFor([&] { return Told(instance, id, start) == c.After; }));
+            EXPECT_TRUE(YWaitFor([&] { return Told(instance, id, start) == c.After; }));
         else
-            EXPECT_TRUE(WaitFor([&] { return Told(instance, id, start) > start; }));
+            EXPECT_TRUE(YWaitFor([&] { return Told(instance, id, start) > start; }));
     }
 
-    Shoot(advanced, "advanced");
+    YX11HostWindow::Shoot(advanced, "advanced");
 
     // The window stands over the button; moved aside, as a user would drag it, the button hides it.
-    ASSERT_EQ(RunTool("xdotool windowmove " + Hex(advanced) + " 0 " + std::to_string(layout.Size.y + 10)), 0);
-    Pointer(opened.Host->Child(), Centre(layout.Advanced) + " click 1");
-    EXPECT_TRUE(WaitFor([&] { return NewTopLevel(connection, before) == 0; }));
+    ASSERT_EQ(
+        RunTool("xdotool windowmove " + YX11HostWindow::Hex(advanced) + " 0 " + std::to_string(layout.Size.y + 10)), 0);
+    opened.Host->Click(opened.Host->Child(), layout.Advanced);
+    EXPECT_TRUE(YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; }));
 }
 
 TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
@@ -719,20 +628,20 @@ TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
         Opened opened;
         Open(opened);
         HostWindow& host = *opened.Host;
-        Pointer(host.Child(), Centre(layout.Quiet));
-        ASSERT_TRUE(WaitFor([&] { return host.Painted(layout.BassRow); }));
+        host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
+        ASSERT_TRUE(YWaitFor([&] { return host.Painted(layout.BassRow); }));
         expanded = host.Pixels(layout.BassRow);
-        Pointer(host.Child(), Centre(layout.EqCollapse) + " click 1");
-        Pointer(host.Child(), Centre(layout.Quiet));
-        ASSERT_TRUE(WaitFor(
+        host.Click(host.Child(), layout.EqCollapse);
+        host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
+        ASSERT_TRUE(YWaitFor(
             [&]
             {
                 const std::vector<unsigned long> now = host.Pixels(layout.BassRow);
                 return !now.empty() && now != expanded;
             }));
-        Shoot(host.Id, "folded");
+        YX11HostWindow::Shoot(host.Id, "folded");
         // The state the host stores keeps the fold.
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(YWaitFor(
             [&]
             {
                 state = opened.Instance->GetState();
@@ -749,12 +658,12 @@ TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
     Opened reopened;
     Open(reopened, &state);
     HostWindow& host = *reopened.Host;
-    Pointer(host.Child(), Centre(layout.Quiet));
-    EXPECT_TRUE(WaitFor([&] { return host.Pixels(layout.BassRow) == folded; }));
-    Shoot(host.Id, "reopened");
-    Pointer(host.Child(), Centre(layout.EqCollapse) + " click 1");
-    Pointer(host.Child(), Centre(layout.Quiet));
-    EXPECT_TRUE(WaitFor([&] { return host.Pixels(layout.BassRow) == expanded; }));
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
+    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.BassRow) == folded; }));
+    YX11HostWindow::Shoot(host.Id, "reopened");
+    host.Click(host.Child(), layout.EqCollapse);
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
+    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.BassRow) == expanded; }));
 }
 
 TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
@@ -768,7 +677,7 @@ TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
     opened.Host->Resize(larger.x, larger.y);
     vst3::ViewRect rect{0, 0, larger.x, larger.y};
     ASSERT_EQ(opened.View->onSize(&rect), vst3::kResultOk);
-    ASSERT_TRUE(WaitFor([&] { return opened.Host->ChildSize() == larger; }));
+    ASSERT_TRUE(YWaitFor([&] { return opened.Host->ChildSize() == larger; }));
     const std::vector<std::uint8_t> state = opened.Instance->GetState();
 
     Opened reopened;
@@ -776,7 +685,7 @@ TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
     vst3::ViewRect size{};
     ASSERT_EQ(reopened.View->getSize(&size), vst3::kResultOk);
     EXPECT_EQ((YSize{size.right - size.left, size.bottom - size.top}), larger);
-    EXPECT_TRUE(WaitFor([&] { return reopened.Host->ChildSize() == larger; }));
+    EXPECT_TRUE(YWaitFor([&] { return reopened.Host->ChildSize() == larger; }));
 }
 
 TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFolder)
@@ -818,10 +727,10 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
 
     instance.GetComponentHandler().TakeCalls();
     const std::vector<unsigned long> shown = opened.Host->Pixels(layout.Gain);
-    Pointer(opened.Host->Child(), Centre(layout.Random) + " click 1");
+    opened.Host->Click(opened.Host->Child(), layout.Random);
     // The host hears that the values changed and reads Gain's.
     const double expected = (-7.5 + 24.0) / 48.0;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(YWaitFor(
         [&]
         {
             bool restarted = false;
@@ -830,8 +739,8 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
             return restarted && std::abs(controller.getParamNormalized(gain) - expected) < 1e-6;
         }));
     // The Gain bar shows it.
-    EXPECT_TRUE(WaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; }));
-    Shoot(opened.Host->Id, "random");
+    EXPECT_TRUE(YWaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; }));
+    YX11HostWindow::Shoot(opened.Host->Id, "random");
 }
 
 TEST_F(HostedPanel, TheMIDISettingsPresetsBarStoresAndLoadsAControllerSet)
@@ -860,15 +769,15 @@ TEST_F(HostedPanel, TheMIDISettingsPresetsBarStoresAndLoadsAControllerSet)
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     Display* connection = opened.Host->Connection;
-    const std::vector<Window> before = TopLevels(connection);
+    const std::vector<Window> before = opened.Host->TopLevels();
     const std::vector<unsigned long> screen =
         ScreenPixels(connection, {0, 0, DisplayWidth(connection, DefaultScreen(connection)) - 1,
                                   DisplayHeight(connection, DefaultScreen(connection)) - 1});
-    Pointer(opened.Host->Child(), Centre(layout.Button) + " click 1");
+    opened.Host->Click(opened.Host->Child(), layout.Button);
     Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = NewTopLevel(connection, before)) != 0; }));
+    ASSERT_TRUE(YWaitFor([&] { return (window = opened.Host->NewTopLevel(before)) != 0; }));
     EXPECT_EQ(opened.Host->Name(window), "MIDI settings");
-    ASSERT_TRUE(WaitFor([&] { return WindowSize(connection, window) == layout.Size; }));
+    ASSERT_TRUE(YWaitFor([&] { return opened.Host->WindowSize(window) == layout.Size; }));
     ASSERT_TRUE(WaitPainted(connection, window, screen));
 
     // The records as the host stores them, once they differ from the ones before.
@@ -876,36 +785,36 @@ TEST_F(HostedPanel, TheMIDISettingsPresetsBarStoresAndLoadsAControllerSet)
     const auto changed = [&](const char* step)
     {
         const std::string before = records;
-        EXPECT_TRUE(WaitFor([&] { return (records = ControllerRecords(instance.GetState())) != before; })) << step;
+        EXPECT_TRUE(YWaitFor([&] { return (records = ControllerRecords(instance.GetState())) != before; })) << step;
         return records;
     };
     // The page switched on, the second row switched on, its channel stepped: set one.
-    Pointer(window, Centre(layout.Enable) + " click 1");
+    opened.Host->Click(window, layout.Enable);
     // The state leaves the switch out while it is on.
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(YWaitFor(
         [&]
         { return Settings(instance.GetState())->GetAttributeWithDefault("ControllersEnabled", "1") == YString("1"); }));
-    Pointer(window, Centre(layout.Row) + " click 1");
-    Pointer(window, Centre(layout.Check) + " click 1");
+    opened.Host->Click(window, layout.Row);
+    opened.Host->Click(window, layout.Check);
     changed("row on");
-    Pointer(window, Centre(layout.NextChannel) + " click 1");
+    opened.Host->Click(window, layout.NextChannel);
     const std::string first = changed("channel 1");
-    Pointer(window, Centre(layout.Create) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return CountPresets(layout.PresetFile) == 1; }));
+    opened.Host->Click(window, layout.Create);
+    ASSERT_TRUE(YWaitFor([&] { return CountPresets(layout.PresetFile) == 1; }));
     // Its channel stepped once more: set two, kept as well.
-    Pointer(window, Centre(layout.NextChannel) + " click 1");
+    opened.Host->Click(window, layout.NextChannel);
     const std::string second = changed("channel 2");
-    Pointer(window, Centre(layout.Create) + " click 1");
-    ASSERT_TRUE(WaitFor([&] { return CountPresets(layout.PresetFile) == 2; }));
-    Shoot(window, "midi");
+    opened.Host->Click(window, layout.Create);
+    ASSERT_TRUE(YWaitFor([&] { return CountPresets(layout.PresetFile) == 2; }));
+    YX11HostWindow::Shoot(window, "midi");
 
     // A third set, then the bar's right arrow loads the kept sets in turn.
-    Pointer(window, Centre(layout.Check) + " click 1");
+    opened.Host->Click(window, layout.Check);
     changed("row off");
     std::vector<std::string> loaded;
     for (int step = 0; step < 2; ++step)
     {
-        Pointer(window, Centre(layout.Next) + " click 1");
+        opened.Host->Click(window, layout.Next);
         loaded.push_back(changed("next"));
     }
     std::sort(loaded.begin(), loaded.end());

@@ -6,8 +6,9 @@
 // in the step sequencer of the modulator's signal generator changes the level the render host
 // renders with the instance's state in that step alone. Grid units chosen in the menu of the
 // custom shape's graph snap a dragged point to their grid. The toolbar's settings menu opens the
-// style configuration with its colours. Where the controls are is measured on the same editor
-// over the offscreen window system.
+// style configuration with its colours; a colour's editor opens the presets window, a swatch in
+// each row. The host removes the view while a menu or a dialog runs its loop. Where the controls
+// are is measured on the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -20,6 +21,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YColorButton.h"
+#include "gui/dialogs/YColorEditor.h"
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YStyleConfiguration.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
@@ -50,7 +52,8 @@
 #include "hosts/vst3/sdk/YVST3View.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
-#include "tests/hostedit/YHostedStyleSettings.h"
+#include "tests/hostedit/YHostedOffscreenEditor.h"
+#include "tests/support/YWithinDeadline.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -101,24 +104,13 @@ struct WindowsLayout
     YRect CustomEdit;
     YSize EmptyPoint{-1, -1}, SecondPoint{-1, -1}, DraggedTo{-1, -1};
     YRect SnapBox, SnapUnits, UnitsRow;
-    // The toolbar's settings button, the settings menu's "Style" row and the style configuration's
-    // first colour button.
-    YRect Settings, StyleRow, ColourButton;
+    // The toolbar's settings button, the settings menu's "Style" row, the style configuration's
+    // first colour button and, in the colour's editor that button opens, the presets button.
+    YRect Settings, StyleRow, ColourButton, ColourPresets;
     // The step sequencer's window: a shape button, and a point in one step of its graph.
     YRect ShapeButton;
     YSize InStep{-1, -1};
 };
-
-int WindowsScreenWidth()
-{
-    int width = 0;
-    if (Display* display = XOpenDisplay(nullptr))
-    {
-        width = DisplayWidth(display, DefaultScreen(display));
-        XCloseDisplay(display);
-    }
-    return width;
-}
 
 // The first control named name under a control named parentName, depth first.
 YControl* WindowsFindUnder(YControl* root, const char* name, const char* parentName)
@@ -305,6 +297,21 @@ void MeasureColourPresets(YPluginEditor& editor, YWindowSystemOffscreen& offscre
     if (button == nullptr)
         return;
     layout.ColourButton = button->GetRectInWindow();
+    {
+        // The colour's editor as the button opens it.
+        YColorEditor colour(nullptr, button->GetName() + "Editor");
+        colour.AddOkCancelButtons(false);
+        colour.CreateWindow(button, YTranslateMessage("Select a color"), 1, {0, 0}, {1, 1}, false);
+        colour.SetFlag(YFlagAutoSaveState, false);
+        colour.SetControlType(2);
+        colour.SetCaptionType(static_cast<int>(YCaptionType::Normal));
+        colour.PrepareWindow();
+        colour.ShowWindow();
+        offscreen.Pump();
+        layout.ColourPresets = CaptionButtonRect(colour, "PresetsButton");
+        colour.HideWindow();
+        offscreen.Pump();
+    }
     configuration->HideWindow();
     offscreen.Pump();
 }
@@ -314,200 +321,65 @@ void MeasureColourPresets(YPluginEditor& editor, YWindowSystemOffscreen& offscre
 WindowsLayout MeasureWindows(const YSize& size, bool unfold)
 {
     WindowsLayout layout;
-    auto system = std::make_unique<YWindowSystemOffscreen>();
-    YWindowSystemOffscreen* offscreen = system.get();
-    auto windows = std::make_unique<YWindows>(std::move(system));
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_DATA_DIRS "/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    SetProductStyleDefaults(settings);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(windows.get());
-    windows->SetDefaultStyle(std::move(style));
-    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-    YPluginEditor::Install();
+    YHostedOffscreenEditor offscreen(48000.0);
+    if (offscreen.Editor == nullptr)
+        return layout;
+    YPluginEditor& editor = *offscreen.Editor;
+    editor.SetSize(size.x, size.y);
+    offscreen.Pump();
+    YControl* top = editor.GetControl();
+    if (unfold)
+        layout.Fold = offscreen.UnfoldRightPanel(YX11HostWindow::ScreenWidth());
+    layout.Unfolded = top->GetSize();
+    MeasureColourPresets(editor, *offscreen.Offscreen, layout);
+    layout.Modulator = editor.GetModulationPanel()->GetModulatorButton(0)->GetRectInWindow();
+    layout.ModulatorEnable = editor.GetModulationPanel()->GetModulatorEnable(0)->GetRectInWindow();
+    if (auto* modulator = static_cast<YLFOEditor*>(YLFOEditor::Open(*offscreen.Plugin, 0, false)))
     {
-        auto plugin = MakeProductPlugin(48000.0);
-        if (plugin && plugin->OpenEditor(nullptr))
+        offscreen.Pump();
+        if (modulator->GetSize().x > YX11HostWindow::ScreenWidth())
         {
-            auto& editor = *static_cast<YPluginEditor*>(plugin->GetEditor());
-            editor.SetSize(size.x, size.y);
-            offscreen->Pump();
-            YControl* top = editor.GetControl();
-            layout.Unfolded = top->GetSize();
-            if (YControl* right = unfold ? top->FindControl("RightPanel") : nullptr)
-                if (YControl* fold = right->FindControl("Collapse"))
-                {
-                    layout.Fold = fold->GetRectInWindow();
-                    const int x = (layout.Fold.x1 + layout.Fold.x2) / 2, y = (layout.Fold.y1 + layout.Fold.y2) / 2;
-                    offscreen->InjectMouse(top, YMsgLeftDown, x, y);
-                    offscreen->InjectMouse(top, YMsgLeftUp, x, y);
-                    offscreen->Pump();
-                    // A screen narrower than the unfolded editor holds it at the screen's width.
-                    layout.Unfolded = top->GetSize();
-                    layout.Unfolded.x = std::min(layout.Unfolded.x, WindowsScreenWidth());
-                    editor.SetSize(layout.Unfolded.x, layout.Unfolded.y);
-                    offscreen->Pump();
-                }
-            MeasureColourPresets(editor, *offscreen, layout);
-            layout.Modulator = editor.GetModulationPanel()->GetModulatorButton(0)->GetRectInWindow();
-            layout.ModulatorEnable = editor.GetModulationPanel()->GetModulatorEnable(0)->GetRectInWindow();
-            if (auto* modulator = static_cast<YLFOEditor*>(YLFOEditor::Open(*plugin, 0, false)))
-            {
-                offscreen->Pump();
-                if (modulator->GetSize().x > WindowsScreenWidth())
-                {
-                    modulator->SetSize({WindowsScreenWidth(), modulator->GetSize().y});
-                    offscreen->Pump();
-                }
-                MeasureStepSequencer(*modulator, *offscreen, layout);
-                if (YControl* maximum = modulator->FindControl("MaxValue"))
-                    layout.TargetMaximum = maximum->GetRectInWindow();
-                if (YControl* rate = WindowsFindUnder(modulator, "Frequency", "Frequency"))
-                    layout.Rate = rate->GetRectInWindow();
-                if (YStringListBox* targets = modulator->GetParameterList(); targets && targets->GetItemCount() > 0)
-                {
-                    const YRectT<int> box = targets->GetCheckBoxRect(0);
-                    const YSize at = targets->GetRectInWindow().GetTopLeft();
-                    layout.TargetCheck = {at.x + box.x1, at.y + box.y1, at.x + box.x2, at.y + box.y2};
-                }
-                YContainerWithTabSet* modes = modulator->GetModeContainer();
-                const int follower = WindowsPageIndex(modes, "Follower");
-                if (follower >= 0)
-                {
-                    layout.FollowerTab = WindowsTabRect(modes->GetTabSet(), follower);
-                    modes->GetTabSet()->SetSelected(follower, true);
-                    YEventProcessor::GetGlobal().ProcessEvents();
-                    modulator->Relayout();
-                    offscreen->Pump();
-                }
-                if (auto* minimum = dynamic_cast<YControlValue*>(WindowsFindUnder(modulator, "Minimum", "BandPass")))
-                {
-                    layout.BandPassMinimum = minimum->GetRectInWindow();
-                    // The dialog a double click opens, as the value control builds it.
-                    YEditTextDialog dialog(minimum->GetWindow(), YMessageContent(YTranslateMessage("Enter new value")),
-                                           minimum->GetValue()->GetText(), true, YString(), nullptr, false,
-                                           YEditTextDialog::OneLine);
-                    minimum->GetValue()->ExtendEditDialog(dialog);
-                    dialog.ShowWindow();
-                    offscreen->Pump();
-                    if (auto* piano = dynamic_cast<YPiano*>(dialog.FindControl("Piano")))
-                        WindowsFindKey(*piano, 69, layout.A4, layout.A4Key);
-                    dialog.HideWindow();
-                    offscreen->Pump();
-                }
-            }
-            plugin->CloseEditor();
+            modulator->SetSize({YX11HostWindow::ScreenWidth(), modulator->GetSize().y});
+            offscreen.Pump();
+        }
+        MeasureStepSequencer(*modulator, *offscreen.Offscreen, layout);
+        if (YControl* maximum = modulator->FindControl("MaxValue"))
+            layout.TargetMaximum = maximum->GetRectInWindow();
+        if (YControl* rate = WindowsFindUnder(modulator, "Frequency", "Frequency"))
+            layout.Rate = rate->GetRectInWindow();
+        if (YStringListBox* targets = modulator->GetParameterList(); targets && targets->GetItemCount() > 0)
+        {
+            const YRectT<int> box = targets->GetCheckBoxRect(0);
+            const YSize at = targets->GetRectInWindow().GetTopLeft();
+            layout.TargetCheck = {at.x + box.x1, at.y + box.y1, at.x + box.x2, at.y + box.y2};
+        }
+        YContainerWithTabSet* modes = modulator->GetModeContainer();
+        const int follower = WindowsPageIndex(modes, "Follower");
+        if (follower >= 0)
+        {
+            layout.FollowerTab = WindowsTabRect(modes->GetTabSet(), follower);
+            modes->GetTabSet()->SetSelected(follower, true);
+            YEventProcessor::GetGlobal().ProcessEvents();
+            modulator->Relayout();
+            offscreen.Pump();
+        }
+        if (auto* minimum = dynamic_cast<YControlValue*>(WindowsFindUnder(modulator, "Minimum", "BandPass")))
+        {
+            layout.BandPassMinimum = minimum->GetRectInWindow();
+            // The dialog a double click opens, as the value control builds it.
+            YEditTextDialog dialog(minimum->GetWindow(), YMessageContent(YTranslateMessage("Enter new value")),
+                                   minimum->GetValue()->GetText(), true, YString(), nullptr, false,
+                                   YEditTextDialog::OneLine);
+            minimum->GetValue()->ExtendEditDialog(dialog);
+            dialog.ShowWindow();
+            offscreen.Pump();
+            if (auto* piano = dynamic_cast<YPiano*>(dialog.FindControl("Piano")))
+                WindowsFindKey(*piano, 69, layout.A4, layout.A4Key);
+            dialog.HideWindow();
+            offscreen.Pump();
         }
     }
-    YAudioPlugin::SetEditorMaker(nullptr);
-    YAudioPlugin::SetWindowSystemStarter(nullptr);
     return layout;
-}
-
-std::string WindowsHex(unsigned long window)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
-
-std::string WindowsCentre(const YRect& rect)
-{
-    return std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
-}
-
-// Waits for a condition the plug-in brings about, up to a limit far beyond what a busy machine
-// takes: a change that never comes fails the test instead of hanging it.
-bool WindowsWithin(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// The host's side of the server: a connection and a window of its own.
-class WindowsHost : public YX11HostWindow
-{
-public:
-    WindowsHost(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
-
-    // The viewable windows directly below the root: the host's and the windows the editor opens.
-    std::vector<Window> TopLevels() const
-    {
-        std::vector<Window> found;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(Connection, DefaultRootWindow(Connection), &root, &parent, &children, &count))
-            for (unsigned i = 0; i < count; ++i)
-                if (Viewable(children[i]))
-                    found.push_back(children[i]);
-        if (children)
-            XFree(children);
-        return found;
-    }
-    // A viewable top-level window that is not in the list, 0 while there is none.
-    Window NewTopLevel(const std::vector<Window>& before) const
-    {
-        for (Window window : TopLevels())
-            if (std::find(before.begin(), before.end(), window) == before.end())
-                return window;
-        return 0;
-    }
-    // A pixel of a window as the screen shows it, as red, green and blue; -1 when unreadable.
-    std::vector<int> Colour(Window window, const YSize& at) const
-    {
-        XImage* image = XGetImage(Connection, window, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return {-1, -1, -1};
-        const unsigned long pixel = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
-    }
-    // Whether a rectangle of a window shows more than one colour.
-    bool PaintedIn(Window window, const YRect& rect) const
-    {
-        XImage* image = XGetImage(Connection, window, rect.x1, rect.y1, unsigned(rect.x2 - rect.x1 + 1),
-                                  unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        bool painted = false;
-        for (int y = 0; y < image->height && !painted; ++y)
-            for (int x = 0; x < image->width && !painted; ++x)
-                painted = XGetPixel(image, x, y) != XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return painted;
-    }
-    // A window above the others, as a window manager brings the window clicked on there.
-    void Raise(Window window) const
-    {
-        XRaiseWindow(Connection, window);
-        XSync(Connection, False);
-    }
-    bool Exists(Window window) const
-    {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(Connection, window, &attributes) != 0;
-    }
-    void Shoot(Window window, const char* what) const
-    {
-        if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
-            std::system(("import -window " + WindowsHex(window) + " '" + shots + "." + what + ".png'").c_str());
-    }
-};
-
-// Pointer and key actions of xdotool on a window, run to their end. The pointer comes from the
-// window's corner, so that a click is never taken for the second of a double click.
-void WindowsActions(Window window, const std::string& actions)
-{
-    const std::string command = "xdotool mousemove --window " + WindowsHex(window) + " 1 1 mousemove --window " +
-                                WindowsHex(window) + " " + actions;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // The host's frame gives the view the size it asks for.
@@ -541,20 +413,35 @@ protected:
         ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
         Layout = MeasureWindows({size.right - size.left, size.bottom - size.top}, Unfolds());
         ASSERT_GT(Layout.Unfolded.x, 0);
-        Host = std::make_unique<WindowsHost>(std::max(Layout.Unfolded.x, int(size.right - size.left)),
-                                             std::max(Layout.Unfolded.y, int(size.bottom - size.top)));
+        Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
         Frame = new WindowsFrame;
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(WindowsWithin([&] { return Host->ShownChild() != 0; }));
+        ASSERT_TRUE(YWaitFor([&] { return Host->ShownChild() != 0; }));
         Editor = Host->ShownChild();
         if (Unfolds())
         {
-            ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.Fold); }));
-            WindowsActions(Editor, WindowsCentre(Layout.Fold) + " click 1");
-            ASSERT_TRUE(WindowsWithin([&] { return Host->ChildSize().x == Layout.Unfolded.x; }));
+            ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.Fold); }));
+            Host->Click(Editor, Layout.Fold);
+            // The view takes the size it asked the frame for; the host's window follows.
+            ASSERT_TRUE(YWaitFor([&] { return Host->ChildSize().x == Layout.Unfolded.x; }));
+            Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
         }
-        ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); }));
+        ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); }));
+    }
+    // The host removes the view and lets it go, on a thread of its own: the calls return within a
+    // limit far beyond what a busy machine takes, or the program fails.
+    void RemoveView()
+    {
+        YHostThread host;
+        host.Call("removed", [&] { View->removed(); });
+        host.Call("release",
+                  [&]
+                  {
+                      View->setFrame(nullptr);
+                      View->release();
+                  });
+        View = nullptr;
     }
     // Whether the test needs the right panel, which a click unfolds.
     virtual bool Unfolds() const { return true; }
@@ -573,15 +460,12 @@ protected:
         Instance.reset();
     }
 
-    // Clicks at a point of a window and waits for the window the click opens.
-    Window Open(Window window, const std::string& at, const std::string& click = "click 1")
+    // Clicks a control of a window and waits for the window the click opens.
+    Window Open(Window window, const YRect& control, const std::string& click = "click 1")
     {
-        const std::vector<Window> before = Host->TopLevels();
-        WindowsActions(window, at + " " + click);
-        Window opened = 0;
-        EXPECT_TRUE(WindowsWithin([&] { return (opened = Host->NewTopLevel(before)) != 0; })) << at;
-        return opened;
+        return Host->Open(window, YX11HostWindow::Centre(control), click);
     }
+    Window Open(Window window, const YSize& at, const std::string& click) { return Host->Open(window, at, click); }
     // The host parameter whose title holds the text, the first of them.
     vst3::ParamID ParameterWith(const char* text) const
     {
@@ -609,13 +493,126 @@ protected:
     std::unique_ptr<YVST3PluginLoader> Instance;
     WindowsLayout Layout;
     vst3::IPlugView* View = nullptr;
-    std::unique_ptr<WindowsHost> Host;
+    std::unique_ptr<YX11TolerantHostWindow> Host;
     WindowsFrame* Frame = nullptr;
     Window Editor = 0;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedWindows::Module;
 
 } // namespace
+
+namespace
+{
+// The editor as it opens: the toolbar's settings need no right panel. These tests, as every test
+// that clicks a new editor's buttons, run before the one that chooses grid units in the envelope
+// graph's menu, after which a new editor's buttons miss clicks.
+class VST3HostedSettingsWindows : public VST3HostedWindows
+{
+protected:
+    bool Unfolds() const override { return false; }
+
+    // The toolbar's settings, "Style": the style configuration, painted with its colours' buttons.
+    Window OpenStyleConfiguration()
+    {
+        const Window menu = Open(Editor, Layout.Settings);
+        Host->Shoot(menu, "settings.menu");
+        const Window configuration = Open(menu, Layout.StyleRow);
+        EXPECT_TRUE(YWaitFor([&] { return Host->PaintedIn(configuration, Layout.ColourButton); }));
+        return configuration;
+    }
+};
+
+// The user's colour presets: a green one named "Green" and a magenta one without a name, in the
+// preset file of the colours' editors; the file goes at the end of the scope.
+class ColourPresetFile
+{
+public:
+    ColourPresetFile() : Path(std::string(std::getenv("XDG_DATA_HOME")) + "/Quorvane/ycolorpresets.xml")
+    {
+        std::ofstream(Path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ycolorpresets><preset name=\"Green\" "
+                               "value=\"00FF00FF\"/><preset value=\"FF00FFFF\"/></ycolorpresets>\n";
+    }
+    ~ColourPresetFile() { std::filesystem::remove(Path); }
+
+private:
+    std::string Path;
+};
+
+// How many pixels of a window show the colour (0xRRGGBB), each component within 2 of it (a
+// swatch is drawn through the renderer's alpha blending).
+int CountColour(const YX11HostWindow& host, Window window, unsigned long colour)
+{
+    const YSize size = host.WindowSize(window);
+    if (size.x <= 0 || size.y <= 0)
+        return 0;
+    XImage* image = XGetImage(host.Connection, window, 0, 0, unsigned(size.x), unsigned(size.y), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    int count = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(int((pixel >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2;
+            count += near ? 1 : 0;
+        }
+    XDestroyImage(image);
+    return count;
+}
+} // namespace
+
+TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
+{
+    ASSERT_FALSE(Layout.Settings.IsEmpty());
+    ASSERT_FALSE(Layout.StyleRow.IsEmpty());
+    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+
+    const Window configuration = OpenStyleConfiguration();
+    EXPECT_EQ(Host->Name(configuration), "Style configuration");
+    Host->Shoot(configuration, "style");
+    // Its Cancel, at the right of its bottom, closes it.
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
+    Host->Pointer(configuration, {attributes.width * 3 / 4, attributes.height - 12}, "click 1");
+    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(configuration); }));
+}
+
+// The host removes the view while a colour's editor, opened from the style configuration, runs its
+// loop: the removal does not wait for the user, and the windows go with the view.
+TEST_F(VST3HostedSettingsWindows, TheHostRemovesTheViewWhileAColoursEditorIsOpen)
+{
+    ASSERT_FALSE(Layout.Settings.IsEmpty());
+    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+    const Window configuration = OpenStyleConfiguration();
+    const Window colour = Open(configuration, Layout.ColourButton);
+    ASSERT_NE(colour, 0u);
+    Host->Shoot(colour, "colour.editor");
+    RemoveView();
+    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); }));
+}
+
+// A colour's editor, opened from the style configuration, shows its presets in the presets window
+// its presets button opens: each row with a swatch of its colour, the preset without a name too.
+TEST_F(VST3HostedSettingsWindows, AColoursPresetsWindowShowsASwatchForEachPresetAlsoOneWithoutAName)
+{
+    ASSERT_FALSE(Layout.ColourPresets.IsEmpty());
+    const ColourPresetFile presets;
+    const Window configuration = OpenStyleConfiguration();
+    const Window colour = Open(configuration, Layout.ColourButton);
+    EXPECT_EQ(Host->Name(colour), "Select a color");
+    const Window window = Open(colour, Layout.ColourPresets);
+    // A swatch is 48 x 24 pixels of its colour, less its frame.
+    EXPECT_TRUE(YWaitFor([&] { return CountColour(*Host, window, 0x00ff00) >= 600; }))
+        << CountColour(*Host, window, 0x00ff00) << " green pixels";
+    EXPECT_TRUE(YWaitFor([&] { return CountColour(*Host, window, 0xff00ff) >= 600; }))
+        << CountColour(*Host, window, 0xff00ff) << " magenta pixels";
+    Host->Shoot(window, "colour.presets");
+    // The host removes the view with the windows open: they go with it.
+    RemoveView();
+    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(window) && !Host->Viewable(colour); }));
+}
 
 TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTextEntryAndTheHostHears440Hz)
 {
@@ -624,20 +621,20 @@ TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTex
     const vst3::ParamID minimum = ParameterWith("Bandpass min");
     ASSERT_NE(minimum, vst3::ParamID(-1));
 
-    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
+    const Window modulator = Open(Editor, Layout.Modulator);
     Host->Shoot(modulator, "modulator");
-    WindowsActions(modulator, WindowsCentre(Layout.FollowerTab) + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.BandPassMinimum); }));
+    Host->Click(modulator, Layout.FollowerTab);
+    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.BandPassMinimum); }));
     Instance->GetComponentHandler().TakeCalls();
 
     // A double click asks for the value: the piano shows A4 as a white key; a click on it makes it
     // the current key, painted red.
-    const Window dialog = Open(modulator, WindowsCentre(Layout.BandPassMinimum), "click --repeat 2 --delay 60 1");
+    const Window dialog = Open(modulator, Layout.BandPassMinimum, "click --repeat 2 --delay 60 1");
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(WindowsWithin([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; }));
+    ASSERT_TRUE(YWaitFor([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; }));
     Host->Shoot(dialog, "piano");
-    WindowsActions(dialog, std::to_string(Layout.A4.x) + " " + std::to_string(Layout.A4.y) + " click 1");
-    ASSERT_TRUE(WindowsWithin(
+    Host->Pointer(dialog, Layout.A4, "click 1");
+    ASSERT_TRUE(YWaitFor(
         [&]
         {
             const std::vector<int> colour = Host->Colour(dialog, Layout.A4);
@@ -647,9 +644,9 @@ TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTex
 
     // Return takes the text the key wrote: the host hears 440 Hz on the parameter's scale of
     // 20 Hz to 20 kHz, logarithmic.
-    ASSERT_EQ(std::system(("xdotool key --window " + WindowsHex(dialog) + " Return").c_str()), 0);
-    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(dialog); }));
-    ASSERT_TRUE(WindowsWithin([&] { return Told(minimum) >= 0; }));
+    YX11HostWindow::Keys(dialog, "Return");
+    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(dialog); }));
+    ASSERT_TRUE(YWaitFor([&] { return Told(minimum) >= 0; }));
     EXPECT_NEAR(Told(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0, 1e-6);
     EXPECT_NEAR(Instance->GetController()->getParamNormalized(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0,
                 1e-6);
@@ -716,39 +713,37 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
     // Values typed into the text entry of a value control of a window.
     const auto type = [&](Window window, const YRect& control, const std::string& keys)
     {
-        const Window entry = Open(window, WindowsCentre(control), "click --repeat 2 --delay 60 1");
+        const Window entry = Open(window, control, "click --repeat 2 --delay 60 1");
         ASSERT_NE(entry, 0u);
-        ASSERT_EQ(std::system(("xdotool key --window " + WindowsHex(entry) + " " + keys + " Return").c_str()), 0);
-        ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(entry); }));
+        YX11HostWindow::Keys(entry, keys + " Return");
+        ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(entry); }));
     };
 
     // The first modulator, enabled, moves its first target (Gain) at 2 Hz with its generator's
     // steps at their full amount.
-    WindowsActions(Editor, WindowsCentre(Layout.ModulatorEnable) + " click 1");
-    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
-    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.TargetCheck); }));
-    WindowsActions(modulator, WindowsCentre(Layout.TargetCheck) + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return !lfo("Enabled").empty(); }));
+    Host->Click(Editor, Layout.ModulatorEnable);
+    const Window modulator = Open(Editor, Layout.Modulator);
+    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    Host->Click(modulator, Layout.TargetCheck);
+    ASSERT_TRUE(YWaitFor([&] { return !lfo("Enabled").empty(); }));
     type(modulator, Layout.Rate, "2");
     type(modulator, Layout.TargetMaximum, "1 2");
     type(modulator, Layout.StepDepth, "1 0 0");
-    ASSERT_TRUE(WindowsWithin([&] { return std::atof(lfo("Frequency").c_str()) == 2.0; })) << lfo("Frequency");
+    ASSERT_TRUE(YWaitFor([&] { return std::atof(lfo("Frequency").c_str()) == 2.0; })) << lfo("Frequency");
 
     // In the step sequencer, a step drawn without a shape, then with one.
-    const Window steps = Open(modulator, WindowsCentre(Layout.StepsEdit));
-    const std::string inStep = std::to_string(Layout.InStep.x) + " " + std::to_string(Layout.InStep.y);
+    const Window steps = Open(modulator, Layout.StepsEdit);
     const YSize& in = Layout.InStep;
-    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(steps, {in.x - 20, in.y - 20, in.x + 20, in.y + 20}); }));
-    Host->Raise(steps);
+    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(steps, {in.x - 20, in.y - 20, in.x + 20, in.y + 20}); }));
     const std::vector<std::uint8_t> before = Instance->GetState();
-    WindowsActions(steps, inStep + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return Instance->GetState() != before; }));
+    Host->Pointer(steps, Layout.InStep, "click 1");
+    ASSERT_TRUE(YWaitFor([&] { return Instance->GetState() != before; }));
     Host->Shoot(steps, "steps");
     const std::vector<std::uint8_t> drawn = Instance->GetState();
     const std::unique_ptr<YXmlItem> plain = WindowsSettings(*Instance);
-    WindowsActions(steps, WindowsCentre(Layout.ShapeButton) + " click 1");
-    WindowsActions(steps, inStep + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return Instance->GetState() != drawn; }));
+    Host->Click(steps, Layout.ShapeButton);
+    Host->Pointer(steps, Layout.InStep, "click 1");
+    ASSERT_TRUE(YWaitFor([&] { return Instance->GetState() != drawn; }));
     Host->Shoot(steps, "steps.shaped");
     const std::unique_ptr<YXmlItem> shaped = WindowsSettings(*Instance);
 
@@ -779,6 +774,24 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
     EXPECT_LT(changed, std::ptrdiff_t(change.size() / 5));
 }
 
+// The host removes the view while the graph's menu runs its loop over the custom shape's window:
+// the menu ends first, and nothing returns into the windows removed after it.
+TEST_F(VST3HostedWindows, TheHostRemovesTheViewWhileTheEnvelopeGraphsMenuIsOpen)
+{
+    ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
+    ASSERT_GE(Layout.EmptyPoint.x, 0);
+    const Window modulator = Open(Editor, Layout.Modulator);
+    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    const Window shape = Open(modulator, Layout.CustomEdit);
+    const YSize& grip = Layout.SecondPoint;
+    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); }));
+    const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    RemoveView();
+    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(menu) && !Host->Viewable(shape); }));
+}
+
 TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPointOfTheCustomShape)
 {
     ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
@@ -802,84 +815,41 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
         }
         return found;
     };
-    const Window modulator = Open(Editor, WindowsCentre(Layout.Modulator));
-    ASSERT_TRUE(WindowsWithin([&] { return Host->Painted(Layout.TargetCheck); }));
-    WindowsActions(modulator, WindowsCentre(Layout.TargetCheck) + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return points().size() == 4; }));
+    const Window modulator = Open(Editor, Layout.Modulator);
+    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    Host->Click(modulator, Layout.TargetCheck);
+    ASSERT_TRUE(YWaitFor([&] { return points().size() == 4; }));
     const std::vector<std::pair<double, double>> before = points();
 
     // The graph's menu at a point of no curve: its X snap box on, its grid-units menu and 5 units
-    // chosen there; the graph's menu closes with Escape. Without a window manager the test brings
-    // the window it clicks into to the front.
-    const Window shape = Open(modulator, WindowsCentre(Layout.CustomEdit));
+    // chosen there; the graph's menu closes with Escape.
+    const Window shape = Open(modulator, Layout.CustomEdit);
     const YSize& grip = Layout.SecondPoint;
-    ASSERT_TRUE(WindowsWithin(
-        [&] {
-            return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4});
-        }));
-    Host->Raise(shape);
-    const Window menu =
-        Open(shape, std::to_string(Layout.EmptyPoint.x) + " " + std::to_string(Layout.EmptyPoint.y), "click 3");
+    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); }));
+    const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
     ASSERT_NE(menu, 0u);
-    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
     Host->Shoot(menu, "envelope.menu");
-    WindowsActions(menu, std::to_string(Layout.SnapBox.x1 + 8) + " " +
-                             std::to_string((Layout.SnapBox.y1 + Layout.SnapBox.y2) / 2) + " click 1");
-    const Window units = Open(menu, WindowsCentre(Layout.SnapUnits));
+    Host->Pointer(menu, {Layout.SnapBox.x1 + 8, (Layout.SnapBox.y1 + Layout.SnapBox.y2) / 2}, "click 1");
+    const Window units = Open(menu, Layout.SnapUnits);
     ASSERT_NE(units, 0u);
     Host->Shoot(units, "envelope.units");
-    WindowsActions(units, WindowsCentre(Layout.UnitsRow) + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return !Host->Exists(units); }));
+    Host->Click(units, Layout.UnitsRow);
+    ASSERT_TRUE(YWaitFor([&] { return !Host->Exists(units); }));
     ASSERT_TRUE(Host->Viewable(menu));
     // The menu goes with the key's press: xdotool may fail to send the release to it.
-    std::system(("xdotool key --window " + WindowsHex(menu) + " Escape 2>/dev/null").c_str());
-    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(menu); }));
+    std::system(("xdotool key --window " + YX11HostWindow::Hex(menu) + " Escape 2>/dev/null").c_str());
+    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(menu); }));
 
     // The second point dragged along x towards 0.41 lands on the quarter 0.5, where the editor's
     // own grid of twentieths would have taken it to 0.4.
-    Host->Raise(shape);
-    std::string drag = std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1";
+    std::string drag = "mousedown 1";
     for (int i = 1; i <= 6; ++i)
-        drag += " mousemove --window " + WindowsHex(shape) + " " +
+        drag += " mousemove --window " + YX11HostWindow::Hex(shape) + " " +
                 std::to_string(grip.x + (Layout.DraggedTo.x - grip.x) * i / 6) + " " + std::to_string(grip.y);
-    WindowsActions(shape, drag + " mouseup 1");
-    ASSERT_TRUE(WindowsWithin([&] { return points().size() == 4 && points()[1] != before[1]; }));
+    Host->Pointer(shape, grip, drag + " mouseup 1");
+    ASSERT_TRUE(YWaitFor([&] { return points().size() == 4 && points()[1] != before[1]; }));
     Host->Shoot(shape, "envelope.dragged");
     EXPECT_NEAR(points()[1].first, OnUnits, 1e-9);
     EXPECT_EQ(points()[1].second, before[1].second);
-}
-
-namespace
-{
-// The editor as it opens: the toolbar's settings need no right panel.
-class VST3HostedSettingsWindows : public VST3HostedWindows
-{
-protected:
-    bool Unfolds() const override { return false; }
-};
-} // namespace
-
-// Disabled: it passes alone, but after the modulator's windows of the tests above its clicks miss
-// the settings menu; where the settings button is after them is not yet measured.
-TEST_F(VST3HostedSettingsWindows, DISABLED_TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
-{
-    ASSERT_FALSE(Layout.Settings.IsEmpty());
-    ASSERT_FALSE(Layout.StyleRow.IsEmpty());
-    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
-
-    // The toolbar's settings, "Style": the style configuration, with its colours' buttons.
-    const Window menu = Open(Editor, WindowsCentre(Layout.Settings));
-    Host->Shoot(menu, "settings.menu");
-    const Window configuration = Open(menu, WindowsCentre(Layout.StyleRow));
-    ASSERT_NE(configuration, 0u);
-    EXPECT_EQ(Host->Name(configuration), "Style configuration");
-    ASSERT_TRUE(WindowsWithin([&] { return Host->PaintedIn(configuration, Layout.ColourButton); }));
-    Host->Shoot(configuration, "style");
-    // Its Cancel, at the right of its bottom, closes it.
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
-    Host->Raise(configuration);
-    WindowsActions(configuration, std::to_string(attributes.width * 3 / 4) + " " +
-                                      std::to_string(attributes.height - 12) + " click 1");
-    ASSERT_TRUE(WindowsWithin([&] { return !Host->Viewable(configuration); }));
 }

@@ -4,6 +4,8 @@
 // the library, so it ends at once with the failure instead of waiting for the runner's time-out.
 #pragma once
 
+#include "tests/support/YRunUntil.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,8 +19,8 @@
 class YHostThread
 {
 public:
-    // A generous limit: the calls take milliseconds, a busy machine never takes this long.
-    static constexpr std::chrono::seconds Deadline{60};
+    // The calls take milliseconds; the tests' wait limit is far beyond what a busy machine takes.
+    static constexpr std::chrono::seconds Deadline{YWaitLimitSeconds};
 
     YHostThread() : Worker([this] { Run(); }) {}
     ~YHostThread()

@@ -1,15 +1,22 @@
 // A host's top-level window on an X connection of its own, which a plug-in's editor is embedded
-// in, and what another client of the server sees of the plug-in's windows.
+// in, what another client of the server sees of the plug-in's windows, and the user's pointer on
+// them through xdotool. The server has no window manager: windows stack in the order they were
+// mapped or raised, and nobody raises a window the pointer clicks.
 #pragma once
 
 #include "foundation/core/YException.h"
 #include "foundation/text/YString.h"
 #include "gui/controls/YControl.h"
+#include "tests/support/YRunUntil.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,7 +154,253 @@ public:
         XWindowAttributes attributes{};
         return XGetWindowAttributes(Connection, window, &attributes) && attributes.map_state == IsViewable;
     }
+    bool Exists(unsigned long window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(Connection, window, &attributes) != 0;
+    }
+    YSize WindowSize(unsigned long window) const
+    {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(Connection, window, &attributes))
+            return {0, 0};
+        return {attributes.width, attributes.height};
+    }
+
+    // ---- The windows of the screen ----
+
+    // The viewable windows directly below the root, bottom first: the hosts' and the windows the
+    // plug-in opens.
+    std::vector<Window> TopLevels() const { return ViewableTopLevels(Connection); }
+    static std::vector<Window> ViewableTopLevels(Display* connection)
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(connection, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found.push_back(children[i]);
+            }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // A viewable top-level window that is not in the list, 0 while there is none.
+    Window NewTopLevel(const std::vector<Window>& before) const
+    {
+        for (Window window : TopLevels())
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                return window;
+        return 0;
+    }
+    // Whether the window is a viewable top-level window.
+    bool Shows(Window window) const
+    {
+        const std::vector<Window> shown = TopLevels();
+        return std::find(shown.begin(), shown.end(), window) != shown.end();
+    }
+    // The top-level window that holds the window (itself when it is one), 0 when it is gone.
+    Window TopLevelOf(Window window) const
+    {
+        for (;;)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(Connection, window, &root, &parent, &children, &count))
+                return 0;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                return window;
+            window = parent;
+        }
+    }
+    // The deepest viewable window at a point of a window, where a click there goes; 0 when the
+    // window is gone.
+    Window WindowAt(Window window, int x, int y) const
+    {
+        const Window root = DefaultRootWindow(Connection);
+        int rootX = 0, rootY = 0, childX = 0, childY = 0;
+        Window at = root, next = 0;
+        if (!XTranslateCoordinates(Connection, window, root, x, y, &rootX, &rootY, &next))
+            return 0;
+        while (XTranslateCoordinates(Connection, root, at, rootX, rootY, &childX, &childY, &next) && next != 0)
+            at = next;
+        return at;
+    }
+    // Whether the window is the ancestor or inside it.
+    bool Holds(Window ancestor, Window window) const
+    {
+        while (window != 0 && window != ancestor)
+        {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(Connection, window, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            window = parent == root ? 0 : parent;
+        }
+        return window != 0;
+    }
+    // A window above the others, as a window manager brings the window clicked on there.
+    void Raise(Window window) const
+    {
+        XRaiseWindow(Connection, window);
+        XSync(Connection, False);
+    }
+    // The host's window above the windows the plug-in opened.
+    void Raise() const { Raise(Id); }
+
+    // ---- Pictures ----
+
+    // A pixel of a window as the screen shows it, as red, green and blue; -1 when unreadable.
+    std::vector<int> Colour(Window window, const YSize& at) const
+    {
+        XImage* image = XGetImage(Connection, window, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {-1, -1, -1};
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
+    }
+    // Whether a rectangle of a window shows more than one colour (the window has painted it).
+    bool PaintedIn(Window window, const YRect& rect) const
+    {
+        XImage* image = XGetImage(Connection, window, rect.x1, rect.y1, unsigned(rect.x2 - rect.x1 + 1),
+                                  unsigned(rect.y2 - rect.y1 + 1), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        bool painted = false;
+        for (int y = 0; y < image->height && !painted; ++y)
+            for (int x = 0; x < image->width && !painted; ++x)
+                painted = XGetPixel(image, x, y) != XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return painted;
+    }
+    // A screenshot of a window for a look at it, when YK_HOSTED_SCREENSHOT names a file:
+    // "<file>.<what>.png".
+    static void Shoot(unsigned long window, const std::string& what)
+    {
+        if (const char* shots = std::getenv("YK_HOSTED_SCREENSHOT"))
+            std::system(("import -window " + Hex(window) + " '" + shots + "." + what + ".png'").c_str());
+    }
+
+    // ---- The user's pointer ----
+
+    // The width of the default display's screen, 0 without a display.
+    static int ScreenWidth()
+    {
+        int width = 0;
+        if (Display* display = XOpenDisplay(nullptr))
+        {
+            width = DisplayWidth(display, DefaultScreen(display));
+            XCloseDisplay(display);
+        }
+        return width;
+    }
+    static std::string Hex(unsigned long window)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", window);
+        return text;
+    }
+    static YSize Centre(const YRect& rect) { return {(rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2}; }
+
+    // Pointer and key actions of xdotool that start at a point of a window, run to their end.
+    // First the test waits until a click at the point would reach the window: the window is
+    // mapped and has painted there, and nothing covers the point. A window that covers it brings
+    // the target's top-level window above the others, as a window manager does with the window
+    // the user clicks on; a point that stays covered fails, naming the window over it. Only a
+    // covered window is raised: the plug-in's window embedded in a host's takes the host
+    // window's size when the host's window is restacked. The pointer comes from the window's
+    // corner, so that a click is never taken for the second of a double click.
+    void Pointer(Window window, const YSize& at, const std::string& actions) const
+    {
+        Window hit = 0, raisedOver = 0;
+        const auto reaches = [&]
+        {
+            hit = WindowAt(window, at.x, at.y);
+            if (Holds(window, hit))
+                return PaintedAt(window, at);
+            const Window over = hit != 0 ? TopLevelOf(hit) : 0, top = TopLevelOf(window);
+            if (top != 0 && over != top && over != raisedOver)
+            {
+                Raise(top);
+                raisedOver = over;
+            }
+            return false;
+        };
+        if (!YRunUntil(reaches, WaitStep))
+            throw std::runtime_error("The point " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " +
+                                     Hex(window) + " (\"" + Name(TopLevelOf(window)) + "\") is " +
+                                     (hit == 0 ? std::string("not on the screen")
+                                      : Holds(window, hit)
+                                          ? std::string("not painted")
+                                          : "under window " + Hex(hit) + " (\"" + Name(TopLevelOf(hit)) + "\")") +
+                                     " after " + std::to_string(YWaitLimitSeconds) + " s.");
+        const std::string command = "xdotool mousemove --window " + Hex(window) + " 1 1 mousemove --window " +
+                                    Hex(window) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                                    actions;
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("Failed: " + command);
+    }
+    // A click of the left button at the centre of a rectangle of a window.
+    void Click(Window window, const YRect& rect, const std::string& click = "click 1") const
+    {
+        Pointer(window, Centre(rect), click);
+    }
+    // Clicks at a point of a window and waits for the top-level window the click opens.
+    Window Open(Window window, const YSize& at, const std::string& click = "click 1") const
+    {
+        const std::vector<Window> before = TopLevels();
+        Pointer(window, at, click);
+        Window opened = 0;
+        YRunUntilOrThrow(
+            "A window opens on " + click + " at " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " +
+                Hex(window),
+            [&] { return (opened = NewTopLevel(before)) != 0; }, WaitStep);
+        return opened;
+    }
+    // Keys xdotool sends to a window.
+    static void Keys(Window window, const std::string& keys)
+    {
+        const std::string command = "xdotool key --window " + Hex(window) + " " + keys;
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("Failed: " + command);
+    }
 
     Display* Connection = nullptr;
     Window Id = 0;
+    // What the pointer's waits do between their looks: a host that runs the editor on its own
+    // loop drives that loop here.
+    std::function<void()> WaitStep = YWaitStep;
+
+private:
+    // Whether the window has painted around a point: a window the server has only just mapped
+    // shows its background colour alone. Only what lies on the screen can be read.
+    bool PaintedAt(Window window, const YSize& at) const
+    {
+        const YSize size = WindowSize(window);
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(Connection, window, DefaultRootWindow(Connection), 0, 0, &x, &y, &child))
+            return false;
+        const int screenWidth = DisplayWidth(Connection, DefaultScreen(Connection));
+        const int screenHeight = DisplayHeight(Connection, DefaultScreen(Connection));
+        const YRect band{std::max(0, -x), std::max({0, -y, at.y - 8}), std::min(size.x, screenWidth - x) - 1,
+                         std::min({size.y, screenHeight - y, at.y + 9}) - 1};
+        return band.x2 > band.x1 && band.y2 >= band.y1 && PaintedIn(window, band);
+    }
+};
+
+// The host's window of the hosted tests: errors about windows the plug-in has destroyed are the
+// host's to ignore.
+class YX11TolerantHostWindow : public YX11HostWindow
+{
+public:
+    YX11TolerantHostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
 };

@@ -446,3 +446,61 @@ TEST_F(YMainLoopTests, WhileTheMessageThreadIsInANestedRunTheLoopStaysThereAndSe
     EXPECT_TRUE(YMainLoop::IsRunning());
     host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
 }
+
+TEST_F(YMainLoopTests, WorkThatDeletesWindowsEndsTheNestedRunsFirstAndRunsOutsideThem)
+{
+    YHostThread host;
+    YMainLoop::Start();
+    std::atomic<bool> nested{false}, inside{false};
+    YMainThread::Post(
+        [&]
+        {
+            // Two nested runs, as a menu over a modal dialog: each ends when asked to.
+            const auto run = [&](auto& self, int depth) -> void
+            {
+                const YMainLoop::NestedRun nestedRun;
+                if (depth > 1)
+                {
+                    self(self, depth - 1);
+                    return;
+                }
+                nested = true;
+                while (!YMainLoop::IsStopping() && !YMainLoop::IsEndingNestedRuns())
+                    YMainLoop::Pump(1000);
+                inside = true;
+            };
+            run(run, 2);
+        });
+    ASSERT_TRUE(EventuallyTrue([&] { return nested.load(); }));
+    // A host's call that deletes the windows: it returns once the closure ran, outside both runs.
+    bool nestedWhenRun = true, endingWhenRun = true;
+    host.Call("YMainThread::RunAndWaitOutsideNestedRuns",
+              [&]
+              {
+                  YMainThread::RunAndWaitOutsideNestedRuns(
+                      [&]
+                      {
+                          nestedWhenRun = !inside.load();
+                          endingWhenRun = YMainLoop::IsEndingNestedRuns();
+                      });
+              });
+    EXPECT_FALSE(nestedWhenRun);
+    EXPECT_FALSE(endingWhenRun);
+    EXPECT_FALSE(YMainLoop::IsEndingNestedRuns());
+    // A failure reaches the caller.
+    bool thrown = false;
+    host.Call("YMainThread::RunAndWaitOutsideNestedRuns",
+              [&]
+              {
+                  try
+                  {
+                      YMainThread::RunAndWaitOutsideNestedRuns([] { throw YException("failed"); });
+                  }
+                  catch (const YException&)
+                  {
+                      thrown = true;
+                  }
+              });
+    EXPECT_TRUE(thrown);
+    host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
+}

@@ -1204,14 +1204,14 @@ void YWindowSystemX11::RunModal(YControl* window)
         tick = std::make_unique<YModalTick>(Windows);
     // The nested loop: the main loop's passes keep the module tick, posted events and this
     // connection running until the run is aborted; input to other windows is blocked by the
-    // framework's modal rules. A stop of the message thread cancels the run: the library's
-    // release does not wait for the user.
+    // framework's modal rules. A stop of the message thread cancels the run, as does a host's
+    // call that closes or deletes windows: neither waits for the user.
     const YMainLoop::NestedRun nested;
     try
     {
         while ((descriptor = Find(window)) && !descriptor->ModalAborted)
         {
-            if (YMainLoop::IsStopping())
+            if (YMainLoop::IsStopping() || YMainLoop::IsEndingNestedRuns())
             {
                 AbortModal(window, static_cast<int>(YModalValue::Cancel));
                 break;
