@@ -63,10 +63,11 @@ function(yk_add_area name)
     add_library(${name} STATIC ${sources})
     yk_export_folders(${name} PUBLIC DIRS ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    # The sanitizer builds (Debug) compile the areas of windows, editors, presets and host
-    # adapters unoptimised: they are most of the compile time and little of the tests' run time.
-    # The areas that process audio and pixels keep their optimisation.
-    if(name MATCHES "^yk_(gui|x11|offscreen|editor|presets|module|hostcommon|vst2|vst3|au|aax|vst3host)(sdk)?$")
+    # The sanitizer builds (Debug) compile the areas of windows, editors and host adapters
+    # unoptimised: they are most of the compile time and little of the tests' run time. The areas
+    # that process audio and pixels keep their optimisation, and so do the presets, whose tests
+    # import and save libraries at the document reader's limits.
+    if(name MATCHES "^yk_(gui|x11|offscreen|editor|module|hostcommon|vst2|vst3|au|aax|vst3host)(sdk)?$")
       target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
     endif()
     # Under libFuzzer every area reports its coverage to the fuzzer.

@@ -95,8 +95,11 @@ public:
     // Picture files; a reader either replaces the bitmap by the complete picture or throws
     // YException and leaves the bitmap as it was.
     void LoadPNG(YStream& stream);
-    void WritePNG(YStream& stream) const;
-    // Writes a PNG file; the previous file stays as it was when writing fails.
+    // zlib's level: the strongest by default, for the pictures the data file carries.
+    void WritePNG(YStream& stream, int compressionLevel = 9) const;
+    // Writes a PNG file, a picture to look at, at zlib's default level: a third of the strongest
+    // level's time for a few percent more bytes. The previous file stays as it was when writing
+    // fails.
     void SavePNG(const YString& path) const;
     void LoadJPEG(YStream& stream);
     void LoadTGA(YStream& stream);

@@ -280,9 +280,9 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
     return true;
 }
 
-bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap)
+bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap, int compressionLevel)
 {
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, compressionLevel);
     const bool palette = bitmap.IsPaletteMode();
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.GetWidth()), static_cast<png_uint_32>(bitmap.GetHeight()),
                  8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -326,11 +326,11 @@ bool DecodePng(PngReader& reader, YBitmap& picture, bool& paletteTooLarge)
     return DecodeRows(reader.Png, reader.Info, picture, paletteTooLarge);
 }
 
-bool EncodePng(PngWriter& writer, const YBitmap& bitmap)
+bool EncodePng(PngWriter& writer, const YBitmap& bitmap, int compressionLevel)
 {
     if (setjmp(png_jmpbuf(writer.Png)))
         return false;
-    return EncodeRows(writer.Png, writer.Info, bitmap);
+    return EncodeRows(writer.Png, writer.Info, bitmap, compressionLevel);
 }
 
 } // namespace
@@ -359,7 +359,7 @@ void YBitmap::LoadPNG(YStream& stream)
     TakeOver(picture);
 }
 
-void YBitmap::WritePNG(YStream& stream) const
+void YBitmap::WritePNG(YStream& stream, int compressionLevel) const
 {
     if (IsEmpty())
         ThrowTranslated("Empty image cannot be saved to PNG.");
@@ -373,7 +373,7 @@ void YBitmap::WritePNG(YStream& stream) const
     if (!writer.Info)
         ThrowTranslated("Could not initialize libpng info structure.");
     png_set_write_fn(writer.Png, &io, OnPngWrite, OnPngFlush);
-    if (!EncodePng(writer, *this))
+    if (!EncodePng(writer, *this, compressionLevel))
     {
         if (io.StreamError)
             throw *io.StreamError;
@@ -385,7 +385,7 @@ void YBitmap::SavePNG(const YString& path) const
 {
     // The whole file is made in memory first, so a picture that cannot be encoded touches no file.
     YMemoryStream encoded;
-    WritePNG(encoded);
+    WritePNG(encoded, 6);
     YSafeSave file(path);
     file.Write(encoded.GetBuffer().GetData(), encoded.GetSize());
     file.Commit();

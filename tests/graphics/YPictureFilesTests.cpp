@@ -163,8 +163,9 @@ TEST_F(PictureFilesTest, SavePNGReplacesAFile)
     LoadPicture(again, PictureFormat::PNG, ReadFileBytes(path));
     EXPECT_EQ(BitmapRGBA(again), BitmapRGBA(bitmap));
     // An empty image cannot be saved, and the file stays as it was.
+    const Bytes saved = ReadFileBytes(path);
     EXPECT_THROW(YBitmap().SavePNG(YString::InitCopy(path.c_str())), YException);
-    EXPECT_EQ(ReadFileBytes(path), WritePNGBytes(bitmap));
+    EXPECT_EQ(ReadFileBytes(path), saved);
 }
 
 // How much of a file a reader needs: PNG up to the end of its last image data chunk, the other
