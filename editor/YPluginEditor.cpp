@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -703,6 +704,15 @@ void YPluginEditor::CloseOpenedWindows()
         if (YArpEditorLink* editor = arp->GetEditor(); editor != nullptr && editor->IsEditorShown())
             editor->HideEditor();
     Plugin.GetModulatorSetPresetManager().ClosePresetWindow();
+    // Boxes shown over the editor's window (an error box, the help viewer) close too: hidden with it
+    // only, they would show again when it is attached again. No loop waits on any of them.
+    if (Top)
+    {
+        const std::vector<YControl*> owned = Top->GetOwnedWindows();
+        for (YControl* window : owned)
+            if (window->GetFlag(YFlagOpen))
+                window->Close();
+    }
     if (Windows && Windows->MIDISettings)
     {
         YWindows* windows = YWindows::Get();

@@ -511,8 +511,9 @@ YString GenerateIndex(YControl* control, const YString& folder)
     if (target.IsEmpty())
     {
         YWindows* windows = YWindows::Get();
-        target = windows && windows->Module ? windows->Module->GetDataPath_Global("Documentations")
-                                            : GetSpecialFolderPath(YFolderMachineData) + "/Documentations";
+        // The user's own folder: the machine-wide one may be read-only and is shared by every user.
+        target = windows && windows->Module ? windows->Module->GetDataPath_User("Documentations", false)
+                                            : GetSpecialFolderPath(YFolderUserData) + "/Documentations";
         target += "/" + pageName;
     }
     CreatePath(target);

@@ -57,8 +57,8 @@ YString SaveCaptionButtonPicture(YControl* control, YCaptionButton* button, YDoc
 // the control's name; level 0 in place, positive nested, negative nested inside another walk).
 void GenerateDocumentation(YControl* control, YDocumentationContext& context, const YString& key, int level);
 void WriteDocumentation(YControl* control, YDocumentationContext& context);
-// Writes "index.htm" and its "images" into the folder (empty: the product's documentation folder
-// named after the page); returns the page's path.
+// Writes "index.htm" and its "images" into the folder (empty: the folder named after the page in
+// the user's "Documentations" data folder); returns the page's path.
 YString GenerateIndex(YControl* control, const YString& folder);
 // Converts the page to PDF with "wkhtmltopdf"; false when the converter is not installed.
 bool GeneratePdf(YControl* control, const YString& folder);

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -149,8 +150,10 @@ TEST_F(YHelpViewerTest, DisplayInWebBrowserWritesTheDocumentationAndOpensItsInde
     ClickOn(viewer, viewer->FindControl("Generate"));
     Deliver();
     EXPECT_EQ(YHelpViewer::GetOpenViewer(), nullptr);
-    const std::string index = Data.Native("Quorvane/Documentations/Drive/index.htm");
+    // The page goes into the user's data folder, never into the machine-wide one.
+    const std::string index = (Folder / "Quorvane/Documentations/Drive/index.htm").string();
     EXPECT_NE(ReadAll(index).find("sets how hard the amplifier is driven."), std::string::npos);
+    EXPECT_FALSE(Data.Exists("Quorvane/Documentations"));
     // The opener was started with the page's address as its one argument; it writes when it runs.
     std::string opened;
     while ((opened = Opened()).empty())
@@ -158,10 +161,35 @@ TEST_F(YHelpViewerTest, DisplayInWebBrowserWritesTheDocumentationAndOpensItsInde
     EXPECT_EQ(opened, "file://" + index + "\n");
 }
 
+TEST_F(YHelpViewerTest, DisplayInWebBrowserWorksWithAReadOnlyMachineWideFolder)
+{
+    // A system-wide install: the machine-wide data folder cannot be written.
+    ::chmod(Data.Native("Quorvane").c_str(), 0555);
+    PressF1Over(Knob);
+    YControl* viewer = YHelpViewer::GetOpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    ClickOn(viewer, viewer->FindControl("Generate"));
+    Deliver();
+    ::chmod(Data.Native("Quorvane").c_str(), 0700);
+    EXPECT_FALSE(Data.Exists("Quorvane/Documentations"));
+    // No error box: the page was written and handed to the opener.
+    EXPECT_EQ(YHelpViewer::GetOpenViewer(), nullptr);
+    const std::string user = (Folder / "Quorvane").string() + "/";
+    const std::string index = user + "Documentations/Drive/index.htm";
+    EXPECT_NE(ReadAll(index).find("sets how hard the amplifier is driven."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(user + "Documentations/Drive/images"));
+    std::string opened;
+    while ((opened = Opened()).empty())
+        ::usleep(2000);
+    EXPECT_EQ(opened.rfind("file://" + user, 0), 0u) << opened;
+    EXPECT_EQ(opened, "file://" + index + "\n");
+}
+
 TEST_F(YHelpViewerTest, AFailedDocumentationIsShownAndOpensNothing)
 {
     // The documentation folder cannot be made: a file stands where it would go.
-    Data.WriteFile("Quorvane/Documentations", "not a folder");
+    std::filesystem::create_directories(Folder / "Quorvane");
+    std::ofstream(Folder / "Quorvane/Documentations") << "not a folder";
     PressF1Over(Knob);
     YControl* viewer = YHelpViewer::GetOpenViewer();
     ASSERT_NE(viewer, nullptr);
@@ -199,6 +227,7 @@ TEST_F(YHelpViewerTest, AViewerWhoseWindowWentAwayDocumentsNothing)
     Deliver();
     EXPECT_EQ(YHelpViewer::GetOpenViewer(), nullptr);
     EXPECT_FALSE(Data.Exists("Quorvane/Documentations"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Quorvane/Documentations"));
     EXPECT_EQ(Opened(), "");
 
     // A viewer left open when its window goes is closed with it.
