@@ -32,6 +32,12 @@ protected:
         YMainLoop::Stop();
         ASSERT_NE(YGetModule(), nullptr);
     }
+    void TearDown() override
+    {
+        YEditorWindowsTest::TearDown();
+        // The module goes with the test: the tests after it find their own folders.
+        YLibraryFinalize();
+    }
     // Writes the endpoint into the plug-in's shared configuration file.
     static void ConfigureNote(const YString& address, const YString& multiplier)
     {
