@@ -238,6 +238,9 @@ int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool defe
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
+    // A load under way prepares a bank: the set-up resets and installs the banks after it.
+    WaitForDataFile();
+    YHeldLock loading(DataFileLock);
     ChannelCount = channels;
     SampleRate = sampleRate > 0 ? sampleRate : 0;
     for (Bank& bank : Banks)
@@ -267,7 +270,6 @@ int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool defe
     // take memory together; no block runs during the set-up.
     if (!IsLoaded(Enum(Model), WantedRate.load()))
     {
-        YLockGuard loading(DataFileLock);
         for (Bank& bank : Banks)
         {
             bank.Sets.reset();
@@ -347,6 +349,8 @@ void YKestraneAudioEffectPlugin::FinishDeferredLoad()
     YLockGuard setup(Information.Context->SetupLock, YWaitForever);
     Guard guard;
     Lock(guard, YWaitForever);
+    WaitForDataFile();
+    YHeldLock loading(DataFileLock);
     if (!LoadDeferred.exchange(false))
         return;
     LoadIRs();
@@ -354,17 +358,32 @@ void YKestraneAudioEffectPlugin::FinishDeferredLoad()
     PrepareRotors(Banks[CurrentBank.load()]);
 }
 
+void YKestraneAudioEffectPlugin::WaitForDataFile()
+{
+    if (DataFileLock.Lock(0) == 0)
+        return;
+    NotifyLoadObserver(LoadPoint::SetUpWaitsForLoad);
+    DataFileLock.Lock(YWaitForever);
+}
+
+void YKestraneAudioEffectPlugin::ObserveLoads(LoadObserver observer, void* context)
+{
+    Observer = observer;
+    ObserverContext = context;
+}
+
 void YKestraneAudioEffectPlugin::LoadIRs()
 {
     try
     {
         // Nothing to do (the usual case after a set-up that loaded already).
+        if (!(WantedRate.load() > 0) || LoadDeferred.load() || IsLoaded(Enum(Model), WantedRate.load()))
+            return;
+        YLockGuard loading(DataFileLock);
+        // Read again: a set-up may have changed the rate while this waited.
         const int model = Enum(Model);
         const double rate = WantedRate.load();
         if (!(rate > 0) || LoadDeferred.load() || IsLoaded(model, rate))
-            return;
-        YLockGuard loading(DataFileLock);
-        if (IsLoaded(model, rate))
             return;
         if (!DataFileValid)
             return;
@@ -435,6 +454,7 @@ void YKestraneAudioEffectPlugin::LoadIRs()
             bank.HornStates[c].Reset();
             bank.BassStates[c].Reset();
         }
+        NotifyLoadObserver(LoadPoint::SpareBankReset);
         PrepareRotors(bank);
         YLockGuard hold(BankLock);
         PendingBank.store(spare);

@@ -177,10 +177,24 @@ public:
     // are still wanted. A bank handed over but not yet taken is taken back by the next load. A
     // failure keeps the sets in use and leaves the model unloaded so that the next request tries
     // again. Nothing while a provisional set-up deferred the reading. Never takes the set-up lock
-    // or the effect's lock; never throws.
+    // or the effect's lock (a set-up waits for a load under way instead); never throws.
     void LoadIRs();
     // The reload event's handler (main thread).
     void OnReloadIRs(YOnNotifyParams* params);
+
+    // Where a test may hold a thread while another one loads or sets up (ObserveLoads).
+    enum class LoadPoint
+    {
+        // A load put its sets into the spare bank and reset its rotors, whose preparation
+        // follows (the loading thread, holding the data file).
+        SpareBankReset,
+        // A set-up finds a load holding the data file and is about to wait for it.
+        SetUpWaitsForLoad,
+    };
+    using LoadObserver = void (*)(void* context, LoadPoint point);
+    // Called on the calling thread at each point. Set while no other thread uses the effect;
+    // null (the default) calls nothing.
+    void ObserveLoads(LoadObserver observer, void* context);
     // Controller 1 (modulation wheel) and 64 (sustain pedal) move the slow/fast switch when their
     // mapping is on: momentarily, or for the pedal as a toggle with hysteresis.
     void ApplyMIDISpeedSwitch(int controller, double value);
@@ -224,11 +238,19 @@ private:
     void Construct();
     void InitParameters();
     void ReadModelList();
-    // The processing set-up; with deferLoad the sets are not read (a provisional set-up).
+    // The processing set-up, after a load under way; with deferLoad the sets are not read (a
+    // provisional set-up).
     int SetUp(int channels, double sampleRate, bool deferLoad);
     // Reads the sets a provisional set-up left unread and installs them, under the set-up lock
     // and the effect's lock.
     void FinishDeferredLoad();
+    // Takes DataFileLock for a set-up, waiting for a load that holds it; the caller gives it back.
+    void WaitForDataFile();
+    void NotifyLoadObserver(LoadPoint point)
+    {
+        if (Observer != nullptr)
+            Observer(ObserverContext, point);
+    }
     // Designs the three sections of the equalizer (main thread, under UpdateLock).
     void DesignEqualizer(YAudioFilters::Filter<double> (&sections)[3]);
     // Takes the equalizer that Update handed over, when there is one and UpdateLock is free
@@ -349,10 +371,14 @@ private:
     };
 
     // The data file (read under DataFileLock: by one load at a time, which also fills and hands
-    // over the banks). DataFile is open only inside a DataFileScope.
+    // over the banks; a set-up holds it while it resets and installs them). DataFile is open only
+    // inside a DataFileScope.
     YLock DataFileLock;
     YString DataFilePath;
     YLargeResourceLibrary DataFile;
+    // ObserveLoads's call-back.
+    LoadObserver Observer = nullptr;
+    void* ObserverContext = nullptr;
     bool DataFileValid = false; // the file and its index read; guarded by DataFileLock
     YString DataFileError;      // guarded by DataFileLock
     YStringList ModelNames;
