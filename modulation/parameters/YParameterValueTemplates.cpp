@@ -12,7 +12,6 @@
 namespace
 {
 constexpr uint32_t FlagContinuous = 0x08;
-constexpr uint32_t FlagInterpolating = 0x10;
 
 // v rounded half up.
 double Nearest(double v)
@@ -35,14 +34,6 @@ void CopyDefinition(YPluginParameter& copy, const YPluginParameter& definition)
     copy.AsEnum = {e.Names, e.NameList, e.Data, e.Count, e.Default, YLoadValue(e.Value), e.StoreByName};
     copy.AsSwitch = {definition.AsSwitch.Default, YLoadValue(definition.AsSwitch.Value)};
     copy.Curve = definition.Curve;
-}
-
-void SetInterpolating(YPluginParameter& definition, bool on)
-{
-    if (on)
-        definition.Flags |= FlagInterpolating;
-    else
-        definition.Flags &= ~FlagInterpolating;
 }
 
 YString CallValueText(YPluginParameter& definition)
@@ -234,12 +225,6 @@ bool YParameterIntT<B>::IsParameterContinuous(int)
 }
 
 template <class B>
-void YParameterIntT<B>::SetParameterInterpolating(int, bool on)
-{
-    SetInterpolating(*this->Definition, on);
-}
-
-template <class B>
 double YParameterIntT<B>::GetParameterDefaultValue(int)
 {
     return IntegerNormalised(*this->Definition, this->Definition->AsInt.Default);
@@ -339,12 +324,6 @@ template <class B>
 bool YParameterFloatT<B>::IsParameterContinuous(int)
 {
     return (this->Definition->Flags & FlagContinuous) != 0;
-}
-
-template <class B>
-void YParameterFloatT<B>::SetParameterInterpolating(int, bool on)
-{
-    SetInterpolating(*this->Definition, on);
 }
 
 template <class B>

@@ -51,7 +51,6 @@ public:
     double ParseParameterValueName(int, const YString& text) override;
     YString GetParameterValueUnit(int) override;
     bool IsParameterContinuous(int) override;
-    void SetParameterInterpolating(int, bool on) override;
     double GetParameterDefaultValue(int) override;
     int GetParameterType(int) override { return 2; }
     int GetParameterStepCount(int) override;
@@ -69,7 +68,6 @@ public:
     double ParseParameterValueName(int, const YString& text) override;
     YString GetParameterValueUnit(int) override;
     bool IsParameterContinuous(int) override;
-    void SetParameterInterpolating(int, bool on) override;
     double GetParameterDefaultValue(int) override;
     int GetParameterType(int) override { return 1; }
 
