@@ -114,8 +114,8 @@ TEST(YAudioPluginBlockEntry, BlockThatMeetsAnExchangeWaitsForItAndIsProcessed)
         YAudioPlugin::Exchange exchange(effect);
         host.FillInputs(TestRamp);
         audio = std::async(std::launch::async, [&] { host.Run(effect); });
-        while (effect.GetExchangeWaitCount() == 0)
-            std::this_thread::yield();
+        YRunUntil([&] { return effect.GetExchangeWaitCount() != 0; }, [] { std::this_thread::yield(); },
+                  "the block waits for the exchange");
         // The block cannot end while the exchange holds the locks.
         EXPECT_EQ(audio.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     }

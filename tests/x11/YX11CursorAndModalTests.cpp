@@ -498,8 +498,8 @@ TEST_F(YX11Test, AModalRunOnTheMessageThreadEndsWhenTheLoopStops)
             YMainThread::Post([&] { running = true; });
             result = dialog->ShowModal(nullptr);
         });
-    while (!running)
-        std::this_thread::yield();
+    YRunUntil([&] { return running.load(); }, [] { std::this_thread::yield(); },
+              "the modal run serves the main thread");
     // The library's release does not wait for a user: the run ends cancelled.
     host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
     EXPECT_EQ(result.load(), int(YModalValue::Cancel));

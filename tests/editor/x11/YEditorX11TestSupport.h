@@ -84,15 +84,15 @@ protected:
                    const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
         YRunUntil(
-            condition,
-            [&]
-            {
-                YMainLoop::Pump(10);
-                Windows->OnTimer();
-                Plugin->OnTimer();
-                System->DispatchEvents();
-            },
-            what, file, line);
+            condition, [this] { ServeOnce(); }, what, file, line);
+    }
+    // One pass of the main loop, the windows' and the plug-in's timers and the X events.
+    void ServeOnce()
+    {
+        YMainLoop::Pump(10);
+        Windows->OnTimer();
+        Plugin->OnTimer();
+        System->DispatchEvents();
     }
     // Runs a shell script to its end while the windows are served (a modal window the script
     // opens runs its own loop meanwhile).
