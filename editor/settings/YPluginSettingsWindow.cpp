@@ -137,7 +137,7 @@ void YPluginSettingsWindow::OnExchangeNow(YOnClickParams*)
         {
             YString message = YTranslateMessage("{0} presets have been added.");
             message.ReplaceNoCase("{0}", YString::FromInteger(added));
-            ShowInformationDialog(YEditorTextContent(message), nullptr, YString());
+            ShowInformationDialog(YEditorTextContent(message), this, YString());
         }
         else
             ShowInformationDialog(YEditorTextContent(YTranslateMessage(

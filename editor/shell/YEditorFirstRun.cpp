@@ -17,7 +17,7 @@ bool YFitEditorToScreenOnFirstRun(YAudioPlugin& plugin, YControl* top)
 }
 
 YStyleWizardRun::YStyleWizardRun(YControl* editor, std::function<void()> finished, std::function<void()> closed)
-    : Finished(std::move(finished)), Closed(std::move(closed))
+    : Editor(editor), Finished(std::move(finished)), Closed(std::move(closed))
 {
     YWindows* windows = YWindows::Get();
     if (windows == nullptr)
@@ -54,6 +54,6 @@ void YStyleWizardRun::OnClosed(YOnNotifyParams*)
     }
     catch (const YException& error)
     {
-        ShowErrorDialog(error.GetMessage(), nullptr, YString());
+        ShowErrorDialog(error.GetMessage(), Editor != nullptr ? Editor->GetWindow() : nullptr, YString());
     }
 }

@@ -38,6 +38,8 @@ public:
 private:
     void OnClosed(YOnNotifyParams* params);
 
+    // The editor's control the wizard shows over; an error box shows over its window too.
+    YControl* Editor;
     std::unique_ptr<YControl> Wizard;
     std::function<void()> Finished;
     std::function<void()> Closed;

@@ -3,12 +3,12 @@
 // loads the values it names and renders, and the smart random settings build theirs from the
 // shipped "Randomizer" folder.
 #include "tests/core/YCoreTestSupport.h"
+#include "tests/core/YShippedPresetsTestSupport.h"
 
 #include "foundation/core/YRandomState.h"
 #include "module/YLibrary.h"
 #include "presets/YPresetManagerBase.h"
 #include "streams/xml/YXmlItem.h"
-#include "tools/presets/YKestraneShippedPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -82,26 +82,11 @@ protected:
         return *element;
     }
 
-    // The host values of the effect's parameters by identifier.
-    std::map<std::string, double> EffectValues()
-    {
-        std::map<std::string, double> values;
-        YAudioEffectPlugin* effect = Plugin->GetEffect();
-        for (int i = 0; i < effect->GetParameterCount(); ++i)
-        {
-            const std::string id = effect->GetParameters()[i].Id.ToStdString();
-            const int index = YKestraneShippedPresets::FindHostIndex(*Plugin, id.c_str());
-            if (index >= 0)
-                values[id] = Plugin->GetParameter(index);
-        }
-        return values;
-    }
-
     // What a preset of the table should give: the defaults, with its values read as the texts.
     std::map<std::string, double> ExpectedValues(const Preset& preset)
     {
         std::map<std::string, double> values;
-        for (const auto& [id, value] : EffectValues())
+        for (const auto& [id, value] : YShippedEffectValues(*Plugin))
             values[id] = Plugin->GetParameterDefaultValue(YKestraneShippedPresets::FindHostIndex(*Plugin, id.c_str()));
         for (const YKestraneShippedPresets::Value& value : preset.Values)
         {
@@ -200,7 +185,7 @@ TEST_F(YShippedPresetsTest, EveryShippedPresetLoadsTheValuesItNamesAndRenders)
         Plugin->GenerateRandomSettings(1.0);
         ASSERT_TRUE(Plugin->PresetManager.LoadPreset(Find(preset), nullptr));
         const std::map<std::string, double> expected = ExpectedValues(preset);
-        for (const auto& [id, value] : EffectValues())
+        for (const auto& [id, value] : YShippedEffectValues(*Plugin))
             EXPECT_NEAR(value, expected.at(id), 1e-6) << id;
         const std::vector<float> out = RenderStereo(*Plugin, left, right, 512);
         double peak = 0;
@@ -233,7 +218,7 @@ TEST_F(YShippedPresetsTest, SmartRandomSettingsTakeEveryValueFromTheShippedRando
         Plugin->GenerateRandomSettingsSmart(false);
         EXPECT_TRUE(Plugin->PresetManager.GetCurrentPreset().ID.IsEmpty());
         std::vector<double> values;
-        for (const auto& [id, value] : EffectValues())
+        for (const auto& [id, value] : YShippedEffectValues(*Plugin))
         {
             bool found = false;
             for (double candidate : offered.at(id))

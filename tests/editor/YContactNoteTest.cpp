@@ -12,10 +12,10 @@
 #include "module/YModule.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
 #include "tests/support/YLocalHTTPServer.h"
+#include "tests/support/YRunUntil.h"
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -85,8 +85,7 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
                 }
                 // The post runs on a worker while the window's loop goes on: wait for its reports.
                 else if (post.IsRunning())
-                    while (post.GetReachedStage() == post.GetStage())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); }, "the note's post reports");
                 return;
             }
             if (iteration != 1)

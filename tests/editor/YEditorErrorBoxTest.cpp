@@ -1,43 +1,42 @@
 // Boxes shown over the editor go with it: an "Error" box the help viewer showed because the
 // documentation could not be written closes when the host closes the editor, and opening the
-// editor again shows no box.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
-#include "editor/YPluginEditor.h"
+// editor again shows no box; the "Error" box of a first start's style wizard whose choices cannot
+// be saved shows over the editor's window too.
+#include "YEditorWindowsTestSupport.h"
+
+#include "editor/shell/YEditorFirstRun.h"
+#include "editor/toolbar/YPluginToolbar.h"
 #include "foundation/events/YEventProcessor.h"
 #include "gui/dialogs/YDialogs.h"
 #include "gui/dialogs/YHelpViewer.h"
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace
 {
 
-class YEditorErrorBoxTest : public YGuiTest
+class YEditorErrorBoxTest : public YProductEditorTest
 {
 protected:
     void SetUp() override
     {
-        YGuiTest::SetUp();
+        YProductEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         YInstallDialogs(*Windows);
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
     }
     void TearDown() override
     {
         YHelpViewer::DeleteAll();
         Plugin.reset();
         if (!Blocker.empty())
-            std::filesystem::remove(Blocker);
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
+            std::filesystem::remove_all(Blocker);
+        System->SetModalScript(nullptr);
+        // A first start may have made the editor fit the screen in another mode.
+        YWindows::EditorMode = YEditorMode::Buttons;
         YUninstallDialogs();
-        YGuiTest::TearDown();
+        YProductEditorTest::TearDown();
     }
 
     YControl* Top() { return static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl(); }
@@ -66,9 +65,16 @@ protected:
             YEventProcessor::GetGlobal().ProcessEvents();
     }
 
+    // Runs what the main thread has been given.
+    void RunMainThread()
+    {
+        System->Pump();
+        YMainLoop::Pump(0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    }
+
     std::filesystem::path Blocker;
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
 } // namespace
@@ -107,4 +113,43 @@ TEST_F(YEditorErrorBoxTest, AnErrorBoxOverTheEditorGoesWhenTheEditorIsDestroyed)
     Plugin->DestroyEditor();
     Deliver();
     EXPECT_EQ(YHelpViewer::GetOpenViewer(), nullptr);
+}
+
+TEST_F(YEditorErrorBoxTest, TheStyleWizardsErrorBoxShowsOverTheEditor)
+{
+    const YScopedTestLibrary library(Folder);
+    // The shared style file cannot be written: a folder stands where it goes.
+    Blocker = Windows->GetStyleSettingsPath(0).ToStdString();
+    std::filesystem::remove(Blocker);
+    std::filesystem::create_directories(Blocker);
+    int boxes = 0;
+    YControl* owner = nullptr;
+    YString caption;
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            ++boxes;
+            owner = window->GetOwner();
+            caption = window->GetCaption();
+            System->AbortModal(window, 2);
+        });
+    // The plain wizard, which its "Ok" finishes.
+    YWindows::StyleWizardFactory = nullptr;
+    Windows->RequestStyleWizard();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    RunMainThread();
+    YStyleWizardRun* run = Editor().GetToolbar().GetStyleWizard();
+    ASSERT_NE(run, nullptr);
+    YControl* wizard = run->GetWindow();
+    YControl* finish = wizard->FindControl("Ok");
+    ASSERT_NE(finish, nullptr);
+    const YRect rect = finish->GetRectInWindow();
+    System->InjectMouse(wizard, YMsgLeftDown, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
+    System->InjectMouse(wizard, YMsgLeftUp, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
+    RunMainThread();
+
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(caption, YString("Error"));
+    EXPECT_EQ(owner, Top());
+    Plugin->CloseEditor();
 }

@@ -1,5 +1,5 @@
-// The product plug-in with its editor open over the offscreen window system, in the product style
-// a test names, for the windows and menus the editor opens.
+// The product plug-in with its editor over the offscreen window system, open in the product style
+// a test names for the windows and menus the editor opens, or not yet open.
 #pragma once
 
 #include "../core/YCoreTestSupport.h"
@@ -62,7 +62,8 @@ struct YRemoveAtEnd
     }
 };
 
-class YEditorWindowsTest : public YGuiTest
+// The product plug-in over the offscreen window system with its editor installed, not yet open.
+class YProductEditorTest : public YGuiTest
 {
 protected:
     void SetUp() override
@@ -73,6 +74,30 @@ protected:
         Plugin = MakeProductPlugin(44100.0);
         ASSERT_NE(Plugin, nullptr);
         Plugin->SetHostAdapter(&Host);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        YAudioPlugin::SetEditorMaker(nullptr);
+        YAudioPlugin::SetWindowSystemStarter(nullptr);
+        YGuiTest::TearDown();
+    }
+
+    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+
+    YRecordingHostAdapter Host;
+    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+// The same with the editor open, in the product style a test names.
+class YEditorWindowsTest : public YProductEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        YProductEditorTest::SetUp();
+        if (HasFatalFailure())
+            return;
         if (const char* name = GetStyleName())
         {
             auto style = std::make_unique<YTexturedStyle>();
@@ -90,14 +115,10 @@ protected:
         Plugin.reset();
         // Shared by every multiparameter and not stored: a test's "Lock" stays with the test.
         YMultiParameter::SettingsLocked = false;
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
+        YProductEditorTest::TearDown();
     }
     // The product style the test paints in; null for the plain one.
     virtual const char* GetStyleName() const { return nullptr; }
-
-    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     // Posted events delivered, windows painted.
     void Deliver()
     {
@@ -119,7 +140,4 @@ protected:
     {
         return dynamic_cast<T*>(root->FindControl(name));
     }
-
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };

@@ -4,8 +4,7 @@
 // question closed without an answer keeps nothing and comes again at the next opening; an editor
 // that is only built (a host asking for its size) asks nothing; where editors are built without a
 // user nothing is asked and nothing is sent.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/shell/YEditorFirstRun.h"
@@ -31,18 +30,15 @@
 namespace
 {
 
-class YPlatformReportConsentTest : public YGuiTest
+class YPlatformReportConsentTest : public YProductEditorTest
 {
 protected:
     void SetUp() override
     {
-        YGuiTest::SetUp();
+        YProductEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         // The framework's question box, as the plug-in library's GUI object has it.
         YInstallDialogs(*Windows);
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
         // The settings are the module's; this thread runs what the main thread would.
         YLibraryInitialize();
         YMainLoop::Stop();
@@ -64,10 +60,8 @@ protected:
         YPlatformReport::SetAskingUser(false);
         System->SetModalScript(nullptr);
         Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
         YUninstallDialogs();
-        YGuiTest::TearDown();
+        YProductEditorTest::TearDown();
         YLibraryFinalize();
     }
 
@@ -129,7 +123,6 @@ protected:
     }
 
     YLocalHTTPServer Server;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     int Questions = 0;
 };
 

@@ -2,8 +2,7 @@
 // the generic parameter panel's controls with their help and range, edits that reach the host and
 // host automation that moves the controls, pictures of the whole editor in both styles, the
 // presets bar of the plug-in's presets and the sizes of the active presets pages.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
@@ -67,27 +66,9 @@ std::string DumpTree(YControl* control)
     return out;
 }
 
-class YPluginEditorTest : public YGuiTest
+class YPluginEditorTest : public YProductEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        YGuiTest::SetUp();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-    }
-    void TearDown() override
-    {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
-    }
-
-    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     YPluginParameter& Definition(const char* id)
     {
         YAudioEffectPlugin* effect = Plugin->GetEffect();
@@ -97,9 +78,6 @@ protected:
         throw YException(YString("No such parameter."));
     }
     int DefinitionIndex(const char* id) { return int(&Definition(id) - Plugin->GetEffect()->GetParameters()); }
-
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
 } // namespace

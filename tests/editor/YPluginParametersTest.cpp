@@ -2,8 +2,7 @@
 // button opens with the groups the effect marks advanced, groups that keep their collapsed state
 // through a store and a load, the grids each editor mode builds from the effect's layout numbers
 // and order offsets, and pictures of the panel and of the window in each style and mode.
-#include "../core/YCoreTestSupport.h"
-#include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/parameters/YPluginParameters.h"
@@ -43,28 +42,15 @@ struct ChangeListener : YEventTarget
     void OnChange(YOnPluginParameterChangeParams* params) { Seen.emplace_back(params->panel, params->index); }
 };
 
-class YPluginParametersTest : public YGuiTest
+class YPluginParametersTest : public YProductEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        YGuiTest::SetUp();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-    }
     void TearDown() override
     {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
         YWindows::EditorMode = YEditorMode::Buttons;
-        YGuiTest::TearDown();
+        YProductEditorTest::TearDown();
     }
 
-    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     YPluginParameters& Panel() { return *Editor().GetParameters(); }
     YPluginParameter& Definition(int index) { return Plugin->GetEffect()->GetParameters()[index]; }
 
@@ -92,9 +78,6 @@ protected:
         YEventProcessor::GetGlobal().ProcessEvents();
         System->Pump();
     }
-
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 
 bool IsAdvanced(int index)

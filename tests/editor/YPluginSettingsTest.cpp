@@ -20,9 +20,12 @@
 #include "plugin/config/YAudioPluginConfiguration.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
+#include "tests/support/YLocalHTTPServer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -345,6 +348,44 @@ TEST_F(YPluginSettingsTest, KeyboardInputTogglesAndIsSavedEachTime)
     }
     EXPECT_EQ(shown.size(), 2u);
     System->SetModalScript(nullptr);
+}
+
+// "Exchange now!" tells how many presets the exchange added in a box over the settings window,
+// which goes with the window and the editor.
+TEST_F(YPluginSettingsTest, TheExchangesNewPresetsAreToldOverTheSettingsWindow)
+{
+    const YScopedTestLibrary library(Folder);
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    // The server offers one preset, as hexadecimal text of the plain tree, and takes the own ones.
+    std::string hex;
+    for (const unsigned char c : std::string("<presets><preset name=\"Fresh\" ExchangeIndex=\"5\"/></presets>"))
+    {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", c);
+        hex += digits;
+    }
+    hex += "\n";
+    server.SetReply("receive", "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(hex.size()) + "\r\n\r\n" + hex);
+    server.SetReply("send", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nok\r\n");
+    const YString global = YGetModule()->GetDataPath_File_User("GlobalConfiguration.xml", true);
+    const YRemoveAtEnd removeGlobal{global.ToStdString()};
+    std::ofstream(global.ToStdString()) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration "
+                                           "OnlinePresetExchangeAddress=\""
+                                        << server.URL("/yonlinepresetexchange.php") << "\"/>\n";
+    std::vector<std::pair<std::string, YControl*>> boxes;
+    System->SetModalScript(
+        [&](YControl* window, int)
+        {
+            boxes.emplace_back(window->GetCaption().ToStdString(), window->GetOwner());
+            window->EndModal(1);
+        });
+    YPluginSettingsWindow& window = OpenSettings();
+    Click(&window, window.FindControl("onlinepresetexchangenow"));
+    System->SetModalScript(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Information");
+    EXPECT_EQ(boxes[0].second, &window);
 }
 
 // ---- Pictures ----

@@ -8,6 +8,7 @@
 #include "foundation/threads/YMainLoop.h"
 #include "module/YLibrary.h"
 #include "plugin/base/YAudioPlugin.h"
+#include "tests/support/YRunUntil.h"
 
 #include <atomic>
 #include <cmath>
@@ -114,8 +115,8 @@ TEST_F(YPresetWindowAudioTest, AudioKeepsFlowingWhileTheWindowLoadsPresets)
                 blocks.fetch_add(1);
             }
         });
-    while (blocks.load() < 16)
-        std::this_thread::yield();
+    YRunUntil([&] { return blocks.load() >= 16; }, [] { std::this_thread::yield(); },
+              "the audio thread plays 16 blocks");
 
     // The window loads the two presets by turns; after each load the audio thread goes on.
     for (int round = 0; round < 12; ++round)
@@ -125,8 +126,8 @@ TEST_F(YPresetWindowAudioTest, AudioKeepsFlowingWhileTheWindowLoadsPresets)
         YEventProcessor::GetGlobal().ProcessEvents();
         EXPECT_NEAR(Plugin->GetParameter(width), round % 2 == 0 ? 0.2 : 0.8, 1e-6) << round;
         const int seen = blocks.load();
-        while (blocks.load() < seen + 2)
-            std::this_thread::yield();
+        YRunUntil([&] { return blocks.load() >= seen + 2; }, [] { std::this_thread::yield(); },
+                  "the audio thread goes on after the load");
     }
     stop.store(true);
     audio.join();

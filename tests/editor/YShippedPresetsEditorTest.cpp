@@ -3,6 +3,7 @@
 // with their counts (the randomizer's hidden), and the toolbar's Random without keys builds its
 // settings from the shipped "Randomizer" folder; a picture of the window for the developer.
 #include "../gui/styles/YGallerySupport.h"
+#include "../core/YShippedPresetsTestSupport.h"
 #include "YEditorWindowsTestSupport.h"
 
 #include "editor/presets/YPresetFolderTree.h"
@@ -12,7 +13,6 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/standard/YEdit.h"
-#include "tools/presets/YKestraneShippedPresets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,19 +72,6 @@ protected:
             if (Top()->GetCaptionButton(i)->GetName() == YString(name))
                 return Top()->GetCaptionButton(i);
         return nullptr;
-    }
-    std::map<std::string, double> EffectValues()
-    {
-        std::map<std::string, double> values;
-        YAudioEffectPlugin* effect = Plugin->GetEffect();
-        for (int i = 0; i < effect->GetParameterCount(); ++i)
-        {
-            const std::string id = effect->GetParameters()[i].Id.ToStdString();
-            const int index = YKestraneShippedPresets::FindHostIndex(*Plugin, id.c_str());
-            if (index >= 0)
-                values[id] = Plugin->GetParameter(index);
-        }
-        return values;
     }
 
     YRecordingHostAdapter Host;
@@ -176,7 +163,7 @@ TEST_F(YShippedPresetsEditorTest, RandomWithoutKeysBuildsTheSettingsFromTheShipp
         random->OnClick.Execute(params);
         Settle();
         EXPECT_TRUE(Plugin->PresetManager.GetCurrentPreset().ID.IsEmpty());
-        const std::map<std::string, double> values = EffectValues();
+        const std::map<std::string, double> values = YShippedEffectValues(*Plugin);
         // Only the randomizer's presets take "Quality" and "Gain" where they are by default.
         bool pool = true;
         for (const auto& [id, value] : values)

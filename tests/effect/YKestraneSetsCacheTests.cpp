@@ -6,10 +6,10 @@
 #include "effect/rotor/YKestraneSharedSets.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 #include "tests/effect/YKestraneTestData.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -388,20 +387,10 @@ TEST_F(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
         SCOPED_TRACE(kind.What);
         std::filesystem::remove(file);
         kind.Make();
-        // Read on a thread of its own: a read that blocks in the opening is let go by a writer
-        // at the pipe once the test has failed.
-        auto reading = std::async(std::launch::async,
-                                  [&]
-                                  {
-                                      YKestraneSharedSets::Sets read;
-                                      return YKestraneSetsCache::Read(file, key, read);
-                                  });
-        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
-        {
-            ADD_FAILURE() << "Read blocks";
-            close(open(file.c_str(), O_WRONLY | O_NONBLOCK));
-        }
-        EXPECT_FALSE(reading.get());
+        // No writer ever comes to the pipe: a read that waited for one would never return.
+        YSayWait(std::string("the read of ") + kind.What + " returns", __FILE__, __LINE__);
+        YKestraneSharedSets::Sets read;
+        EXPECT_FALSE(YKestraneSetsCache::Read(file, key, read));
     }
     // Written, the sets replace a pipe or a link at the name.
     for (int kind = 0; kind < 2; ++kind)

@@ -25,7 +25,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YRunUntil.h"
-#include "tests/support/YWithinDeadline.h"
+#include "tests/support/YHostThread.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -290,8 +290,8 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     EXPECT_EQ(view->setFrame(frame), vst3::kResultOk);
     EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeNSView), vst3::kResultFalse);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows(); }));
-    ASSERT_TRUE(YWaitFor([&] { return host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows(); });
+    YWaitFor([&] { return host.Painted(layout.Gain); });
     if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
         RunTool("import -window " + Hex(host.Id) + " '" + shot + "'");
 
@@ -302,7 +302,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     host.Resize(size.right + wider, size.bottom + 40);
     vst3::ViewRect larger{0, 0, size.right + wider, size.bottom + 40};
     EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; }));
+    YWaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; });
 
     // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
     const vst3::ParamID gain = FindParameter(controller, "Gain");
@@ -312,14 +312,14 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     // One wheel step: a later step still on its way could land after the host's value below.
     host.Click(host.Child(), layout.Gain, "click 4");
     double edited = before;
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             for (const auto& call : instance->GetComponentHandler().GetCalls())
                 if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
                     edited = call.Value;
             return edited != before;
-        }));
+        });
     EXPECT_GT(edited, before);
 
     // The host automates Gain (the controller hears of it and the next block carries it): the
@@ -327,10 +327,10 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
     ASSERT_TRUE(instance->SetParameter(gain, edited > 0.5 ? 0.1 : 0.9));
     ProcessSilence(*instance);
-    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.Gain) != shown; }));
+    YWaitFor([&] { return host.Pixels(layout.Gain) != shown; });
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+    YWaitFor([&] { return !host.ChildShows(); });
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
     frame->release();
@@ -348,10 +348,10 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
         vst3::IPlugView* view = controller.createView("editor");
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
         EXPECT_EQ(host.ChildCount(), 1);
         EXPECT_EQ(view->removed(), vst3::kResultOk);
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+        YWaitFor([&] { return !host.ChildShows(); });
         EXPECT_EQ(view->release(), 0u);
     };
     openAndClose();
@@ -381,7 +381,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
     auto* frame = new TestPlugFrame(host);
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     // Asked sizes, what the constraint makes of them: at least the smallest size, at most the
     // screen (the work area of the server without a window manager).
@@ -410,7 +410,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
         ASSERT_EQ(view->getSize(&got), vst3::kResultOk);
         EXPECT_EQ((YSize{got.right, got.bottom}), c.Taken);
         EXPECT_TRUE(frame->Requests.empty());
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == c.Taken; }));
+        YWaitFor([&] { return host.ChildSize() == c.Taken; });
 
         // The host gives the size it asked for: the view settles on the constrained one and asks
         // the host's frame for it.
@@ -422,7 +422,7 @@ TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHe
             EXPECT_TRUE(frame->Requests.empty());
         else
             EXPECT_EQ(frame->Requests, std::vector<YSize>{c.Taken});
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == c.Taken; }));
+        YWaitFor([&] { return host.ChildSize() == c.Taken; });
     }
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
@@ -493,26 +493,26 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     auto* frame = new RecordingPlugFrame;
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     const auto click = [&](const YRect& button) { host.Click(host.Child(), button); };
     click(layout.Fold);
     // A screen narrower than the unfolded editor holds it at the screen's width.
     const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
     const YSize unfolded{std::min(layout.Unfolded.x, screen), layout.Unfolded.y};
-    ASSERT_TRUE(YWaitFor([&] { return frame->LastRequest().x > layout.Size.x; }));
+    YWaitFor([&] { return frame->LastRequest().x > layout.Size.x; });
     vst3::ViewRect got{};
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             EXPECT_EQ(view->getSize(&got), vst3::kResultOk);
             return YSize{got.right, got.bottom} == unfolded;
-        }));
+        });
     EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), unfolded);
 
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildSize() == unfolded; }));
+    YWaitFor([&] { return host.ChildSize() == unfolded; });
     click(layout.Refold);
-    ASSERT_TRUE(YWaitFor([&] { return frame->LastRequest() == layout.Size; }));
+    YWaitFor([&] { return frame->LastRequest() == layout.Size; });
     EXPECT_EQ(OpenedSizeWithState(Module, instance->GetState()), layout.Size);
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
@@ -557,11 +557,13 @@ public:
     YVST3RunLoop* Loop;
 };
 
-// Drives the host's run loop on this thread until the condition holds (false when it did not
-// within the limit): nothing else runs the editor while it is on the host's loop.
-bool DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition)
+// Drives the host's run loop on this thread until the condition holds: nothing else runs the
+// editor while it is on the host's loop.
+void DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+                int line = __builtin_LINE())
 {
-    return YRunUntil(condition, [&] { loop.RunOnce(20); });
+    YRunUntil(
+        condition, [&] { loop.RunOnce(20); }, {}, file, line);
 }
 
 } // namespace
@@ -590,7 +592,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     EXPECT_EQ(CountMessageThreads(), messageThreads - 1);
     EXPECT_GE(loop->GetEventHandlerCount(), 2);
     EXPECT_EQ(loop->GetTimerCount(), 1);
-    ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     // The wheel over Gain: the X event is handled on this thread, which hears the edit.
     const vst3::ParamID gain = FindParameter(controller, "Gain");
@@ -599,14 +601,14 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     instance->GetComponentHandler().TakeCalls();
     host.Click(host.Child(), layout.Gain, "click 4");
     double edited = before;
-    ASSERT_TRUE(DriveUntil(*loop,
-                           [&]
-                           {
-                               for (const auto& call : instance->GetComponentHandler().GetCalls())
-                                   if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
-                                       edited = call.Value;
-                               return edited != before;
-                           }));
+    DriveUntil(*loop,
+               [&]
+               {
+                   for (const auto& call : instance->GetComponentHandler().GetCalls())
+                       if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                           edited = call.Value;
+                   return edited != before;
+               });
     for (const auto& call : instance->GetComponentHandler().GetCalls())
         EXPECT_EQ(call.Thread, std::this_thread::get_id());
 
@@ -615,7 +617,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
     ASSERT_TRUE(instance->SetParameter(gain, edited > 0.5 ? 0.1 : 0.9));
     ProcessSilence(*instance);
-    EXPECT_TRUE(DriveUntil(*loop, [&] { return host.Pixels(layout.Gain) != shown; }));
+    DriveUntil(*loop, [&] { return host.Pixels(layout.Gain) != shown; });
 
     // The host resizes; the editor's window follows on the host's loop.
     const int wider = std::min(40, DisplayWidth(host.Connection, DefaultScreen(host.Connection)) - size.right);
@@ -623,7 +625,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     host.Resize(size.right + wider, size.bottom + 30);
     vst3::ViewRect larger{0, 0, size.right + wider, size.bottom + 30};
     EXPECT_EQ(view->onSize(&larger), vst3::kResultOk);
-    EXPECT_TRUE(DriveUntil(*loop, [&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 30}; }));
+    DriveUntil(*loop, [&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 30}; });
     EXPECT_EQ(loop->GetCallThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
 
     // Removed: nothing is left in the host's loop, the message thread runs again and a pass of
@@ -632,7 +634,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
     EXPECT_EQ(CountMessageThreads(), messageThreads);
     EXPECT_EQ(loop->RunOnce(0), 0);
-    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+    YWaitFor([&] { return !host.ChildShows(); });
     EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
     frame->release();
@@ -653,7 +655,7 @@ TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing
     auto* frame = new RunLoopPlugFrame(host, loop);
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     // The view's timer falls due (its period is well below a second); the host keeps its
     // handler, then deletes the view without removing it first.
@@ -669,7 +671,7 @@ TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing
     kept[0]->onTimer();
     EXPECT_EQ(kept[0]->release(), 0u);
     EXPECT_EQ(CountMessageThreads(), messageThreads);
-    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+    YWaitFor([&] { return !host.ChildShows(); });
     frame->release();
     EXPECT_EQ(loop->release(), 0u);
 }
@@ -692,20 +694,20 @@ TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeave
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
         ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
         // Idle: a few ticks of the host's timer.
         const int calls = loop->GetCallCount();
-        ASSERT_TRUE(DriveUntil(*loop, [&] { return loop->GetCallCount() >= calls + 3; }));
+        DriveUntil(*loop, [&] { return loop->GetCallCount() >= calls + 3; });
         // The editor keeps its size for the next opening: the rounds go larger and back.
         const YSize target = rounds++ % 2 == 0 ? YSize{layout.Size.x + wider, layout.Size.y + wider} : layout.Size;
         host.Resize(target.x, target.y);
         vst3::ViewRect next{0, 0, target.x, target.y};
         ASSERT_EQ(view->checkSizeConstraint(&next), vst3::kResultOk);
         EXPECT_EQ(view->onSize(&next), vst3::kResultOk);
-        ASSERT_TRUE(DriveUntil(*loop, [&] { return host.ChildSize() == target; }));
+        DriveUntil(*loop, [&] { return host.ChildSize() == target; });
         EXPECT_EQ(view->removed(), vst3::kResultOk);
         EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+        YWaitFor([&] { return !host.ChildShows(); });
         EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
         EXPECT_EQ(view->release(), 0u);
     };
@@ -799,7 +801,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
 
     HostWindow host(rect->Right, rect->Bottom);
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     plugin.Dispatch(vst2::kEffectEditIdle);
 
     // The wheel over Gain turns it and the host records the automation, which comes with the
@@ -808,7 +810,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     ASSERT_GE(gain, 0);
     const float before = plugin.Record->GetParameter(plugin.Record, gain);
     host.Click(host.Child(), layout.Gain, "click 4");
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             plugin.Dispatch(vst2::kEffectEditIdle);
@@ -817,19 +819,19 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
                 if (index == gain && value > before)
                     return true;
             return false;
-        }));
+        });
 
     // The host's automation moves the control.
     const std::vector<unsigned long> shown = host.Pixels(layout.Gain);
     plugin.Record->SetParameter(plugin.Record, gain, 0.05f);
-    EXPECT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             plugin.Dispatch(vst2::kEffectEditIdle);
             return host.Pixels(layout.Gain) != shown;
-        }));
+        });
     plugin.Dispatch(vst2::kEffectEditClose);
-    ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+    YWaitFor([&] { return !host.ChildShows(); });
 
     const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
               windows = host.CountServerWindows();
@@ -837,10 +839,10 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     {
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
         plugin.Dispatch(vst2::kEffectEditIdle);
         plugin.Dispatch(vst2::kEffectEditClose);
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+        YWaitFor([&] { return !host.ChildShows(); });
     }
     EXPECT_EQ(CountThreads(), threads);
     EXPECT_EQ(CountDescriptors(), descriptors);
@@ -859,7 +861,7 @@ TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeIt
     const YSize screen{DisplayWidth(host.Connection, DefaultScreen(host.Connection)),
                        DisplayHeight(host.Connection, DefaultScreen(host.Connection))};
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const auto asked = [&](YSize size)
     {
         std::lock_guard<std::mutex> hold(VST2Host.Lock);
@@ -874,12 +876,12 @@ TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeIt
     {
         const YSize given = pair[0], taken = pair[1];
         host.Resize(given.x, given.y);
-        EXPECT_TRUE(YWaitFor([&] { return asked(taken) && host.ChildSize() == taken; }));
+        YWaitFor([&] { return asked(taken) && host.ChildSize() == taken; });
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
         EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), taken);
     }
     plugin.Dispatch(vst2::kEffectEditClose);
-    ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows(); }));
+    YWaitFor([&] { return !host.ChildShows(); });
 }
 
 namespace
@@ -940,12 +942,12 @@ TEST(VST2HostedEditorFirstOpening, InThisProcess)
             }
         }
     };
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             follow();
             return host->ChildShows() && host->Painted({0, 0, size.x - 1, 30});
-        }));
+        });
     for (int i = 0; i < 20; ++i)
     {
         follow();
@@ -1008,7 +1010,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     // The editor may open at a size kept from before: the toolbar stays at its right edge. The
     // host's window keeps that edge on a screen narrower than the editor.
     const int width = host.ChildSize().x, shift = width - layout.Size.x;
@@ -1029,13 +1031,13 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
         const std::vector<Window> before = host.TopLevels();
         host.Click(host.Child(), onScreen(rect));
         Window opened = 0;
-        ASSERT_TRUE(YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; })) << name;
+        YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; }, name);
         YX11HostWindow::Shoot(opened, name);
         XWindowAttributes attributes{};
         ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
         const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
         host.Pointer(opened, {x, attributes.height - 12}, "click 1");
-        ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; })) << name;
+        YWaitFor([&] { return host.NewTopLevel(before) == 0; }, name);
     }
 
     // The AGC switch goes through the plug-in: its button is painted switched on.
@@ -1045,7 +1047,7 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
     const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
     const std::vector<unsigned long> off = host.Pixels(top);
     host.Click(host.Child(), top);
-    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(top) != off; }));
+    YWaitFor([&] { return host.Pixels(top) != off; });
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
@@ -1061,7 +1063,7 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const vst3::ParamID gain = FindParameter(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     // The value the host was last told.
@@ -1080,7 +1082,7 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     instance->GetComponentHandler().TakeCalls();
     const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
     host.Pointer(child, centre, "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
-    ASSERT_TRUE(YWaitFor([&] { return told(before) > before + 0.15; }));
+    YWaitFor([&] { return told(before) > before + 0.15; });
 
     // One drag up, then four more like it quicker than a double click lasts: each moves it as
     // far as the first.
@@ -1088,14 +1090,14 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
     instance->GetComponentHandler().TakeCalls();
     const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
     host.Pointer(child, centre, up);
-    ASSERT_TRUE(YWaitFor([&] { return told(start) > start; }));
+    YWaitFor([&] { return told(start) > start; });
     const double step = told(start) - start;
     start = told(start);
     instance->GetComponentHandler().TakeCalls();
     const std::string again =
         " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " ";
     host.Pointer(child, centre, up + again + up + again + up + again + up);
-    ASSERT_TRUE(YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; }));
+    YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     EXPECT_EQ(view->release(), 0u);
@@ -1111,7 +1113,7 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const vst3::ParamID gain = FindParameter(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     instance->GetComponentHandler().TakeCalls();
@@ -1120,18 +1122,18 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
     const std::vector<Window> before = host.TopLevels();
     host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
     Window entry = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; }));
+    YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
     YX11HostWindow::Keys(entry, "minus 3 Return");
-    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
     double told = -1;
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             for (const auto& call : instance->GetComponentHandler().GetCalls())
                 if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
                     told = call.Value;
             return told >= 0;
-        }));
+        });
     EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
 
     EXPECT_EQ(view->removed(), vst3::kResultOk);
@@ -1216,14 +1218,14 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
                 [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
         // The question shows over the host's window while the editor works.
         Window question = 0;
-        ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
+        YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
         if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"); shot && round == 0)
             RunTool("import -window " + Hex(question) + " '" + shot + ".question.png'");
         // The host closes the editor while the question shows: it goes unanswered.
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
+        YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
         EXPECT_EQ(KeptAnswer(), -1);
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
         view = nullptr;
@@ -1234,10 +1236,10 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
     Window question = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     AnswerNo(host, question);
-    ASSERT_TRUE(YWaitFor([&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; });
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
@@ -1262,17 +1264,15 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
     const std::vector<Window> before = host.TopLevels();
     auto* loop = new YVST3RunLoop;
     auto* frame = new RunLoopPlugFrame(host, loop);
-    // The host's loop runs on its UI thread until the condition holds, or fails at the deadline.
+    // The host's loop runs on its UI thread until the condition holds.
     const auto drive = [&](const char* what, const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + YHostThread::Deadline;
         ui.Call(what,
                 [&]
                 {
-                    while (!condition() && std::chrono::steady_clock::now() < end)
-                        loop->RunOnce(20);
+                    YRunUntil(
+                        condition, [&] { loop->RunOnce(20); }, what);
                 });
-        return condition();
     };
     for (int round = 0; round < 20; ++round)
     {
@@ -1283,13 +1283,12 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
         ui.Call("attached",
                 [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
         Window question = 0;
-        ASSERT_TRUE(drive(
-            "the host's loop", [&]
-            { return host.ChildShows() && host.Painted(layout.Gain) && (question = host.NewTopLevel(before)) != 0; }));
+        drive("the host's loop", [&]
+              { return host.ChildShows() && host.Painted(layout.Gain) && (question = host.NewTopLevel(before)) != 0; });
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
         EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
+        YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk); });
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     }
@@ -1325,20 +1324,20 @@ TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestion
         EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
         ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
         Window question = 0;
-        ASSERT_TRUE(YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; }));
+        YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
         EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
-        ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
         dispatch("effEditIdle", vst2::kEffectEditIdle);
         dispatch("effEditClose", vst2::kEffectEditClose);
-        ASSERT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
+        YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
         EXPECT_EQ(KeptAnswer(), -1);
     }
     // The instance closes while the editor and its question show.
     ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
-    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) != 0; }));
+    YWaitFor([&] { return host.NewTopLevel(before) != 0; });
     ui.Call("effClose", [&] { delete plugin; });
     EXPECT_EQ(KeptAnswer(), -1);
-    EXPECT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
 }
 
 // ---- Help: F1 over a control shows the help viewer, which no host call waits for ----
@@ -1378,14 +1377,14 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     HostWindow host(layout.Size.x, layout.Size.y);
     ui.Call("attached",
             [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
-    ASSERT_TRUE(YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); }));
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const std::vector<Window> before = host.TopLevels();
     const auto f1 = [&] { host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "key F1"); };
 
     // F1 over Gain: the viewer of its help text.
     f1();
     Window viewer = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (viewer = host.NewTopLevel(before)) != 0; }));
+    YWaitFor([&] { return (viewer = host.NewTopLevel(before)) != 0; });
     EXPECT_EQ(WindowTitle(host.Connection, viewer), "Information");
     if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
         RunTool("import -window " + Hex(viewer) + " '" + shot + ".help.png'");
@@ -1402,7 +1401,7 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(host.Connection, viewer, &attributes));
     host.Pointer(viewer, {attributes.width / 4, attributes.height - 12}, "click 1");
-    ASSERT_TRUE(YWaitFor([&] { return std::filesystem::exists(bin + "/opened"); }));
+    YWaitFor([&] { return std::filesystem::exists(bin + "/opened"); });
     setenv("PATH", path.c_str(), 1);
     const std::string opened = ReadWhole(bin + "/opened");
     std::filesystem::remove_all(bin);
@@ -1413,13 +1412,13 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
         << page;
     if (page.parent_path().parent_path().filename() == "Documentations")
         std::filesystem::remove_all(page.parent_path().parent_path());
-    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
 
     // Shown again, the viewer does not hold up the host's removal of the view, and goes with it.
     f1();
-    ASSERT_TRUE(YWaitFor([&] { return host.NewTopLevel(before) != 0; }));
+    YWaitFor([&] { return host.NewTopLevel(before) != 0; });
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-    EXPECT_TRUE(YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
     ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     ui.Call("terminate", [&] { instance.reset(); });
 }
@@ -1458,21 +1457,21 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
     HostWindow host(rect->Right - rect->Left, rect->Bottom - rect->Top);
     // The host's call returns without waiting for the wizard.
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             plugin.Dispatch(vst2::kEffectEditIdle);
             return host.ChildShows() && host.Painted(layout.Gain);
-        }));
+        });
     // The first start saved a configuration at once, whatever the wizard's end.
     EXPECT_TRUE(std::filesystem::exists(configuration));
     if (first)
-        EXPECT_TRUE(YWaitFor(
+        YWaitFor(
             [&]
             {
                 plugin.Dispatch(vst2::kEffectEditIdle);
                 return StyleWizardWindow(host.Connection) != 0;
-            }));
+            });
     else
     {
         for (int i = 0; i < 20; ++i)
@@ -1486,7 +1485,7 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
     EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), layout.Size);
     plugin.Dispatch(vst2::kEffectEditClose);
-    EXPECT_TRUE(YWaitFor([&] { return StyleWizardWindow(host.Connection) == 0; }));
+    YWaitFor([&] { return StyleWizardWindow(host.Connection) == 0; });
 }
 
 TEST(VST2HostedEditor, TheStyleWizardShowsAtTheFirstStartOnly)

@@ -29,7 +29,6 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -150,10 +149,12 @@ protected:
     }
 
     // Drives the host's run loop on this thread until the condition holds; a change that never
-    // comes fails the test, saying what did not happen.
-    void Drive(const std::string& what, const std::function<bool()>& condition)
+    // comes leaves the program to the runner's time-out, the wait's line naming it.
+    void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+               int line = __builtin_LINE())
     {
-        YRunUntilOrThrow(what, condition, [&] { Loop->RunOnce(20); });
+        YRunUntil(
+            condition, [&] { Loop->RunOnce(20); }, what, file, line);
     }
     // The calls about Gain, checked to come from this thread.
     std::vector<YVST3ComponentHandler::Call> GainCalls()
@@ -297,15 +298,17 @@ protected:
         return Record->Dispatcher(Record, opcode, index, value, pointer, 0.0f);
     }
     // The host's idle calls on this thread until the condition holds; a change that never comes
-    // fails the test, saying what did not happen.
-    void Idle(const std::string& what, const std::function<bool()>& condition)
+    // leaves the program to the runner's time-out, the wait's line naming it.
+    void Idle(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+              int line = __builtin_LINE())
     {
-        YRunUntilOrThrow(what, condition, [&] { IdleOnce(); });
+        YRunUntil(
+            condition, [&] { IdleOnce(); }, what, file, line);
     }
     void IdleOnce()
     {
         Dispatch(vst2::kEffectEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        YWaitStep();
     }
     std::vector<GestureVST2Call> Take()
     {

@@ -1,7 +1,8 @@
 // Every hosted test starts with no top-level window of the plug-in left on the screen, and leaves
 // none behind: without a window manager a window left over stacks above the next test's windows
-// and takes its clicks. After a test the check waits for the plug-in's windows to go, and fails the
-// test that left one that stays; the windows of other clients found at the start are not counted.
+// and takes its clicks. Before and after each test the check waits for the plug-in's windows to go:
+// one that stays leaves the program to the runner's time-out, the wait's line naming the window
+// and the test. The windows of other clients found at the start are not counted.
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -31,11 +32,15 @@ public:
             XCloseDisplay(Connection);
         Connection = nullptr;
     }
-    void OnTestStart(const ::testing::TestInfo&) override { WaitForNone("before the test"); }
-    void OnTestEnd(const ::testing::TestInfo&) override { WaitForNone("after the test"); }
+    void OnTestStart(const ::testing::TestInfo& test) override { WaitForNone("before " + Name(test)); }
+    void OnTestEnd(const ::testing::TestInfo& test) override { WaitForNone("after " + Name(test)); }
 
 private:
-    // The viewable top-level windows that are neither another client's nor reported already.
+    static std::string Name(const ::testing::TestInfo& test)
+    {
+        return std::string(test.test_suite_name()) + "." + test.name();
+    }
+    // The viewable top-level windows that are not another client's.
     std::vector<Window> Left() const
     {
         std::vector<Window> left;
@@ -44,9 +49,10 @@ private:
                 left.push_back(window);
         return left;
     }
-    void WaitForNone(const char* when)
+    // Waits for the plug-in's windows to go; the wait's line names those that show when it begins.
+    void WaitForNone(const std::string& when)
     {
-        if (Connection == nullptr || YWaitFor([&] { return Left().empty(); }))
+        if (Connection == nullptr)
             return;
         std::string names;
         for (Window window : Left())
@@ -55,9 +61,8 @@ private:
             names += " \"" + std::string(XFetchName(Connection, window, &name) && name ? name : "") + "\"";
             if (name != nullptr)
                 XFree(name);
-            Known.push_back(window);
         }
-        ADD_FAILURE() << "Windows of the plug-in still show " << when << ":" << names;
+        YWaitFor([&] { return Left().empty(); }, "the plug-in's windows" + names + " close " + when);
     }
 
     Display* Connection = nullptr;

@@ -45,7 +45,6 @@
 #include "streams/xml/YXmlItem.h"
 
 #include "tests/support/YRunUntil.h"
-#include "tests/support/YWithinDeadline.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -395,16 +394,15 @@ protected:
     }
 
     // Drives the host's run loop on this thread until the condition holds; a change that never
-    // comes fails the test, saying what did not happen.
-    void Drive(const std::string& what, const std::function<bool()>& condition)
+    // comes leaves the program to the runner's time-out, the wait's line naming it.
+    void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+               int line = __builtin_LINE())
     {
-        YRunUntilOrThrow(what, condition, [&] { Pass(); });
+        YRunUntil(
+            condition, [&] { Pass(); }, what, file, line);
     }
     // A pass of the host's run loop.
-    void Pass()
-    {
-        Watch.Call("A pass of the host's run loop", [&] { Loop->RunOnce(20); });
-    }
+    void Pass() { Loop->RunOnce(20); }
     // Blocks of silence through the instance, on this thread between the loop's passes.
     void Process(int blocks)
     {
@@ -463,8 +461,6 @@ protected:
     Window Editor = 0;
     YVST3RunLoop* Loop = nullptr;
     ModulationRunLoopFrame* Frame = nullptr;
-    // A pass that never returns (a modal loop inside it holds the host's thread) ends the program.
-    YCallWatch Watch;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
@@ -536,8 +532,8 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
     for (const char* name : {"modulated", "still"})
     {
         const std::string command =
-            "XDG_DATA_DIRS='" YK_DATA_DIRS "' timeout 120 '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" +
-            folder + "/" + name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
+            "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" + folder + "/" +
+            name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         shares.push_back(ModulationSideShares(ModulationSamples(folder + "/" + name + ".wav")));
         ASSERT_GT(shares.back().size(), 100u);

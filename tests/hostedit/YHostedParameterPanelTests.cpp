@@ -47,7 +47,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +56,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace YHostedPanel
@@ -100,10 +98,10 @@ YRect OnScreen(Display* connection, Window window)
 
 // Waits until a new window shows something else than the screen showed before it opened: it has
 // painted itself.
-bool WaitPainted(Display* connection, Window window, const std::vector<unsigned long>& screenBefore)
+void WaitPainted(Display* connection, Window window, const std::vector<unsigned long>& screenBefore)
 {
     const int width = DisplayWidth(connection, DefaultScreen(connection));
-    return YWaitFor(
+    YWaitFor(
         [&]
         {
             YRect rect = OnScreen(connection, window);
@@ -115,7 +113,8 @@ bool WaitPainted(Display* connection, Window window, const std::vector<unsigned 
                     if (now[size_t(i)] != screenBefore[size_t(y) * size_t(width) + size_t(x)])
                         return true;
             return false;
-        });
+        },
+        "the new window paints itself");
 }
 
 // ---- Where the controls are: the same editor over the offscreen window system ----
@@ -414,7 +413,7 @@ protected:
         ASSERT_EQ(opened.View->getSize(&size), vst3::kResultOk);
         opened.Host = std::make_unique<HostWindow>(size.right - size.left, size.bottom - size.top);
         ASSERT_EQ(opened.View->attached(opened.Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(YWaitFor([&] { return opened.Host->ChildShows() && opened.Host->Painted(Layout().Gain); }));
+        YWaitFor([&] { return opened.Host->ChildShows() && opened.Host->Painted(Layout().Gain); });
     }
     // The value the host was last told of a parameter, or the fallback.
     static double Told(YVST3PluginLoader& instance, vst3::ParamID id, double fallback)
@@ -431,7 +430,7 @@ protected:
         const Window entry =
             opened.Host->Open(opened.Host->Child(), YX11HostWindow::Centre(bar), "click --repeat 2 --delay 60 1");
         YX11HostWindow::Keys(entry, keys + " Return");
-        ASSERT_TRUE(YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; }));
+        YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; });
     }
 
     static std::shared_ptr<YVST3PluginModule> Module;
@@ -515,14 +514,14 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
     // A click on "Enable": the host hears the switch on.
     instance.GetComponentHandler().TakeCalls();
     opened.Host->Click(opened.Host->Child(), layout.EqEnable);
-    ASSERT_TRUE(YWaitFor([&] { return Told(instance, eq, 0) == 1.0; }));
+    YWaitFor([&] { return Told(instance, eq, 0) == 1.0; });
     EXPECT_EQ(controller.getParamNormalized(eq), 1.0);
 
     // The bands take typed values: bass up 12 dB, treble down 12 dB.
     Type(opened, layout.Bass, "1 2");
-    ASSERT_TRUE(YWaitFor([&] { return Told(instance, bass, 0.5) == 1.0; }));
+    YWaitFor([&] { return Told(instance, bass, 0.5) == 1.0; });
     Type(opened, layout.Treble, "minus 1 2");
-    ASSERT_TRUE(YWaitFor([&] { return Told(instance, treble, 0.5) == 0.0; }));
+    YWaitFor([&] { return Told(instance, treble, 0.5) == 0.0; });
     YX11HostWindow::Shoot(opened.Host->Id, "eq-on");
     const std::vector<std::uint8_t> on = instance.GetState();
 
@@ -576,9 +575,9 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
     const std::vector<Window> before = opened.Host->TopLevels();
     opened.Host->Click(opened.Host->Child(), layout.Advanced);
     Window advanced = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (advanced = opened.Host->NewTopLevel(before)) != 0; }));
+    YWaitFor([&] { return (advanced = opened.Host->NewTopLevel(before)) != 0; });
     EXPECT_EQ(opened.Host->Name(advanced), "Advanced settings");
-    ASSERT_TRUE(YWaitFor([&] { return opened.Host->WindowSize(advanced) == layout.AdvancedSize; }));
+    YWaitFor([&] { return opened.Host->WindowSize(advanced) == layout.AdvancedSize; });
 
     // A control of each group marked advanced: the MIDI mapping's and the Advanced group's
     // switches by a click, the Speed group's rate by the wheel.
@@ -604,9 +603,9 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
         instance.GetComponentHandler().TakeCalls();
         opened.Host->Click(advanced, c.Control, c.Actions);
         if (c.After >= 0)
-            EXPECT_TRUE(YWaitFor([&] { return Told(instance, id, start) == c.After; }));
+            YWaitFor([&] { return Told(instance, id, start) == c.After; });
         else
-            EXPECT_TRUE(YWaitFor([&] { return Told(instance, id, start) > start; }));
+            YWaitFor([&] { return Told(instance, id, start) > start; });
     }
 
     YX11HostWindow::Shoot(advanced, "advanced");
@@ -615,7 +614,7 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
     ASSERT_EQ(
         RunTool("xdotool windowmove " + YX11HostWindow::Hex(advanced) + " 0 " + std::to_string(layout.Size.y + 10)), 0);
     opened.Host->Click(opened.Host->Child(), layout.Advanced);
-    EXPECT_TRUE(YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; }));
+    YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; });
 }
 
 TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
@@ -629,19 +628,19 @@ TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
         Open(opened);
         HostWindow& host = *opened.Host;
         host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
-        ASSERT_TRUE(YWaitFor([&] { return host.Painted(layout.BassRow); }));
+        YWaitFor([&] { return host.Painted(layout.BassRow); });
         expanded = host.Pixels(layout.BassRow);
         host.Click(host.Child(), layout.EqCollapse);
         host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
-        ASSERT_TRUE(YWaitFor(
+        YWaitFor(
             [&]
             {
                 const std::vector<unsigned long> now = host.Pixels(layout.BassRow);
                 return !now.empty() && now != expanded;
-            }));
+            });
         YX11HostWindow::Shoot(host.Id, "folded");
         // The state the host stores keeps the fold.
-        ASSERT_TRUE(YWaitFor(
+        YWaitFor(
             [&]
             {
                 state = opened.Instance->GetState();
@@ -649,7 +648,7 @@ TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
                 YXmlItem* item = WithAttribute(*settings, "parameterEqEnabledCollapsed");
                 return item != nullptr &&
                        item->GetAttributeWithDefault("parameterEqEnabledCollapsed", "") == YString("1");
-            }));
+            });
         folded = host.Pixels(layout.BassRow);
     }
 
@@ -659,11 +658,11 @@ TEST_F(HostedPanel, AFoldedGroupStaysFoldedWhenTheHostReloadsTheProject)
     Open(reopened, &state);
     HostWindow& host = *reopened.Host;
     host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
-    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.BassRow) == folded; }));
+    YWaitFor([&] { return host.Pixels(layout.BassRow) == folded; });
     YX11HostWindow::Shoot(host.Id, "reopened");
     host.Click(host.Child(), layout.EqCollapse);
     host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Quiet), "");
-    EXPECT_TRUE(YWaitFor([&] { return host.Pixels(layout.BassRow) == expanded; }));
+    YWaitFor([&] { return host.Pixels(layout.BassRow) == expanded; });
 }
 
 TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
@@ -677,7 +676,7 @@ TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
     opened.Host->Resize(larger.x, larger.y);
     vst3::ViewRect rect{0, 0, larger.x, larger.y};
     ASSERT_EQ(opened.View->onSize(&rect), vst3::kResultOk);
-    ASSERT_TRUE(YWaitFor([&] { return opened.Host->ChildSize() == larger; }));
+    YWaitFor([&] { return opened.Host->ChildSize() == larger; });
     const std::vector<std::uint8_t> state = opened.Instance->GetState();
 
     Opened reopened;
@@ -685,7 +684,7 @@ TEST_F(HostedPanel, ASizeTheHostGaveTheEditorComesBackWithTheProject)
     vst3::ViewRect size{};
     ASSERT_EQ(reopened.View->getSize(&size), vst3::kResultOk);
     EXPECT_EQ((YSize{size.right - size.left, size.bottom - size.top}), larger);
-    EXPECT_TRUE(YWaitFor([&] { return reopened.Host->ChildSize() == larger; }));
+    YWaitFor([&] { return reopened.Host->ChildSize() == larger; });
 }
 
 TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFolder)
@@ -730,16 +729,16 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
     opened.Host->Click(opened.Host->Child(), layout.Random);
     // The host hears that the values changed and reads Gain's.
     const double expected = (-7.5 + 24.0) / 48.0;
-    EXPECT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             bool restarted = false;
             for (const auto& call : instance.GetComponentHandler().GetCalls())
                 restarted = restarted || call.Kind == YVST3ComponentHandler::CallKind::RestartComponent;
             return restarted && std::abs(controller.getParamNormalized(gain) - expected) < 1e-6;
-        }));
+        });
     // The Gain bar shows it.
-    EXPECT_TRUE(YWaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; }));
+    YWaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; });
     YX11HostWindow::Shoot(opened.Host->Id, "random");
 }
 
@@ -775,37 +774,37 @@ TEST_F(HostedPanel, TheMIDISettingsPresetsBarStoresAndLoadsAControllerSet)
                                   DisplayHeight(connection, DefaultScreen(connection)) - 1});
     opened.Host->Click(opened.Host->Child(), layout.Button);
     Window window = 0;
-    ASSERT_TRUE(YWaitFor([&] { return (window = opened.Host->NewTopLevel(before)) != 0; }));
+    YWaitFor([&] { return (window = opened.Host->NewTopLevel(before)) != 0; });
     EXPECT_EQ(opened.Host->Name(window), "MIDI settings");
-    ASSERT_TRUE(YWaitFor([&] { return opened.Host->WindowSize(window) == layout.Size; }));
-    ASSERT_TRUE(WaitPainted(connection, window, screen));
+    YWaitFor([&] { return opened.Host->WindowSize(window) == layout.Size; });
+    WaitPainted(connection, window, screen);
 
     // The records as the host stores them, once they differ from the ones before.
     std::string records = ControllerRecords(instance.GetState());
     const auto changed = [&](const char* step)
     {
         const std::string before = records;
-        EXPECT_TRUE(YWaitFor([&] { return (records = ControllerRecords(instance.GetState())) != before; })) << step;
+        YWaitFor([&] { return (records = ControllerRecords(instance.GetState())) != before; }, step);
         return records;
     };
     // The page switched on, the second row switched on, its channel stepped: set one.
     opened.Host->Click(window, layout.Enable);
     // The state leaves the switch out while it is on.
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
-        { return Settings(instance.GetState())->GetAttributeWithDefault("ControllersEnabled", "1") == YString("1"); }));
+        { return Settings(instance.GetState())->GetAttributeWithDefault("ControllersEnabled", "1") == YString("1"); });
     opened.Host->Click(window, layout.Row);
     opened.Host->Click(window, layout.Check);
     changed("row on");
     opened.Host->Click(window, layout.NextChannel);
     const std::string first = changed("channel 1");
     opened.Host->Click(window, layout.Create);
-    ASSERT_TRUE(YWaitFor([&] { return CountPresets(layout.PresetFile) == 1; }));
+    YWaitFor([&] { return CountPresets(layout.PresetFile) == 1; });
     // Its channel stepped once more: set two, kept as well.
     opened.Host->Click(window, layout.NextChannel);
     const std::string second = changed("channel 2");
     opened.Host->Click(window, layout.Create);
-    ASSERT_TRUE(YWaitFor([&] { return CountPresets(layout.PresetFile) == 2; }));
+    YWaitFor([&] { return CountPresets(layout.PresetFile) == 2; });
     YX11HostWindow::Shoot(window, "midi");
 
     // A third set, then the bar's right arrow loads the kept sets in turn.

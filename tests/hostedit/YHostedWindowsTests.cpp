@@ -53,7 +53,7 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
-#include "tests/support/YWithinDeadline.h"
+#include "tests/support/YHostThread.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -62,16 +62,16 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -111,6 +111,16 @@ struct WindowsLayout
     YRect ShapeButton;
     YSize InStep{-1, -1};
 };
+
+// Whether the offscreen editor found every control a test uses; the failure names the first it
+// did not find.
+::testing::AssertionResult WindowsFound(std::initializer_list<std::pair<const char*, YRect>> controls)
+{
+    for (const auto& [name, rect] : controls)
+        if (rect.IsEmpty())
+            return ::testing::AssertionFailure() << "the offscreen editor has no " << name;
+    return ::testing::AssertionSuccess();
+}
 
 // The first control named name under a control named parentName, depth first.
 YControl* WindowsFindUnder(YControl* root, const char* name, const char* parentName)
@@ -417,20 +427,19 @@ protected:
         Frame = new WindowsFrame;
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-        ASSERT_TRUE(YWaitFor([&] { return Host->ShownChild() != 0; }));
+        YWaitFor([&] { return Host->ShownChild() != 0; });
         Editor = Host->ShownChild();
         if (Unfolds())
         {
-            ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.Fold); }));
+            YWaitFor([&] { return Host->Painted(Layout.Fold); });
             Host->Click(Editor, Layout.Fold);
             // The view takes the size it asked the frame for; the host's window follows.
-            ASSERT_TRUE(YWaitFor([&] { return Host->ChildSize().x == Layout.Unfolded.x; }));
+            YWaitFor([&] { return Host->ChildSize().x == Layout.Unfolded.x; });
             Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
         }
-        ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); }));
+        YWaitFor([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); });
     }
-    // The host removes the view and lets it go, on a thread of its own: the calls return within a
-    // limit far beyond what a busy machine takes, or the program fails.
+    // The host removes the view and lets it go, on a thread of its own.
     void RemoveView()
     {
         YHostThread host;
@@ -517,7 +526,7 @@ protected:
         const Window menu = Open(Editor, Layout.Settings);
         Host->Shoot(menu, "settings.menu");
         const Window configuration = Open(menu, Layout.StyleRow);
-        EXPECT_TRUE(YWaitFor([&] { return Host->PaintedIn(configuration, Layout.ColourButton); }));
+        YWaitFor([&] { return Host->PaintedIn(configuration, Layout.ColourButton); });
         return configuration;
     }
 };
@@ -565,9 +574,9 @@ int CountColour(const YX11HostWindow& host, Window window, unsigned long colour)
 
 TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
 {
-    ASSERT_FALSE(Layout.Settings.IsEmpty());
-    ASSERT_FALSE(Layout.StyleRow.IsEmpty());
-    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings},
+                              {"style row", Layout.StyleRow},
+                              {"colour button", Layout.ColourButton}}));
 
     const Window configuration = OpenStyleConfiguration();
     EXPECT_EQ(Host->Name(configuration), "Style configuration");
@@ -576,21 +585,20 @@ TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfiguratio
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
     Host->Pointer(configuration, {attributes.width * 3 / 4, attributes.height - 12}, "click 1");
-    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(configuration); }));
+    YWaitFor([&] { return !Host->Viewable(configuration); });
 }
 
 // The host removes the view while a colour's editor, opened from the style configuration, runs its
 // loop: the removal does not wait for the user, and the windows go with the view.
 TEST_F(VST3HostedSettingsWindows, TheHostRemovesTheViewWhileAColoursEditorIsOpen)
 {
-    ASSERT_FALSE(Layout.Settings.IsEmpty());
-    ASSERT_FALSE(Layout.ColourButton.IsEmpty());
+    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings}, {"colour button", Layout.ColourButton}}));
     const Window configuration = OpenStyleConfiguration();
     const Window colour = Open(configuration, Layout.ColourButton);
     ASSERT_NE(colour, 0u);
     Host->Shoot(colour, "colour.editor");
     RemoveView();
-    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); }));
+    YWaitFor([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); });
 }
 
 // A colour's editor, opened from the style configuration, shows its presets in the presets window
@@ -604,14 +612,12 @@ TEST_F(VST3HostedSettingsWindows, AColoursPresetsWindowShowsASwatchForEachPreset
     EXPECT_EQ(Host->Name(colour), "Select a color");
     const Window window = Open(colour, Layout.ColourPresets);
     // A swatch is 48 x 24 pixels of its colour, less its frame.
-    EXPECT_TRUE(YWaitFor([&] { return CountColour(*Host, window, 0x00ff00) >= 600; }))
-        << CountColour(*Host, window, 0x00ff00) << " green pixels";
-    EXPECT_TRUE(YWaitFor([&] { return CountColour(*Host, window, 0xff00ff) >= 600; }))
-        << CountColour(*Host, window, 0xff00ff) << " magenta pixels";
+    YWaitFor([&] { return CountColour(*Host, window, 0x00ff00) >= 600; }, "600 green pixels");
+    YWaitFor([&] { return CountColour(*Host, window, 0xff00ff) >= 600; }, "600 magenta pixels");
     Host->Shoot(window, "colour.presets");
     // The host removes the view with the windows open: they go with it.
     RemoveView();
-    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(window) && !Host->Viewable(colour); }));
+    YWaitFor([&] { return !Host->Viewable(window) && !Host->Viewable(colour); });
 }
 
 TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTextEntryAndTheHostHears440Hz)
@@ -624,29 +630,29 @@ TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTex
     const Window modulator = Open(Editor, Layout.Modulator);
     Host->Shoot(modulator, "modulator");
     Host->Click(modulator, Layout.FollowerTab);
-    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.BandPassMinimum); }));
+    YWaitFor([&] { return Host->Painted(Layout.BandPassMinimum); });
     Instance->GetComponentHandler().TakeCalls();
 
     // A double click asks for the value: the piano shows A4 as a white key; a click on it makes it
     // the current key, painted red.
     const Window dialog = Open(modulator, Layout.BandPassMinimum, "click --repeat 2 --delay 60 1");
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(YWaitFor([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; }));
+    YWaitFor([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; });
     Host->Shoot(dialog, "piano");
     Host->Pointer(dialog, Layout.A4, "click 1");
-    ASSERT_TRUE(YWaitFor(
+    YWaitFor(
         [&]
         {
             const std::vector<int> colour = Host->Colour(dialog, Layout.A4);
             return colour[0] > colour[1] + 60 && colour[0] > colour[2] + 60;
-        }));
+        });
     Host->Shoot(dialog, "piano.A4");
 
     // Return takes the text the key wrote: the host hears 440 Hz on the parameter's scale of
     // 20 Hz to 20 kHz, logarithmic.
     YX11HostWindow::Keys(dialog, "Return");
-    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(dialog); }));
-    ASSERT_TRUE(YWaitFor([&] { return Told(minimum) >= 0; }));
+    YWaitFor([&] { return !Host->Viewable(dialog); });
+    YWaitFor([&] { return Told(minimum) >= 0; });
     EXPECT_NEAR(Told(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0, 1e-6);
     EXPECT_NEAR(Instance->GetController()->getParamNormalized(minimum), (std::log10(440.0) - std::log10(20.0)) / 3.0,
                 1e-6);
@@ -697,11 +703,11 @@ std::vector<double> WindowsRenderLevels(const std::string& folder, const std::st
 
 TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsOutput)
 {
-    ASSERT_FALSE(Layout.StepsEdit.IsEmpty());
-    ASSERT_FALSE(Layout.ShapeButton.IsEmpty());
-    ASSERT_FALSE(Layout.TargetCheck.IsEmpty());
-    ASSERT_FALSE(Layout.Rate.IsEmpty());
-    ASSERT_FALSE(Layout.TargetMaximum.IsEmpty());
+    ASSERT_TRUE(WindowsFound({{"step sequencer button", Layout.StepsEdit},
+                              {"shape button", Layout.ShapeButton},
+                              {"target check box", Layout.TargetCheck},
+                              {"rate", Layout.Rate},
+                              {"target maximum", Layout.TargetMaximum}}));
     ASSERT_GE(Layout.InStep.x, 0);
     const auto lfo = [&](const char* attribute)
     {
@@ -716,34 +722,34 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
         const Window entry = Open(window, control, "click --repeat 2 --delay 60 1");
         ASSERT_NE(entry, 0u);
         YX11HostWindow::Keys(entry, keys + " Return");
-        ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(entry); }));
+        YWaitFor([&] { return !Host->Viewable(entry); });
     };
 
     // The first modulator, enabled, moves its first target (Gain) at 2 Hz with its generator's
     // steps at their full amount.
     Host->Click(Editor, Layout.ModulatorEnable);
     const Window modulator = Open(Editor, Layout.Modulator);
-    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    YWaitFor([&] { return Host->Painted(Layout.TargetCheck); });
     Host->Click(modulator, Layout.TargetCheck);
-    ASSERT_TRUE(YWaitFor([&] { return !lfo("Enabled").empty(); }));
+    YWaitFor([&] { return !lfo("Enabled").empty(); });
     type(modulator, Layout.Rate, "2");
     type(modulator, Layout.TargetMaximum, "1 2");
     type(modulator, Layout.StepDepth, "1 0 0");
-    ASSERT_TRUE(YWaitFor([&] { return std::atof(lfo("Frequency").c_str()) == 2.0; })) << lfo("Frequency");
+    YWaitFor([&] { return std::atof(lfo("Frequency").c_str()) == 2.0; }, "the modulator's frequency 2");
 
     // In the step sequencer, a step drawn without a shape, then with one.
     const Window steps = Open(modulator, Layout.StepsEdit);
     const YSize& in = Layout.InStep;
-    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(steps, {in.x - 20, in.y - 20, in.x + 20, in.y + 20}); }));
+    YWaitFor([&] { return Host->PaintedIn(steps, {in.x - 20, in.y - 20, in.x + 20, in.y + 20}); });
     const std::vector<std::uint8_t> before = Instance->GetState();
     Host->Pointer(steps, Layout.InStep, "click 1");
-    ASSERT_TRUE(YWaitFor([&] { return Instance->GetState() != before; }));
+    YWaitFor([&] { return Instance->GetState() != before; });
     Host->Shoot(steps, "steps");
     const std::vector<std::uint8_t> drawn = Instance->GetState();
     const std::unique_ptr<YXmlItem> plain = WindowsSettings(*Instance);
     Host->Click(steps, Layout.ShapeButton);
     Host->Pointer(steps, Layout.InStep, "click 1");
-    ASSERT_TRUE(YWaitFor([&] { return Instance->GetState() != drawn; }));
+    YWaitFor([&] { return Instance->GetState() != drawn; });
     Host->Shoot(steps, "steps.shaped");
     const std::unique_ptr<YXmlItem> shaped = WindowsSettings(*Instance);
 
@@ -781,22 +787,22 @@ TEST_F(VST3HostedWindows, TheHostRemovesTheViewWhileTheEnvelopeGraphsMenuIsOpen)
     ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
     ASSERT_GE(Layout.EmptyPoint.x, 0);
     const Window modulator = Open(Editor, Layout.Modulator);
-    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    YWaitFor([&] { return Host->Painted(Layout.TargetCheck); });
     const Window shape = Open(modulator, Layout.CustomEdit);
     const YSize& grip = Layout.SecondPoint;
-    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); }));
+    YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); });
     const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
     ASSERT_NE(menu, 0u);
-    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); });
     RemoveView();
-    EXPECT_TRUE(YWaitFor([&] { return !Host->Viewable(menu) && !Host->Viewable(shape); }));
+    YWaitFor([&] { return !Host->Viewable(menu) && !Host->Viewable(shape); });
 }
 
 TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPointOfTheCustomShape)
 {
-    ASSERT_FALSE(Layout.CustomEdit.IsEmpty());
-    ASSERT_FALSE(Layout.SnapBox.IsEmpty()) << "the graph's menu has no X snap box";
-    ASSERT_FALSE(Layout.UnitsRow.IsEmpty());
+    ASSERT_TRUE(WindowsFound({{"custom shape button", Layout.CustomEdit},
+                              {"X snap box in the graph's menu", Layout.SnapBox},
+                              {"grid units row", Layout.UnitsRow}}));
     ASSERT_GE(Layout.SecondPoint.x, 0);
     // The custom shape's points as the host stores them; the modulator is stored while it has an
     // enabled target.
@@ -816,30 +822,30 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
         return found;
     };
     const Window modulator = Open(Editor, Layout.Modulator);
-    ASSERT_TRUE(YWaitFor([&] { return Host->Painted(Layout.TargetCheck); }));
+    YWaitFor([&] { return Host->Painted(Layout.TargetCheck); });
     Host->Click(modulator, Layout.TargetCheck);
-    ASSERT_TRUE(YWaitFor([&] { return points().size() == 4; }));
+    YWaitFor([&] { return points().size() == 4; });
     const std::vector<std::pair<double, double>> before = points();
 
     // The graph's menu at a point of no curve: its X snap box on, its grid-units menu and 5 units
     // chosen there; the graph's menu closes with Escape.
     const Window shape = Open(modulator, Layout.CustomEdit);
     const YSize& grip = Layout.SecondPoint;
-    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); }));
+    YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); });
     const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
     ASSERT_NE(menu, 0u);
-    ASSERT_TRUE(YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); }));
+    YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); });
     Host->Shoot(menu, "envelope.menu");
     Host->Pointer(menu, {Layout.SnapBox.x1 + 8, (Layout.SnapBox.y1 + Layout.SnapBox.y2) / 2}, "click 1");
     const Window units = Open(menu, Layout.SnapUnits);
     ASSERT_NE(units, 0u);
     Host->Shoot(units, "envelope.units");
     Host->Click(units, Layout.UnitsRow);
-    ASSERT_TRUE(YWaitFor([&] { return !Host->Exists(units); }));
+    YWaitFor([&] { return !Host->Exists(units); });
     ASSERT_TRUE(Host->Viewable(menu));
     // The menu goes with the key's press: xdotool may fail to send the release to it.
     std::system(("xdotool key --window " + YX11HostWindow::Hex(menu) + " Escape 2>/dev/null").c_str());
-    ASSERT_TRUE(YWaitFor([&] { return !Host->Viewable(menu); }));
+    YWaitFor([&] { return !Host->Viewable(menu); });
 
     // The second point dragged along x towards 0.41 lands on the quarter 0.5, where the editor's
     // own grid of twentieths would have taken it to 0.4.
@@ -848,7 +854,7 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
         drag += " mousemove --window " + YX11HostWindow::Hex(shape) + " " +
                 std::to_string(grip.x + (Layout.DraggedTo.x - grip.x) * i / 6) + " " + std::to_string(grip.y);
     Host->Pointer(shape, grip, drag + " mouseup 1");
-    ASSERT_TRUE(YWaitFor([&] { return points().size() == 4 && points()[1] != before[1]; }));
+    YWaitFor([&] { return points().size() == 4 && points()[1] != before[1]; });
     Host->Shoot(shape, "envelope.dragged");
     EXPECT_NEAR(points()[1].first, OnUnits, 1e-9);
     EXPECT_EQ(points()[1].second, before[1].second);

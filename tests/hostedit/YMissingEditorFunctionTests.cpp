@@ -3,6 +3,8 @@
 // the editor while the plug-in keeps processing, where a call into the missing function would end
 // the host. Each case runs a host of its own (YEditorProbeHost) whose library path finds a library
 // without functions first.
+#include "tests/support/YRunUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -26,12 +28,12 @@ struct ProbeResult
 // environment: assignments put before the command.
 ProbeResult RunProbeHost(const std::string& libraryPath, unsigned long window, const std::string& environment = "")
 {
-    // A probe that hangs is ended, and fails.
-    std::string command =
-        "timeout 120 " YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
+    // A probe that hangs leaves the test to the runner's time-out, the line written here naming it.
+    std::string command = YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
     if (!libraryPath.empty())
         command = "LD_LIBRARY_PATH='" + libraryPath + "' " + command;
     command = environment + " " + command;
+    YSayWait("the probe host ends: " + command, __FILE__, __LINE__);
     ProbeResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

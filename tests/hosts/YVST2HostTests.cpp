@@ -781,8 +781,8 @@ TEST_F(YVST2Host, FiftyInstancesInARowAndTheLibraryStopsAfterTheLast)
         Render(instance, 1, 128);
         instance.Close();
         // The joined thread may still be listed for a moment.
-        ASSERT_TRUE(YWaitFor([&] { return CountThreads() == threads; }))
-            << "the library still runs after instance " << i << " closed";
+        YWaitFor([&] { return CountThreads() == threads; },
+                 "the library's thread ends after instance " + std::to_string(i) + " closed");
     }
 }
 
@@ -798,7 +798,7 @@ TEST_F(YVST2Host, TheLibraryRunsWhileAnyInstanceLives)
     second->Prepare(44100.0f, 64);
     EXPECT_TRUE(AllFinite(Render(*second, 2, 64)));
     second.reset();
-    EXPECT_TRUE(YWaitFor([&] { return CountThreads() == threads; }));
+    YWaitFor([&] { return CountThreads() == threads; });
     Instance third;
     ASSERT_NE(third.Record, nullptr);
     EXPECT_GT(CountThreads(), threads);

@@ -4,6 +4,7 @@
 #include "YTestAudioHost.h"
 
 #include "plugin/base/YAudioPluginProgress.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST(YAudioPluginGain, LiveMeasurementCorrectsTheGainAndSwitchesAutomaticGainBac
     TestProgress progress;
     {
         AudioThread audio(effect);
-        while (audio.Blocks < 3)
-            std::this_thread::yield();
+        YRunUntil([&] { return audio.Blocks >= 3; }, [] { std::this_thread::yield(); },
+                  "the audio thread plays 3 blocks");
         effect.ComputeOptimalOutputGain(&progress);
     }
     EXPECT_TRUE(progress.Text == "Computing optimal output gain using AGC");

@@ -2,6 +2,7 @@
 // guards, replacing and accumulating calls, bypass and its cross-fade, the limiter, and an audio
 // path that neither allocates nor waits on a lock while it runs steadily.
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YRunUntil.h"
 #include "YTestAudioPlugin.h"
 #include "YTestAudioHost.h"
 
@@ -113,8 +114,8 @@ TEST(YAudioPluginBlockEntry, BlockThatMeetsAnExchangeWaitsForItAndIsProcessed)
         YAudioPlugin::Exchange exchange(effect);
         host.FillInputs(TestRamp);
         audio = std::async(std::launch::async, [&] { host.Run(effect); });
-        while (effect.GetExchangeWaitCount() == 0)
-            std::this_thread::yield();
+        YRunUntil([&] { return effect.GetExchangeWaitCount() != 0; }, [] { std::this_thread::yield(); },
+                  "the block waits for the exchange");
         // The block cannot end while the exchange holds the locks.
         EXPECT_EQ(audio.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     }
@@ -593,7 +594,8 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
                                 }
                                 return effect.BlockCount;
                             });
-    ASSERT_EQ(audio.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    // The blocks end while both stay held: a block that waited for either would never end.
+    YSayWait("the blocks end while the editor lock and the events' synchroniser are held", __FILE__, __LINE__);
     EXPECT_EQ(audio.get(), 21);
 }
 }

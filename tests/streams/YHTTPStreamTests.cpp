@@ -6,8 +6,8 @@
 #include "streams/network/YHTTPStream.h"
 #include "streams/network/YNetworkCancel.h"
 #include "tests/support/YLocalHTTPServer.h"
+#include "tests/support/YRunUntil.h"
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -420,8 +420,8 @@ TEST_F(YHTTPStreamTest, ACancelSignalEndsEveryWaitAtOnce)
                 }
             });
         // The server has the request and holds it: the client waits in a read.
-        while (Server.Requests().size() == before)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        YWaitFor([&] { return Server.Requests().size() != before; },
+                 std::string("the server has the request of ") + path);
         cancel->Cancel();
         client.join();
         EXPECT_TRUE(cancel->IsCancelled());

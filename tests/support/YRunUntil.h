@@ -1,49 +1,47 @@
-// Runs a step (the main loop once, a block) until a condition holds. The limit only turns a change
-// that never arrives into a failure instead of a hang; a passing test ends as soon as the
-// condition holds, however loaded the machine.
+// Runs a step (the main loop once, a block) until a condition holds, however long that takes: a
+// passing test goes on as soon as it holds, however loaded the machine, and a change that never
+// comes leaves the program to the test runner's time-out. A wait that does not hold at once says
+// on stderr what it waits for, so the output of a program ended for a hang names what did not
+// happen.
 #pragma once
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
-// The limit of every wait of the tests for a change or a call that must come: far beyond what a
-// busy machine with two cores takes, below the runner's time-out of the longest test program.
-inline constexpr int YWaitLimitSeconds = 300;
-
-inline bool YRunUntil(const std::function<bool()>& condition, const std::function<void()>& step,
-                      int limitSeconds = YWaitLimitSeconds)
+// Writes the line of a wait that begins: where it is written and, when given, what it waits for.
+inline void YSayWait(const std::string& what, const char* file, int line)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+    const char* name = std::strrchr(file, '/');
+    std::fprintf(stderr, "[waits] %s:%d%s%s\n", name != nullptr ? name + 1 : file, line, what.empty() ? "" : ": ",
+                 what.c_str());
+    std::fflush(stderr);
+}
+
+inline void YRunUntil(const std::function<bool()>& condition, const std::function<void()>& step,
+                      const std::string& what = {}, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    if (condition())
+        return;
+    YSayWait(what, file, line);
+    do
         step();
-    }
-    return true;
+    while (!condition());
 }
 
-// The same for a test that cannot go on without the condition: at the limit it fails with an
-// exception that says what did not happen (the test runner reports it and tears the test down).
-inline void YRunUntilOrThrow(const std::string& what, const std::function<bool()>& condition,
-                             const std::function<void()>& step, int limitSeconds = YWaitLimitSeconds)
-{
-    if (!YRunUntil(condition, step, limitSeconds))
-        throw std::runtime_error(what + ": not within " + std::to_string(limitSeconds) + " s");
-}
-
-// The step of a wait for another thread or process: a short sleep.
+// The step of a wait for another thread or process. The pause only spares the processor: nothing
+// depends on its length.
 inline void YWaitStep()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-// Waits for a condition another thread brings about, however long the machine takes up to the
-// limit; false when the limit passed.
-inline bool YWaitFor(const std::function<bool()>& condition, int limitSeconds = YWaitLimitSeconds)
+// Waits for a condition another thread or process brings about.
+inline void YWaitFor(const std::function<bool()>& condition, const std::string& what = {},
+                     const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    return YRunUntil(condition, YWaitStep, limitSeconds);
+    YRunUntil(condition, YWaitStep, what, file, line);
 }

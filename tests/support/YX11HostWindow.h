@@ -314,18 +314,29 @@ public:
     // First the test waits until a click at the point would reach the window: the window is
     // mapped and has painted there, and nothing covers the point. A window that covers it brings
     // the target's top-level window above the others, as a window manager does with the window
-    // the user clicks on; a point that stays covered fails, naming the window over it. Only a
+    // the user clicks on; what keeps the point from the window is written when it changes. Only a
     // covered window is raised: the plug-in's window embedded in a host's takes the host
     // window's size when the host's window is restacked. The pointer comes from the window's
     // corner, so that a click is never taken for the second of a double click.
-    void Pointer(Window window, const YSize& at, const std::string& actions) const
+    void Pointer(Window window, const YSize& at, const std::string& actions, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE()) const
     {
         Window hit = 0, raisedOver = 0;
+        std::string said;
         const auto reaches = [&]
         {
             hit = WindowAt(window, at.x, at.y);
+            if (Holds(window, hit) && PaintedAt(window, at))
+                return true;
+            const std::string state = hit == 0 ? std::string("not on the screen")
+                                      : Holds(window, hit)
+                                          ? std::string("not painted")
+                                          : "under window " + Hex(hit) + " (\"" + Name(TopLevelOf(hit)) + "\")";
+            if (state != said)
+                YSayWait("the point is " + state, file, line);
+            said = state;
             if (Holds(window, hit))
-                return PaintedAt(window, at);
+                return false;
             const Window over = hit != 0 ? TopLevelOf(hit) : 0, top = TopLevelOf(window);
             if (top != 0 && over != top && over != raisedOver)
             {
@@ -334,14 +345,10 @@ public:
             }
             return false;
         };
-        if (!YRunUntil(reaches, WaitStep))
-            throw std::runtime_error("The point " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " +
-                                     Hex(window) + " (\"" + Name(TopLevelOf(window)) + "\") is " +
-                                     (hit == 0 ? std::string("not on the screen")
-                                      : Holds(window, hit)
-                                          ? std::string("not painted")
-                                          : "under window " + Hex(hit) + " (\"" + Name(TopLevelOf(hit)) + "\")") +
-                                     " after " + std::to_string(YWaitLimitSeconds) + " s.");
+        YRunUntil(reaches, WaitStep,
+                  "the point " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " + Hex(window) +
+                      " (\"" + Name(TopLevelOf(window)) + "\") shows under the pointer",
+                  file, line);
         const std::string command = "xdotool mousemove --window " + Hex(window) + " 1 1 mousemove --window " +
                                     Hex(window) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
                                     actions;
@@ -349,20 +356,22 @@ public:
             throw std::runtime_error("Failed: " + command);
     }
     // A click of the left button at the centre of a rectangle of a window.
-    void Click(Window window, const YRect& rect, const std::string& click = "click 1") const
+    void Click(Window window, const YRect& rect, const std::string& click = "click 1",
+               const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
-        Pointer(window, Centre(rect), click);
+        Pointer(window, Centre(rect), click, file, line);
     }
     // Clicks at a point of a window and waits for the top-level window the click opens.
-    Window Open(Window window, const YSize& at, const std::string& click = "click 1") const
+    Window Open(Window window, const YSize& at, const std::string& click = "click 1",
+                const char* file = __builtin_FILE(), int line = __builtin_LINE()) const
     {
         const std::vector<Window> before = TopLevels();
-        Pointer(window, at, click);
+        Pointer(window, at, click, file, line);
         Window opened = 0;
-        YRunUntilOrThrow(
-            "A window opens on " + click + " at " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " +
-                Hex(window),
-            [&] { return (opened = NewTopLevel(before)) != 0; }, WaitStep);
+        YRunUntil([&] { return (opened = NewTopLevel(before)) != 0; }, WaitStep,
+                  "a window opens on " + click + " at " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                      " of window " + Hex(window),
+                  file, line);
         return opened;
     }
     // Keys xdotool sends to a window.

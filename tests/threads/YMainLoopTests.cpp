@@ -6,7 +6,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
 #include "foundation/threads/YMainLoop.h"
-#include "tests/support/YWithinDeadline.h"
+#include "tests/support/YHostThread.h"
 #include "tests/threads/YRunningLoop.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "foundation/threads/YLockGuard.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -157,10 +158,11 @@ TEST(YModulatorThreads, AModeSwitchedWhileTheModulatorRunsPublishesItsPartsWhole
                 blocks.fetch_add(1);
             }
         });
-    const auto waitFor = [&](auto condition)
+    const auto waitFor =
+        [&](const std::function<bool()>& condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        while (!condition())
-            std::this_thread::yield();
+        YRunUntil(
+            condition, [] { std::this_thread::yield(); }, {}, file, line);
     };
     waitFor([&] { return blocks.load() > 8; });
     const double target = lfo.Pitch.MapFrequency(440);

@@ -10,6 +10,7 @@
 #include "foundation/threads/YMainLoop.h"
 #include "streams/memory/YMemoryStream.h"
 
+#include "tests/support/YRunUntil.h"
 #include "tests/threads/YThreadTestProduct.h"
 
 #include <gtest/gtest.h>
@@ -502,8 +503,8 @@ TEST(YStateLoadDryBlocks, ABlockWhoseTryMeetsAnExchangeThatEndsBeforeItLooksIsPr
         YAudioPlugin::Exchange exchange(*plugin);
         meeting.armed.store(true);
         audio = std::thread([&] { playBlock(*plugin); });
-        while (!meeting.tried.load())
-            std::this_thread::yield();
+        YRunUntil([&] { return meeting.tried.load(); }, [] { std::this_thread::yield(); },
+                  "the block tries the set-up lock");
     }
     meeting.ended.store(true);
     audio.join();

@@ -2,6 +2,8 @@
 // can make several threads take turns with locks that belong to the thread that took them.
 #pragma once
 
+#include "tests/support/YRunUntil.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -78,10 +80,12 @@ bool StillWaiting(std::future<T>& future)
 }
 
 // Waits for progress: polls the condition, giving the other threads the processor in between,
-// until it holds (a condition that never comes true ends with the test runner's own limit).
-inline bool EventuallyTrue(const std::function<bool()>& condition)
+// until it holds (a condition that never comes true ends with the test runner's own limit, the
+// line the wait wrote naming it).
+inline bool EventuallyTrue(const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+                           int line = __builtin_LINE())
 {
-    while (!condition())
-        std::this_thread::yield();
+    YRunUntil(
+        condition, [] { std::this_thread::yield(); }, {}, file, line);
     return true;
 }

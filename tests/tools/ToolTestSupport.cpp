@@ -2,12 +2,12 @@
 
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -133,17 +133,20 @@ bool BackgroundProcess::Reap(int milliseconds)
     return true;
 }
 
-bool BackgroundProcess::WaitUntil(const std::function<bool()>& condition, int seconds)
+bool BackgroundProcess::WaitUntil(const std::function<bool()>& condition, const std::string& what, const char* file,
+                                  int line)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (condition())
+        return true;
+    YSayWait(what, file, line);
     while (!condition())
         // Each look is 10 ms after the last, or at once when the process ended.
-        if (Reap(10) || std::chrono::steady_clock::now() > deadline)
+        if (Reap(10))
             return false;
     return true;
 }
 
-bool BackgroundProcess::WaitUntilWaiting(bool mainThread, int seconds)
+bool BackgroundProcess::WaitUntilWaiting(bool mainThread, const char* file, int line)
 {
     const std::string tasks = "/proc/" + std::to_string(Id) + "/task";
     const auto waiting = [](const std::string& wchan)
@@ -162,7 +165,7 @@ bool BackgroundProcess::WaitUntilWaiting(bool mainThread, int seconds)
                     return true;
             return false;
         },
-        seconds);
+        "a thread of process " + std::to_string(Id) + " waits for a pipe or in poll", file, line);
 }
 
 void BackgroundProcess::Signal(int signal)
@@ -171,13 +174,12 @@ void BackgroundProcess::Signal(int signal)
         ::kill(Id, signal);
 }
 
-bool BackgroundProcess::WaitForExit(int seconds)
+void BackgroundProcess::WaitForExit(const char* file, int line)
 {
-    if (Reap(seconds * 1000))
-        return true;
-    ::kill(Id, SIGKILL);
+    if (Ended)
+        return;
+    YSayWait("process " + std::to_string(Id) + " ends", file, line);
     Reap(-1);
-    return false;
 }
 
 std::string BackgroundProcess::GetErrors() const

@@ -25,7 +25,7 @@ CommandResult Run(const std::string& command);
 
 // A program run in the background, standard input and output as the test gives them (else
 // /dev/null), standard error kept. The test waits until it waits for a file, signals it and
-// waits for its end, each within a deadline; a process still running at the end is killed.
+// waits for its end, each for as long as it takes; a process still running at the end is killed.
 class BackgroundProcess
 {
 public:
@@ -36,15 +36,19 @@ public:
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
+    // The waits take as long as the process takes; each says on stderr what it waits for when it
+    // begins, so a process that never gets there leaves the test to the runner's time-out with
+    // the wait named.
     // Waits until a thread of the process (the main one when mainThread) sleeps waiting for a
-    // pipe, a FIFO's other end, or in poll; false when the process ended or the deadline passed.
-    bool WaitUntilWaiting(bool mainThread, int seconds);
-    // Waits until the condition holds; false when the process ended or the deadline passed.
-    bool WaitUntil(const std::function<bool()>& condition, int seconds);
+    // pipe, a FIFO's other end, or in poll; false when the process ended first.
+    bool WaitUntilWaiting(bool mainThread, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    // Waits until the condition holds; false when the process ended first.
+    bool WaitUntil(const std::function<bool()>& condition, const std::string& what, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE());
     // Sends the signal.
     void Signal(int signal);
-    // Waits for the end; false when the deadline passed (the process is then killed).
-    bool WaitForExit(int seconds);
+    // Waits for the end.
+    void WaitForExit(const char* file = __builtin_FILE(), int line = __builtin_LINE());
     // The exit code, -1 when the process did not exit normally.
     int GetExitStatus() const { return ExitStatus; }
     // What it wrote to standard error.

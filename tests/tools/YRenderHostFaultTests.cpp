@@ -130,9 +130,9 @@ TEST_F(YRenderHostFaults, OutputsThatAreNoRegularFileAreWrittenInPlace)
     // Through the plug-in into a FIFO that a reader copies to a file: a whole WAV file arrives.
     ASSERT_EQ(::mkfifo(Folder.Native("pipe.wav").c_str(), 0600), 0);
     const ToolTest::CommandResult piped =
-        ToolTest::Run("timeout 300 cat " + File("pipe.wav") + " > " + File("copy.wav") +
-                      " & XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() +
-                      "-f 24 " + File("in.wav") + " " + File("pipe.wav") + "; status=$?; wait; exit $status");
+        ToolTest::Run("cat " + File("pipe.wav") + " > " + File("copy.wav") + " & XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) +
+                      " " + Quote(YK_RENDER_PROGRAM) + " " + Bundle() + "-f 24 " + File("in.wav") + " " +
+                      File("pipe.wav") + "; status=$?; wait; exit $status");
     EXPECT_EQ(piped.ExitStatus, 0) << piped.Errors;
     EXPECT_TRUE(IsKind(Folder.Native("pipe.wav"), S_IFIFO, false));
     EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("copy.wav")), "24000");
@@ -244,9 +244,9 @@ TEST_F(YRenderHostFaults, ASignalEndsEveryWaitForAPipeOrAFIFO)
         if (c.Ends == StalledOutputPipe)
             ::close(pipe[1]);
 
-        EXPECT_TRUE(render.WaitUntilWaiting(c.MainThread, 120)) << render.GetErrors();
+        EXPECT_TRUE(render.WaitUntilWaiting(c.MainThread)) << render.GetErrors();
         render.Signal(c.Signal);
-        EXPECT_TRUE(render.WaitForExit(30)) << "still waiting after the signal";
+        render.WaitForExit();
         EXPECT_EQ(render.GetExitStatus(), 1);
         EXPECT_EQ(render.GetErrors(), "ykrender: The render was interrupted.\n");
         EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);
@@ -267,9 +267,9 @@ TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
         {YK_RENDER_PROGRAM, "--no-progress", "--dry", "--tail", "60", Folder.Native("in.wav"), "/dev/stdout"}, {}, -1,
         pipe[1]);
     ::close(pipe[1]);
-    EXPECT_TRUE(render.WaitUntilWaiting(false, 120)) << render.GetErrors();
+    EXPECT_TRUE(render.WaitUntilWaiting(false)) << render.GetErrors();
     ::close(pipe[0]);
-    EXPECT_TRUE(render.WaitForExit(30));
+    render.WaitForExit();
     EXPECT_EQ(render.GetExitStatus(), 1);
     EXPECT_EQ(render.GetErrors(),
               "ykrender: Error writing to file \"/dev/stdout\": Broken pipe (its reader went away).\n");
@@ -281,7 +281,7 @@ TEST_F(YRenderHostFaults, AFailedWriteNamesItsCause)
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
     ToolTest::BackgroundProcess socket(
         {YK_RENDER_PROGRAM, "--no-progress", "--dry", Folder.Native("in.wav"), "/dev/stdout"}, {}, -1, sockets[1]);
-    EXPECT_TRUE(socket.WaitForExit(120));
+    socket.WaitForExit();
     EXPECT_EQ(socket.GetExitStatus(), 1);
     EXPECT_EQ(socket.GetErrors(), "ykrender: File \"/dev/stdout\" could not be created. Make sure there is no "
                                   "write-protected file already existing.\n");
@@ -334,7 +334,7 @@ TEST_F(YRenderHostFaults, AResampledInputRendersAsItIsRead)
             writer = ::open(Folder.Native("in.fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             return writer >= 0;
         },
-        120));
+        "the FIFO opens for writing"));
     ::fcntl(writer, F_SETFL, 0);
     // Two seconds of the ten the header announces; the FIFO stays open.
     struct sigaction ignore = {}, previous = {};
@@ -357,10 +357,9 @@ TEST_F(YRenderHostFaults, AResampledInputRendersAsItIsRead)
                     return true;
             return false;
         },
-        120))
-        << "no output while the input is open";
+        "an output while the input is open"));
     render.Signal(SIGINT);
-    EXPECT_TRUE(render.WaitForExit(30));
+    render.WaitForExit();
     EXPECT_EQ(render.GetExitStatus(), 1);
     EXPECT_EQ(render.GetErrors(), "ykrender: The render was interrupted.\n");
     EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), before);

@@ -231,16 +231,13 @@ TEST_F(VST2ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     Record->SetParameter(Record, eqId, 1.0f);
     long block = warmUp + blocks;
     // Each step runs the main loop once and one block, until both arrived.
-    const bool arrived = YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
-                                   [&]
-                                   {
-                                       YMainLoop::Pump(5);
-                                       Process(block++);
-                                   });
-    ASSERT_TRUE(arrived) << "the model loaded is " << Effect->GetLoadedModel() << " of " << model
-                         << " asked for (host value " << Core->GetParameter(modelId) << "), the equalizer is "
-                         << (Effect->IsEqualizerActive() ? "on" : "off") << " (host value " << Core->GetParameter(eqId)
-                         << ")";
+    YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
+              [&]
+              {
+                  YMainLoop::Pump(5);
+                  Process(block++);
+              },
+              "model " + std::to_string(model) + " loads and the equalizer is on");
     for (float sample : Outputs[0])
         EXPECT_TRUE(std::isfinite(sample));
 }

@@ -243,16 +243,13 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
     Process(block++);
     Changes->Clear();
     // Each step runs the main loop once and one block, until both arrived.
-    const bool arrived = YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
-                                   [&]
-                                   {
-                                       YMainLoop::Pump(5);
-                                       Process(block++);
-                                   });
-    ASSERT_TRUE(arrived) << "the model loaded is " << Effect->GetLoadedModel() << " of " << model
-                         << " asked for (host value " << Core->GetParameter(modelId) << "), the equalizer is "
-                         << (Effect->IsEqualizerActive() ? "on" : "off") << " (host value " << Core->GetParameter(eqId)
-                         << ")";
+    YRunUntil([&] { return Effect->GetLoadedModel() == model && Effect->IsEqualizerActive(); },
+              [&]
+              {
+                  YMainLoop::Pump(5);
+                  Process(block++);
+              },
+              "model " + std::to_string(model) + " loads and the equalizer is on");
     for (float sample : OutLeft)
         EXPECT_TRUE(std::isfinite(sample));
 }

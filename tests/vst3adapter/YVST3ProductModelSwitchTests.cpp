@@ -152,8 +152,8 @@ protected:
             }
             Process(render, start);
             if (switching && !Offline)
-                ASSERT_TRUE(YRunUntil([&] { return Effect->GetLoadedModel() == model; }, [] { YMainLoop::Pump(5); }))
-                    << "model " << model << " never loaded; at " << start;
+                YRunUntil([&] { return Effect->GetLoadedModel() == model; }, [] { YMainLoop::Pump(5); },
+                          "model " + std::to_string(model) + " loads");
         }
         ASSERT_EQ(Effect->GetLoadedModel(), model);
     }

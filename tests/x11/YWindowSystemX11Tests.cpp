@@ -66,26 +66,26 @@ unsigned long ParentOf(Display* display, unsigned long window)
 TEST_F(YX11Test, AWindowMapsAndAnXdotoolClickReachesItsControl)
 {
     Shown made = MakeShownWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(made.Window.get()); }));
+    PumpUntil([&] { return System->IsVisible(made.Window.get()); });
     YClickCounter counter;
     made.Bands->OnClick.AddHandler(&counter, &YClickCounter::OnClick);
     YRect rect = made.Bands->GetRectInWindow();
     std::string command = "xdotool mousemove --window " + Hex(System->GetXWindow(made.Window.get())) + " " +
                           std::to_string(rect.x1 + 10) + " " + std::to_string(rect.y1 + 10) + " click 1";
     RunServed(command);
-    ASSERT_TRUE(PumpUntil([&] { return !counter.Clicks.empty(); }));
+    PumpUntil([&] { return !counter.Clicks.empty(); });
     EXPECT_EQ(counter.Clicks, std::vector<YControl*>{made.Bands});
 }
 
 TEST_F(YX11Test, TheScreenShowsTheWindowsBitmap)
 {
     Shown made = MakeShownWindow();
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             const YBitmap* bitmap = System->GetWindowBitmap(made.Window.get());
             return System->IsVisible(made.Window.get()) && bitmap->GetWidth() > 0;
-        }));
+        });
     const YBitmap& bitmap = *System->GetWindowBitmap(made.Window.get());
     std::string raw = RunServed("import -window " + Hex(System->GetXWindow(made.Window.get())) + " -depth 8 rgb:-");
     ASSERT_EQ(raw.size(), size_t(bitmap.GetWidth()) * bitmap.GetHeight() * 3);
@@ -115,12 +115,12 @@ TEST_F(YX11Test, AnEditorFollowsTheHostWindowItIsEmbeddedIn)
     editor.ShowWindow();
     unsigned long own = System->GetXWindow(&editor);
     EXPECT_EQ(ParentOf(host, own), hostWindow);
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&editor); }));
+    PumpUntil([&] { return System->IsVisible(&editor); });
 
     // The host resizes its window; the editor follows.
     XResizeWindow(host, hostWindow, 520, 330);
     XSync(host, False);
-    ASSERT_TRUE(PumpUntil([&] { return editor.GetSize() == YSize{520, 330}; }));
+    PumpUntil([&] { return editor.GetSize() == YSize{520, 330}; });
     EXPECT_EQ(editor.Sizes.back(), (YSize{520, 330}));
 
     // Detached, the window goes back to the root, unmapped, and can be embedded again.
@@ -147,7 +147,7 @@ TEST_F(YX11Test, AnEditorTakesOnlyTheHostWindowsLatestSize)
     YEmbeddedEditor editor;
     System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
     editor.ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&editor); }));
+    PumpUntil([&] { return System->IsVisible(&editor); });
     const unsigned long own = System->GetXWindow(&editor);
     const auto takeChildSizes = [&]
     {
@@ -168,7 +168,7 @@ TEST_F(YX11Test, AnEditorTakesOnlyTheHostWindowsLatestSize)
     XResizeWindow(host, hostWindow, 520, 330);
     XResizeWindow(host, hostWindow, 460, 310);
     XSync(host, False);
-    ASSERT_TRUE(PumpUntil([&] { return editor.GetSize() == YSize{460, 310}; }));
+    PumpUntil([&] { return editor.GetSize() == YSize{460, 310}; });
     // Whatever else the editor's system still has queued changes nothing.
     System->ProcessPendingEvents(nullptr);
     EXPECT_EQ(editor.GetSize(), (YSize{460, 310}));
@@ -191,14 +191,14 @@ TEST_F(YX11Test, TextCopiedHereIsPastedByAnotherProgramAndBack)
     // the background until it has served one request.
     RunServed("printf 'from xclip\\nline two' | xclip -selection clipboard -i -loops 1 -quiet >/dev/null 2>&1 &"
               " sleep 0");
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             Display* probe = System->GetDisplay();
             return XGetSelectionOwner(probe, XInternAtom(probe, "CLIPBOARD", False)) != None;
-        }));
+        });
     std::string received;
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             try
@@ -209,7 +209,7 @@ TEST_F(YX11Test, TextCopiedHereIsPastedByAnotherProgramAndBack)
             {
             }
             return received == "from xclip\nline two";
-        }));
+        });
 }
 
 namespace
@@ -242,11 +242,11 @@ TEST_F(YX11Test, KeysAreTranslatedThroughTheKeyTable)
     auto* recorder = new YKeyRecorder(window.get());
     layout->AddControl(recorder);
     window->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    PumpUntil([&] { return System->IsVisible(window.get()); });
     ASSERT_EQ(window->GetFocusedControl(), recorder);
     RunServed("xdotool key --window " + Hex(System->GetXWindow(window.get())) + " a ctrl+a KP_5 F3 shift+Tab");
     // Ctrl-A: the key alone, with Control as Command; keypad 5: its character, then its key.
     std::vector<std::string> expected{"c97", "k65/0", "k65/16", "c53", "k261/0", "k302/0", "c9", "k9/64"};
-    ASSERT_TRUE(PumpUntil([&] { return recorder->Seen.size() >= expected.size(); }));
+    PumpUntil([&] { return recorder->Seen.size() >= expected.size(); });
     EXPECT_EQ(recorder->Seen, expected);
 }

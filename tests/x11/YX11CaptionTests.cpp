@@ -51,7 +51,7 @@ protected:
         column->AddControl(Panel);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
     }
     void TearDown() override
     {
@@ -83,22 +83,22 @@ TEST_F(YX11CaptionTest, CaptionButtonsClickedWithTheMouseDoTheirActions)
 {
     // The caption button switches its flag and reports the click.
     ClickCaptionControl(Style.GetCaptionButtonControl(Panel, Pin));
-    ASSERT_TRUE(PumpUntil([&] { return Clicks.Clicks == 1; }));
+    PumpUntil([&] { return Clicks.Clicks == 1; });
     EXPECT_TRUE(Pinned);
     // The collapse button folds the panel to its caption and unfolds it again; a click elsewhere
     // comes between, so that the two are no double click however fast they follow.
     ClickCaptionControl(Style.GetCaptionSlotControl(Panel, YCaptionSlotCollapse));
-    ASSERT_TRUE(PumpUntil([&] { return Panel->IsCollapsed(); }));
+    PumpUntil([&] { return Panel->IsCollapsed(); });
     ClickCaptionControl(Style.GetCaptionButtonControl(Panel, Pin));
-    ASSERT_TRUE(PumpUntil([&] { return Clicks.Clicks == 2; }));
+    PumpUntil([&] { return Clicks.Clicks == 2; });
     EXPECT_FALSE(Pinned);
     ClickCaptionControl(Style.GetCaptionSlotControl(Panel, YCaptionSlotCollapse));
-    ASSERT_TRUE(PumpUntil([&] { return !Panel->IsCollapsed(); }));
+    PumpUntil([&] { return !Panel->IsCollapsed(); });
     // The panel shows no close button; the window's close button, rightmost, closes it.
     EXPECT_EQ(Style.GetCaptionSlotControl(Panel, YCaptionSlotClose), nullptr);
     YControl* close = Style.GetCaptionSlotControl(Window.get(), YCaptionSlotClose);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetRectInParent().x2, Style.GetCaptionRect(Window.get()).x2);
     ClickCaptionControl(close);
-    ASSERT_TRUE(PumpUntil([&] { return !System->IsVisible(Window.get()); }));
+    PumpUntil([&] { return !System->IsVisible(Window.get()); });
 }

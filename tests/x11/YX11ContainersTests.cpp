@@ -61,7 +61,7 @@ protected:
         column->AddControl(Selector);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
     }
     void TearDown() override
     {
@@ -98,19 +98,19 @@ TEST_F(YX11ContainersTest, TabsAreSelectedAndTornOffByClicks)
 {
     YTabSet* set = Tabs->GetTabSet();
     Xdotool(MoveTo(set, Centre(set->GetTabRect(2))) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return set->GetSelected() == 2; }));
+    PumpUntil([&] { return set->GetSelected() == 2; });
     EXPECT_TRUE(set->GetTab(2)->Page->IsVisible());
     // Ctrl+click tears the second page off into a window of its own.
     Xdotool(MoveTo(set, Centre(set->GetTabRect(1))) + " keydown ctrl click 1 keyup ctrl");
-    ASSERT_TRUE(
-        PumpUntil([&] { return set->GetTab(1)->PopupWindow && System->IsVisible(set->GetTab(1)->PopupWindow.get()); }));
+
+    PumpUntil([&] { return set->GetTab(1)->PopupWindow && System->IsVisible(set->GetTab(1)->PopupWindow.get()); });
     YControl* page = set->GetTab(1)->Page;
     EXPECT_EQ(page->GetChildCount(), 0);
     // Closing that window brings the page's children back.
     set->GetTab(1)->PopupWindow->Close();
-    ASSERT_TRUE(PumpUntil([&] { return !set->GetTab(1)->PopupWindow && page->GetChildCount() == 1; }));
+    PumpUntil([&] { return !set->GetTab(1)->PopupWindow && page->GetChildCount() == 1; });
     Xdotool(MoveTo(set, Centre(set->GetTabRect(1))) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return set->GetSelected() == 1; }));
+    PumpUntil([&] { return set->GetSelected() == 1; });
 }
 
 TEST_F(YX11ContainersTest, TheCollapseButtonFoldsTheContainerAndTheWindow)
@@ -119,28 +119,28 @@ TEST_F(YX11ContainersTest, TheCollapseButtonFoldsTheContainerAndTheWindow)
     Xdotool(MoveTo(Folding->GetButton(),
                    Centre({0, 0, Folding->GetButton()->GetSize().x - 1, Folding->GetButton()->GetSize().y - 1})) +
             " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return Folding->IsFolded(); }));
+    PumpUntil([&] { return Folding->IsFolded(); });
     EXPECT_FALSE(Folding->GetInner()->GetFlag(YFlagVisible));
     EXPECT_LT(Folding->GetSize().x, wide);
     Xdotool(MoveTo(Folding->GetButton(),
                    Centre({0, 0, Folding->GetButton()->GetSize().x - 1, Folding->GetButton()->GetSize().y - 1})) +
             " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return !Folding->IsFolded(); }));
+    PumpUntil([&] { return !Folding->IsFolded(); });
     EXPECT_TRUE(Folding->GetInner()->GetFlag(YFlagVisible));
 }
 
 TEST_F(YX11ContainersTest, APianoKeyIsPickedByAClickAndTheWheelScrolls)
 {
     Piano->SetScrollPosition(0);
-    ASSERT_TRUE(PumpUntil([&] { return Piano->GetScrollPosition() == 0; }));
+    PumpUntil([&] { return Piano->GetScrollPosition() == 0; });
     const YRectT<int> client = Piano->GetClientRectangle();
     // The lower part of the second octave's D.
     const YSize d{client.x1 + 110 + 20, client.y2 - client.y1 - 20};
     Xdotool(MoveTo(Piano, d) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return Piano->GetValue() == 14; }));
+    PumpUntil([&] { return Piano->GetValue() == 14; });
     // Each notch up moves the keys 20 pixels on.
     Xdotool(MoveTo(Piano, d) + " click 4 click 4");
-    ASSERT_TRUE(PumpUntil([&] { return Piano->GetScrollPosition() == 40; }));
+    PumpUntil([&] { return Piano->GetScrollPosition() == 40; });
 }
 
 TEST_F(YX11ContainersTest, TheFileSelectorListsTheChosenFolderAndOpensFiles)
@@ -154,10 +154,10 @@ TEST_F(YX11ContainersTest, TheFileSelectorListsTheChosenFolderAndOpensFiles)
     YRectT<int> row;
     ASSERT_GE(tree->GetItemRect(factory, row), 0);
     Xdotool(MoveTo(tree, {row.x2 - 10, (row.y1 + row.y2) / 2}) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 2; }));
+    PumpUntil([&] { return list->GetItemCount() == 2; });
     EXPECT_EQ(list->GetItem(0)->Text, YString("Fast"));
     const YRectT<int> second = list->GetItemRect(1);
     Xdotool(MoveTo(list, Centre(second)) + " click --repeat 2 --delay 50 1");
-    ASSERT_TRUE(PumpUntil([&] { return counter.Opens == 1; }));
+    PumpUntil([&] { return counter.Opens == 1; });
     EXPECT_EQ(Selector->GetSelectedPath(), YString::InitCopy((Folder / "Presets" / "Factory" / "Slow.preset").c_str()));
 }

@@ -13,7 +13,7 @@
 #include "../gui/styles/YStyleTestSupport.h"
 #include "YX11TestSupport.h"
 #include "foundation/threads/YMainThread.h"
-#include "tests/support/YWithinDeadline.h"
+#include "tests/support/YHostThread.h"
 
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
@@ -145,7 +145,7 @@ TEST_F(YX11Test, AStyleCursorShowsItsPictureAndHotSpotAndIsMadeOncePerStyleCurso
     auto second = MakeWindow("second", 300, 20);
     first->ShowWindow();
     second->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(first.get()) && System->IsVisible(second.get()); }));
+    PumpUntil([&] { return System->IsVisible(first.get()) && System->IsVisible(second.get()); });
     // The server's picture: premultiplied ARGB.
     YShownCursor expected{16, 16, 3, 5, {}};
     for (int i = 0; i < 16 * 16; i++)
@@ -158,13 +158,13 @@ TEST_F(YX11Test, AStyleCursorShowsItsPictureAndHotSpotAndIsMadeOncePerStyleCurso
         probe.PointAt(System->GetXWindow(window), 30, 30);
         window->UpdateCursor();
         YShownCursor shown;
-        EXPECT_TRUE(PumpUntil(
+        PumpUntil(
             [&]
             {
                 shown = CursorAtPointer(probe.Connection);
                 return shown == expected;
-            }))
-            << shown.Width << "x" << shown.Height << " at " << shown.HotX << "," << shown.HotY;
+            },
+            "the style cursor at the pointer");
         // Both windows show the one native cursor made for the style cursor.
         if (!made)
             made = cursor->GetAttached().GetObject(0x44433357);
@@ -181,7 +181,7 @@ TEST_F(YX11Test, CursorsWithoutAPictureShowTheSystemCursorOfTheirType)
     YBandsControl* bands = nullptr;
     auto window = MakeWindow("plain", 20, 20, &bands);
     window->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    PumpUntil([&] { return System->IsVisible(window.get()); });
 
     struct Case
     {
@@ -203,14 +203,14 @@ TEST_F(YX11Test, CursorsWithoutAPictureShowTheSystemCursorOfTheirType)
         Windows->ForcedCursor = static_cast<int>(test.type);
         probe.PointAt(System->GetXWindow(window.get()), 30, 30);
         window->UpdateCursor();
-        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
-            << static_cast<int>(test.type);
+        PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; },
+                  "the cursor of type " + std::to_string(static_cast<int>(test.type)));
         // The same for a style cursor given without a picture.
         System->ResetCursor(window.get());
         YCursor empty;
         System->SetCursor(window.get(), &empty, test.type);
-        EXPECT_TRUE(PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; }))
-            << static_cast<int>(test.type);
+        PumpUntil([&] { return CursorAtPointer(probe.Connection) == expected; },
+                  "the cursor of type " + std::to_string(static_cast<int>(test.type)));
     }
     Windows->ForcedCursor = -1;
 }
@@ -267,7 +267,7 @@ TEST_F(YX11Test, WindowsWithoutCentringShowWhereTheyWerePlaced)
     auto right = MakeWindow("right", 300, 20);
     left->ShowWindow();
     right->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(left.get()) && System->IsVisible(right.get()); }));
+    PumpUntil([&] { return System->IsVisible(left.get()) && System->IsVisible(right.get()); });
     for (const auto& [window, x] : {std::pair{left.get(), 20}, std::pair{right.get(), 300}})
     {
         int rootX = -1, rootY = -1;
@@ -289,7 +289,7 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
     YBandsControl *ownerBands = nullptr, *outerBands = nullptr, *innerBands = nullptr;
     auto owner = MakeWindow("owner", 20, 20, &ownerBands);
     owner->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(owner.get()); }));
+    PumpUntil([&] { return System->IsVisible(owner.get()); });
     auto outer = MakeWindow("outer", 300, 20, &outerBands);
     auto inner = MakeWindow("inner", 600, 20, &innerBands);
 
@@ -323,16 +323,10 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
     { return "xdotool mousemove --window " + Hex(System->GetXWindow(window)) + " 20 20 click 1"; };
     std::vector<pid_t> launched;
     bool outerClicked = false, innerClicked = false, outerClickedAgain = false;
-    // Only keeps a broken run from hanging; a passing run ends as soon as its clicks arrive.
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The runs end as soon as their clicks arrive.
     watcher.Action = [&]
     {
-        if (std::chrono::steady_clock::now() > limit)
-        {
-            System->AbortModal(inner.get(), 9);
-            System->AbortModal(outer.get(), 9);
-        }
-        else if (!outerClicked && System->IsVisible(outer.get()))
+        if (!outerClicked && System->IsVisible(outer.get()))
         {
             // A press on the owner while the outer window runs modally is not delivered.
             outerClicked = true;
@@ -351,6 +345,7 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
         }
     };
 
+    YSayWait("the modal runs end on their clicks", __FILE__, __LINE__);
     int outerResult = outer->ShowModal(owner.get());
     watcher.Action = nullptr;
     for (pid_t child : launched)
@@ -376,11 +371,11 @@ TEST_F(YX11Test, AButtonClickedByXdotoolSendsItsClickEvent)
     layout->AddControl(button);
     window->MoveWindow(60, 60);
     window->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    PumpUntil([&] { return System->IsVisible(window.get()); });
     YRect rect = button->GetRectInWindow();
     RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(window.get())) + " " +
               std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return clicks.Clicks == 1; }));
+    PumpUntil([&] { return clicks.Clicks == 1; });
 }
 
 TEST_F(YX11Test, ThePluginStartsTheGuiObjectWithTheXWindowSystem)
@@ -454,13 +449,10 @@ TEST_F(YX11Test, AModalRunWithoutAWindowModuleStillMovesInvalidRegionsToTheScree
     // Once the dialog has painted, a control marks itself for painting as controls do; the run
     // ends when that reached the screen.
     int paintsBefore = -1;
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     YStepTimer steps;
     steps.Step = [&]
     {
-        if (std::chrono::steady_clock::now() > limit)
-            System->AbortModal(dialog.get(), 9);
-        else if (paintsBefore < 0 && painter->Paints > 0)
+        if (paintsBefore < 0 && painter->Paints > 0)
         {
             paintsBefore = painter->Paints;
             painter->InvalidateRect({0, 0, 9, 9});
@@ -469,6 +461,7 @@ TEST_F(YX11Test, AModalRunWithoutAWindowModuleStillMovesInvalidRegionsToTheScree
             System->AbortModal(dialog.get(), 1);
     };
     steps.StartTimer(10);
+    YSayWait("the modal run ends once the marked region reached the screen", __FILE__, __LINE__);
     EXPECT_EQ(dialog->ShowModal(nullptr), 1);
 }
 
@@ -479,14 +472,14 @@ TEST_F(YX11Test, TheWindowUnderThePointerIsTheTopmostOne)
     auto upper = MakeWindow("upper", 130, 120);
     lower->ShowWindow();
     upper->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(lower.get()) && System->IsVisible(upper.get()); }));
+    PumpUntil([&] { return System->IsVisible(lower.get()) && System->IsVisible(upper.get()); });
     // A point that both windows cover, and one that only the lower covers.
     probe.PointAt(System->GetXWindow(upper.get()), 5, 5);
-    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == upper.get(); }));
+    PumpUntil([&] { return System->GetWindowUnderCursor() == upper.get(); });
     System->BringToFront(lower.get());
-    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == lower.get(); }));
+    PumpUntil([&] { return System->GetWindowUnderCursor() == lower.get(); });
     probe.PointAt(probe.MakeWindowWithCursor(XC_xterm), 5, 5);
-    ASSERT_TRUE(PumpUntil([&] { return System->GetWindowUnderCursor() == nullptr; }));
+    PumpUntil([&] { return System->GetWindowUnderCursor() == nullptr; });
 }
 
 TEST_F(YX11Test, AModalRunOnTheMessageThreadEndsWhenTheLoopStops)
@@ -505,8 +498,8 @@ TEST_F(YX11Test, AModalRunOnTheMessageThreadEndsWhenTheLoopStops)
             YMainThread::Post([&] { running = true; });
             result = dialog->ShowModal(nullptr);
         });
-    while (!running)
-        std::this_thread::yield();
+    YRunUntil([&] { return running.load(); }, [] { std::this_thread::yield(); },
+              "the modal run serves the main thread");
     // The library's release does not wait for a user: the run ends cancelled.
     host.Call("YMainLoop::Stop", [] { YMainLoop::Stop(); });
     EXPECT_EQ(result.load(), int(YModalValue::Cancel));

@@ -78,7 +78,6 @@ protected:
         YX11Test::SetUp();
         YRegisterStandardControls();
         YInstallDialogs(*Windows);
-        Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         Steps.Step = [this] { Step(); };
         Steps.StartTimer(10);
     }
@@ -114,7 +113,14 @@ protected:
 
     // Once a window of the name is mapped, runs xdotool with the actions for that window (its id
     // replaces "%W"); each dialog name is served once.
-    void OnceShown(const YString& name, const std::string& actions) { Pending.push_back({name, actions}); }
+    // A window that never shows leaves the modal run it belongs to waiting: the line written here
+    // names it.
+    void OnceShown(const YString& name, const std::string& actions, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE())
+    {
+        YSayWait("window \"" + name.ToStdString() + "\" shows for: " + actions, file, line);
+        Pending.push_back({name, actions});
+    }
 
     static void Launch(std::vector<pid_t>& launched, const std::string& command)
     {
@@ -129,17 +135,6 @@ protected:
 
     void Step()
     {
-        // Only keeps a broken run from hanging: every modal window is cancelled.
-        if (std::chrono::steady_clock::now() > Limit)
-        {
-            for (YControl* window : Windows->GetWindowList())
-                if (window->GetFlag(YFlagModalRun))
-                {
-                    System->AbortModal(window, 9);
-                    Aborted = true;
-                }
-            return;
-        }
         for (size_t i = 0; i < Pending.size(); i++)
             for (YControl* window : Windows->GetWindowList())
                 if (window->GetName() == Pending[i].first && System->IsVisible(window))
@@ -159,19 +154,22 @@ protected:
     // named controls in turn; each entry is served once.
     void ClickOnceShown(
         const YString& name, const std::vector<const char*>& controls,
-        std::function<bool()> ready = [] { return true; })
+        std::function<bool()> ready = [] { return true; }, const char* file = __builtin_FILE(),
+        int line = __builtin_LINE())
     {
         std::vector<YX11Act> acts;
         for (const char* control : controls)
             acts.push_back({control, "click 1"});
-        ActOnceShown(name, std::move(acts), std::move(ready));
+        ActOnceShown(name, std::move(acts), std::move(ready), file, line);
     }
 
     // Once a window of the name or title is mapped with no modal window above it (and the
     // condition holds), runs the acts in turn; each entry is served once.
     void ActOnceShown(
-        const YString& name, std::vector<YX11Act> acts, std::function<bool()> ready = [] { return true; })
+        const YString& name, std::vector<YX11Act> acts, std::function<bool()> ready = [] { return true; },
+        const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
+        YSayWait("window \"" + name.ToStdString() + "\" shows and is ready for its acts", file, line);
         PendingActs.push_back({name, std::move(acts), std::move(ready)});
     }
 
@@ -246,9 +244,6 @@ protected:
                 }
     }
 
-    std::chrono::steady_clock::time_point Limit;
-    // Set when the limit ended a modal window that the user's turns did not end.
-    bool Aborted = false;
     YDialogStepTimer Steps;
     std::vector<std::pair<YString, std::string>> Pending;
     std::vector<PendingAct> PendingActs;
@@ -268,7 +263,7 @@ TEST_F(YX11DialogsTest, AValueTypedIntoTheTextEntryOfAKnobReachesItsValue)
     (new YLayoutTop(panel.get()))->AddControl(knob);
     panel->MoveWindow(40, 30);
     panel->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(panel.get()); }));
+    PumpUntil([&] { return System->IsVisible(panel.get()); });
 
     OnceShown("EditDialog", "xdotool type --window %W 77 && xdotool key --window %W Return");
     YRectT<int> rect = knob->GetRectInWindow();
@@ -276,7 +271,7 @@ TEST_F(YX11DialogsTest, AValueTypedIntoTheTextEntryOfAKnobReachesItsValue)
                          std::to_string(rect.x1 + 4) + " " + std::to_string((rect.y1 + rect.y2) / 2) +
                          " click --repeat 2 --delay 60 1");
     // A double click on the knob opens the text entry with the value selected.
-    EXPECT_TRUE(PumpUntil([&] { return number == 77; }));
+    PumpUntil([&] { return number == 77; });
 }
 
 TEST_F(YX11DialogsTest, TheTextEntryOfAFrequencyShowsThePianoWhoseA4Enters440Hz)
@@ -289,7 +284,7 @@ TEST_F(YX11DialogsTest, TheTextEntryOfAFrequencyShowsThePianoWhoseA4Enters440Hz)
     (new YLayoutTop(panel.get()))->AddControl(knob);
     panel->MoveWindow(40, 30);
     panel->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(panel.get()); }));
+    PumpUntil([&] { return System->IsVisible(panel.get()); });
 
     // The dialog opens with the key nearest to 500 Hz (B4) current; the user clicks A4 in the
     // lower part of the keys, then Return.
@@ -338,10 +333,9 @@ TEST_F(YX11DialogsTest, TheTextEntryOfAFrequencyShowsThePianoWhoseA4Enters440Hz)
     Launch(Launched, "xdotool mousemove --window " + Hex(System->GetXWindow(panel.get())) + " " +
                          std::to_string(rect.x1 + 4) + " " + std::to_string((rect.y1 + rect.y2) / 2) +
                          " click --repeat 2 --delay 60 1");
-    EXPECT_TRUE(PumpUntil([&] { return frequency == 440; }));
+    PumpUntil([&] { return frequency == 440; });
     EXPECT_EQ(currentKey, 71);
     EXPECT_EQ(edited, "440.0000");
-    EXPECT_FALSE(Aborted);
 }
 
 TEST_F(YX11DialogsTest, APresetNameTypedIntoThePromptNamesThePreset)
@@ -366,7 +360,6 @@ TEST_F(YX11DialogsTest, TheQuestionBoxAnswersItsFocusedDefaultFromTheKeyboard)
     for (const Case& c : {Case{0, "Return", 4}, Case{1, "Return", 3}, Case{0, "Escape", 2}})
     {
         // The box's window is named by a serial number: it is found by its title.
-        Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         Steps.Step = [&, done = false]() mutable
         {
             if (done)
@@ -377,10 +370,8 @@ TEST_F(YX11DialogsTest, TheQuestionBoxAnswersItsFocusedDefaultFromTheKeyboard)
                     done = true;
                     Launch(Launched, "xdotool key --window " + Hex(System->GetXWindow(window)) + " " + c.keys);
                 }
-            if (std::chrono::steady_clock::now() > Limit)
-                for (YControl* window : Windows->GetWindowList())
-                    System->AbortModal(window, 9);
         };
+        YSayWait(std::string("the question box closes on ") + c.keys, __FILE__, __LINE__);
         EXPECT_EQ(ShowQuestionDialog(YMessageContent("Replace the preset?"), nullptr, c.defaultAnswer, YString()),
                   c.result)
             << c.defaultAnswer << " " << c.keys;
@@ -393,7 +384,7 @@ TEST_F(YX11DialogsTest, AConfirmedCancelOfTheProgressWindowStopsTheOperation)
     YProgressWindow progress(YMessageContent("Converting presets"), nullptr, true, 1, title, 0, 1000, 0);
     progress.MoveWindow(60, 60);
     progress.ShowModeless();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&progress); }));
+    PumpUntil([&] { return System->IsVisible(&progress); });
     YControl* cancel = progress.FindControl("cancel");
     YRectT<int> rect = cancel->GetRectInWindow();
     Launch(Launched, "xdotool mousemove --window " + Hex(System->GetXWindow(&progress)) + " " +
@@ -410,14 +401,11 @@ TEST_F(YX11DialogsTest, AConfirmedCancelOfTheProgressWindowStopsTheOperation)
                 done = true;
                 Launch(Launched, "xdotool key --window " + Hex(System->GetXWindow(window)) + " shift+Tab Return");
             }
-        if (std::chrono::steady_clock::now() > Limit)
-            for (YControl* window : Windows->GetWindowList())
-                System->AbortModal(window, 9);
     };
     // The operation runs until the window tells it to stop.
     YString stopped;
     int step = 0;
-    bool ended = PumpUntil(
+    PumpUntil(
         [&]
         {
             try
@@ -430,8 +418,8 @@ TEST_F(YX11DialogsTest, AConfirmedCancelOfTheProgressWindowStopsTheOperation)
                 stopped = error.GetMessage();
                 return true;
             }
-        });
-    EXPECT_TRUE(ended);
+        },
+        "the confirmed cancel stops the operation");
     EXPECT_EQ(stopped, YString("Processing has been cancelled."));
 }
 
@@ -441,16 +429,6 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
     std::vector<std::pair<YString, std::string>> answers;
     Steps.Step = [&]
     {
-        if (std::chrono::steady_clock::now() > Limit)
-        {
-            for (YControl* window : Windows->GetWindowList())
-                if (window->GetFlag(YFlagModalRun))
-                {
-                    System->AbortModal(window, 9);
-                    Aborted = true;
-                }
-            return;
-        }
         for (size_t i = 0; i < answers.size(); i++)
             for (YControl* window : Windows->GetWindowList())
                 if (window->GetCaption() == answers[i].first && System->IsVisible(window))
@@ -462,20 +440,20 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
                 }
     };
     answers = {{"Information", "Return"}};
+    YSayWait("the information box closes on Return", __FILE__, __LINE__);
     ShowInformationDialog(YMessageContent("Saved."), nullptr, YString());
     EXPECT_TRUE(answers.empty());
-    EXPECT_FALSE(Aborted) << "The information box did not close on Return.";
     answers = {{"Error", "Return"}};
+    YSayWait("the error box closes on Return", __FILE__, __LINE__);
     ShowErrorDialog("Not saved.", nullptr, YString());
     EXPECT_TRUE(answers.empty());
-    EXPECT_FALSE(Aborted) << "The error box did not close on Return.";
 
     // The GPU panel closes on Escape without a change.
     int mode = YWindows::GPUMode;
     answers = {{"GPU settings", "Escape"}};
+    YSayWait("the GPU panel closes on Escape", __FILE__, __LINE__);
     EXPECT_FALSE(Windows->ShowGPUSettings(nullptr));
     EXPECT_EQ(YWindows::GPUMode, mode);
-    EXPECT_FALSE(Aborted) << "The GPU panel did not close on Escape.";
 }
 
 TEST_F(YX11DialogsTest, TheFileDialogSavesUnderTheTypedNameWithTheFiltersExtension)
@@ -565,7 +543,7 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              panel->ShowWindow();
              ActOnceShown("X11Colors", {{"swatch", "click 1"}});
              ActOnceShown("swatchEditor", typeColor);
-             EXPECT_TRUE(PumpUntil([&] { return bound == typed && !shown("swatchEditor"); }));
+             PumpUntil([&] { return bound == typed && !shown("swatchEditor"); });
              EXPECT_EQ(button->GetColor(), typed);
          }},
         {"style configuration",
@@ -614,7 +592,7 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              panel->ShowWindow();
              // A click above the centre points the vector up (y grows downwards).
              ActOnceShown("X11Vector", {{"vector", "click 1", -1, {0, -40}}});
-             EXPECT_TRUE(PumpUntil([&] { return direction.y < -0.99; }));
+             PumpUntil([&] { return direction.y < -0.99; });
              EXPECT_NEAR(direction.x, 0.0, 0.01);
          }},
         {"contact note",
@@ -700,10 +678,7 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.dialog);
-        Limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        Aborted = false;
         c.run();
-        EXPECT_FALSE(Aborted);
         EXPECT_TRUE(PendingActs.empty());
         PendingActs.clear();
     }

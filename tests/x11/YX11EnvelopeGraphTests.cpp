@@ -32,9 +32,9 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
     auto editor = std::make_unique<YEnvelopeEditor>("EnvelopeUnits", "Envelope units", envelope);
     editor->MoveWindow(40, 30);
     editor->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(editor.get()); }));
+    PumpUntil([&] { return System->IsVisible(editor.get()); });
     YGraphEditor& graphEditor = *editor->GetGraphEditor();
-    ASSERT_TRUE(PumpUntil([&] { return !graphEditor.GetGridX().empty(); }));
+    PumpUntil([&] { return !graphEditor.GetGridX().empty(); });
     YEnvelopeGraph& graph = editor->GetGraph();
     const std::string window = Hex(System->GetXWindow(editor.get()));
     const auto at = [&](double x, double y)
@@ -47,12 +47,12 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
     {
         RunServed("xdotool mousemove --window " + window + " " + at(fromX, fromY) + " mousedown 1 mousemove --window " +
                   window + " " + at(toX, fromY) + " mouseup 1");
-        return PumpUntil([&] { return !graph.GetFlag(YEnvelopeGraph::Dragging); });
+        PumpUntil([&] { return !graph.GetFlag(YEnvelopeGraph::Dragging); }, "the drag ends");
     };
 
     // The editor's own percent grid first: the point lands on 30 %.
-    ASSERT_TRUE(drag(0.5, 0.5, 0.3));
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(envelope[1].x - 0.3) < 1e-9; }));
+    drag(0.5, 0.5, 0.3);
+    PumpUntil([&] { return std::fabs(envelope[1].x - 0.3) < 1e-9; });
 
     // Where the units button, the menu's Ok and the units menu's "4" will be: the same menus,
     // built beforehand for all points as the right click on empty space builds them.
@@ -62,7 +62,7 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
         YEnvelopeGraphMenu probe(graphEditor, graph, {0, 0}, all, true);
         probe.MoveWindow(0, 0);
         probe.ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&probe); }));
+        PumpUntil([&] { return System->IsVisible(&probe); });
         ASSERT_NE(probe.GetSnapUnitsButton(0), nullptr);
         units = Centre(probe.GetSnapUnitsButton(0)->GetRectInWindow());
         ok = Centre(probe.FindControl("okbutton")->GetRectInWindow());
@@ -77,13 +77,13 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
 
     // The right button on empty space opens the menu; its units button opens the units menu,
     // where 4 is clicked; Ok closes the menu (when choosing has not closed it already).
-    const std::string search = "timeout 10 xdotool search --sync --onlyvisible --name ";
+    const std::string search = "xdotool search --sync --onlyvisible --name ";
     RunServed("xdotool mousemove --window " + window + " " + at(0.8, 0.2) + " click 3; menu=$(" + search +
               "'^Properties of all points$' | head -n 1); xdotool mousemove --window $menu " + units +
               " click 1; choices=$(" + search + "'^Grid units$' | head -n 1); xdotool mousemove --window $choices " +
               four + " click 1; if menu=$(xdotool search --onlyvisible --name '^Properties of all points$'); then " +
               "xdotool mousemove --window $menu " + ok + " click 1; fi");
-    ASSERT_TRUE(PumpUntil([&] { return envelope.OverrideUnitsX == 4; }));
+    PumpUntil([&] { return envelope.OverrideUnitsX == 4; });
     ASSERT_NE(graphEditor.XOverrideRenderer, nullptr);
     graphEditor.Invalidate();
     const auto onThirds = [&]
@@ -91,10 +91,10 @@ TEST_F(YX11Test, GridUnitsChosenInTheMenuSnapAPointDraggedOnTheScreen)
         const std::vector<double>& grid = graphEditor.GetGridX();
         return std::any_of(grid.begin(), grid.end(), [](double x) { return std::fabs(x - 1.0 / 3) < 1e-9; });
     };
-    ASSERT_TRUE(PumpUntil(onThirds));
+    PumpUntil(onThirds);
 
     // Four units at 0, 1/3, 2/3 and 1: the point dragged towards 31 % lands on 1/3.
-    ASSERT_TRUE(drag(0.3, 0.5, 0.31));
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(envelope[1].x - 1.0 / 3) < 1e-9; }));
+    drag(0.3, 0.5, 0.31);
+    PumpUntil([&] { return std::fabs(envelope[1].x - 1.0 / 3) < 1e-9; });
     YEventProcessor::GetGlobal().ProcessEvents();
 }

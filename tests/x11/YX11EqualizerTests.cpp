@@ -39,7 +39,7 @@ protected:
         (new YLayoutClient(Window.get(), true))->AddControl(Editor);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
     }
     void TearDown() override
     {
@@ -92,7 +92,7 @@ TEST_F(YX11EqualizerTest, ABandDraggedOnTheScreenChangesTheRenderAsTheCurveShows
     RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(Window.get())) + " " + At(3, 0) +
               " mousedown 1 mousemove --window " + Hex(System->GetXWindow(Window.get())) + " " + At(3, 9) +
               " mouseup 1");
-    ASSERT_TRUE(PumpUntil([&] { return Equalizer.GetBand(2).Y > 6 && Editor->GetBandGraph().GetDraggedPoint() < 0; }));
+    PumpUntil([&] { return Equalizer.GetBand(2).Y > 6 && Editor->GetBandGraph().GetDraggedPoint() < 0; });
     const double gain = Equalizer.GetBand(2).Y;
     EXPECT_NEAR(gain, 9, 0.5);
 

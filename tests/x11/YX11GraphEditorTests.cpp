@@ -33,7 +33,7 @@ protected:
         Editor->AddGraph(&Bars, false);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
     }
     void TearDown() override
     {
@@ -72,7 +72,7 @@ TEST_F(YX11GraphEditorTest, ALineDraggedOnTheScreenMovesItsFrequency)
     const double unit = (Frequency - YLineGraphVerticalLogFrequency::LogMinimum) / 3;
     // The press on the line's label row, dragged 60 pixels to the right.
     Xdotool(At(unit, 0.5), "mousedown 1 mousemove_relative -- 60 0 mouseup 1");
-    ASSERT_TRUE(PumpUntil([&] { return Frequency > 3.2 && !Line.GetFlag(YLineGraphVertical::Dragging); }));
+    PumpUntil([&] { return Frequency > 3.2 && !Line.GetFlag(YLineGraphVertical::Dragging); });
     const YRectT<int> area = Editor->GetGraphArea();
     EXPECT_NEAR(Frequency, 3 + 60.0 * 3 / (area.x2 - area.x1), 0.05);
 }
@@ -81,22 +81,22 @@ TEST_F(YX11GraphEditorTest, ABarDrawnOnTheScreenTakesThePointersHeight)
 {
     // The last bar, far from the line: a press at three quarters of the height.
     Xdotool(At(15.0 / 16, 0.25), "mousedown 1 mouseup 1");
-    ASSERT_TRUE(PumpUntil([&] { return Levels[7] > 0; }));
+    PumpUntil([&] { return Levels[7] > 0; });
     EXPECT_NEAR(Levels[7], 0.75, 0.02);
     // The right button sets it back to the default.
     Xdotool(At(15.0 / 16, 0.5), "click 3");
-    ASSERT_TRUE(PumpUntil([&] { return Levels[7] == 0; }));
+    PumpUntil([&] { return Levels[7] == 0; });
 }
 
 TEST_F(YX11GraphEditorTest, TheWheelZoomsAtThePointer)
 {
     // Wheel up zooms in around the pointer, wheel down out again.
     Xdotool(At(0.25, 0.5), "click 4");
-    ASSERT_TRUE(PumpUntil([&] { return Editor->XView.End - Editor->XView.Start < 0.9; }));
+    PumpUntil([&] { return Editor->XView.End - Editor->XView.Start < 0.9; });
     EXPECT_NEAR(Editor->XView.End - Editor->XView.Start, 0.8, 1e-9);
     EXPECT_NEAR(Editor->XView.Start, 0.25 - 0.25 * 0.8, 0.01);
     Xdotool(At(0.25, 0.5), "click 5");
-    ASSERT_TRUE(PumpUntil([&] { return Editor->XView.End - Editor->XView.Start > 0.99; }));
+    PumpUntil([&] { return Editor->XView.End - Editor->XView.Start > 0.99; });
     // The picture of the window as the X server shows it.
     YBitmap picture;
     ASSERT_TRUE(System->GetScreenShot(Window.get(), &picture));

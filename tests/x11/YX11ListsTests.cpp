@@ -52,7 +52,7 @@ protected:
         Window->LoadChildrenXML(document, false);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
         List = dynamic_cast<YListBox*>(Window->FindControl("list"));
         Tree = dynamic_cast<YTreeControl*>(Window->FindControl("tree"));
         Tabs = dynamic_cast<YTabSet*>(Window->FindControl("tabs"));
@@ -122,26 +122,26 @@ struct YX11MoveLog : YEventTarget
 TEST_F(YX11ListsTest, ClicksShiftClicksAndCtrlClicksSelectRows)
 {
     Xdotool(MoveTo(List, RowCentre(1)) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return List->GetCurrentIndex() == 1 && Selected() == std::vector<int>{1}; }));
+    PumpUntil([&] { return List->GetCurrentIndex() == 1 && Selected() == std::vector<int>{1}; });
     Xdotool(MoveTo(List, RowCentre(4)) + " keydown shift click 1 keyup shift");
-    ASSERT_TRUE(PumpUntil([&] { return Selected() == (std::vector<int>{1, 2, 3, 4}); }));
+    PumpUntil([&] { return Selected() == (std::vector<int>{1, 2, 3, 4}); });
     Xdotool(MoveTo(List, RowCentre(6)) + " keydown ctrl click 1 keyup ctrl");
-    ASSERT_TRUE(PumpUntil([&] { return Selected() == (std::vector<int>{1, 2, 3, 4, 6}); }));
+    PumpUntil([&] { return Selected() == (std::vector<int>{1, 2, 3, 4, 6}); });
     EXPECT_EQ(List->GetCurrentIndex(), 6);
 }
 
 TEST_F(YX11ListsTest, TheWheelAndTheKeysMoveTheCurrentRow)
 {
     Xdotool(MoveTo(List, RowCentre(2)) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return List->GetCurrentIndex() == 2 && Window->GetFocusedControl() == List; }));
+    PumpUntil([&] { return List->GetCurrentIndex() == 2 && Window->GetFocusedControl() == List; });
     // The list's bar has no width in the base style: the wheel moves the current row.
     Xdotool(MoveTo(List, RowCentre(2)) + " click 5 click 5");
-    ASSERT_TRUE(PumpUntil([&] { return List->GetCurrentIndex() == 4; }));
+    PumpUntil([&] { return List->GetCurrentIndex() == 4; });
     Xdotool("key --window " + Hex(System->GetXWindow(Window.get())) + " End");
-    ASSERT_TRUE(PumpUntil([&] { return List->GetCurrentIndex() == 9; }));
+    PumpUntil([&] { return List->GetCurrentIndex() == 9; });
     EXPECT_GE(List->GetFirstVisible(), 3);
     Xdotool("key --window " + Hex(System->GetXWindow(Window.get())) + " Home Down");
-    ASSERT_TRUE(PumpUntil([&] { return List->GetCurrentIndex() == 1 && List->GetFirstVisible() == 0; }));
+    PumpUntil([&] { return List->GetCurrentIndex() == 1 && List->GetFirstVisible() == 0; });
 }
 
 TEST_F(YX11ListsTest, ARowDraggedDownTwoRowsMovesOnce)
@@ -152,7 +152,7 @@ TEST_F(YX11ListsTest, ARowDraggedDownTwoRowsMovesOnce)
     YSize to = RowCentre(3);
     Xdotool(MoveTo(List, from) + " mousedown 1 " + MoveTo(List, {from.x, from.y + 18}) + " " + MoveTo(List, to) +
             " mouseup 1");
-    ASSERT_TRUE(PumpUntil([&] { return !log.Moves.empty(); }));
+    PumpUntil([&] { return !log.Moves.empty(); });
     EXPECT_EQ(log.Moves, (std::vector<YVector2DT<int>>{{1, 3}}));
     EXPECT_EQ(List->GetItem(3)->GetIdentity(), YString("Row 1"));
     EXPECT_EQ(List->GetItem(1)->GetIdentity(), YString("Row 2"));
@@ -165,24 +165,24 @@ TEST_F(YX11ListsTest, ATreeOpensByItsExpandBoxAndFollowsTheWheelAndKeys)
     ASSERT_NE(horn, nullptr);
     ASSERT_FALSE(horn->IsOpen());
     Xdotool(MoveTo(Tree, ItemPoint(horn, Tree->GetItemColumn(horn) - 9)) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return horn->IsOpen(); }));
+    PumpUntil([&] { return horn->IsOpen(); });
     EXPECT_EQ(Tree->GetSelected(), Tree->GetRoot());
     // A click on the row selects it; the wheel moves the selection one row per notch.
     Xdotool(MoveTo(Tree, ItemPoint(horn)) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return Tree->GetSelected() == horn; }));
+    PumpUntil([&] { return Tree->GetSelected() == horn; });
     Xdotool(MoveTo(Tree, ItemPoint(horn)) + " click 5");
-    ASSERT_TRUE(PumpUntil([&] { return Tree->GetSelected() == TreeItem("Treble"); }));
+    PumpUntil([&] { return Tree->GetSelected() == TreeItem("Treble"); });
     // Down twice and Return opens the drum.
     Xdotool("key --window " + Hex(System->GetXWindow(Window.get())) + " Down Down Return");
     YTreeControlItem* drum = TreeItem("Drum");
-    ASSERT_TRUE(PumpUntil([&] { return Tree->GetSelected() == drum && drum->IsOpen(); }));
+    PumpUntil([&] { return Tree->GetSelected() == drum && drum->IsOpen(); });
 }
 
 TEST_F(YX11ListsTest, AClickOnATabSelectsIt)
 {
     YRectT<int> tab = Tabs->GetTabRect(2);
     Xdotool(MoveTo(Tabs, {(tab.x1 + tab.x2) / 2, (tab.y1 + tab.y2) / 2}) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return Tabs->GetSelected() == 2; }));
+    PumpUntil([&] { return Tabs->GetSelected() == 2; });
     Xdotool("key --window " + Hex(System->GetXWindow(Window.get())) + " Left");
-    ASSERT_TRUE(PumpUntil([&] { return Tabs->GetSelected() == 1; }));
+    PumpUntil([&] { return Tabs->GetSelected() == 1; });
 }

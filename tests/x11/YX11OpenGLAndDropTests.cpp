@@ -32,7 +32,7 @@ TEST_F(YX11Test, SoftwareOpenGLLeavesPaintingToTheBitmapDrawerUnlessTheUserChose
     EXPECT_FALSE(System->UsesOpenGL(automatic.get()));
     EXPECT_TRUE(System->GetAlerts().empty());
     EXPECT_EQ(YWindows::GPUMode, 1);
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(automatic.get()); }));
+    PumpUntil([&] { return System->IsVisible(automatic.get()); });
     YBitmap shot;
     ASSERT_TRUE(System->GetScreenShot(automatic.get(), &shot));
     EXPECT_EQ(shot.GetSize(), automatic->GetEffectiveSize());
@@ -63,7 +63,7 @@ TEST_F(YX11Test, OpenGLPaintingFallsBackOnFailureAndMatchesTheSoftwarePicture)
     EXPECT_FALSE(System->UsesOpenGL(failed.get()));
     ASSERT_EQ(System->GetAlerts().size(), 1u);
     EXPECT_NE(System->GetAlerts()[0].ToStdString().find("out of GPU resources"), std::string::npos);
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(failed.get()); }));
+    PumpUntil([&] { return System->IsVisible(failed.get()); });
     YBitmap shot;
     ASSERT_TRUE(System->GetScreenShot(failed.get(), &shot));
     EXPECT_EQ(shot.GetSize(), failed->GetEffectiveSize());
@@ -75,7 +75,7 @@ TEST_F(YX11Test, OpenGLPaintingFallsBackOnFailureAndMatchesTheSoftwarePicture)
     YWindows::GPUMode = 1;
     auto accelerated = MakeBandsWindow();
     ASSERT_TRUE(System->UsesOpenGL(accelerated.get())) << "No GLX visual on this display.";
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(software.get()) && System->IsVisible(accelerated.get()); }));
+    PumpUntil([&] { return System->IsVisible(software.get()) && System->IsVisible(accelerated.get()); });
     YBitmap expected, got;
     ASSERT_TRUE(System->GetScreenShot(software.get(), &expected));
     ASSERT_TRUE(System->GetScreenShot(accelerated.get(), &got));
@@ -192,26 +192,26 @@ TEST_F(YX11Test, AnXdndDropDeliversThePathsInOrder)
 {
     YDropWindow window;
     window.ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&window); }));
+    PumpUntil([&] { return System->IsVisible(&window); });
     unsigned long target = System->GetXWindow(&window);
     const std::string list = "file:///tmp/first%20take.wav\r\nfile:///tmp/second.flac\r\n";
     YDragSource source;
     source.Send(target, source.Enter, 5L << 24, long(source.UriList), 0, 0);
     source.Send(target, source.Position, 0, (10 << 16) | 10, CurrentTime, long(source.Copy));
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             source.Serve(list);
             return source.StatusSeen;
-        }));
+        });
     EXPECT_TRUE(source.Accepted);
     source.Send(target, source.Drop, 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             source.Serve(list);
             return source.FinishedSeen;
-        }));
+        });
     EXPECT_TRUE(source.FinishedAccepted);
     ASSERT_EQ(window.Dropped.size(), 2u);
     EXPECT_EQ(window.Dropped[0], YString("/tmp/first take.wav"));
@@ -222,25 +222,25 @@ TEST_F(YX11Test, ADragWithoutFileNamesIsRefused)
 {
     YDropWindow window;
     window.ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(&window); }));
+    PumpUntil([&] { return System->IsVisible(&window); });
     unsigned long target = System->GetXWindow(&window);
     YDragSource source;
     source.Send(target, source.Enter, 5L << 24, long(XA_STRING), 0, 0);
     source.Send(target, source.Position, 0, (10 << 16) | 10, CurrentTime, long(source.Copy));
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             source.Serve("");
             return source.StatusSeen;
-        }));
+        });
     EXPECT_FALSE(source.Accepted);
     source.Send(target, source.Drop, 0, CurrentTime, 0, 0);
-    ASSERT_TRUE(PumpUntil(
+    PumpUntil(
         [&]
         {
             source.Serve("");
             return source.FinishedSeen;
-        }));
+        });
     EXPECT_FALSE(source.FinishedAccepted);
     EXPECT_TRUE(window.Dropped.empty());
 }

@@ -95,7 +95,7 @@ TEST_F(YX11Test, QuickPressesAtOnePlacePairIntoDoubleClicksUnlessThePointerMoved
     layout->AddControl(recorder);
     window->MoveWindow(60, 60);
     window->ShowWindow();
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(window.get()); }));
+    PumpUntil([&] { return System->IsVisible(window.get()); });
     const YRect rect = recorder->GetRectInWindow();
     const std::string at = " mousemove --window " + Hex(System->GetXWindow(window.get())) + " " +
                            std::to_string((rect.x1 + rect.x2) / 2) + " " + std::to_string((rect.y1 + rect.y2) / 2);
@@ -104,13 +104,13 @@ TEST_F(YX11Test, QuickPressesAtOnePlacePairIntoDoubleClicksUnlessThePointerMoved
     for (int drag = 0; drag < 4; ++drag)
         drags += at + " mousedown 1 mousemove_relative -- 0 -20 mouseup 1";
     RunServed(drags);
-    ASSERT_TRUE(PumpUntil([&] { return recorder->Releases == 4; }));
+    PumpUntil([&] { return recorder->Releases == 4; });
     EXPECT_EQ(recorder->Presses, (std::vector<int>{1, 1, 1, 1}));
     // Two clicks without a move are a double click. The pointer moves out of the pair's reach
     // first, so the clicks pair with nothing before them.
     recorder->Presses.clear();
     RunServed("xdotool mousemove_relative -- 30 30" + at + " click --repeat 2 --delay 50 1");
-    ASSERT_TRUE(PumpUntil([&] { return recorder->Releases == 6; }));
+    PumpUntil([&] { return recorder->Releases == 6; });
     EXPECT_EQ(recorder->Presses, (std::vector<int>{1, 2}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(YX11Test, AMenuOpensAsLargeAsItsRowsWhereItWasPlacedWhileAWindowManagerHo
             menu->AddItem(std::make_unique<YMenuItem>(YString(row), YString("What it does"), -1, 1));
         menu->Show(nullptr);
         const unsigned long window = System->GetXWindow(menu.get());
-        ASSERT_TRUE(PumpUntil([&] { return manager.Attributes(window).map_state == IsViewable; }));
+        PumpUntil([&] { return manager.Attributes(window).map_state == IsViewable; });
         const XWindowAttributes shown = manager.Attributes(window);
         const YSize size = menu->GetEffectiveSize();
         EXPECT_GT(size.x, 100);

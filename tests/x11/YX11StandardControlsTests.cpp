@@ -59,7 +59,7 @@ protected:
         Window->LoadChildrenXML(document, false);
         Window->MoveWindow(40, 30);
         Window->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Window.get()); }));
+        PumpUntil([&] { return System->IsVisible(Window.get()); });
     }
     void TearDown() override
     {
@@ -99,7 +99,7 @@ TEST_F(YX11StandardControlsTest, AButtonClickedOnTheScreenReportsItsClick)
     YClickCounter counter;
     button->ClickEvent.AddHandler(&counter, &YClickCounter::OnClick);
     Xdotool(button, "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return !counter.Clicks.empty(); }));
+    PumpUntil([&] { return !counter.Clicks.empty(); });
     EXPECT_EQ(counter.Clicks, std::vector<YControl*>{button});
 }
 
@@ -108,21 +108,21 @@ TEST_F(YX11StandardControlsTest, ACheckBoxTogglesOnEachClick)
     auto* check = static_cast<YCheckBox*>(Find("check"));
     ASSERT_EQ(check->GetState(), YCheckOff);
     Xdotool(check, "click 1", 0.1);
-    ASSERT_TRUE(PumpUntil([&] { return check->GetState() == YCheckOn; }));
+    PumpUntil([&] { return check->GetState() == YCheckOn; });
     Xdotool(check, "click 1", 0.1);
-    ASSERT_TRUE(PumpUntil([&] { return check->GetState() == YCheckOff; }));
+    PumpUntil([&] { return check->GetState() == YCheckOff; });
 }
 
 TEST_F(YX11StandardControlsTest, TextTypedIntoAnEditArrivesInIt)
 {
     auto* edit = static_cast<YEdit*>(Find("edit"));
     Xdotool(edit, "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return Window->GetFocusedControl() == edit; }));
+    PumpUntil([&] { return Window->GetFocusedControl() == edit; });
     RunServed("xdotool type --window " + Hex(System->GetXWindow(Window.get())) + " 'Horn 2'");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetText() == YString("Horn 2"); }));
+    PumpUntil([&] { return edit->GetText() == YString("Horn 2"); });
     // Backspace takes the last character away again.
     RunServed("xdotool key --window " + Hex(System->GetXWindow(Window.get())) + " BackSpace");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetText() == YString("Horn "); }));
+    PumpUntil([&] { return edit->GetText() == YString("Horn "); });
 }
 
 TEST_F(YX11StandardControlsTest, AKnobFollowsAnUpwardDragAndTheWheel)
@@ -133,18 +133,18 @@ TEST_F(YX11StandardControlsTest, AKnobFollowsAnUpwardDragAndTheWheel)
     YRectT<int> rect = knob->GetRectInWindow();
     double body = 0.5 * (rect.y2 - rect.y1) / (rect.x2 - rect.x1);
     Xdotool(knob, "mousedown 1 mousemove_relative -- 0 -20 mouseup 1", body);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
+    PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); });
     int dragged = ControlNumberOf(knob);
     // Down the same way turns it back; pressed a little higher, so that the press is no double click
     // (which asks for text).
     Xdotool(knob, "mousedown 1 mousemove_relative -- 0 10 mouseup 1", body, 0.25);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) < dragged && !knob->GetFlag(YFlagValueDragging); }));
+    PumpUntil([&] { return ControlNumberOf(knob) < dragged && !knob->GetFlag(YFlagValueDragging); });
     // Button 4 turns the wheel up one step, 5 down.
     int before = ControlNumberOf(knob);
     Xdotool(knob, "click 4", body);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) == before + 1; }));
+    PumpUntil([&] { return ControlNumberOf(knob) == before + 1; });
     Xdotool(knob, "click 5", body);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) == before; }));
+    PumpUntil([&] { return ControlNumberOf(knob) == before; });
 }
 
 TEST_F(YX11StandardControlsTest, ATrackerFollowsAHorizontalDrag)
@@ -157,7 +157,7 @@ TEST_F(YX11StandardControlsTest, ATrackerFollowsAHorizontalDrag)
     double end = tracker->GetStyle()->GetTrackerValueAt(tracker, start + 60 - rect.x1);
     int expected = static_cast<int>(std::lround(std::clamp(end, 0.0, 1.0) * 100));
     Xdotool(tracker, "mousedown 1 mousemove_relative -- 60 0 mouseup 1", 0.2);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(tracker) > 10 && !tracker->GetFlag(YFlagValueDragging); }));
+    PumpUntil([&] { return ControlNumberOf(tracker) > 10 && !tracker->GetFlag(YFlagValueDragging); });
     EXPECT_NEAR(ControlNumberOf(tracker), expected, 1);
 }
 
@@ -166,12 +166,12 @@ TEST_F(YX11StandardControlsTest, AChoiceInTheDropDownMenuSetsTheComboText)
     auto* combo = static_cast<YComboEdit*>(Find("combo"));
     YMenu* menu = combo->GetMenu();
     Xdotool(combo->GetMenuButton(), "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(menu) && menu->GetItemCount() == 3; }));
+    PumpUntil([&] { return System->IsVisible(menu) && menu->GetItemCount() == 3; });
     // The second row, in the menu's own window.
     YRectT<int> row = menu->GetItemRect(1);
     RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(menu)) + " " +
               std::to_string((row.x1 + row.x2) / 2) + " " + std::to_string((row.y1 + row.y2) / 2) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return combo->GetText() == YString("Tremolo") && !System->IsVisible(menu); }));
+    PumpUntil([&] { return combo->GetText() == YString("Tremolo") && !System->IsVisible(menu); });
 }
 
 TEST_F(YX11StandardControlsTest, APressAMoveAndAReleaseQueuedTogetherArriveInTheirOrder)
@@ -184,7 +184,7 @@ TEST_F(YX11StandardControlsTest, APressAMoveAndAReleaseQueuedTogetherArriveInThe
     std::string command = "xdotool mousemove --window " + Hex(System->GetXWindow(Window.get())) + " " + At(knob, body) +
                           " mousedown 1 mousemove_relative -- 0 -5 mouseup 1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); }));
+    PumpUntil([&] { return ControlNumberOf(knob) > 50 && !knob->GetFlag(YFlagValueDragging); });
 }
 
 TEST_F(YX11StandardControlsTest, CutFromTheEditsContextMenuReachesTheClipboard)
@@ -193,12 +193,12 @@ TEST_F(YX11StandardControlsTest, CutFromTheEditsContextMenuReachesTheClipboard)
     edit->SetText("Horn speed");
     edit->SetSelection(0, 10);
     Xdotool(edit, "click 3", 0.3);
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetContextMenu() && System->IsVisible(edit->GetContextMenu()); }));
+    PumpUntil([&] { return edit->GetContextMenu() && System->IsVisible(edit->GetContextMenu()); });
     YMenu* menu = edit->GetContextMenu();
     YRectT<int> row = menu->GetItemRect(YEdit::MenuCut);
     RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(menu)) + " " +
               std::to_string((row.x1 + row.x2) / 2) + " " + std::to_string((row.y1 + row.y2) / 2) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetText().IsEmpty(); }));
+    PumpUntil([&] { return edit->GetText().IsEmpty(); });
     // Another program reads what was cut.
     EXPECT_EQ(RunServed("xclip -selection clipboard -o -target UTF8_STRING"), "Horn speed");
 }

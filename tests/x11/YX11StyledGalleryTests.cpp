@@ -35,7 +35,7 @@ protected:
         Gallery = std::make_unique<YControlGallery>();
         Gallery->MoveWindow(40, 30);
         Gallery->ShowWindow();
-        ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(Gallery.get()); }));
+        PumpUntil([&] { return System->IsVisible(Gallery.get()); });
     }
     void TearDown() override
     {
@@ -80,7 +80,7 @@ TEST_P(YX11StyledGalleryTest, TheKnobTurnsWhenItsBodyIsDragged)
     const int before = NumberOf(knob);
     // The product styles paint the body in the middle of the knob's cell.
     At(Centre(knob->GetRectInWindow()), "mousedown 1 mousemove_relative -- 0 -12 mouseup 1");
-    ASSERT_TRUE(PumpUntil([&] { return NumberOf(knob) > before && !knob->GetFlag(YFlagValueDragging); }));
+    PumpUntil([&] { return NumberOf(knob) > before && !knob->GetFlag(YFlagValueDragging); });
 }
 
 TEST_P(YX11StyledGalleryTest, AMenuOfTheMenuBarStaysOpenUntilItIsClosed)
@@ -92,13 +92,13 @@ TEST_P(YX11StyledGalleryTest, AMenuOfTheMenuBarStaysOpenUntilItIsClosed)
     const YRectT<int> cell = bar->GetItemCell(0).Offset({barRect.x1, barRect.y1});
     // A click opens it; the focus and the events of its opening change nothing.
     At(Centre(cell), "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(file); }));
+    PumpUntil([&] { return System->IsVisible(file); });
     Settle();
     EXPECT_TRUE(System->IsVisible(file));
     EXPECT_TRUE(bar->IsInMenuMode());
     // A second click closes it.
     At(Centre(cell), "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return !System->IsVisible(file) && !bar->IsInMenuMode(); }));
+    PumpUntil([&] { return !System->IsVisible(file) && !bar->IsInMenuMode(); });
 
     // By the keys: Return on the focused bar opens the current item's menu, the arrows and Return
     // choose in it.
@@ -107,11 +107,11 @@ TEST_P(YX11StyledGalleryTest, AMenuOfTheMenuBarStaysOpenUntilItIsClosed)
     bar->SetCurrent(0);
     const std::string keys = "xdotool key --window " + Hex(System->GetXWindow(Gallery.get())) + " ";
     RunServed(keys + "Return");
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(file); }));
+    PumpUntil([&] { return System->IsVisible(file); });
     Settle();
     EXPECT_TRUE(System->IsVisible(file));
     RunServed("xdotool key Down Up Return");
-    ASSERT_TRUE(PumpUntil([&] { return !System->IsVisible(file) && file->GetResult() == 1; }));
+    PumpUntil([&] { return !System->IsVisible(file) && file->GetResult() == 1; });
 }
 
 TEST_P(YX11StyledGalleryTest, TheComboListDropsDownUnderItsFieldAndClosesOnAClickOutsideTheApplication)
@@ -121,7 +121,7 @@ TEST_P(YX11StyledGalleryTest, TheComboListDropsDownUnderItsFieldAndClosesOnAClic
     YMenu* list = combo->GetMenu();
     const YRectT<int> button = combo->GetMenuButton()->GetRectInWindow();
     At(Centre(button), "click 1");
-    ASSERT_TRUE(PumpUntil([&] { return System->IsVisible(list); }));
+    PumpUntil([&] { return System->IsVisible(list); });
     Settle();
     EXPECT_TRUE(System->IsVisible(list));
     const YRectT<int> frame = System->GetFrame(Gallery.get());
@@ -134,7 +134,7 @@ TEST_P(YX11StyledGalleryTest, TheComboListDropsDownUnderItsFieldAndClosesOnAClic
     ASSERT_GT(desktop.x2, frame.x2 + 20);
     RunServed("xdotool mousemove " + std::to_string(desktop.x2 - 10) + " " + std::to_string(desktop.y2 - 10) +
               " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return !System->IsVisible(list); }));
+    PumpUntil([&] { return !System->IsVisible(list); });
     EXPECT_EQ(combo->GetText(), YString("Chorale"));
 }
 
@@ -143,22 +143,22 @@ TEST_P(YX11StyledGalleryTest, NothingStaysHighlightedOnceThePointerHasLeftTheWin
     YControl* button = Gallery->FindControl("ok");
     ASSERT_NE(button, nullptr);
     At(Centre(button->GetRectInWindow()), "");
-    ASSERT_TRUE(PumpUntil([&] { return (button->GetVisualState() & 4) != 0; }));
+    PumpUntil([&] { return (button->GetVisualState() & 4) != 0; });
     const YRectT<int> frame = System->GetFrame(Gallery.get());
     const YRectT<int> desktop = System->GetDesktopRect(nullptr);
     ASSERT_GT(desktop.x2, frame.x2 + 20);
     RunServed("xdotool mousemove " + std::to_string(desktop.x2 - 10) + " " + std::to_string(desktop.y2 - 10));
-    ASSERT_TRUE(PumpUntil([&] { return (button->GetVisualState() & 4) == 0; }));
+    PumpUntil([&] { return (button->GetVisualState() & 4) == 0; });
     // The same after a drag that ends outside: the tracker lets go of its drag, then of its
     // highlight.
     YControl* tracker = Gallery->FindControl("tracker");
     ASSERT_NE(tracker, nullptr);
     At(Centre(tracker->GetRectInWindow()), "mousedown 1");
-    ASSERT_TRUE(PumpUntil([&] { return tracker->GetFlag(YFlagValueClickShowsMenu); }));
+    PumpUntil([&] { return tracker->GetFlag(YFlagValueClickShowsMenu); });
     RunServed("xdotool mousemove " + std::to_string(desktop.x2 - 10) + " " + std::to_string(desktop.y2 - 10) +
               " mouseup 1");
-    ASSERT_TRUE(
-        PumpUntil([&] { return !tracker->GetFlag(YFlagValueClickShowsMenu) && (tracker->GetVisualState() & 4) == 0; }));
+
+    PumpUntil([&] { return !tracker->GetFlag(YFlagValueClickShowsMenu) && (tracker->GetVisualState() & 4) == 0; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YX11StyledGalleryTest, ::testing::Values("Base", "Walnut"));

@@ -11,13 +11,13 @@
 #include "gui/controls/YWindows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/native/x11/YWindowSystemX11.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,20 +50,19 @@ protected:
         std::filesystem::remove_all(Folder);
     }
 
-    // Pumps the main loop (and the module tick's flush) until the condition holds. The limit only
-    // keeps a broken test from hanging; passing tests end as soon as the condition holds.
-    bool PumpUntil(const std::function<bool()>& condition, int limitSeconds = 20)
+    // Pumps the main loop (and the module tick's flush) until the condition holds.
+    void PumpUntil(const std::function<bool()>& condition, const std::string& what = {},
+                   const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            YMainLoop::Pump(10);
-            Windows->OnTimer();
-            System->DispatchEvents();
-        }
-        return true;
+        YRunUntil(
+            condition,
+            [&]
+            {
+                YMainLoop::Pump(10);
+                Windows->OnTimer();
+                System->DispatchEvents();
+            },
+            what, file, line);
     }
 
     // Runs a shell command to its end while the main loop keeps serving this process's windows
@@ -80,7 +79,7 @@ protected:
             ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(file + ".done"); }));
+        PumpUntil([&] { return std::filesystem::exists(file + ".done"); }, "the command ends: " + command);
         int status = 0;
         ::waitpid(child, &status, 0);
         FILE* read = std::fopen(file.c_str(), "rb");

@@ -14,6 +14,7 @@
 #include "gui/native/x11/YWindowSystemX11.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YRunUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,19 @@ protected:
 
     YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     // Serves the windows and the plug-in's timer until the condition holds.
-    void PumpUntil(const std::function<bool()>& condition)
+    void PumpUntil(const std::function<bool()>& condition, const std::string& what = {},
+                   const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        while (!condition())
-        {
-            YMainLoop::Pump(10);
-            Windows->OnTimer();
-            Plugin->OnTimer();
-            System->DispatchEvents();
-        }
+        YRunUntil(
+            condition, [this] { ServeOnce(); }, what, file, line);
+    }
+    // One pass of the main loop, the windows' and the plug-in's timers and the X events.
+    void ServeOnce()
+    {
+        YMainLoop::Pump(10);
+        Windows->OnTimer();
+        Plugin->OnTimer();
+        System->DispatchEvents();
     }
     // Runs a shell script to its end while the windows are served (a modal window the script
     // opens runs its own loop meanwhile).
@@ -102,7 +107,8 @@ protected:
             ::execl("/bin/sh", "sh", "-c", wrapped.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        PumpUntil([&] { return std::filesystem::exists(done) && std::filesystem::file_size(done) > 0; });
+        PumpUntil([&] { return std::filesystem::exists(done) && std::filesystem::file_size(done) > 0; },
+                  "the script ends: " + script);
         int status = 0;
         ::waitpid(child, &status, 0);
     }

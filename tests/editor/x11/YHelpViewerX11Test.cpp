@@ -9,7 +9,6 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,16 +67,6 @@ protected:
     }
     const char* GetStyleName() const override { return "Walnut"; }
     void* GetHostView() const override { return reinterpret_cast<void*>(Host.Id); }
-    // Serves the windows until the condition holds; false after a minute, far beyond what a busy
-    // machine takes, so that a broken run fails instead of hanging.
-    bool ServeUntil(const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool held = false;
-        PumpUntil([&] { return (held = condition()) || std::chrono::steady_clock::now() > end; });
-        return held;
-    }
-
     YHelpHostWindow Host;
     std::vector<std::string> Documents;
 };
@@ -87,15 +76,15 @@ protected:
 TEST_F(YHelpViewerX11Test, F1OverTheGainKnobShowsItsHelpAndOkClosesIt)
 {
     YControl* window = Editor().GetControl();
-    ASSERT_TRUE(ServeUntil([&] { return System->IsVisible(window); }));
+    PumpUntil([&] { return System->IsVisible(window); });
     YControl* gain = Editor().GetParameters()->GetControl(FindParameter(*Plugin, "Gain"));
     ASSERT_NE(gain, nullptr);
     ASSERT_NE(dynamic_cast<YControlValue*>(gain), nullptr);
 
     Xdotool(ActAt(window, gain->GetRectInWindow(), "key F1"));
-    ASSERT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; }));
+    PumpUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; });
     YControl* viewer = YHelpViewer::GetOpenViewer();
-    ASSERT_TRUE(ServeUntil([&] { return System->IsVisible(viewer); }));
+    PumpUntil([&] { return System->IsVisible(viewer); });
     EXPECT_EQ(viewer->GetName(), YString("help"));
     EXPECT_EQ(viewer->GetOwner(), window);
     ASSERT_EQ(Documents.size(), 1u);
@@ -111,9 +100,9 @@ TEST_F(YHelpViewerX11Test, F1OverTheGainKnobShowsItsHelpAndOkClosesIt)
     YControl* ok = viewer->FindControl("okbutton");
     ASSERT_NE(ok, nullptr);
     Xdotool(ActAt(viewer, ok->GetRectInWindow()));
-    ASSERT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() == nullptr; }));
+    PumpUntil([&] { return YHelpViewer::GetOpenViewer() == nullptr; });
     // The editor answers again: F1 over the knob opens the viewer anew.
     Xdotool(ActAt(window, gain->GetRectInWindow(), "key F1"));
-    EXPECT_TRUE(ServeUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; }));
+    PumpUntil([&] { return YHelpViewer::GetOpenViewer() != nullptr; });
     EXPECT_EQ(Documents.size(), 2u);
 }

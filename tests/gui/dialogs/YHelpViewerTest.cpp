@@ -13,6 +13,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueNumber.h"
 #include "tests/foundation/files/YTestFolder.h"
+#include "tests/support/YRunUntil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,8 +157,7 @@ TEST_F(YHelpViewerTest, DisplayInWebBrowserWritesTheDocumentationAndOpensItsInde
     EXPECT_FALSE(Data.Exists("Quorvane/Documentations"));
     // The opener was started with the page's address as its one argument; it writes when it runs.
     std::string opened;
-    while ((opened = Opened()).empty())
-        ::usleep(2000);
+    YWaitFor([&] { return !(opened = Opened()).empty(); }, "the opener writes the address it was started with");
     EXPECT_EQ(opened, "file://" + index + "\n");
 }
 
@@ -179,8 +179,7 @@ TEST_F(YHelpViewerTest, DisplayInWebBrowserWorksWithAReadOnlyMachineWideFolder)
     EXPECT_NE(ReadAll(index).find("sets how hard the amplifier is driven."), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(user + "Documentations/Drive/images"));
     std::string opened;
-    while ((opened = Opened()).empty())
-        ::usleep(2000);
+    YWaitFor([&] { return !(opened = Opened()).empty(); }, "the opener writes the address it was started with");
     EXPECT_EQ(opened.rfind("file://" + user, 0), 0u) << opened;
     EXPECT_EQ(opened, "file://" + index + "\n");
 }
