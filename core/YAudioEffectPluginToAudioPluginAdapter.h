@@ -517,6 +517,10 @@ protected:
     static constexpr int MaxSegmentParameters = 8;
     bool SegmentsPossible = false;
     bool Deferring = false;
+    // While deferring: whether a modulator listens to the inputs, and the effect's parameters the
+    // segments read, both looked at once per block.
+    bool DeferredListening = false;
+    const YPluginParameter* DeferredParameters = nullptr;
     YArray<int32_t> SegmentStarts;
     YArray<double> SegmentValues;
     int SegmentCount = 0;

@@ -188,6 +188,10 @@ void YAudioEffectPluginToAudioPluginAdapter::BeginPieces(const YAudioBlockView& 
     Deferring = SegmentsPossible && plain && Effect != nullptr && pieces <= SegmentStarts.GetCount();
     SegmentCount = 0;
     SegmentFrames = 0;
+    // No in-block event reaches a deferred block: the modulators' modes and the effect's
+    // parameter array stay as they are until its end.
+    DeferredListening = Deferring && Modulators->ListensToInput();
+    DeferredParameters = Deferring ? Effect->GetParameters() : nullptr;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& block)
@@ -199,7 +203,7 @@ void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& 
     if (SegmentCount >= SegmentStarts.GetCount())
         return;
     SegmentStarts[SegmentCount] = SegmentFrames - block.GetFrameCount();
-    const YPluginParameter* parameters = Effect->GetParameters();
+    const YPluginParameter* parameters = DeferredParameters;
     double* values = SegmentValues.GetItems() + SegmentCount * SegmentParameterCount;
     for (int p = 0; p < SegmentParameterCount; ++p)
         values[p] = YLoadValue(parameters[SegmentParameters[p]].AsFloat.Value);
@@ -208,6 +212,8 @@ void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& 
 
 void YAudioEffectPluginToAudioPluginAdapter::EndPieces(const YAudioBlockView& block)
 {
+    if (Modulators)
+        Modulators->ReleaseLinks();
     if (!Deferring)
         return;
     Deferring = false;
@@ -348,7 +354,8 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         // listens.
         const int mainChannels = std::clamp(GetMainInputChannels(), 0, int(SlotsPerBus));
         const float* listened[2 * SlotsPerBus];
-        const bool listening = block.GetInputBusCount() > 0 && Modulators->ListensToInput();
+        const bool listening =
+            block.GetInputBusCount() > 0 && (Deferring ? DeferredListening : Modulators->ListensToInput());
         if (listening)
         {
             std::fill(std::begin(listened), std::end(listened), nullptr);
@@ -365,9 +372,14 @@ void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessing(const YAudioBl
         modulation.MainChannels = mainChannels;
         modulation.HasSideChain = GetProcessingChannels().InputChannels > GetMainInputChannels();
         modulation.Context = &Context;
-        Modulators->Evaluate(modulation);
+        // The sub-blocks of a deferred block follow each other without the effect between
+        // them: the link lock taken for the first stays until the last.
+        Modulators->Evaluate(modulation, Deferring);
     }
-    StepMultiParametersAndArp(block.GetFrameCount());
+    // A deferred block began with every multiparameter at rest and the arpeggiator off, and no
+    // in-block event moves them: their steps would change nothing.
+    if (!Deferring)
+        StepMultiParametersAndArp(block.GetFrameCount());
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::FinishBlockProcessing(const YAudioBlockView& block)

@@ -391,17 +391,22 @@ void YKestraneAudioEffectPlugin::RenderBank(Bank& bank, const RotorSettings& set
 namespace
 {
 // Widths above 100 % push the two channels apart: left' = c1 L + c2 R, right' = c1 R + c2 L.
-void WidenRun(float* left, float* right, int frames, double width)
+// False when the width leaves the channels as they are.
+bool WidenFactors(double width, float& c1, float& c2)
 {
     const float excess = std::max(0.0f, float(width) - 1.0f);
     if (!(excess > 1e-20f) || std::fabs((excess + 1) - 1) < 1e-20f)
-        return;
+        return false;
     const float g = excess + 1;
-    const float c1 = (g + 1) / 2;
-    const float c2 = (1 - g) / 2;
-    // Four frames a step in vectors, the rest one by one.
+    c1 = (g + 1) / 2;
+    c2 = (1 - g) / 2;
+    return true;
+}
+
+// The frames from i on, four a step in vectors and the rest one by one.
+void WidenFrom(float* left, float* right, int i, int frames, float c1, float c2)
+{
     using Vector = float __attribute__((vector_size(16)));
-    int i = 0;
     for (; i + 4 <= frames; i += 4)
     {
         Vector l, r;
@@ -420,14 +425,57 @@ void WidenRun(float* left, float* right, int frames, double width)
         right[i] = c1 * r + c2 * l;
     }
 }
+
+void WidenFrames(float* left, float* right, int frames, float c1, float c2)
+{
+    WidenFrom(left, right, 0, frames, c1, c2);
+}
+
+// Eight frames a step with AVX before the narrower steps. Without fused multiply-adds each
+// frame's sum is the same as theirs.
+__attribute__((target("avx"))) void WidenFramesWide(float* left, float* right, int frames, float c1, float c2)
+{
+    using Vector = float __attribute__((vector_size(32)));
+    int i = 0;
+    for (; i + 8 <= frames; i += 8)
+    {
+        Vector l, r;
+        std::memcpy(&l, left + i, sizeof(Vector));
+        std::memcpy(&r, right + i, sizeof(Vector));
+        const Vector wideLeft = c1 * l + c2 * r;
+        const Vector wideRight = c1 * r + c2 * l;
+        std::memcpy(left + i, &wideLeft, sizeof(Vector));
+        std::memcpy(right + i, &wideRight, sizeof(Vector));
+    }
+    WidenFrom(left, right, i, frames, c1, c2);
+}
+
+bool HasAVX()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+// False until the library's initialisation has looked: the narrower steps give the same samples.
+const bool WideWidening = HasAVX();
+
+void WidenChannels(float* left, float* right, int frames, float c1, float c2)
+{
+    if (WideWidening)
+        WidenFramesWide(left, right, frames, c1, c2);
+    else
+        WidenFrames(left, right, frames, c1, c2);
+}
 }
 
 void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int offset)
 {
+    float c1 = 0, c2 = 0;
     const int slot = GetSegmentSlot(Width);
     if (slot < 0)
     {
-        WidenRun(outputs[0], outputs[1], frames, Float(Width));
+        if (WidenFactors(Float(Width), c1, c2))
+            WidenChannels(outputs[0], outputs[1], frames, c1, c2);
         return;
     }
     for (int s = FindSegment(offset); s < Segments->Count; ++s)
@@ -436,7 +484,7 @@ void YKestraneAudioEffectPlugin::Widen(float* const* outputs, int frames, int of
         const int end = s + 1 < Segments->Count ? std::min(int(Segments->Starts[s + 1]) - offset, frames) : frames;
         if (start >= frames)
             break;
-        if (end > start)
-            WidenRun(outputs[0] + start, outputs[1] + start, end - start, Segments->GetValue(s, slot));
+        if (end > start && WidenFactors(Segments->GetValue(s, slot), c1, c2))
+            WidenChannels(outputs[0] + start, outputs[1] + start, end - start, c1, c2);
     }
 }

@@ -247,14 +247,47 @@ void MulRamp(float start, float step, int first, float* srcDst, int n)
 
 namespace
 {
-// The ramp into two channels: four gains a step, computed once for both. The frame numbers count
-// up as floats, which hold them exactly, so each gain is start + step * float(i) as in MulRamp.
+// The ramp into two channels: eight gains a step on processors with AVX, four otherwise, computed
+// once for both. The frame numbers count up as floats, which hold them exactly, so each gain is
+// start + step * float(i) as in MulRamp: without fused multiply-adds the wider steps give the
+// same samples.
+__attribute__((target("avx"))) int MulRampPairWide(float start, float step, float* a, float* b, int n)
+{
+    using Vector = float __attribute__((vector_size(32)));
+    const Vector eight = {8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f};
+    Vector index = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+    int i = 0;
+    for (; i + 8 <= n; i += 8, index += eight)
+    {
+        const Vector gains = start + step * index;
+        Vector x, y;
+        std::memcpy(&x, a + i, sizeof(Vector));
+        std::memcpy(&y, b + i, sizeof(Vector));
+        x *= gains;
+        y *= gains;
+        std::memcpy(a + i, &x, sizeof(Vector));
+        std::memcpy(b + i, &y, sizeof(Vector));
+    }
+    return i;
+}
+
+bool HasAVX()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+const bool Wide = HasAVX();
+}
+
 void MulRampPair(float start, float step, float* a, float* b, int n)
 {
+    const bool wide = Wide;
     using Vector = float __attribute__((vector_size(16)));
     const Vector four = {4.0f, 4.0f, 4.0f, 4.0f};
-    Vector index = {0.0f, 1.0f, 2.0f, 3.0f};
-    int i = 0;
+    int i = wide ? MulRampPairWide(start, step, a, b, n) : 0;
+    const float first = float(i);
+    Vector index = {first, first + 1.0f, first + 2.0f, first + 3.0f};
     for (; i + 4 <= n; i += 4, index += four)
     {
         const Vector gains = start + step * index;
@@ -272,7 +305,6 @@ void MulRampPair(float start, float step, float* a, float* b, int n)
         a[i] *= gain;
         b[i] *= gain;
     }
-}
 }
 
 void MulRamp(float start, float step, float* const* channels, int count, int offset, int n)

@@ -36,6 +36,8 @@ void MulRamp(float start, float step, int first, float* srcDst, int n);
 // The same ramp into count channels from frame offset (null channels are skipped); each gain is
 // computed once for all channels.
 void MulRamp(float start, float step, float* const* channels, int count, int offset, int n);
+// The same ramp into two channels a and b (the ramp of the array form for two channels).
+void MulRampPair(float start, float step, float* a, float* b, int n);
 void AddProduct(const float* a, const float* b, float* srcDst, int n);     // srcDst += a * b
 void AddProductConst(const float* src, float value, float* srcDst, int n); // srcDst += src * value
 void Sqr(const float* src, float* dst, int n);

@@ -137,7 +137,7 @@ void YModulatorSet::PrepareOnce()
     }
 }
 
-void YModulatorSet::Evaluate(const YLFO::Block& block)
+void YModulatorSet::Evaluate(const YLFO::Block& block, bool keepLinks)
 {
     if (!Enabled)
         return;
@@ -146,24 +146,38 @@ void YModulatorSet::Evaluate(const YLFO::Block& block)
         --block.Context->PhaseSyncAdvances;
         YLFO::AdvancePhaseSyncGroups(*block.Context);
     }
-    // One try of the shared link lock for the sub-block, held for every evaluation. When it is
-    // busy, each evaluation goes without it as well.
-    YLock& links = LFOLock();
+    // One try of the shared link lock for the sub-block (unless an earlier one kept it), held for
+    // every evaluation. When it is busy, each evaluation goes without it as well.
     struct Release
     {
-        YLock* Lock;
+        YModulatorSet& Set;
+        bool Held;
+        bool Keep;
         ~Release()
         {
-            if (Lock)
-                Lock->Unlock();
+            if (Held && !Keep)
+            {
+                Set.LinksKept = false;
+                LFOLock().Unlock();
+            }
+            else if (Held)
+                Set.LinksKept = true;
         }
-    } release{links.Lock(0) == 0 ? &links : nullptr};
+    } release{*this, LinksKept || LFOLock().Lock(0) == 0, keepLinks};
     for (int i = 0; i < Count; ++i)
     {
         YLFO& lfo = *Modulators[i];
         if (YLoadValue(lfo.Enabled.AsSwitch.Value) && !lfo.Learning)
-            lfo.Advance(block, release.Lock != nullptr);
+            lfo.Advance(block, release.Held);
     }
+}
+
+void YModulatorSet::ReleaseLinks()
+{
+    if (!LinksKept)
+        return;
+    LinksKept = false;
+    LFOLock().Unlock();
 }
 
 bool YModulatorSet::TargetsWithin(const int32_t* indices, int count)

@@ -42,8 +42,12 @@ public:
     // Once per block before the sub-blocks: targets of modulators switched off without their
     // adapter come back when they ask for it.
     void PrepareOnce();
-    // One sub-block: the groups advance, then every enabled modulator that is not learning.
-    void Evaluate(const YLFO::Block& block);
+    // One sub-block: the groups advance, then every enabled modulator that is not learning. With
+    // keepLinks a link lock it took stays held for the next sub-blocks until ReleaseLinks (the
+    // sub-blocks of one block that run back to back, the effect after them).
+    void Evaluate(const YLFO::Block& block, bool keepLinks = false);
+    // Gives back the link lock Evaluate kept (audio thread, the thread that evaluated).
+    void ReleaseLinks();
     // Whether every target of the modulators that run is one of the host indices (audio thread);
     // false while the link lock is busy.
     bool TargetsWithin(const int32_t* indices, int count);
@@ -89,6 +93,8 @@ private:
 
     YAudioPlugin* Plugin = nullptr;
     int Count = 0;
+    // Whether Evaluate kept the link lock (audio thread).
+    bool LinksKept = false;
     std::unique_ptr<YLFO> Modulators[MaxModulators];
     // The follower settings the detectors were last prepared with; nothing to rebuild before the
     // first processing set-up (Prepared). Atomic: the set-up writes them on a host's thread while

@@ -130,10 +130,8 @@ void YLFOParameter::UpdateShape()
     ShapeComputer.Compute(Shape);
 }
 
-double YLFOParameter::ApplyShape(double x)
+double YLFOParameter::ApplyCurve(double x)
 {
-    if (!ShapeEnabled)
-        return x;
     const double position = (x + 1.0) * 0.5;
     ShapeComputer.Rewind(position);
     return 2.0 * ShapeComputer.GetValue(position) - 1.0;

@@ -39,9 +39,11 @@ public:
     // Rebuilds the curve's evaluator after Shape changed.
     void UpdateShape();
     // x through the transfer curve when it is on: 2 Shape((x + 1) / 2) - 1.
-    double ApplyShape(double x);
+    double ApplyShape(double x) { return ShapeEnabled ? ApplyCurve(x) : x; }
     // x mapped onto the target by this link's own range settings.
     double Map(double x) const;
+    // x through the transfer curve.
+    double ApplyCurve(double x);
 
     int32_t index = 0; // -1: no parameter found
     YString ParameterName;

@@ -5,7 +5,6 @@
 #include "foundation/text/YUnitTexts.h"
 #include "foundation/threads/YLock.h"
 #include "foundation/threads/YLockGuard.h"
-#include "modulation/targets/YModulationRange.h"
 #include "plugin/base/YAudioPlugin.h"
 
 #include <cmath>
@@ -293,16 +292,6 @@ void YParameterToEditContainer<T>::EndLearn()
             link->Placeholder = false;
     }
     OnLinksLearned();
-}
-
-template <class T>
-double YParameterToEditContainer<T>::MapLink(int i, double x)
-{
-    T& link = *Parameters[i];
-    x = link.ApplyShape(x);
-    const T& range = (i > 0 && link.UseFirstRange) ? *Parameters[0] : link;
-    return ApplyModulationRange(YLoadValue(range.Value.AsFloat.Value), YLoadValue(range.MaxValue.AsFloat.Value),
-                                YLoadValue(range.Range.AsFloat.Value), range.FullRange, link.Invert, x);
 }
 
 template class YParameterToEditContainer<YLFOParameter>;

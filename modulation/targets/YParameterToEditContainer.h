@@ -10,6 +10,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/events/YEventTarget.h"
 #include "modulation/targets/YLFOParameter.h"
+#include "modulation/targets/YModulationRange.h"
 #include "modulation/targets/YMultiParameterParameter.h"
 
 #include <atomic>
@@ -130,8 +131,16 @@ public:
     // second, and a lone first link stays but becomes inactive. The owner holds its lock.
     void ValidateTargets(YAudioPlugin& plugin);
     // The modulation x through link i: its curve, then the range of the link (or of the first
-    // link when it takes the first range). Audio thread; allocates nothing.
-    double MapLink(int i, double x);
+    // link when it takes the first range). Audio thread; allocates nothing. Inline: every target
+    // write of a sub-block runs it.
+    double MapLink(int i, double x)
+    {
+        T& link = *Parameters[i];
+        x = link.ApplyShape(x);
+        const T& range = (i > 0 && link.UseFirstRange) ? *Parameters[0] : link;
+        return ApplyModulationRange(YLoadValue(range.Value.AsFloat.Value), YLoadValue(range.MaxValue.AsFloat.Value),
+                                    YLoadValue(range.Range.AsFloat.Value), range.FullRange, link.Invert, x);
+    }
 
     YPointerList<T> Parameters; // owned
 };

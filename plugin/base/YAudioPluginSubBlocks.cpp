@@ -100,7 +100,7 @@ void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool e
     {
         transport.BeginPiece();
         int length = std::min(remaining, piece);
-        if (events)
+        if (events && !Events.IsEmpty())
             length = Events.ApplyDue(length);
         Process(block.GetSubBlock(frames - remaining, length));
         remaining -= length;

@@ -178,6 +178,12 @@ void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YP
     // ComputeGainRamp makes it, multiplied into every channel; the amplitude a ramp reaches is the
     // next one's start.
     double applied = GainAmplitude(parameter, parameter.AppliedValue);
+    // Two channels (the usual case) are found once for every segment's ramp.
+    float* pair[2] = {};
+    int present = 0;
+    for (int c = 0; c < ChannelCount; c++)
+        if (channels[c] != nullptr && present++ < 2)
+            pair[present - 1] = channels[c];
     int segmentEnd = 0;
     for (int s = 0; segmentEnd < frames; ++s)
     {
@@ -205,7 +211,10 @@ void YAudioEffectPlugin::ApplyGainSegments(YPluginParameter& parameter, const YP
         const bool constant = !ramp || std::fabs(gainStep) < 1e-20f;
         if (!constant)
         {
-            YVectorOps::MulRamp(fixedGain, gainStep, channels, ChannelCount, segmentStart, n);
+            if (present == 2)
+                YVectorOps::MulRampPair(fixedGain, gainStep, pair[0] + segmentStart, pair[1] + segmentStart, n);
+            else
+                YVectorOps::MulRamp(fixedGain, gainStep, channels, ChannelCount, segmentStart, n);
             continue;
         }
         for (int c = 0; c < ChannelCount; c++)

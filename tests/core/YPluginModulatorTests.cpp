@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <cmath>
 
 namespace
@@ -30,6 +31,20 @@ void Modulate(YAudioEffectPluginToAudioPluginAdapter& plugin, int m, const char*
     YStoreValue(lfo.Frequency.AsFloat.Value, hertz);
     YStoreValue(lfo.Enabled.AsSwitch.Value, true);
     lfo.EnabledApplied = true;
+}
+
+// Whether a thread other than the caller finds the modulators' link lock free.
+bool LinksFreeForAnotherThread()
+{
+    return std::async(std::launch::async,
+                      []
+                      {
+                          if (LFOLock().Lock(0) != 0)
+                              return false;
+                          LFOLock().Unlock();
+                          return true;
+                      })
+        .get();
 }
 
 struct Buffers
@@ -172,8 +187,10 @@ TEST(YPluginModulators, BlocksWhoseModulatorsMoveSegmentParametersReachTheEffect
         YRecordingEffect& effect = *YRecordingEffect::Last;
         effect.Blocks.clear();
         plugin->ProcessAudio(buffers.inputs, buffers.outputs, 4096, 1);
-        // The sub-blocks stay those of the modulators (and the event) either way.
+        // The sub-blocks stay those of the modulators (and the event) either way; the link lock
+        // the sub-blocks kept is given back with the block.
         EXPECT_GE(effect.Blocks.size(), 128u) << c.Name;
+        EXPECT_TRUE(LinksFreeForAnotherThread()) << c.Name;
         if (!c.InOneCall)
         {
             EXPECT_TRUE(effect.SegmentCounts.empty()) << c.Name;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 #include <set>
@@ -932,6 +933,56 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
     EXPECT_TRUE(set[0].EnabledEchoPending.load());
     set.ApplyPendingChanges(); // the plug-in timer echoes the switch to the host
     EXPECT_FALSE(set[0].EnabledEchoPending.load());
+}
+
+// Whether a thread other than the caller finds the link lock free (it gives it back at once).
+bool LinksFreeForAnotherThread()
+{
+    return std::async(std::launch::async,
+                      []
+                      {
+                          if (LFOLock().Lock(0) != 0)
+                              return false;
+                          LFOLock().Unlock();
+                          return true;
+                      })
+        .get();
+}
+
+// Sub-blocks that keep the link lock write their targets under the one try of the first, and the
+// lock is free again after ReleaseLinks; a first try that finds the lock busy goes without it and
+// the next sub-block tries again. Without keeping, every sub-block gives it back.
+TEST(YModulatorSet, ALinkLockKeptForTheNextSubBlocksIsGivenBackByReleaseLinks)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    set.Attach(plugin);
+    set.InitProcessing(48000, 512);
+    YLFO& lfo = set[0];
+    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
+    lfo.Frequency.AsFloat.Value = 3.0;
+    lfo[0].SetParameter(1, plugin);
+    lfo[0].ParameterEnabled = true;
+
+    {
+        YLockHolder holder(LFOLock());
+        set.Evaluate(MakeBlock(32), true);
+        EXPECT_EQ(plugin.At(1).Writes, 0) << "a busy lock: no write";
+    }
+    for (int sub = 1; sub <= 3; ++sub)
+    {
+        set.Evaluate(MakeBlock(32), true);
+        EXPECT_EQ(plugin.At(1).Writes, sub);
+        EXPECT_FALSE(LinksFreeForAnotherThread()) << "sub-block " << sub;
+    }
+    set.ReleaseLinks();
+    EXPECT_TRUE(LinksFreeForAnotherThread());
+    set.ReleaseLinks(); // nothing kept: nothing to give back
+    EXPECT_TRUE(LinksFreeForAnotherThread());
+
+    set.Evaluate(MakeBlock(32));
+    EXPECT_EQ(plugin.At(1).Writes, 4);
+    EXPECT_TRUE(LinksFreeForAnotherThread());
 }
 
 // A steady input of 0.5 on both channels for the follower and the audio trigger.

@@ -52,6 +52,8 @@ void YInBlockEventScheduler::BeginPieces(int scale)
 
 int YInBlockEventScheduler::ApplyDue(int length)
 {
+    if (Records.GetCount() == 0)
+        return length;
     int applied = 0;
     for (; applied < Records.GetCount(); ++applied)
     {

@@ -86,11 +86,12 @@ TEST(YVectorOps, GainRampMatchesTheScalarFormula)
 }
 
 // A ramp into several channels gives each channel exactly what the ramp into it alone gives, from
-// the offset on; a null channel is skipped and the frames around the ramp stay.
+// the offset on; a null channel is skipped and the frames around the ramp stay. The pair form
+// gives two channels the same.
 TEST(YVectorOps, GainRampIntoChannelsMatchesTheRampIntoEach)
 {
     for (const int count : {1, 2, 3})
-        for (const int n : {0, 1, 7, 8, 9, 32, 37})
+        for (const int n : {0, 1, 7, 8, 9, 12, 13, 32, 37})
             for (const int offset : {0, 3})
             {
                 const int length = offset + n + 1;
@@ -108,6 +109,13 @@ TEST(YVectorOps, GainRampIntoChannelsMatchesTheRampIntoEach)
                 // A missing second channel: the others are ramped, it is not touched.
                 if (count == 3)
                     channels[1] = nullptr;
+                if (count == 2)
+                {
+                    std::vector<std::vector<float>> paired = data;
+                    YVectorOps::MulRampPair(0.7071f, -0.00123f, paired[0].data() + offset, paired[1].data() + offset,
+                                            n);
+                    EXPECT_EQ(paired, expected) << "pair, " << n << ", " << offset;
+                }
                 YVectorOps::MulRamp(0.7071f, -0.00123f, channels, count, offset, n);
                 for (int c = 0; c < count; ++c)
                     if (channels[c] != nullptr)
