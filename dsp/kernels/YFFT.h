@@ -3,6 +3,8 @@
 // first one plans the transform (under a process-wide lock, as the FFTW planner is not
 // thread-safe), the last one destroys the plans. Creating one must happen off the audio thread.
 // Transforming allocates nothing and may run on any thread, one call at a time per object.
+// The double-precision transforms are in the library yk_dspdouble (kernels/double), which a
+// program that uses them links.
 #pragma once
 
 #include <memory>

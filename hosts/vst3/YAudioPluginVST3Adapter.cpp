@@ -258,6 +258,8 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     if (getUnitCount() == 0)
         AddUnit(vst3::kRootUnitId, "Root");
     const int count = std::min(Face->GetParameterCount(), static_cast<int>(LastPluginParameterID) + 1);
+    // The plug-in's parameters, the bypass and the controllers.
+    parameters.Reserve(count + 1 + vst3::kCountCtrlNumber);
     for (int i = 0; i < count; ++i)
     {
         const double defaultValue = static_cast<float>(Face->GetParameterDefaultValue(i));

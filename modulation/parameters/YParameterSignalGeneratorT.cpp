@@ -185,8 +185,7 @@ void YParameterSignalGeneratorTransformationsT<B>::Randomize(double)
 template <class B>
 YString YParameterSignalGeneratorTransformationsT<B>::GetParameterFullName(int)
 {
-    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
-                                            "Transformations");
+    return YAudioPlugin::JoinParameterNames(this->FullName, this->Name, "Transformations");
 }
 
 template <class B>
@@ -243,8 +242,7 @@ double YParameterSignalGeneratorTransformationsT<B>::ParseParameterValueName(int
 template <class B>
 YString YParameterSignalGeneratorStepSequencerTypesT<B>::GetParameterFullName(int)
 {
-    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
-                                            "Step sequencer");
+    return YAudioPlugin::JoinParameterNames(this->FullName, this->Name, "Step sequencer");
 }
 
 template <class B>
@@ -309,8 +307,7 @@ double YParameterSignalGeneratorStepSequencerTypesT<B>::ParseParameterValueName(
 template <class B>
 YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterFullName(int)
 {
-    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
-                                            "Step sequencer");
+    return YAudioPlugin::JoinParameterNames(this->FullName, this->Name, "Step sequencer");
 }
 
 template <class B>
@@ -481,8 +478,7 @@ void YParameterSignalGeneratorHarmonicsT<B>::Randomize(double amount)
 template <class B>
 YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterFullName(int)
 {
-    return YAudioPlugin::JoinParameterNames(YAudioPlugin::JoinParameterNames(this->FullName, this->Name),
-                                            "Shape harmonics");
+    return YAudioPlugin::JoinParameterNames(this->FullName, this->Name, "Shape harmonics");
 }
 
 template <class B>

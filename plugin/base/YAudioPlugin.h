@@ -483,6 +483,8 @@ public:
     void DestroyTemporaryAutomationAdapters();
     // a + " - " + b when both are non-empty, else whichever is.
     static YString JoinParameterNames(const YString& a, const YString& b);
+    // The same for three parts: JoinParameterNames(JoinParameterNames(a, b), c).
+    static YString JoinParameterNames(const YString& a, const YString& b, const YString& c);
 
     // Reports one value to the host unless this thread suppresses the echo. Derived plug-ins see
     // every value they report (learning) and call this first.

@@ -11,6 +11,7 @@
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -21,11 +22,37 @@ std::atomic<uint32_t> RandomState{1};
 
 YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b)
 {
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return a + " - " + b;
+    return JoinParameterNames(a, b, YString());
+}
+
+YString YAudioPlugin::JoinParameterNames(const YString& a, const YString& b, const YString& c)
+{
+    const YString* parts[] = {&a, &b, &c};
+    const YString* only = nullptr;
+    std::int64_t length = 0;
+    int count = 0;
+    for (const YString* part : parts)
+        if (!part->IsEmpty())
+        {
+            only = part;
+            length += (count++ > 0 ? 3 : 0) + part->GetLength();
+        }
+    if (count <= 1)
+        return only != nullptr ? *only : YString();
+    // The joined text in one block: identifiers are made for hundreds of parameters at start.
+    YString joined;
+    joined.Reserve(YString::CheckLength(length) + 1);
+    for (const YString* part : parts)
+        if (!part->IsEmpty())
+        {
+            if (!joined.IsEmpty())
+                joined.AppendBytes(" - ", 3);
+            if (part->IsLiteral())
+                joined.AppendBytes(part->GetLiteral(), part->GetLength());
+            else
+                joined.AppendWide(part->GetUnits(), part->GetLength());
+        }
+    return joined;
 }
 
 YString YAudioPlugin::GetParameterID(int index)
@@ -37,8 +64,7 @@ YString YAudioPlugin::MakeParameterID(int index) const
 {
     AutomationAdapter* adapter = GetAutomationAdapter(index);
     const int sub = index - adapter->FirstIndex;
-    return JoinParameterNames(JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub)),
-                              adapter->GetParameterName(sub));
+    return JoinParameterNames(adapter->IdPrefix, adapter->GetParameterFullName(sub), adapter->GetParameterName(sub));
 }
 
 int YAudioPlugin::FindParameterIndexByExactID(const YString& id)

@@ -62,3 +62,12 @@ TEST(DeferredLibraries, ThePluginLibraryNeedsNoneOfTheEditorsLibraries)
         for (const std::string& library : needed)
             EXPECT_NE(library.rfind(editorLibrary, 0), 0u) << library << " loads with the plug-in library.";
 }
+
+// The plug-in transforms floats only: FFTW's double-precision library stays unloaded.
+TEST(DeferredLibraries, ThePluginLibraryNeedsOnlyFFTWsSinglePrecisionLibrary)
+{
+    const std::vector<std::string> needed = NeededLibraries(YK_PLUGIN_LIBRARY);
+    EXPECT_NE(std::find(needed.begin(), needed.end(), "libfftw3f.so.3"), needed.end());
+    for (const std::string& library : needed)
+        EXPECT_NE(library.rfind("libfftw3.", 0), 0u) << library << " loads with the plug-in library.";
+}

@@ -18,6 +18,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +36,47 @@ std::atomic<bool> YRenderJob::Interrupted{false};
 namespace
 {
 constexpr const char* BundleName = "YKestrane.vst3";
+
+// Closes an output file (its sync and replacement) on a thread of its own, so that the caller's
+// work meanwhile overlaps the wait for the disk. Wait, or else the destructor, joins the thread;
+// Wait throws what closing threw.
+class BackgroundClose
+{
+public:
+    explicit BackgroundClose(YRenderOutputFile& stream)
+        : Worker(
+              [this, &stream]
+              {
+                  try
+                  {
+                      stream.Close();
+                  }
+                  catch (...)
+                  {
+                      Failure = std::current_exception();
+                  }
+              })
+    {
+    }
+    ~BackgroundClose()
+    {
+        if (Worker.joinable())
+            Worker.join();
+    }
+    BackgroundClose(const BackgroundClose&) = delete;
+    BackgroundClose& operator=(const BackgroundClose&) = delete;
+
+    void Wait()
+    {
+        Worker.join();
+        if (Failure)
+            std::rethrow_exception(Failure);
+    }
+
+private:
+    std::exception_ptr Failure;
+    std::thread Worker;
+};
 constexpr int ModulationWheel = 1;
 
 YString Text(const std::string& utf8)
@@ -319,37 +364,46 @@ void YRenderJob::Run(std::FILE* report)
         return;
     }
 
-    YVST3PluginLoader loader(Text(FindBundle(Options.BundlePath)));
+    auto loader = std::make_unique<YVST3PluginLoader>(Text(FindBundle(Options.BundlePath)));
     // The program ends after the render: unloading the library would only delay its exit.
-    loader.GetModule().KeepLoaded();
+    loader->GetModule().KeepLoaded();
     if (Options.IsStateOnly())
     {
-        MakeState(loader, report);
+        MakeState(*loader, report);
         return;
     }
-    CheckDataFile(loader);
+    CheckDataFile(*loader);
     // Stereo in and out; a mono file feeds both inputs.
     if (input.GetChannelCount() > 2)
         Fail("The file has " + std::to_string(input.GetChannelCount()) +
              " channels; the plug-in takes mono or stereo input.");
-    SetStereoBuses(loader);
-    ApplyState(loader);
-    const auto values = ResolveParameters(loader);
+    SetStereoBuses(*loader);
+    ApplyState(*loader);
+    const auto values = ResolveParameters(*loader);
     const std::vector<YRenderOptions::ControllerEvent> events = GetControllerEvents();
-    CheckControllers(loader, events);
+    CheckControllers(*loader, events);
     // The change lists hold what this render sends: the settings in the first block, then
     // each controller's changes (a parameter may take a setting and events in one block).
     std::set<int> controllers;
     for (const YRenderOptions::ControllerEvent& event : events)
         controllers.insert(event.Controller);
-    loader.SetParameterChangeCapacity(int(values.size() + controllers.size()),
-                                      int(std::min<std::size_t>(events.size() + 1, INT_MAX)));
-    loader.Prepare(input.GetSampleRate(), Options.BlockLength, vst3::kOffline);
-    if (loader.GetChannelCount(vst3::kOutput) == 0)
+    loader->SetParameterChangeCapacity(int(values.size() + controllers.size()),
+                                       int(std::min<std::size_t>(events.size() + 1, INT_MAX)));
+    loader->Prepare(input.GetSampleRate(), Options.BlockLength, vst3::kOffline);
+    if (loader->GetChannelCount(vst3::kOutput) == 0)
         Fail("The plug-in offers no audio output.");
-    SetParameters(loader, values);
-    Render(input, &loader, report);
-    SaveState(loader, report);
+    SetParameters(*loader, values);
+    // The plug-in is released while the output file goes to the disk: its state first.
+    std::vector<std::uint8_t> state;
+    Render(input, loader.get(), report,
+           [&]
+           {
+               if (!Options.SaveStatePath.empty())
+                   state = loader->GetState();
+               loader.reset();
+           });
+    if (!Options.SaveStatePath.empty())
+        WriteState(state, report);
 }
 
 // Stereo on every bus; the file goes to the main input, side-chain inputs stay silent.
@@ -389,7 +443,11 @@ void YRenderJob::SaveState(YVST3PluginLoader& loader, std::FILE* report) const
 {
     if (Options.SaveStatePath.empty())
         return;
-    const std::vector<std::uint8_t> bytes = loader.GetState();
+    WriteState(loader.GetState(), report);
+}
+
+void YRenderJob::WriteState(const std::vector<std::uint8_t>& bytes, std::FILE* report) const
+{
     YRenderOutputFile stream(Options.SaveStatePath);
     if (!bytes.empty())
         stream.Write(bytes.data(), int(bytes.size()));
@@ -615,7 +673,8 @@ void YRenderJob::ListParameters(const YVST3PluginLoader& loader, std::FILE* repo
 
 // Blocks of the prepared length through the plug-in (or straight through for a dry run); the
 // controller events land at their frame inside the block that holds it.
-void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report) const
+void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report,
+                        const std::function<void()>& meanwhile) const
 {
     const double rate = input.GetSampleRate();
     const std::int64_t tail = SecondsToFrames(Options.TailSeconds, rate);
@@ -720,7 +779,27 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         progress.Update(position);
     }
     writing.Finish();
-    stream.Close();
+    if (meanwhile)
+    {
+        // A failure to save the output goes first, as when it was saved before.
+        BackgroundClose closing(stream);
+        std::exception_ptr failure;
+        try
+        {
+            meanwhile();
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        closing.Wait();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    else
+    {
+        stream.Close();
+    }
     progress.Finish();
     if (input.EndedEarly())
         std::fprintf(stderr,

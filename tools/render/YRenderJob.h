@@ -5,6 +5,8 @@
 // signal ends every wait for a pipe or a FIFO (YRenderWaits).
 #pragma once
 
+#include <functional>
+
 #include "foundation/core/YException.h"
 #include "hosts/vst3/sdk/YVST3Types.h"
 #include "tools/render/YRenderOptions.h"
@@ -75,10 +77,15 @@ private:
     static void SetParameters(YVST3PluginLoader& loader, const std::vector<std::pair<vst3::ParamID, double>>& values);
     void MakeState(YVST3PluginLoader& loader, std::FILE* report) const;
     void SaveState(YVST3PluginLoader& loader, std::FILE* report) const;
+    // Writes a state taken from the plug-in to the state file.
+    void WriteState(const std::vector<std::uint8_t>& bytes, std::FILE* report) const;
     void ListParameters(const YVST3PluginLoader& loader, std::FILE* report) const;
     // Blocks through the plug-in (or straight through for a dry run), read from the input as
-    // they go; a warning goes to stderr when the input ended before its header said.
-    void Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report) const;
+    // they go; a warning goes to stderr when the input ended before its header said. meanwhile,
+    // when given, runs while the finished output is synced and put in place on a thread of its
+    // own (the disk's wait overlaps it); a failure of either is thrown once both are done.
+    void Render(YRenderInput& input, YVST3PluginLoader* loader, std::FILE* report,
+                const std::function<void()>& meanwhile = {}) const;
 
     YRenderOptions Options;
 };

@@ -33,6 +33,14 @@ void YVST3ParameterContainer::RemoveAll()
     Parameters.clear();
 }
 
+void YVST3ParameterContainer::Reserve(int count)
+{
+    if (count <= 0)
+        return;
+    Parameters.reserve(static_cast<size_t>(count));
+    ByID.reserve(static_cast<size_t>(count));
+}
+
 YVST3Parameter* YVST3ParameterContainer::GetParameterByIndex(int index) const
 {
     if (index < 0 || index >= GetParameterCount())

@@ -18,6 +18,8 @@ public:
                                  vst3::ParamValue defaultNormalized, vst3::int32 stepCount, vst3::int32 flags,
                                  vst3::UnitID unitId = vst3::kRootUnitId, const YString& shortTitle = YString());
     void RemoveAll();
+    // Makes room for count parameters in all, so that adding them moves nothing.
+    void Reserve(int count);
 
     int GetParameterCount() const { return static_cast<int>(Parameters.size()); }
     // Null for an index outside the list.
