@@ -3,10 +3,10 @@
 // and takes its clicks. Before and after each test the check waits for the plug-in's windows to go:
 // one that stays leaves the program to the runner's time-out, the wait's line naming the window
 // and the test. The windows of other clients found at the start are not counted.
+#include <gtest/gtest.h>
+
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
-
-#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 

@@ -11,6 +11,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Xutil's geometry mask would rename the framework's value class.
+#undef YValue
 
 #include <algorithm>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "editor/parameters/YPluginParameters.h"
 #include "gui/dialogs/YDialogs.h"
 #include "gui/dialogs/YHelpViewer.h"
+#include "gui/standard/YControlValue.h"
 
 #include <X11/Xlib.h>
 
