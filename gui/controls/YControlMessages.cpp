@@ -28,6 +28,13 @@ YControl*& DraggedControl()
     return windows ? windows->DraggedControl : none;
 }
 
+// Escape closes a window of its own; a window embedded in a host's is the host's to close, and the
+// key goes back to the host.
+bool ClosesOnEscape(const YControl* window)
+{
+    return window->GetFlag(YFlagCloseOnEscape) && !window->GetFlag(YFlagEmbeddedWindow);
+}
+
 } // namespace
 
 YControl* YControl::GetDraggedControl()
@@ -467,7 +474,7 @@ bool YControl::OnMessage(YWindowMessage& message)
                     OnDragFinished(this, {0, 0}, false);
                     return true;
                 }
-                if (Window->GetFlag(YFlagCloseOnEscape))
+                if (ClosesOnEscape(Window))
                 {
                     if (Window->CanClose())
                         Window->Close();
@@ -486,7 +493,7 @@ bool YControl::OnMessage(YWindowMessage& message)
             case YKeyUp:
             case YKeyRight:
             case YKeyDown: return true;
-            case YKeyEscape: return Window->GetFlag(YFlagCloseOnEscape);
+            case YKeyEscape: return ClosesOnEscape(Window);
             default: return false;
         }
     }

@@ -39,6 +39,36 @@ TEST_F(YGuiTest, AButtonClicksOnlyWhenReleasedInside)
     EXPECT_FALSE(button->IsPressed());
 }
 
+// An embedded window is the host's to close: Escape leaves it open and goes back to the host,
+// and its buttons go on clicking, also when Escape comes between a press and its release.
+TEST_F(YGuiTest, EscapeLeavesAnEmbeddedWindowOpenAndItsButtonsClicking)
+{
+    YRegisterStandardControls();
+    YControl editor(nullptr, "editor");
+    editor.SetFlag(YFlagAutoSaveState, false);
+    YButton* button = AddButton(&editor, new YLayoutTop(&editor), "b");
+    editor.CreateEmbeddedWindow(0, true);
+    editor.ShowWindow();
+    System->Pump();
+    YEventLog log;
+    button->ClickEvent.AddHandler(&log, &YEventLog::OnClick);
+    const YSize centre = CenterOf(button);
+
+    EXPECT_EQ(System->InjectKey(&editor, YKeyEscape), 0);
+    System->Pump();
+    EXPECT_TRUE(System->IsVisible(&editor));
+    EXPECT_TRUE(button->IsVisible());
+    Press(System, &editor, centre, centre);
+    EXPECT_EQ(log.Entries, std::vector<std::string>{"click"});
+
+    System->InjectMouse(&editor, YMsgLeftDown, centre.x, centre.y);
+    EXPECT_EQ(System->InjectKey(&editor, YKeyEscape), 0);
+    System->InjectMouse(&editor, YMsgLeftUp, centre.x, centre.y);
+    System->Pump();
+    EXPECT_EQ(log.Entries, (std::vector<std::string>{"click", "click"}));
+    EXPECT_FALSE(button->IsPressed());
+}
+
 TEST_F(YGuiTest, ASwitchableButtonTogglesAndItsChangeComesBeforeItsClick)
 {
     YButton* button = nullptr;

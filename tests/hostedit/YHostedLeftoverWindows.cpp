@@ -3,14 +3,19 @@
 // and takes its clicks. Before and after each test the check waits for the plug-in's windows to go:
 // one that stays leaves the program to the runner's time-out, the wait's line naming the window
 // and the test. The windows of other clients found at the start are not counted.
+// Nor does a test leave a key or a pointer button held in the server: a held key repeats into the
+// next test's windows (Escape closes its dialogs and menus), a held button turns its clicks into
+// drags. The test that leaves one fails, and what it left held is released.
 #include <gtest/gtest.h>
 
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,7 +38,11 @@ public:
         Connection = nullptr;
     }
     void OnTestStart(const ::testing::TestInfo& test) override { WaitForNone("before " + Name(test)); }
-    void OnTestEnd(const ::testing::TestInfo& test) override { WaitForNone("after " + Name(test)); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        WaitForNone("after " + Name(test));
+        ReleaseHeld();
+    }
 
 private:
     static std::string Name(const ::testing::TestInfo& test)
@@ -63,6 +72,35 @@ private:
                 XFree(name);
         }
         YWaitFor([&] { return Left().empty(); }, "the plug-in's windows" + names + " close " + when);
+    }
+
+    void ReleaseHeld()
+    {
+        if (Connection == nullptr)
+            return;
+        char keymap[32] = {};
+        XQueryKeymap(Connection, keymap);
+        std::string keys;
+        for (int code = 8; code < 256; ++code)
+            if (keymap[code / 8] & (1 << (code % 8)))
+                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(Connection, KeyCode(code), 0, 0)))
+                    keys += std::string(" ") + name;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(Connection, DefaultRootWindow(Connection), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        std::string buttons, releases;
+        for (int button = 1; button <= 5; ++button)
+            if (mask & (Button1Mask << (button - 1)))
+            {
+                buttons += " " + std::to_string(button);
+                releases += " mouseup " + std::to_string(button);
+            }
+        if (keys.empty() && buttons.empty())
+            return;
+        ADD_FAILURE() << "The test left held:" << (keys.empty() ? "" : " the keys" + keys)
+                      << (buttons.empty() ? "" : " the pointer buttons" + buttons);
+        std::system(("xdotool" + (keys.empty() ? std::string() : " keyup" + keys) + releases).c_str());
     }
 
     Display* Connection = nullptr;

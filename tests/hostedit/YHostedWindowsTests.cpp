@@ -7,8 +7,9 @@
 // renders with the instance's state in that step alone. Grid units chosen in the menu of the
 // custom shape's graph snap a dragged point to their grid. The toolbar's settings menu opens the
 // style configuration with its colours; a colour's editor opens the presets window, a swatch in
-// each row. The host removes the view while a menu or a dialog runs its loop. Where the controls
-// are is measured on the same editor over the offscreen window system.
+// each row; Escape in the editor is the host's and leaves its buttons opening their windows. The
+// host removes the view while a menu or a dialog runs its loop. Where the controls are is measured
+// on the same editor over the offscreen window system.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -510,116 +511,6 @@ std::shared_ptr<YVST3PluginModule> VST3HostedWindows::Module;
 
 } // namespace
 
-namespace
-{
-// The editor as it opens: the toolbar's settings need no right panel. These tests, as every test
-// that clicks a new editor's buttons, run before the one that chooses grid units in the envelope
-// graph's menu, after which a new editor's buttons miss clicks.
-class VST3HostedSettingsWindows : public VST3HostedWindows
-{
-protected:
-    bool Unfolds() const override { return false; }
-
-    // The toolbar's settings, "Style": the style configuration, painted with its colours' buttons.
-    Window OpenStyleConfiguration()
-    {
-        const Window menu = Open(Editor, Layout.Settings);
-        Host->Shoot(menu, "settings.menu");
-        const Window configuration = Open(menu, Layout.StyleRow);
-        YWaitFor([&] { return Host->PaintedIn(configuration, Layout.ColourButton); });
-        return configuration;
-    }
-};
-
-// The user's colour presets: a green one named "Green" and a magenta one without a name, in the
-// preset file of the colours' editors; the file goes at the end of the scope.
-class ColourPresetFile
-{
-public:
-    ColourPresetFile() : Path(std::string(std::getenv("XDG_DATA_HOME")) + "/Quorvane/ycolorpresets.xml")
-    {
-        std::ofstream(Path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ycolorpresets><preset name=\"Green\" "
-                               "value=\"00FF00FF\"/><preset value=\"FF00FFFF\"/></ycolorpresets>\n";
-    }
-    ~ColourPresetFile() { std::filesystem::remove(Path); }
-
-private:
-    std::string Path;
-};
-
-// How many pixels of a window show the colour (0xRRGGBB), each component within 2 of it (a
-// swatch is drawn through the renderer's alpha blending).
-int CountColour(const YX11HostWindow& host, Window window, unsigned long colour)
-{
-    const YSize size = host.WindowSize(window);
-    if (size.x <= 0 || size.y <= 0)
-        return 0;
-    XImage* image = XGetImage(host.Connection, window, 0, 0, unsigned(size.x), unsigned(size.y), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    int count = 0;
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16})
-                near = near && std::abs(int((pixel >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2;
-            count += near ? 1 : 0;
-        }
-    XDestroyImage(image);
-    return count;
-}
-} // namespace
-
-TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
-{
-    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings},
-                              {"style row", Layout.StyleRow},
-                              {"colour button", Layout.ColourButton}}));
-
-    const Window configuration = OpenStyleConfiguration();
-    EXPECT_EQ(Host->Name(configuration), "Style configuration");
-    Host->Shoot(configuration, "style");
-    // Its Cancel, at the right of its bottom, closes it.
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
-    Host->Pointer(configuration, {attributes.width * 3 / 4, attributes.height - 12}, "click 1");
-    YWaitFor([&] { return !Host->Viewable(configuration); });
-}
-
-// The host removes the view while a colour's editor, opened from the style configuration, runs its
-// loop: the removal does not wait for the user, and the windows go with the view.
-TEST_F(VST3HostedSettingsWindows, TheHostRemovesTheViewWhileAColoursEditorIsOpen)
-{
-    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings}, {"colour button", Layout.ColourButton}}));
-    const Window configuration = OpenStyleConfiguration();
-    const Window colour = Open(configuration, Layout.ColourButton);
-    ASSERT_NE(colour, 0u);
-    Host->Shoot(colour, "colour.editor");
-    RemoveView();
-    YWaitFor([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); });
-}
-
-// A colour's editor, opened from the style configuration, shows its presets in the presets window
-// its presets button opens: each row with a swatch of its colour, the preset without a name too.
-TEST_F(VST3HostedSettingsWindows, AColoursPresetsWindowShowsASwatchForEachPresetAlsoOneWithoutAName)
-{
-    ASSERT_FALSE(Layout.ColourPresets.IsEmpty());
-    const ColourPresetFile presets;
-    const Window configuration = OpenStyleConfiguration();
-    const Window colour = Open(configuration, Layout.ColourButton);
-    EXPECT_EQ(Host->Name(colour), "Select a color");
-    const Window window = Open(colour, Layout.ColourPresets);
-    // A swatch is 48 x 24 pixels of its colour, less its frame.
-    YWaitFor([&] { return CountColour(*Host, window, 0x00ff00) >= 600; }, "600 green pixels");
-    YWaitFor([&] { return CountColour(*Host, window, 0xff00ff) >= 600; }, "600 magenta pixels");
-    Host->Shoot(window, "colour.presets");
-    // The host removes the view with the windows open: they go with it.
-    RemoveView();
-    YWaitFor([&] { return !Host->Viewable(window) && !Host->Viewable(colour); });
-}
-
 TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTextEntryAndTheHostHears440Hz)
 {
     ASSERT_FALSE(Layout.BandPassMinimum.IsEmpty());
@@ -843,8 +734,7 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     Host->Click(units, Layout.UnitsRow);
     YWaitFor([&] { return !Host->Exists(units); });
     ASSERT_TRUE(Host->Viewable(menu));
-    // The menu goes with the key's press: xdotool may fail to send the release to it.
-    std::system(("xdotool key --window " + YX11HostWindow::Hex(menu) + " Escape 2>/dev/null").c_str());
+    YX11HostWindow::KeysClosing(menu, "Escape");
     YWaitFor([&] { return !Host->Viewable(menu); });
 
     // The second point dragged along x towards 0.41 lands on the quarter 0.5, where the editor's
@@ -858,4 +748,125 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
     Host->Shoot(shape, "envelope.dragged");
     EXPECT_NEAR(points()[1].first, OnUnits, 1e-9);
     EXPECT_EQ(points()[1].second, before[1].second);
+}
+
+namespace
+{
+// The editor as it opens: the toolbar's settings need no right panel. These tests run after the
+// one that closes the envelope graph's menu with Escape: a new editor's buttons take its clicks.
+class VST3HostedSettingsWindows : public VST3HostedWindows
+{
+protected:
+    bool Unfolds() const override { return false; }
+
+    // The toolbar's settings, "Style": the style configuration, painted with its colours' buttons.
+    Window OpenStyleConfiguration()
+    {
+        const Window menu = Open(Editor, Layout.Settings);
+        Host->Shoot(menu, "settings.menu");
+        const Window configuration = Open(menu, Layout.StyleRow);
+        YWaitFor([&] { return Host->PaintedIn(configuration, Layout.ColourButton); });
+        return configuration;
+    }
+};
+
+// The user's colour presets: a green one named "Green" and a magenta one without a name, in the
+// preset file of the colours' editors; the file goes at the end of the scope.
+class ColourPresetFile
+{
+public:
+    ColourPresetFile() : Path(std::string(std::getenv("XDG_DATA_HOME")) + "/Quorvane/ycolorpresets.xml")
+    {
+        std::ofstream(Path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ycolorpresets><preset name=\"Green\" "
+                               "value=\"00FF00FF\"/><preset value=\"FF00FFFF\"/></ycolorpresets>\n";
+    }
+    ~ColourPresetFile() { std::filesystem::remove(Path); }
+
+private:
+    std::string Path;
+};
+
+// How many pixels of a window show the colour (0xRRGGBB), each component within 2 of it (a
+// swatch is drawn through the renderer's alpha blending).
+int CountColour(const YX11HostWindow& host, Window window, unsigned long colour)
+{
+    const YSize size = host.WindowSize(window);
+    if (size.x <= 0 || size.y <= 0)
+        return 0;
+    XImage* image = XGetImage(host.Connection, window, 0, 0, unsigned(size.x), unsigned(size.y), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    int count = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(int((pixel >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= 2;
+            count += near ? 1 : 0;
+        }
+    XDestroyImage(image);
+    return count;
+}
+} // namespace
+
+TEST_F(VST3HostedSettingsWindows, TheSettingsMenusStyleShowsTheStyleConfigurationWithItsColours)
+{
+    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings},
+                              {"style row", Layout.StyleRow},
+                              {"colour button", Layout.ColourButton}}));
+
+    const Window configuration = OpenStyleConfiguration();
+    EXPECT_EQ(Host->Name(configuration), "Style configuration");
+    Host->Shoot(configuration, "style");
+    // Its Cancel, at the right of its bottom, closes it.
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(Host->Connection, configuration, &attributes));
+    Host->Pointer(configuration, {attributes.width * 3 / 4, attributes.height - 12}, "click 1");
+    YWaitFor([&] { return !Host->Viewable(configuration); });
+}
+
+// Escape in the editor is the host's key: the editor stays open, and its settings button opens the
+// settings menu, which Escape closes.
+TEST_F(VST3HostedSettingsWindows, EscapeInTheEditorLeavesItOpenAndItsButtonsOpeningTheirWindows)
+{
+    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings}}));
+    YX11HostWindow::Keys(Editor, "Escape");
+    const Window menu = Open(Editor, Layout.Settings);
+    YX11HostWindow::KeysClosing(menu, "Escape");
+    YWaitFor([&] { return !Host->Viewable(menu); });
+    EXPECT_TRUE(Host->Viewable(Editor));
+}
+
+// The host removes the view while a colour's editor, opened from the style configuration, runs its
+// loop: the removal does not wait for the user, and the windows go with the view.
+TEST_F(VST3HostedSettingsWindows, TheHostRemovesTheViewWhileAColoursEditorIsOpen)
+{
+    ASSERT_TRUE(WindowsFound({{"settings button", Layout.Settings}, {"colour button", Layout.ColourButton}}));
+    const Window configuration = OpenStyleConfiguration();
+    const Window colour = Open(configuration, Layout.ColourButton);
+    ASSERT_NE(colour, 0u);
+    Host->Shoot(colour, "colour.editor");
+    RemoveView();
+    YWaitFor([&] { return !Host->Viewable(colour) && !Host->Viewable(configuration); });
+}
+
+// A colour's editor, opened from the style configuration, shows its presets in the presets window
+// its presets button opens: each row with a swatch of its colour, the preset without a name too.
+TEST_F(VST3HostedSettingsWindows, AColoursPresetsWindowShowsASwatchForEachPresetAlsoOneWithoutAName)
+{
+    ASSERT_FALSE(Layout.ColourPresets.IsEmpty());
+    const ColourPresetFile presets;
+    const Window configuration = OpenStyleConfiguration();
+    const Window colour = Open(configuration, Layout.ColourButton);
+    EXPECT_EQ(Host->Name(colour), "Select a color");
+    const Window window = Open(colour, Layout.ColourPresets);
+    // A swatch is 48 x 24 pixels of its colour, less its frame.
+    YWaitFor([&] { return CountColour(*Host, window, 0x00ff00) >= 600; }, "600 green pixels");
+    YWaitFor([&] { return CountColour(*Host, window, 0xff00ff) >= 600; }, "600 magenta pixels");
+    Host->Shoot(window, "colour.presets");
+    // The host removes the view with the windows open: they go with it.
+    RemoveView();
+    YWaitFor([&] { return !Host->Viewable(window) && !Host->Viewable(colour); });
 }

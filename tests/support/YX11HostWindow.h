@@ -383,6 +383,17 @@ public:
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("Failed: " + command);
     }
+    // Keys to a window that goes with one of them (a menu with Escape). xdotool sends a release to
+    // the window it was given: when that window closed on the press, the release fails and the
+    // server keeps the key held, repeating it into whatever window has the focus next. The
+    // releases go once more through the server's test extension, which drops those of keys up.
+    static void KeysClosing(Window window, const std::string& keys)
+    {
+        std::system(("xdotool key --window " + Hex(window) + " " + keys + " 2>/dev/null").c_str());
+        const std::string release = "xdotool keyup " + keys;
+        if (std::system(release.c_str()) != 0)
+            throw std::runtime_error("Failed: " + release);
+    }
 
     Display* Connection = nullptr;
     Window Id = 0;

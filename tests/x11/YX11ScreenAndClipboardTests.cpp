@@ -302,8 +302,9 @@ TEST_F(YX11Test, KeysAnEmbeddedEditorDoesNotTakeGoBackToTheHost)
     System->EmbedWindow(&editor, reinterpret_cast<void*>(hostWindow), false);
     editor.ShowWindow();
     PumpUntil([&] { return System->IsVisible(&editor); });
-    // A digit is always taken by the editor; a letter that no control takes goes to the host.
-    RunServed("xdotool key --window " + Hex(System->GetXWindow(&editor)) + " 5 x");
+    // A digit is always taken by the editor; a letter that no control takes goes to the host, and
+    // so does Escape, which leaves the editor open: its window is the host's to close.
+    RunServed("xdotool key --window " + Hex(System->GetXWindow(&editor)) + " 5 Escape x");
     std::vector<KeySym> received;
     PumpUntil(
         [&]
@@ -315,9 +316,11 @@ TEST_F(YX11Test, KeysAnEmbeddedEditorDoesNotTakeGoBackToTheHost)
                 if (event.type == KeyPress)
                     received.push_back(XLookupKeysym(&event.xkey, 0));
             }
-            return !received.empty();
+            return !received.empty() && received.back() == XK_x;
         });
-    EXPECT_EQ(received, std::vector<KeySym>{XK_x});
+    EXPECT_EQ(received, (std::vector<KeySym>{XK_Escape, XK_x}));
+    EXPECT_TRUE(System->IsVisible(&editor));
+    EXPECT_TRUE(editor.IsVisible());
     System->EmbedWindow(&editor, nullptr, false);
     XDestroyWindow(host, hostWindow);
     XCloseDisplay(host);
