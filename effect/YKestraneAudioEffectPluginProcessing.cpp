@@ -403,11 +403,15 @@ bool WidenFactors(double width, float& c1, float& c2)
     return true;
 }
 
-// The frames from i on, four a step in vectors and the rest one by one.
-void WidenFrom(float* left, float* right, int i, int frames, float c1, float c2)
+// Width frames a step from frame i on; returns the first frame left.
+using Float4 = float __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
+
+template <typename Vector>
+__attribute__((always_inline)) inline int WidenSteps(float* left, float* right, int i, int frames, float c1, float c2)
 {
-    using Vector = float __attribute__((vector_size(16)));
-    for (; i + 4 <= frames; i += 4)
+    constexpr int Width = int(sizeof(Vector) / sizeof(float));
+    for (; i + Width <= frames; i += Width)
     {
         Vector l, r;
         std::memcpy(&l, left + i, sizeof(Vector));
@@ -417,7 +421,13 @@ void WidenFrom(float* left, float* right, int i, int frames, float c1, float c2)
         std::memcpy(left + i, &wideLeft, sizeof(Vector));
         std::memcpy(right + i, &wideRight, sizeof(Vector));
     }
-    for (; i < frames; ++i)
+    return i;
+}
+
+// The frames from i on, four a step in vectors and the rest one by one.
+void WidenFrom(float* left, float* right, int i, int frames, float c1, float c2)
+{
+    for (i = WidenSteps<Float4>(left, right, i, frames, c1, c2); i < frames; ++i)
     {
         const float l = left[i];
         const float r = right[i];
@@ -435,19 +445,7 @@ void WidenFrames(float* left, float* right, int frames, float c1, float c2)
 // frame's sum is the same as theirs.
 __attribute__((target("avx"))) void WidenFramesWide(float* left, float* right, int frames, float c1, float c2)
 {
-    using Vector = float __attribute__((vector_size(32)));
-    int i = 0;
-    for (; i + 8 <= frames; i += 8)
-    {
-        Vector l, r;
-        std::memcpy(&l, left + i, sizeof(Vector));
-        std::memcpy(&r, right + i, sizeof(Vector));
-        const Vector wideLeft = c1 * l + c2 * r;
-        const Vector wideRight = c1 * r + c2 * l;
-        std::memcpy(left + i, &wideLeft, sizeof(Vector));
-        std::memcpy(right + i, &wideRight, sizeof(Vector));
-    }
-    WidenFrom(left, right, i, frames, c1, c2);
+    WidenFrom(left, right, WidenSteps<Float8>(left, right, 0, frames, c1, c2), frames, c1, c2);
 }
 
 bool HasAVX()

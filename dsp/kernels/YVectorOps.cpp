@@ -250,14 +250,21 @@ namespace
 // The ramp into two channels: eight gains a step on processors with AVX, four otherwise, computed
 // once for both. The frame numbers count up as floats, which hold them exactly, so each gain is
 // start + step * float(i) as in MulRamp: without fused multiply-adds the wider steps give the
-// same samples.
-__attribute__((target("avx"))) int MulRampPairWide(float start, float step, float* a, float* b, int n)
+// same samples. Each run takes Width gains a step from frame i on and returns the first frame left.
+using Float4 = float __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
+
+template <typename Vector>
+__attribute__((always_inline)) inline int MulRampPairSteps(float start, float step, float* a, float* b, int i, int n)
 {
-    using Vector = float __attribute__((vector_size(32)));
-    const Vector eight = {8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f, 8.0f};
-    Vector index = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
-    int i = 0;
-    for (; i + 8 <= n; i += 8, index += eight)
+    constexpr int Width = int(sizeof(Vector) / sizeof(float));
+    Vector index, width;
+    for (int k = 0; k < Width; ++k)
+    {
+        index[k] = float(i + k);
+        width[k] = float(Width);
+    }
+    for (; i + Width <= n; i += Width, index += width)
     {
         const Vector gains = start + step * index;
         Vector x, y;
@@ -271,6 +278,11 @@ __attribute__((target("avx"))) int MulRampPairWide(float start, float step, floa
     return i;
 }
 
+__attribute__((target("avx"))) int MulRampPairWide(float start, float step, float* a, float* b, int n)
+{
+    return MulRampPairSteps<Float8>(start, step, a, b, 0, n);
+}
+
 bool HasAVX()
 {
     __builtin_cpu_init();
@@ -282,23 +294,8 @@ const bool Wide = HasAVX();
 
 void MulRampPair(float start, float step, float* a, float* b, int n)
 {
-    const bool wide = Wide;
-    using Vector = float __attribute__((vector_size(16)));
-    const Vector four = {4.0f, 4.0f, 4.0f, 4.0f};
-    int i = wide ? MulRampPairWide(start, step, a, b, n) : 0;
-    const float first = float(i);
-    Vector index = {first, first + 1.0f, first + 2.0f, first + 3.0f};
-    for (; i + 4 <= n; i += 4, index += four)
-    {
-        const Vector gains = start + step * index;
-        Vector x, y;
-        std::memcpy(&x, a + i, sizeof(Vector));
-        std::memcpy(&y, b + i, sizeof(Vector));
-        x *= gains;
-        y *= gains;
-        std::memcpy(a + i, &x, sizeof(Vector));
-        std::memcpy(b + i, &y, sizeof(Vector));
-    }
+    int i = Wide ? MulRampPairWide(start, step, a, b, n) : 0;
+    i = MulRampPairSteps<Float4>(start, step, a, b, i, n);
     for (; i < n; ++i)
     {
         const float gain = start + step * float(i);

@@ -3,6 +3,7 @@
 // (no allocation, no waiting for the modulators' lock) with the modulators' host parameters
 // automated.
 #include "tests/core/YCoreTestSupport.h"
+#include "tests/modulation/YLinkLockProbe.h"
 #include "tests/support/YLockHolder.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -31,20 +32,6 @@ void Modulate(YAudioEffectPluginToAudioPluginAdapter& plugin, int m, const char*
     YStoreValue(lfo.Frequency.AsFloat.Value, hertz);
     YStoreValue(lfo.Enabled.AsSwitch.Value, true);
     lfo.EnabledApplied = true;
-}
-
-// Whether a thread other than the caller finds the modulators' link lock free.
-bool LinksFreeForAnotherThread()
-{
-    return std::async(std::launch::async,
-                      []
-                      {
-                          if (LFOLock().Lock(0) != 0)
-                              return false;
-                          LFOLock().Unlock();
-                          return true;
-                      })
-        .get();
 }
 
 struct Buffers

@@ -7,6 +7,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/modulation/YModulationTestPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/modulation/YLinkLockProbe.h"
 #include "tests/support/YLockHolder.h"
 
 #include "foundation/text/YUnitTexts.h"
@@ -393,17 +394,24 @@ TEST(YLFO, AChangedFollowerSettingRePreparesBothModulators)
     }
 }
 
-TEST(YLFO, ASineAdvancesItsPhaseBySubBlock)
+// The set attached to the plug-in at 48 kHz, its first modulator on at a rate, writing "Width".
+YLFO& FirstOnWidth(YModulatorSet& set, YModulationTestPlugin& plugin, double hertz)
 {
-    YModulationTestPlugin plugin({"Level", "Width"});
-    YModulatorSet set;
     set.Attach(plugin);
     set.InitProcessing(48000, 512);
     YLFO& lfo = set[0];
     YStoreValue(lfo.Enabled.AsSwitch.Value, true);
-    lfo.Frequency.AsFloat.Value = 1.0;
+    lfo.Frequency.AsFloat.Value = hertz;
     lfo[0].SetParameter(1, plugin);
     lfo[0].ParameterEnabled = true;
+    return lfo;
+}
+
+TEST(YLFO, ASineAdvancesItsPhaseBySubBlock)
+{
+    YModulationTestPlugin plugin({"Level", "Width"});
+    YModulatorSet set;
+    YLFO& lfo = FirstOnWidth(set, plugin, 1.0);
     lfo[0].Value.AsFloat.Value = 0.0;
     lfo[0].MaxValue.AsFloat.Value = 1.0;
     lfo.Signal.Compute();
@@ -935,20 +943,6 @@ TEST(YModulatorSet, AnEnabledChangeOnTheAudioThreadNeverWaitsForTheLinkLock)
     EXPECT_FALSE(set[0].EnabledEchoPending.load());
 }
 
-// Whether a thread other than the caller finds the link lock free (it gives it back at once).
-bool LinksFreeForAnotherThread()
-{
-    return std::async(std::launch::async,
-                      []
-                      {
-                          if (LFOLock().Lock(0) != 0)
-                              return false;
-                          LFOLock().Unlock();
-                          return true;
-                      })
-        .get();
-}
-
 // Sub-blocks that keep the link lock write their targets under the one try of the first, and the
 // lock is free again after ReleaseLinks; a first try that finds the lock busy goes without it and
 // the next sub-block tries again. Without keeping, every sub-block gives it back.
@@ -956,13 +950,7 @@ TEST(YModulatorSet, ALinkLockKeptForTheNextSubBlocksIsGivenBackByReleaseLinks)
 {
     YModulationTestPlugin plugin({"Level", "Width"});
     YModulatorSet set;
-    set.Attach(plugin);
-    set.InitProcessing(48000, 512);
-    YLFO& lfo = set[0];
-    YStoreValue(lfo.Enabled.AsSwitch.Value, true);
-    lfo.Frequency.AsFloat.Value = 3.0;
-    lfo[0].SetParameter(1, plugin);
-    lfo[0].ParameterEnabled = true;
+    FirstOnWidth(set, plugin, 3.0);
 
     {
         YLockHolder holder(LFOLock());

@@ -67,6 +67,18 @@ struct HeldLoad
             self.AngleAtRelease = self.Target->GetHornState(0).Angle;
         }
     }
+
+    // Model 1 loading on a thread of its own, held at its spare bank when this returns.
+    std::thread LoadModelOne(Effect& effect)
+    {
+        Target = &effect;
+        effect.GetParameters()[Effect::Model].AsEnum.Value = 1;
+        effect.ObserveLoads(&HeldLoad::Observe, this);
+        std::thread loader([&effect] { effect.LoadIRs(); });
+        while (!Held.load())
+            std::this_thread::yield();
+        return loader;
+    }
 };
 
 TEST(YModelLoadThreads, BlocksPlayedWhileAModelLoadsRenderTheSetsInUse)
@@ -79,12 +91,7 @@ TEST(YModelLoadThreads, BlocksPlayedWhileAModelLoadsRenderTheSetsInUse)
     const int64_t dry = plugin->GetDryBlockCount();
 
     HeldLoad held;
-    held.Target = &effect;
-    effect.GetParameters()[Effect::Model].AsEnum.Value = 1;
-    effect.ObserveLoads(&HeldLoad::Observe, &held);
-    std::thread loader([&] { effect.LoadIRs(); });
-    while (!held.Held.load())
-        std::this_thread::yield();
+    std::thread loader = held.LoadModelOne(effect);
     Play(*plugin, 4, 4);
     EXPECT_EQ(plugin->GetDryBlockCount(), dry) << "blocks passed dry while a model loaded";
     held.Released.store(true);
@@ -121,12 +128,7 @@ TEST(YModelLoadThreads, ASetUpLeavesTheBanksAloneUntilALoadUnderWayHasHandedItsB
         reference->InitProcessing();
 
         HeldLoad held;
-        held.Target = &effect;
-        effect.GetParameters()[Effect::Model].AsEnum.Value = 1;
-        effect.ObserveLoads(&HeldLoad::Observe, &held);
-        std::thread loader([&] { effect.LoadIRs(); });
-        while (!held.Held.load())
-            std::this_thread::yield();
+        std::thread loader = held.LoadModelOne(effect);
         std::thread host(
             [&]
             {
