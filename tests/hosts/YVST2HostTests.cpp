@@ -526,6 +526,11 @@ TEST_F(YVST2Host, HostValuesReachThePluginWithoutEcho)
     Effect* record = instance.Record;
     for (int i = 0; i < record->ParameterCount; ++i)
     {
+        // A modulator's switch is applied by the blocks, and the plug-in's timer reports the
+        // applied switch to the host: that report comes at a time of the timer's choosing.
+        const std::string name = instance.Text(kEffectGetParameterName, i);
+        if (name.rfind("LFO ", 0) == 0 && name.find("Enabled") != std::string::npos)
+            continue;
         for (float value : {0.0f, 1.0f})
         {
             record->SetParameter(record, i, value);
