@@ -271,8 +271,14 @@ void YSignalGenerator::ComputeNormal(float* source, float* scratch)
         b = 14;
         f = 1;
     }
-    YVectorOps::MulConst(YSignalGeneratorShapes::GetShape(b), float(1 - f), Table, N);
-    YVectorOps::AddProductConst(YSignalGeneratorShapes::GetShape(b + 1), float(f), Table, N);
+    // At a whole position the next shape adds only zeros: it is neither built nor read.
+    if (f == 0)
+        YVectorOps::Copy(YSignalGeneratorShapes::GetShape(b), Table, N);
+    else
+    {
+        YVectorOps::MulConst(YSignalGeneratorShapes::GetShape(b), float(1 - f), Table, N);
+        YVectorOps::AddProductConst(YSignalGeneratorShapes::GetShape(b + 1), float(f), Table, N);
+    }
 
     // 2. The mix of morph, envelope, step sequence and custom sample.
     const double dE = EnvelopeDepth, dS = StepDepth, dC = CustomSampleLoaded ? CustomSampleDepth : 0;

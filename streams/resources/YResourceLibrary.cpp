@@ -17,8 +17,11 @@ YStream& YResource::GetStream()
     Memory.Seek(0, YSeekStart);
     if (!Compressed)
         return Memory;
-    Inflater.Init(&Memory, false, 100);
-    return Inflater;
+    // Made on the first read: most resources are never inflated, and it holds two buffers.
+    if (!Inflater)
+        Inflater = std::make_unique<YZLibStream>();
+    Inflater->Init(&Memory, false, 100);
+    return *Inflater;
 }
 
 void YResource::Rewind()

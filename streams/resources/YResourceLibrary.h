@@ -12,6 +12,8 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <memory>
+
 class YResource
 {
 public:
@@ -36,7 +38,7 @@ public:
 private:
     YString Name;
     YMemoryStream Memory;
-    YZLibStream Inflater;
+    std::unique_ptr<YZLibStream> Inflater;
     bool Compressed;
     YXmlItem* Element;
 };

@@ -3,6 +3,7 @@
 #include "dsp/generators/YSignalGenerator.h"
 
 #include "dsp/generators/YSignalGeneratorShapes.h"
+#include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -213,6 +215,23 @@ TEST(YSignalGenerator, MorphPositions)
     generator->ShapePosition = 40;
     generator->Compute();
     EXPECT_EQ(generator->ShapePosition, 15);
+}
+
+// At a whole position the table is the mix with the next shape at weight zero, bit for bit
+// (zeros keep their signs), though that shape is not read.
+TEST(YSignalGenerator, WholePositionsAreTheMixBitForBit)
+{
+    auto generator = Make();
+    generator->Normalize = 0;
+    for (int b = 0; b < Shapes::ShapeCount - 1; b++)
+    {
+        generator->ShapePosition = b;
+        generator->Compute();
+        std::vector<float> mix(N);
+        YVectorOps::MulConst(Shapes::GetShape(b), 1.0f, mix.data(), N);
+        YVectorOps::AddProductConst(Shapes::GetShape(b + 1), 0.0f, mix.data(), N);
+        EXPECT_EQ(std::memcmp(generator->GetTable(), mix.data(), sizeof(float) * N), 0) << b;
+    }
 }
 
 TEST(YSignalGenerator, PhaseHalveAndNormalize)
