@@ -39,6 +39,7 @@
 #pragma pop_macro("None")
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
 #include "gui/standard/YContainerWithTabSet.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YMenu.h"

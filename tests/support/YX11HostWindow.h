@@ -9,6 +9,9 @@
 #include "gui/controls/YControl.h"
 #include "tests/support/YRunUntil.h"
 
+// gtest names None and Bool, which Xlib defines as macros: it comes first.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 // Xutil's geometry mask would rename the framework's value class.

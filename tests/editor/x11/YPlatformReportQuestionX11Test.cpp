@@ -9,6 +9,7 @@
 #include "editor/toolbar/YPluginToolbar.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
