@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -38,31 +40,52 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakePlugin(int block, int quality = 
     return plugin;
 }
 
+// A block of noise on the main bus, silence on the side-chain, one stereo bus out, as the host
+// adapters hand them over.
+struct YBenchBlock
+{
+    explicit YBenchBlock(int block) : View(block)
+    {
+        std::mt19937 generator(7);
+        std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
+        for (auto& channel : In)
+            channel.assign(size_t(block), 0.0f);
+        for (int c = 0; c < 2; ++c)
+            for (float& v : In[c])
+                v = noise(generator);
+        for (auto& channel : Out)
+            channel.assign(size_t(block), 0.0f);
+        MainInputs[0] = In[0].data();
+        MainInputs[1] = In[1].data();
+        SideInputs[0] = In[2].data();
+        SideInputs[1] = In[3].data();
+        Outputs[0] = Out[0].data();
+        Outputs[1] = Out[1].data();
+        View.SetInputBus(0, MainInputs, 2);
+        View.SetInputBus(1, SideInputs, 2);
+        View.SetOutputBus(0, Outputs, 2);
+    }
+    YBenchBlock(const YBenchBlock&) = delete;
+    YBenchBlock& operator=(const YBenchBlock&) = delete;
+
+    void Render(YQuorvaneAudioEffectPlugin& plugin)
+    {
+        plugin.ProcessAudio(View, true);
+        benchmark::DoNotOptimize(Out[0].data());
+    }
+
+    std::vector<float> In[4], Out[2];
+    const float* MainInputs[2] = {};
+    const float* SideInputs[2] = {};
+    float* Outputs[2] = {};
+    YAudioBlockView View;
+};
+
 void RenderBlocks(benchmark::State& state, YQuorvaneAudioEffectPlugin* plugin, int block)
 {
-    std::mt19937 generator(7);
-    std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
-    std::vector<float> in[4], out[2];
-    for (auto& channel : in)
-        channel.assign(size_t(block), 0.0f);
-    for (int c = 0; c < 2; ++c)
-        for (float& v : in[c])
-            v = noise(generator);
-    for (auto& channel : out)
-        channel.assign(size_t(block), 0.0f);
-    // The main bus and the side-chain in, one stereo bus out, as the host adapters hand them over.
-    const float* mainInputs[2] = {in[0].data(), in[1].data()};
-    const float* sideInputs[2] = {in[2].data(), in[3].data()};
-    float* outputs[2] = {out[0].data(), out[1].data()};
-    YAudioBlockView view(block);
-    view.SetInputBus(0, mainInputs, 2);
-    view.SetInputBus(1, sideInputs, 2);
-    view.SetOutputBus(0, outputs, 2);
+    YBenchBlock buffers(block);
     for (auto _ : state)
-    {
-        plugin->ProcessAudio(view, true);
-        benchmark::DoNotOptimize(out[0].data());
-    }
+        buffers.Render(*plugin);
     state.counters["realtime"] =
         benchmark::Counter(double(block) / Rate * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -115,6 +138,32 @@ void BM_PluginMeters(benchmark::State& state)
     RenderBlocks(state, plugin.get(), block);
 }
 
+// The modulators of BM_PluginModulation's mode on a plug-in.
+void SetModulation(YQuorvaneAudioEffectPlugin& plugin, int64_t mode)
+{
+    plugin.ModulationBlockSize = 32;
+    if (mode != 0)
+    {
+        YModulatorSet& set = *plugin.GetModulators();
+        const char* targets[2] = {mode == 5 ? "Balance" : "Width", "Gain"};
+        for (int m = 0; m < 2; ++m)
+        {
+            YLFO& lfo = set[m];
+            YString target = targets[m];
+            lfo[0].SetParameter(YLFOParameter::FindTarget(plugin, target), plugin);
+            lfo[0].ParameterEnabled = mode != 2;
+            lfo[0].Value.AsFloat.Value = 0.4;
+            lfo[0].MaxValue.AsFloat.Value = 0.6;
+            lfo.Frequency.AsFloat.Value = 1.0;
+            lfo.Enabled.AsSwitch.Value = true;
+            lfo.EnabledApplied = true;
+        }
+        if (mode < 4)
+            set[1].Mode = LFOModeEnvelope;
+        plugin.EffectInSegments = mode != 3;
+    }
+}
+
 // Blocks of 512 frames with the modulators off (0) and both on (1): the first a 1 Hz wave on
 // "Width", the second an envelope follower of the input on "Gain", sub-blocks of 32 frames
 // ("MaxLFOBlockSize") while they run; the effect takes each block's sub-blocks in one pass. With 2
@@ -131,28 +180,62 @@ void BM_PluginModulation(benchmark::State& state)
         state.SkipWithError("The plug-in could not be made.");
         return;
     }
-    plugin->ModulationBlockSize = 32;
-    if (state.range(0) != 0)
-    {
-        YModulatorSet& set = *plugin->GetModulators();
-        const char* targets[2] = {state.range(0) == 5 ? "Balance" : "Width", "Gain"};
-        for (int m = 0; m < 2; ++m)
-        {
-            YLFO& lfo = set[m];
-            YString target = targets[m];
-            lfo[0].SetParameter(YLFOParameter::FindTarget(*plugin, target), *plugin);
-            lfo[0].ParameterEnabled = state.range(0) != 2;
-            lfo[0].Value.AsFloat.Value = 0.4;
-            lfo[0].MaxValue.AsFloat.Value = 0.6;
-            lfo.Frequency.AsFloat.Value = 1.0;
-            lfo.Enabled.AsSwitch.Value = true;
-            lfo.EnabledApplied = true;
-        }
-        if (state.range(0) < 4)
-            set[1].Mode = LFOModeEnvelope;
-        plugin->EffectInSegments = state.range(0) != 3;
-    }
+    SetModulation(*plugin, state.range(0));
     RenderBlocks(state, plugin.get(), block);
+}
+
+// What a modulation mode of BM_PluginModulation costs on top of the modulators off, measured on two
+// plug-ins in turns of 16 blocks each (the order swapped every turn), so that a load on the machine
+// falls on both alike. The counter "cost_percent" is the median over turns of the modulated turn's
+// time over the unmodulated one's, less 1, in percent; mode 0 against itself shows the measure's
+// own spread.
+void BM_PluginModulationCost(benchmark::State& state)
+{
+    constexpr int block = 512;
+    constexpr int turn = 16;
+    auto plain = MakePlugin(block);
+    auto modulated = MakePlugin(block);
+    if (!plain || !modulated)
+    {
+        state.SkipWithError("The plug-in could not be made.");
+        return;
+    }
+    SetModulation(*plain, 0);
+    SetModulation(*modulated, state.range(0));
+    YBenchBlock plainBlock(block), modulatedBlock(block);
+    using Clock = std::chrono::steady_clock;
+    const auto time = [&](YQuorvaneAudioEffectPlugin& plugin, YBenchBlock& buffers)
+    {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < turn; ++i)
+            buffers.Render(plugin);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    ratios.reserve(1 << 16);
+    bool plainFirst = true;
+    for (auto _ : state)
+    {
+        double plainTime = 0, modulatedTime = 0;
+        if (plainFirst)
+        {
+            plainTime = time(*plain, plainBlock);
+            modulatedTime = time(*modulated, modulatedBlock);
+        }
+        else
+        {
+            modulatedTime = time(*modulated, modulatedBlock);
+            plainTime = time(*plain, plainBlock);
+        }
+        plainFirst = !plainFirst;
+        if (plainTime > 0)
+            ratios.push_back(modulatedTime / plainTime);
+    }
+    if (!ratios.empty())
+    {
+        std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+        state.counters["cost_percent"] = (ratios[ratios.size() / 2] - 1) * 100;
+    }
 }
 }
 
@@ -162,6 +245,13 @@ BENCHMARK(BM_PluginModulation)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PluginModulationCost)
+    ->ArgName("modulators")
+    ->Arg(0)
+    ->Arg(1)
     ->Arg(4)
     ->Arg(5)
     ->Unit(benchmark::kMicrosecond);

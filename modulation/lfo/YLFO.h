@@ -167,6 +167,9 @@ public:
     double FollowerLevel = 0;
     double EnvelopeLevel = 0;
     double SampleRate = 48000;
+    // The rate of the last evaluation and what it was divided from: a division waits long, and
+    // the frequency rarely moves between sub-blocks.
+    double RateFrequency = -1, RateSampleRate = 0, Rate = 0;
     int32_t PhaseSyncGroup = 0;
     YAudioPluginHostSync Sync;
     YPluginParameter SyncEnabled, SyncLength, SyncType, SyncPhase;

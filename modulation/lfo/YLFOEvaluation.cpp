@@ -199,7 +199,14 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
         v = 2 * YLoadValue(AutomatedValue.AsFloat.Value) - 1;
     else
     {
-        double rate = YLoadValue(Frequency.AsFloat.Value) / SampleRate;
+        const double frequency = YLoadValue(Frequency.AsFloat.Value);
+        if (frequency != RateFrequency || SampleRate != RateSampleRate)
+        {
+            RateFrequency = frequency;
+            RateSampleRate = SampleRate;
+            Rate = frequency / SampleRate;
+        }
+        double rate = Rate;
         // A phase-sync group: its first member leads the phase, the rate is the last one handed over.
         if (PhaseSyncGroup > 0 && PhaseSyncGroup <= YPluginContext::PhaseSyncGroupCount && block.Context)
         {
