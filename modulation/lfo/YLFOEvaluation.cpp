@@ -67,8 +67,8 @@ void YLFO::PrefetchWave(double phase) const
 {
     if (!(phase >= 0 && phase < 0x1p31))
         return;
-    const int i = std::min(int((phase - double(int32_t(phase))) * YSignalGenerator::TableSize),
-                           YSignalGenerator::TableSize - 1);
+    const int i =
+        std::min(int((phase - double(int32_t(phase))) * YSignalGenerator::TableSize), YSignalGenerator::TableSize - 1);
     __builtin_prefetch(Signal.GetTable() + i);
 }
 
