@@ -784,6 +784,12 @@ void YPluginEditor::ConstrainSize(int& width, int& height)
     }
 }
 
+void YPluginEditor::OnHostIdle()
+{
+    if (YWindows::Get() != nullptr && YWindows::Get()->GetWindowSystem() != nullptr)
+        YWindows::Get()->GetWindowSystem()->Synchronize();
+}
+
 void YPluginEditor::OnWindowSettled(const YSize& asked)
 {
     const YSize settled = Top->GetEffectiveSize();

@@ -70,6 +70,7 @@ public:
     void SetSize(int width, int height) override;
     // At least the smallest size, at most the screen's work area the window shows on.
     void ConstrainSize(int& width, int& height) override;
+    void OnHostIdle() override;
     void OnPluginTimer() override;
     void BeforeDestroy() override;
     bool FitScreenOnFirstRun() override;

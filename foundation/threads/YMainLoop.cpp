@@ -376,6 +376,18 @@ YK_CATCHES_FORCED_UNWIND void RunForWaiter(const std::function<void()>& closure,
     waiter.done.Unlock();
 }
 
+// The caller's side: waits for the closure's end and throws its failure on the caller's thread.
+void AwaitWaiter(Waiter& waiter)
+{
+    waiter.done.Lock(YWaitForever);
+    if (!waiter.failure)
+        return;
+    // Release the waiter's texts on this thread; the main thread may free the waiter later.
+    const YException failure = *waiter.failure;
+    waiter.failure.reset();
+    throw failure;
+}
+
 // Ends a message thread that library release left running, before static objects go.
 void StopAtExit()
 {
@@ -655,13 +667,7 @@ void YMainThread::RunAndWait(const std::function<void()>& closure)
     }
     auto waiter = std::make_shared<Waiter>();
     Post([waiter, &closure] { RunForWaiter(closure, *waiter); });
-    waiter->done.Lock(YWaitForever);
-    if (!waiter->failure)
-        return;
-    // Release the waiter's texts on this thread; the main thread may free the waiter later.
-    const YException failure = *waiter->failure;
-    waiter->failure.reset();
-    throw failure;
+    AwaitWaiter(*waiter);
 }
 
 namespace
@@ -695,12 +701,7 @@ void YMainThread::RunAndWaitOutsideNestedRuns(const std::function<void()>& closu
     // The caller waits, so the closure outlives every copy of this.
     std::function<void()> held = [&closure] { closure(); };
     Post([held, waiter] { RunOutsideNestedRuns(held, waiter); });
-    waiter->done.Lock(YWaitForever);
-    if (!waiter->failure)
-        return;
-    const YException failure = *waiter->failure;
-    waiter->failure.reset();
-    throw failure;
+    AwaitWaiter(*waiter);
 }
 
 void YMainThread::Wake()

@@ -67,6 +67,9 @@ public:
     virtual int BringToFront(YControl* window) = 0;
     virtual YControl* GetWindowUnderCursor() = 0;
     virtual int32_t ProcessPendingEvents(YControl* window) = 0;
+    // Returns once the window server has done every request made so far and has handed over the
+    // events it holds for this system, which the main loop's next pass handles.
+    virtual void Synchronize() = 0;
     // Returns after AbortModal for the window.
     virtual void RunModal(YControl* window) = 0;
     // Stores the result only while the window's modal result is still 0; ends the run.

@@ -5,6 +5,7 @@
 #include "hosts/common/YPluginFactory.h"
 #include "foundation/core/YGuarded.h"
 #include "plugin/base/YAudioPlugin.h"
+#include "plugin/base/YAudioPluginEditor.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 
 #include <algorithm>
@@ -475,7 +476,10 @@ void YAudioPluginFace::IdleEditor()
     RunOnMessageThread(
         [&]
         {
-            if (Plugin->IsEditorVisible())
-                Plugin->ProcessUpdate();
+            if (!Plugin->IsEditorVisible())
+                return;
+            if (YAudioPluginEditor* editor = Plugin->GetEditor())
+                editor->OnHostIdle();
+            Plugin->ProcessUpdate();
         });
 }

@@ -32,6 +32,9 @@ public:
         width = width > minimalWidth ? width : minimalWidth;
         height = height > minimalHeight ? height : minimalHeight;
     }
+    // The host's idle call while the editor shows: what the editor asked of the window server is
+    // done, and what the server holds for the editor is handled in the main loop's next pass.
+    virtual void OnHostIdle() {}
     // The plug-in timer's tick (100 ms): controls of parameters that changed follow them.
     virtual void OnPluginTimer() = 0;
     // Called by the plug-in before it deletes the editor.

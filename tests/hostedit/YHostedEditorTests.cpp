@@ -923,36 +923,44 @@ TEST(VST2HostedEditorFirstOpening, InThisProcess)
     {
         EXPECT_EQ(asked(), size);
         host = std::make_unique<HostWindow>(size.x, size.y);
+        XSelectInput(host->Connection, host->Id, SubstructureNotifyMask);
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host->View()), 1);
     }
-    // The host's window follows the plug-in's until the editor has painted and idled a while.
+    // One round: the first idle call has the server hand the plug-in what it holds for it, which
+    // the plug-in's loop handles before the second runs; the second has the server do what that
+    // handling asked. Then the host takes the changes of the plug-in's window, and the host's
+    // window of the first kind follows them. A round without any change of the plug-in's window
+    // leaves nothing for the plug-in to handle.
     YSize hostSize = size;
-    const auto follow = [&]
+    const auto round = [&]
     {
         plugin.Dispatch(vst2::kEffectEditIdle);
-        while (openFirst && XPending(host->Connection) > 0)
+        plugin.Dispatch(vst2::kEffectEditIdle);
+        XSync(host->Connection, False);
+        bool quiet = true;
+        while (XPending(host->Connection) > 0)
         {
             XEvent event;
             XNextEvent(host->Connection, &event);
+            quiet = false;
             const YSize child{event.xconfigure.width, event.xconfigure.height};
-            if (event.type == ConfigureNotify && event.xconfigure.window != host->Id && !(child == hostSize))
+            if (openFirst && event.type == ConfigureNotify && event.xconfigure.window != host->Id &&
+                !(child == hostSize))
             {
                 hostSize = child;
                 host->Resize(child.x, child.y);
             }
         }
+        return quiet;
     };
     YWaitFor(
         [&]
         {
-            follow();
+            round();
             return host->ChildShows() && host->Painted({0, 0, size.x - 1, 30});
         });
-    for (int i = 0; i < 20; ++i)
-    {
-        follow();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    YRunUntil(
+        round, [] {}, "a round without a change of the plug-in's window");
     EXPECT_EQ(asked(), size);
     EXPECT_EQ(host->ChildSize(), size);
     EXPECT_EQ(hostSize, size);
@@ -1474,11 +1482,9 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
             });
     else
     {
-        for (int i = 0; i < 20; ++i)
-        {
-            plugin.Dispatch(vst2::kEffectEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // The wizard's opening is posted while the editor opens: this idle call runs after it on
+        // the plug-in's main thread and has the server do what it asked.
+        plugin.Dispatch(vst2::kEffectEditIdle);
         EXPECT_EQ(StyleWizardWindow(host.Connection), 0u);
     }
     // The look is the plug-in's default one in either start.

@@ -136,11 +136,9 @@ ModulationLayout MeasureModulation(const YSize& size)
 {
     ModulationLayout layout;
     YHostedOffscreenEditor offscreen(48000.0);
-    if (offscreen.Editor == nullptr)
+    if (!offscreen.SetSize(size))
         return layout;
     YPluginEditor& editor = *offscreen.Editor;
-    editor.SetSize(size.x, size.y);
-    offscreen.Pump();
     // The editor opens with the right panel folded: a click on its button unfolds it.
     layout.Fold = offscreen.UnfoldRightPanel(YX11HostWindow::ScreenWidth());
     layout.Unfolded = editor.GetControl()->GetSize();

@@ -63,6 +63,15 @@ public:
     // The editor's window, null when the editor did not open.
     YControl* GetTop() const { return Editor != nullptr ? Editor->GetControl() : nullptr; }
     void Pump() { Offscreen->Pump(); }
+    // The editor at a host view's size, laid out and painted; false when the editor did not open.
+    bool SetSize(const YSize& size)
+    {
+        if (Editor == nullptr)
+            return false;
+        Editor->SetSize(size.x, size.y);
+        Pump();
+        return true;
+    }
     // A click of the left button at the centre of a rectangle of the window, then the pump.
     void Click(YControl* window, const YRect& rect)
     {

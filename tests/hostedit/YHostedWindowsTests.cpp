@@ -334,11 +334,9 @@ WindowsLayout MeasureWindows(const YSize& size, bool unfold)
 {
     WindowsLayout layout;
     YHostedOffscreenEditor offscreen(48000.0);
-    if (offscreen.Editor == nullptr)
+    if (!offscreen.SetSize(size))
         return layout;
     YPluginEditor& editor = *offscreen.Editor;
-    editor.SetSize(size.x, size.y);
-    offscreen.Pump();
     YControl* top = editor.GetControl();
     if (unfold)
         layout.Fold = offscreen.UnfoldRightPanel(YX11HostWindow::ScreenWidth());
@@ -477,6 +475,18 @@ protected:
         return Host->Open(window, YX11HostWindow::Centre(control), click);
     }
     Window Open(Window window, const YSize& at, const std::string& click) { return Host->Open(window, at, click); }
+    // The custom shape's window from the modulator's, then the graph's menu at a point of no curve
+    // in it, each once it shows painted: the menu, 0 when none opened.
+    Window OpenEnvelopeGraphMenu(Window modulator, Window& shape)
+    {
+        shape = Open(modulator, Layout.CustomEdit);
+        const YSize& grip = Layout.SecondPoint;
+        YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); });
+        const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
+        if (menu != 0)
+            YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); });
+        return menu;
+    }
     // The host parameter whose title holds the text, the first of them.
     vst3::ParamID ParameterWith(const char* text) const
     {
@@ -680,12 +690,9 @@ TEST_F(VST3HostedWindows, TheHostRemovesTheViewWhileTheEnvelopeGraphsMenuIsOpen)
     ASSERT_GE(Layout.EmptyPoint.x, 0);
     const Window modulator = Open(Editor, Layout.Modulator);
     YWaitFor([&] { return Host->Painted(Layout.TargetCheck); });
-    const Window shape = Open(modulator, Layout.CustomEdit);
-    const YSize& grip = Layout.SecondPoint;
-    YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); });
-    const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
+    Window shape = 0;
+    const Window menu = OpenEnvelopeGraphMenu(modulator, shape);
     ASSERT_NE(menu, 0u);
-    YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); });
     RemoveView();
     YWaitFor([&] { return !Host->Viewable(menu) && !Host->Viewable(shape); });
 }
@@ -721,12 +728,10 @@ TEST_F(VST3HostedWindows, GridUnitsChosenInTheEnvelopeGraphsMenuSnapADraggedPoin
 
     // The graph's menu at a point of no curve: its X snap box on, its grid-units menu and 5 units
     // chosen there; the graph's menu closes with Escape.
-    const Window shape = Open(modulator, Layout.CustomEdit);
-    const YSize& grip = Layout.SecondPoint;
-    YWaitFor([&] { return Host->PaintedIn(shape, {grip.x - 4, grip.y - 4, grip.x + 4, grip.y + 4}); });
-    const Window menu = Open(shape, Layout.EmptyPoint, "click 3");
+    Window shape = 0;
+    const Window menu = OpenEnvelopeGraphMenu(modulator, shape);
     ASSERT_NE(menu, 0u);
-    YWaitFor([&] { return Host->PaintedIn(menu, Layout.SnapBox); });
+    const YSize& grip = Layout.SecondPoint;
     Host->Shoot(menu, "envelope.menu");
     Host->Pointer(menu, {Layout.SnapBox.x1 + 8, (Layout.SnapBox.y1 + Layout.SnapBox.y2) / 2}, "click 1");
     const Window units = Open(menu, Layout.SnapUnits);

@@ -1447,6 +1447,11 @@ int32_t YWindowSystemX11::DispatchEvents()
     return count;
 }
 
+void YWindowSystemX11::Synchronize()
+{
+    XSync(Display, False);
+}
+
 void YWindowSystemX11::HandleHostConfigure(XEvent& event)
 {
     for (auto& [window, descriptor] : Descriptors)

@@ -96,6 +96,7 @@ public:
     int BringToFront(YControl* window) override;
     YControl* GetWindowUnderCursor() override;
     int32_t ProcessPendingEvents(YControl* /*window*/) override { return DispatchEvents(); }
+    void Synchronize() override;
     void RunModal(YControl* window) override;
     void AbortModal(YControl* window, int result) override;
     void DrawDragFrame(YControl*, int, int, int, int, bool) override {}
