@@ -124,9 +124,6 @@ public:
     void Advance(const Block& block, bool linksHeld) { Run(block, false, linksHeld); }
     // The wave at a phase in cycles (the fraction is used).
     double ReadWave(double phase) const;
-    // Asks the cache for the table's line at a phase: the effect between two blocks sweeps the
-    // table out, and a wave read every sub-block would wait on memory at each new line.
-    void PrefetchWave(double phase) const;
     // A source value in 0..1 read through the wave section, or mapped onto -1..1.
     double Project(double u, bool project, double phaseShift, double intervalSize) const;
     // The random source at the current clock (0..1).

@@ -63,15 +63,6 @@ double YLFO::ReadWave(double phase) const
     return table[i] + (x - i) * (table[i + 1] - table[i]);
 }
 
-void YLFO::PrefetchWave(double phase) const
-{
-    if (!(phase >= 0 && phase < 0x1p31))
-        return;
-    const int i =
-        std::min(int((phase - double(int32_t(phase))) * YSignalGenerator::TableSize), YSignalGenerator::TableSize - 1);
-    __builtin_prefetch(Signal.GetTable() + i);
-}
-
 double YLFO::Project(double u, bool project, double phaseShift, double intervalSize) const
 {
     if (project)
@@ -306,12 +297,6 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
             Phase = 0;
         else if (Phase >= 1024.0)
             Phase -= std::floor(Phase);
-        // The next two sub-blocks' lines of the wave come while the rest of the block is evaluated.
-        if (wanted)
-        {
-            PrefetchWave(Phase);
-            PrefetchWave(Phase + n * rate);
-        }
         v = YClampNumber(v, -1.0, 1.0, 0.0);
         if (AutomationW)
         {
