@@ -485,11 +485,15 @@ TEST_F(PluginLibrary, VST3StateLoadsThroughAudioUnitAndAAX)
     vst3.Prepare(44100, Frames);
     // The plug-in's own parameters (VST 3 adds bypass and MIDI-mapped ones from id 10000 on):
     // every fourth one moved, through a block as a host applies it. The modulators' parameters
-    // stay: a modulator keeps its settings in the state only while it has a target.
+    // stay: a modulator keeps its settings in the state only while it has a target. The preset
+    // triggers stay too: a move loads another preset on the message thread, at a time of its own.
     std::vector<vst3::ParamID> ids;
     for (int i = 0; i < vst3.GetParameterCount(); ++i)
-        if (vst3.GetParameter(i).Id < 10000 && vst3.GetParameter(i).Title.Find("LFO ") != 0)
-            ids.push_back(vst3.GetParameter(i).Id);
+    {
+        const auto& parameter = vst3.GetParameter(i);
+        if (parameter.Id < 10000 && parameter.Title.Find("LFO ") != 0 && parameter.Title.Find("Preset trigger") != 0)
+            ids.push_back(parameter.Id);
+    }
     ASSERT_GT(ids.size(), 10u);
     int moved = 0;
     for (size_t i = 0; i < ids.size(); i += 4, ++moved)
