@@ -1,4 +1,5 @@
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "dsp/kernels/YFFT.h"
 
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
@@ -6,6 +7,8 @@
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "foundation/threads/YLockGuard.h"
+#include "foundation/threads/YMainLoop.h"
+#include "foundation/threads/YMainThread.h"
 #include "plugin/interface/YPluginInterface.h"
 
 #include <algorithm>
@@ -45,6 +48,13 @@ YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin(const YString& dataFilePa
 }
 
 YKestraneAudioEffectPlugin::~YKestraneAudioEffectPlugin() = default;
+
+void YKestraneAudioEffectPlugin::PlanTransformsAhead()
+{
+    static std::atomic<bool> planned{false};
+    if (YMainLoop::IsRunning() && !YMainThread::IsCurrent() && !planned.exchange(true))
+        YMainThread::Post([] { YPlanFFTAhead(IRSet::BlockOrder); });
+}
 
 void YKestraneAudioEffectPlugin::Construct()
 {

@@ -50,6 +50,12 @@ public:
     using EconomyResampler = YKestraneEconomyResampler;
     using MIDIProcessorType = YKestraneMIDIProcessor;
 
+    // Has the library's message thread ready the FFT planner, which every instance's first set-up
+    // needs, while the host goes on making the instance: the set-up then plans the rotors'
+    // transforms quickly. Once per loaded library; does nothing on the message thread itself or
+    // while the library runs none.
+    static void PlanTransformsAhead();
+
     // The parameter definitions, in index order.
     enum Parameter
     {

@@ -61,5 +61,16 @@ YFFTShape::YFFTShape(int order, bool divideInverse) : Order(order), Size(1), Div
     Size = 1 << order;
 }
 
+void YPlanFFTAhead(int order) noexcept
+{
+    try
+    {
+        YRealFFT<float> ahead(order, false);
+    }
+    catch (...)
+    {
+    }
+}
+
 template class YRealFFT<float>;
 template class YComplexFFT<float>;

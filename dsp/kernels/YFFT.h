@@ -72,6 +72,11 @@ private:
     std::unique_ptr<Plans> State;
 };
 
+// Plans a real float transform of this order and lets it go. FFTW's planner keeps its set-up (its
+// first plan in a process costs milliseconds) and the plan it found, so that transforms made
+// afterwards plan quickly. Never throws; not on the audio thread.
+void YPlanFFTAhead(int order) noexcept;
+
 extern template class YRealFFT<float>;
 extern template class YRealFFT<double>;
 extern template class YComplexFFT<float>;

@@ -1,4 +1,5 @@
 #include "dsp/kernels/YFFT.h"
+#include "dsp/kernels/YFFTPlans.h"
 #include "dsp/kernels/YVectorOps.h"
 #include "foundation/core/YException.h"
 
@@ -182,6 +183,31 @@ TEST(RealFFT, RejectsAnOrderOutOfRange)
     {
         EXPECT_EQ(e.GetMessage(), "The FFT order is out of range.");
     }
+}
+
+// Planning ahead keeps no plan (the planner can still be freed at unload), takes any order
+// without throwing, and a transform made afterwards plans and transforms as any other.
+TEST(RealFFT, PlanningAheadKeepsNoPlanAndTakesAnyOrder)
+{
+    const auto livePlans = []
+    {
+        std::lock_guard<std::mutex> guard(YFFTPlanning::PlannerLock);
+        return YFFTPlanning::LivePlans;
+    };
+    const int before = livePlans();
+    for (int order : {7, 0, -1, 25})
+    {
+        YPlanFFTAhead(order);
+        EXPECT_EQ(livePlans(), before) << "order " << order;
+    }
+    const std::vector<float> signal = RandomSignal<float>(128, 9);
+    std::vector<float> data = signal;
+    YRealFFT<float> fft(7);
+    EXPECT_EQ(livePlans(), before + 2);
+    fft.Forward(data.data(), data.data());
+    fft.Inverse(data.data(), data.data());
+    for (size_t i = 0; i < data.size(); ++i)
+        EXPECT_NEAR(data[i], signal[i], 1e-5);
 }
 
 template <typename T>
