@@ -253,11 +253,19 @@ int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool defe
     YHeldLock loading(DataFileLock);
     ChannelCount = channels;
     SampleRate = sampleRate > 0 ? sampleRate : 0;
-    for (Bank& bank : Banks)
+    if (SampleRate > 0)
+        Resampler.Setup(YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate), SampleRate);
+    // The bank that plays on with its sets keeps its rotors' storage: a set-up at the same rate (a
+    // host's activation) prepares the same rooms again.
+    const int pending = PendingBank.load();
+    const int kept = SampleRate > 0 && IsLoaded(Enum(Model), Resampler.GetProcessingRate())
+                         ? (pending >= 0 ? pending : CurrentBank.load())
+                         : -1;
+    for (int b = 0; b < BankCount; ++b)
         for (int c = 0; c < 2; ++c)
         {
-            bank.HornStates[c].Reset();
-            bank.BassStates[c].Reset();
+            Banks[b].HornStates[c].Reset(b == kept);
+            Banks[b].BassStates[c].Reset(b == kept);
         }
     FadePosition = 0;
     Rendered = false;
@@ -273,8 +281,6 @@ int YKestraneAudioEffectPlugin::SetUp(int channels, double sampleRate, bool defe
     if (SampleRate == 0)
         return 0;
 
-    const int factor = YKestraneSpeedControl::GetEconomyFactor(Switch(Economy), SampleRate);
-    Resampler.Setup(factor, SampleRate);
     WantedRate.store(Resampler.GetProcessingRate());
     // Sets of another model or rate give way before the wanted ones load, so that both never
     // take memory together; no block runs during the set-up.

@@ -195,13 +195,13 @@ void Fit(YArray<T>& values, int count, bool& grown)
 YKestraneFrameGroupRotor::YKestraneFrameGroupRotor() = default;
 YKestraneFrameGroupRotor::~YKestraneFrameGroupRotor() = default;
 
-void YKestraneFrameGroupRotor::Reset()
+void YKestraneFrameGroupRotor::Reset(bool keepStorage)
 {
     WritePosition = 0;
     Angle = 0;
     Speed = 0;
     LengthLimit = 0x7fffffff;
-    Direct.Reset();
+    Direct.Reset(keepStorage);
     UsingDirect = false;
     Choice = {};
     PreparedTaps = PreparedFrames = RingSize = 0;
@@ -210,25 +210,28 @@ void YKestraneFrameGroupRotor::Reset()
     Pending = true;
     HeadBlocks = 0;
     SlotCount = SlotCapacity = ZeroTails = 0;
+    // Emptied arrays fill with zeros again on Prepare, as new ones would. The rooms are written
+    // before they are read, and Prepare clears the ring.
     for (YArray<float>* values : {&HeadOut, &NearOut, &Carry, &Scratch, &BlockTwiddles})
-        values->Clear(true);
-    for (Room* room : {&Ring, &SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra,
-                       &FarBatch, &FarEdge})
-        room->Clear();
+        values->Clear(!keepStorage);
+    if (!keepStorage)
+        for (Room* room : {&Ring, &SlotInputs, &Transform, &SlotSpectra, &EdgeSpectra, &CacheSpectra, &FarInputSpectra,
+                           &FarBatch, &FarEdge})
+            room->Clear();
     CachePartitions = 0;
     CacheLayout = 0;
     FarEdgeLayout = 0;
     FarEdgeLength = 0;
-    SlotFrames.Clear(true);
-    SlotOfFrame.Clear(true);
-    EdgeReady.Clear(true);
+    SlotFrames.Clear(!keepStorage);
+    SlotOfFrame.Clear(!keepStorage);
+    EdgeReady.Clear(!keepStorage);
     Scattering = false;
     BlockFrames = 0;
-    Pointers.Clear(true);
-    Targets.Clear(true);
+    Pointers.Clear(!keepStorage);
+    Targets.Clear(!keepStorage);
     EdgeLayout = 0;
     EdgeLength = 0;
-    FrameWeights.Clear(true);
+    FrameWeights.Clear(!keepStorage);
     WeightsLayout = 0;
     WeightsGains = nullptr;
 }

@@ -35,8 +35,9 @@ public:
     YKestraneFrameGroupRotor(const YKestraneFrameGroupRotor&) = delete;
     YKestraneFrameGroupRotor& operator=(const YKestraneFrameGroupRotor&) = delete;
 
-    // Position 0, angle 0, speed 0, no length limit, buffers freed.
-    void Reset();
+    // Position 0, angle 0, speed 0, no length limit, buffers freed. Keeping the storage, the next
+    // Prepare for the same sets reuses it: the state is the same as after a freeing reset.
+    void Reset(bool keepStorage = false);
     // Makes room for sets of up to taps samples and frames frames, so that rendering them
     // allocates nothing. Set-up only (plans a transform).
     void Prepare(int taps, int frames);

@@ -73,7 +73,7 @@ struct YKestraneRotorState::Group
     int Samples = 0;
 };
 
-void YKestraneRotorState::Reset()
+void YKestraneRotorState::Reset(bool keepStorage)
 {
     WritePosition = 0;
     BlockPhase = 0;
@@ -81,7 +81,7 @@ void YKestraneRotorState::Reset()
     Speed = 0;
     LengthLimit = 0x7fffffff;
     Choice = {};
-    Accumulator.Clear(true);
+    Accumulator.Clear(!keepStorage);
 }
 
 void YKestraneRotorState::Prepare(int taps)

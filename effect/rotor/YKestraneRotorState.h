@@ -13,8 +13,9 @@
 class YKestraneRotorState
 {
 public:
-    // Position 0, angle 0, speed 0, no length limit, accumulator freed.
-    void Reset();
+    // Position 0, angle 0, speed 0, no length limit, accumulator freed (or emptied, keeping its
+    // storage for the next Prepare).
+    void Reset(bool keepStorage = false);
     // Makes room in the accumulator for responses of taps samples (zeroed when it grows), so that
     // rendering with them allocates nothing. Set-up only.
     void Prepare(int taps);
