@@ -438,6 +438,40 @@ TEST(FrameGroupRotor, RenderingAfterPrepareAllocatesNothing)
     EXPECT_EQ(counting.GetCount(), 0);
 }
 
+// A rotor reset with its storage kept renders as a new one (bit for bit: the state after it is
+// that of a fresh set-up), and preparing it again for the same set allocates nothing; the
+// reference resets as a set-up of another rate does, freeing the storage.
+TEST(FrameGroupRotor, AResetKeepingTheStorageRendersAsANewRotor)
+{
+    YKestraneIRSet set = MakeSet(40, 700, 48000, 6);
+    set.Mode = YKestraneIRSet::Cubic;
+    const std::vector<float> signal = RandomSignal(3000, 11, 0.5f);
+    const auto render = [&](YKestraneFrameGroupRotor& rotor)
+    {
+        rotor.LengthLimit = 500;
+        rotor.Speed = 0.01;
+        std::vector<float> output(signal.size());
+        for (int done = 0; done < 3000; done += 250)
+            rotor.Process(set, signal.data() + done, output.data() + done, 250);
+        return output;
+    };
+    YKestraneFrameGroupRotor fresh;
+    fresh.Prepare(700, 40);
+    const std::vector<float> expected = render(fresh);
+    for (bool keep : {true, false})
+    {
+        YKestraneFrameGroupRotor rotor;
+        rotor.Prepare(700, 40);
+        render(rotor);
+        rotor.Reset(keep);
+        YAllocationCounter counting;
+        rotor.Prepare(700, 40);
+        if (keep)
+            EXPECT_EQ(counting.GetCount(), 0);
+        EXPECT_EQ(render(rotor), expected) << (keep ? "kept" : "freed");
+    }
+}
+
 // Smooth frames of a few components: the far taps are of low rank across the frames.
 YKestraneIRSet MakeLowRankSet(int frames, int taps, double rate)
 {
