@@ -34,12 +34,16 @@ std::vector<float> Signal(int frames, int start, double frequency)
 
 // Settings apart from the defaults: every third parameter moved.
 // Moves every third parameter but the modulators' (a modulator keeps its settings in the state only
-// while it has a target, and some of its parameters are its output or mirror its links).
+// while it has a target, and some of its parameters are its output or mirror its links) and the
+// preset triggers' (a move loads another preset on the message thread, at a time of its own).
 void MoveSettings(YAudioPlugin& plugin)
 {
     for (int i = 0; i < plugin.GetParameterCount(); i += 3)
-        if (plugin.GetParameterID(i).Find("LFO ") != 0)
+    {
+        const YString id = plugin.GetParameterID(i);
+        if (id.Find("LFO ") != 0 && id.Find("Preset trigger") != 0)
             plugin.SetParameter(i, false, plugin.GetParameter(i) < 0.5 ? 0.8 : 0.2);
+    }
 }
 
 bool AllFinite(const std::vector<std::vector<float>>& channels, bool& audible)
