@@ -517,10 +517,10 @@ protected:
     static constexpr int MaxSegmentParameters = 8;
     bool SegmentsPossible = false;
     bool Deferring = false;
-    // While deferring: whether a modulator listens to the inputs, and the effect's parameters the
-    // segments read, both looked at once per block.
+    // While deferring: whether a modulator listens to the inputs, and the values of the effect's
+    // segment parameters that the segments read, both looked up once per block.
     bool DeferredListening = false;
-    const YPluginParameter* DeferredParameters = nullptr;
+    const double* DeferredValues[MaxSegmentParameters] = {};
     YArray<int32_t> SegmentStarts;
     YArray<double> SegmentValues;
     int SegmentCount = 0;

@@ -191,7 +191,12 @@ void YAudioEffectPluginToAudioPluginAdapter::BeginPieces(const YAudioBlockView& 
     // No in-block event reaches a deferred block: the modulators' modes and the effect's
     // parameter array stay as they are until its end.
     DeferredListening = Deferring && Modulators->ListensToInput();
-    DeferredParameters = Deferring ? Effect->GetParameters() : nullptr;
+    if (Deferring)
+    {
+        const YPluginParameter* parameters = Effect->GetParameters();
+        for (int p = 0; p < SegmentParameterCount; ++p)
+            DeferredValues[p] = &parameters[SegmentParameters[p]].AsFloat.Value;
+    }
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& block)
@@ -203,10 +208,9 @@ void YAudioEffectPluginToAudioPluginAdapter::KeepSegment(const YAudioBlockView& 
     if (SegmentCount >= SegmentStarts.GetCount())
         return;
     SegmentStarts[SegmentCount] = SegmentFrames - block.GetFrameCount();
-    const YPluginParameter* parameters = DeferredParameters;
     double* values = SegmentValues.GetItems() + SegmentCount * SegmentParameterCount;
     for (int p = 0; p < SegmentParameterCount; ++p)
-        values[p] = YLoadValue(parameters[SegmentParameters[p]].AsFloat.Value);
+        values[p] = YLoadValue(*DeferredValues[p]);
     ++SegmentCount;
 }
 

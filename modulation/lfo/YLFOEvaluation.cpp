@@ -30,6 +30,18 @@ double NearestHalfUp(double v)
     return v - f >= 0.5 ? f + 1 : f;
 }
 
+// The wave table at a phase in cycles: the fraction is read between the table's points.
+inline double ReadTable(const float* table, double phase)
+{
+    // The fraction: a whole part that an int32 holds is cut off without floor (the same value); a
+    // phase that is no finite number reads the table's start.
+    const double fraction = phase >= 0 && phase < 0x1p31 ? phase - double(int32_t(phase)) : Fraction(phase);
+    const double x =
+        YClampNumber(fraction * YSignalGenerator::TableSize, 0.0, double(YSignalGenerator::TableSize), 0.0);
+    const int i = std::min(int(x), YSignalGenerator::TableSize - 1);
+    return table[i] + (x - i) * (table[i + 1] - table[i]);
+}
+
 // Takes the lock once without waiting; the audio thread skips what needs it rather than wait.
 class YTryLock
 {
@@ -53,14 +65,7 @@ private:
 
 double YLFO::ReadWave(double phase) const
 {
-    // The fraction: a whole part that an int32 holds is cut off without floor (the same value); a
-    // phase that is no finite number reads the table's start.
-    const double fraction = phase >= 0 && phase < 0x1p31 ? phase - double(int32_t(phase)) : Fraction(phase);
-    const double x =
-        YClampNumber(fraction * YSignalGenerator::TableSize, 0.0, double(YSignalGenerator::TableSize), 0.0);
-    const int i = std::min(int(x), YSignalGenerator::TableSize - 1);
-    const float* table = Signal.GetTable();
-    return table[i] + (x - i) * (table[i + 1] - table[i]);
+    return ReadTable(Signal.GetTable(), phase);
 }
 
 double YLFO::Project(double u, bool project, double phaseShift, double intervalSize) const
@@ -153,7 +158,7 @@ const float* const* YLFO::ListenedChannels(const Block& block, int& count) const
     return block.Inputs;
 }
 
-void YLFO::WriteTargets(double output)
+inline void YLFO::WriteTargets(double output)
 {
     if (!Owner)
         return;
@@ -166,7 +171,7 @@ void YLFO::WriteTargets(double output)
     }
 }
 
-bool YLFO::HasActiveTarget()
+inline bool YLFO::HasActiveTarget()
 {
     for (int i = 0; i < GetCount(); ++i)
         if ((*this)[i].ParameterEnabled && (*this)[i].index >= 0)
@@ -219,7 +224,7 @@ double YLFO::Run(const Block& block, bool answer, bool linksHeld)
             else
                 Sync.ComputePhase(tempo, position, Phase, rate, SampleRate);
         }
-        const double w = wanted ? ReadWave(Phase) : 0.0;
+        const double w = wanted ? ReadTable(Signal.GetTable(), Phase) : 0.0;
         v = w;
         // The inputs only for the modes that listen.
         const int32_t mode = YLoadValue(Mode);

@@ -195,7 +195,7 @@ void YParameterToEditContainer<T>::InstallValueTexts()
 }
 
 template <class T>
-void YParameterToEditContainer<T>::MirrorLinkDefinitions()
+void YParameterToEditContainer<T>::MirrorLaterLinks()
 {
     const int count = Parameters.GetCount();
     for (int n = 1; n < 4 && n < count; ++n)

@@ -125,8 +125,12 @@ public:
     // Installs the value texts on every link's Value and MaxValue.
     void InstallValueTexts();
     // Copies the definitions of links 2 to 4 into the links when they changed (owner's lock held;
-    // audio thread: allocates nothing).
-    void MirrorLinkDefinitions();
+    // audio thread: allocates nothing). Inline: every evaluation asks, and one link has none.
+    void MirrorLinkDefinitions()
+    {
+        if (Parameters.GetCount() > 1)
+            MirrorLaterLinks();
+    }
     // Drops the links whose targets are gone; a first link that is gone is replaced by the
     // second, and a lone first link stays but becomes inactive. The owner holds its lock.
     void ValidateTargets(YAudioPlugin& plugin);
@@ -143,6 +147,9 @@ public:
     }
 
     YPointerList<T> Parameters; // owned
+
+private:
+    void MirrorLaterLinks();
 };
 
 extern template class YParameterToEditContainer<YLFOParameter>;

@@ -208,6 +208,12 @@ int YAudioPlugin::GetParameterCount()
     return AutomationAdapters.GetParameterCount();
 }
 
+void YAudioPlugin::NoteParameterChange(int index)
+{
+    if (HostAdapter)
+        HostAdapter->NoteParameterChange(index);
+}
+
 void YAudioPlugin::SetParameter(int index, bool internal, double value)
 {
     if (std::isnan(value))
@@ -215,7 +221,7 @@ void YAudioPlugin::SetParameter(int index, bool internal, double value)
     YGuarded("YAudioPlugin::SetParameter", 0,
              [&]
              {
-                 AutomationAdapter* adapter = GetAutomationAdapter(index);
+                 AutomationAdapter* adapter = AutomationAdapters.Find(index);
                  adapter->SetParameter(index - adapter->FirstIndex, internal, value);
                  NoteParameterChange(index);
                  return 0;

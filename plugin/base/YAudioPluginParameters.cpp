@@ -154,12 +154,6 @@ void YAudioPlugin::SendAllAutomation()
              });
 }
 
-void YAudioPlugin::NoteParameterChange(int index)
-{
-    if (HostAdapter)
-        HostAdapter->NoteParameterChange(index);
-}
-
 void YAudioPlugin::BeginSuppressAutomation()
 {
     AutomationEcho.Begin();

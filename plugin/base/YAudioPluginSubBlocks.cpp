@@ -95,6 +95,8 @@ void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool e
         Events.BeginPieces(EventScale);
     YAudioPluginTransport transport(TimeInfo, FollowsHostTime.load(), SampleRate);
     const int frames = block.GetFrameCount();
+    // One copy of the channels serves every piece.
+    YAudioBlockView pieceView = block;
     int remaining = frames;
     while (remaining > 0)
     {
@@ -102,7 +104,8 @@ void YAudioPlugin::ProcessPieces(const YAudioBlockView& block, int piece, bool e
         int length = std::min(remaining, piece);
         if (events && !Events.IsEmpty())
             length = Events.ApplyDue(length);
-        Process(block.GetSubBlock(frames - remaining, length));
+        pieceView.SelectFrames(block, frames - remaining, length);
+        Process(pieceView);
         remaining -= length;
         if (remaining <= 0)
             break;

@@ -90,8 +90,6 @@ void YPlugin::ApplyParameterValues()
     }
 }
 
-void YPlugin::ParameterChanged(int) {}
-
 void YPlugin::Update() {}
 
 void YPlugin::SetEditor(YControl** editorReference)

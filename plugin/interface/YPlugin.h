@@ -47,7 +47,8 @@ public:
     virtual void AfterConnect();
     // Float records: AppliedValue := Value.
     virtual void ApplyParameterValues();
-    virtual void ParameterChanged(int index);
+    // A parameter's value changed (its setter calls it on every write): nothing here.
+    virtual void ParameterChanged(int) {}
     // Recomputes what depends on the parameters.
     virtual void Update();
     virtual void SetEditor(YControl** editorReference);

@@ -54,7 +54,7 @@ TEST(YAudioBlockView, BusesAndChannelsAsGiven)
 }
 
 // A sub-block sees the same channels from its first frame on, cut at the block's end; a sub-block
-// of a sub-block counts from the piece's start.
+// of a sub-block counts from the piece's start; a view moved to a range of the block sees the same.
 TEST(YAudioBlockView, SubBlocksAreRangesOfFrames)
 {
     float a[8] = {0, 1, 2, 3, 4, 5, 6, 7}, b[8] = {};
@@ -82,6 +82,12 @@ TEST(YAudioBlockView, SubBlocksAreRangesOfFrames)
             EXPECT_EQ(piece.GetOutput(0, 0).data(), b + c.ExpectedFirst);
         }
         EXPECT_TRUE(piece.GetOutput(0, 1).empty()) << "a missing channel stays missing";
+        // A view moved along the block from another piece sees what the sub-block sees.
+        YAudioBlockView moved = block.GetSubBlock(6, 1);
+        moved.SelectFrames(block, c.First, c.Frames);
+        EXPECT_EQ(moved.GetFrameCount(), c.ExpectedFrames) << c.First << " " << c.Frames;
+        EXPECT_EQ(moved.GetInput(0, 0).data(), input.data());
+        EXPECT_EQ(moved.GetOutput(0, 0).data(), piece.GetOutput(0, 0).data());
     }
     const YAudioBlockView inner = block.GetSubBlock(2, 5).GetSubBlock(1, 2);
     ASSERT_EQ(inner.GetFrameCount(), 2);

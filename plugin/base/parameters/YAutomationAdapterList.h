@@ -52,6 +52,18 @@ public:
     // The adapter that owns a host index; throws "Undefined automation adapter." without any.
     Adapter* Find(int index) const
     {
+        // Adapters of one sub-parameter each lead the list (the effect's own): the index is
+        // often its adapter's position, found inline where the first adapter starts before it.
+        if (index > 0 && index < Adapters.GetCount() - 1 && Adapters[0]->FirstIndex < index &&
+            Adapters[index]->FirstIndex == index && Adapters[index + 1]->FirstIndex > index)
+            return Adapters[index];
+        return Search(index);
+    }
+
+private:
+    // Find for the rest: the first or last adapter, else a binary search.
+    Adapter* Search(int index) const
+    {
         const int count = Adapters.GetCount();
         if (count == 0)
             throw YException(YString("Undefined automation adapter."));
@@ -59,10 +71,6 @@ public:
             return Adapters[0];
         if (Adapters[count - 1]->FirstIndex <= index)
             return Adapters[count - 1];
-        // Adapters of one sub-parameter each lead the list (the effect's own): the index is
-        // often its adapter's position.
-        if (index < count - 1 && Adapters[index]->FirstIndex == index && Adapters[index + 1]->FirstIndex > index)
-            return Adapters[index];
         // The adapter with the largest first index not above the index.
         int low = 0, high = count - 1;
         while (low < high)
@@ -79,6 +87,7 @@ public:
         return Adapters[low];
     }
 
+public:
     // Orders the adapters (order keys below minimumOrderKey are raised to it) and numbers their
     // sub-parameters.
     void Number(int32_t minimumOrderKey)

@@ -83,11 +83,17 @@ public:
     // The frames first to first + frames - 1 of this block (cut to its end), the same channels.
     YAudioBlockView GetSubBlock(int first, int frames) const
     {
-        const int start = std::clamp(first, 0, Frames);
         YAudioBlockView piece = *this;
-        piece.First = First + start;
-        piece.Frames = std::clamp(frames, 0, Frames - start);
+        piece.SelectFrames(*this, first, frames);
         return piece;
+    }
+    // This view becomes block's sub-block of the frames first to first + frames - 1: a view that
+    // holds block's channels (a copy of it) moves along the block without copying them again.
+    void SelectFrames(const YAudioBlockView& block, int first, int frames)
+    {
+        const int start = std::clamp(first, 0, block.Frames);
+        First = block.First + start;
+        Frames = std::clamp(frames, 0, block.Frames - start);
     }
     // One more than the highest bus set.
     int GetInputBusCount() const { return InputBusCount; }

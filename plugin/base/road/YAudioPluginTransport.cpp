@@ -24,14 +24,3 @@ YAudioPluginTransport::YAudioPluginTransport(YHostTimeInfo& time, bool followsHo
       PerSample(followsHost && rate > 0.0 ? time.Tempo / (rate * 60.0) : 0.0)
 {
 }
-
-void YAudioPluginTransport::BeginPiece()
-{
-    if (FollowsHost)
-        Time.PositionPPQ = Position;
-}
-
-void YAudioPluginTransport::Advance(int frames)
-{
-    Position += frames * PerSample;
-}

@@ -16,9 +16,13 @@ public:
     // only while the plug-in follows the host's time.
     YAudioPluginTransport(YHostTimeInfo& time, bool followsHost, double rate);
     // The record's position at the start of the next piece.
-    void BeginPiece();
+    void BeginPiece()
+    {
+        if (FollowsHost)
+            Time.PositionPPQ = Position;
+    }
     // The next piece starts frames later.
-    void Advance(int frames);
+    void Advance(int frames) { Position += frames * PerSample; }
 
 private:
     YHostTimeInfo& Time;
