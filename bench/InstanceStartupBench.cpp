@@ -18,6 +18,8 @@
 // which counts the response sets read on threads of their own where the process has the cores.
 // "FirstInstanceCached" is "FirstInstance" with the sets' cache on, as the product's adapters
 // have it: the sets come from the cache file an instance made before the timed ones.
+// "Creation" is what a host's call that makes an instance waits for: the constructor and
+// Initialize, with no other instance alive and the cache on; the destruction is not timed.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "effect/rotor/YKestraneSharedSets.h"
@@ -25,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -173,6 +176,33 @@ void FirstInstanceCached(benchmark::State& state)
     YKestraneSharedSets::SetCacheFolder(nullptr);
 }
 
+void Creation(benchmark::State& state)
+{
+    SetUpEnvironment();
+    YKestraneSharedSets::SetCacheFolder(&CacheFolder);
+    MakeReadyPlugin(); // writes the cache files
+    double cpu = 0;
+    for (auto _ : state)
+    {
+        const double cpuStart = ThreadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        const bool made = plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane",
+                                             &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100));
+        const auto end = std::chrono::steady_clock::now();
+        cpu += ThreadSeconds() - cpuStart;
+        if (!made)
+        {
+            state.SkipWithError("The plug-in could not be made.");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        plugin.reset();
+    }
+    state.counters["cpu_ms"] = 1000 * cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    YKestraneSharedSets::SetCacheFolder(nullptr);
+}
+
 void NextInstances(benchmark::State& state)
 {
     SetUpEnvironment();
@@ -263,6 +293,7 @@ void Instances(benchmark::State& state)
 
 BENCHMARK(FirstInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstInstanceCached)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Creation)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NextInstances)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(NextInstancePhases)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(Instances)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);

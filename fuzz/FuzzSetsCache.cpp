@@ -1,8 +1,9 @@
-// libFuzzer target: arbitrary bytes as a file of the sets' cache, read for a fixed key. The file
-// is refused, or it gives sets that are complete layouts within the limits of the data file's;
-// nothing may crash or hang, and a refusal throws nothing.
-// With YK_FUZZ_SEED_FOLDER set, the target writes one whole file of sets for the key there (the
-// seed that scripts/fuzz.sh starts from) and ends.
+// libFuzzer target: arbitrary bytes as a file of the sets' cache, read for a fixed key, and as a
+// file of model names. The file is refused, or it gives sets that are complete layouts within the
+// limits of the data file's, or names within the names' limits; nothing may crash or hang, and a
+// refusal throws nothing.
+// With YK_FUZZ_SEED_FOLDER set, the target writes one whole file of sets and one of names for the
+// key there (the seeds that scripts/fuzz.sh starts from) and ends.
 #include "effect/rotor/YKestraneSetsCache.h"
 #include "effect/rotor/YKestraneSharedSets.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -60,8 +62,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         YKestraneSharedSets::Sets sets, read;
         MakeSets(sets);
         const std::string seed = std::string(folder) + "/sets.yks";
-        // The seed must be a file the reader takes.
-        std::exit(YKestraneSetsCache::Write(seed, Key, sets) && YKestraneSetsCache::Read(seed, Key, read) ? 0 : 1);
+        const std::string namesSeed = std::string(folder) + "/names.ykn";
+        const std::vector<std::string> names = {"Walnut Tower", "Oak Console", ""};
+        std::vector<std::string> readNames;
+        // The seeds must be files the readers take.
+        std::exit(YKestraneSetsCache::Write(seed, Key, sets) && YKestraneSetsCache::Read(seed, Key, read) &&
+                          YKestraneSetsCache::WriteNames(namesSeed, Key, names) &&
+                          YKestraneSetsCache::ReadNames(namesSeed, Key, readNames) && readNames == names
+                      ? 0
+                      : 1);
     }
     return 0;
 }
@@ -79,7 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     YKestraneSharedSets::Sets sets;
     const bool read = YKestraneSetsCache::Read(name, Key, sets);
+    std::vector<std::string> names;
+    const bool namesRead = YKestraneSetsCache::ReadNames(name, Key, names);
     unlink(name.c_str());
+    if (namesRead)
+    {
+        if (names.size() > std::size_t(YKestraneSetsCache::MaxNames))
+            std::abort();
+        for (const std::string& text : names)
+            if (text.size() > YKestraneSetsCache::MaxNameBytes || text.find('\0') != std::string::npos)
+                std::abort();
+    }
     if (read)
         for (const YKestraneIRSet& set : sets.Items)
             if (!set.HasSpectra() || !set.IsLayoutWithinLimits(false) ||

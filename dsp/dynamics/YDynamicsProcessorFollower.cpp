@@ -413,8 +413,6 @@ double ShapeValue(YDynamicsProcessorFollower::Shape* shape, double x)
 
 YDynamicsProcessorFollower::YDynamicsProcessorFollower()
 {
-    YVectorOps::Zero(ScratchA, ScratchSize);
-    YVectorOps::Zero(ScratchB, ScratchSize);
     InitSideChain();
 }
 

@@ -211,6 +211,8 @@ private:
     YAudioFilters::Filter<double> Prefilter[4];
     std::int32_t PrefilterCount = 4;
     YAudioFilters::Filter<double> PhaseSplitter[8]; // chain A: 0 .. 3, chain B: 4 .. 7
+    // The two all-pass chains' outputs of a chunk, written before they are read: left as they
+    // are until a chunk needs them.
     float ScratchA[ScratchSize];
     float ScratchB[ScratchSize];
 };

@@ -330,7 +330,7 @@ void YEqualizerBase::Process(YAudioFilters::IIRState* states, const float* input
     const float* current = input;
     if (set.BandCount > 0)
     {
-        YEqualizerCascade::Filter(set.Bands, set.BandCount, states, current, output, frames);
+        YEqualizerCascade::Filter(set.Bands.GetItems(), set.BandCount, states, current, output, frames);
         current = output;
     }
     if (set.HighPassActive)
@@ -365,7 +365,7 @@ void YEqualizerBase::ProcessStereo(YAudioFilters::IIRState* left, YAudioFilters:
         currentRight = outRight;
     };
     if (set.BandCount > 0)
-        run(set.Bands, set.BandCount, 0);
+        run(set.Bands.GetItems(), set.BandCount, 0);
     if (set.HighPassActive)
         run(set.HighPass.Sections, set.HighPass.Count, HighPassStates);
     if (set.LowPassActive)

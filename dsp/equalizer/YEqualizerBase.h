@@ -16,6 +16,8 @@
 #include "streams/xml/YXmlItem.h"
 
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 class YEqualizerBase
 {
@@ -66,10 +68,48 @@ public:
         void Clamp();
     };
 
+    // Band sections made as they are first designed: only those below the highest index ever
+    // designed into are made (and their memory written), so the rest of an equalizer that is never
+    // designed beyond a few sections stays untouched. Sections below the set's count are made.
+    class BandSections
+    {
+    public:
+        using Section = YAudioFilters::Filter<double>;
+        static_assert(std::is_trivially_destructible_v<Section>);
+        // User-provided: a value-initialised set does not clear the storage either.
+        BandSections() {}
+        BandSections(const BandSections& other) { *this = other; }
+        BandSections& operator=(const BandSections& other)
+        {
+            for (int i = 0; i < other.Made; ++i)
+                (*this)[i] = other[i];
+            return *this;
+        }
+        // Makes the sections up to index when they are not yet (never on the audio thread).
+        Section& operator[](int index)
+        {
+            for (; Made <= index; ++Made)
+                new (&Storage[Made]) Section();
+            return GetItems()[index];
+        }
+        // A section made before.
+        const Section& operator[](int index) const { return GetItems()[index]; }
+        const Section* GetItems() const { return std::launder(reinterpret_cast<const Section*>(Storage)); }
+
+    private:
+        Section* GetItems() { return std::launder(reinterpret_cast<Section*>(Storage)); }
+        struct alignas(Section) Place
+        {
+            unsigned char Bytes[sizeof(Section)];
+        };
+        Place Storage[MaxBandSections];
+        std::int32_t Made = 0;
+    };
+
     // The designed sections: what one block is filtered with.
     struct Coefficients
     {
-        YAudioFilters::Filter<double> Bands[MaxBandSections];
+        BandSections Bands;
         std::int32_t BandCount = 0;
         YAudioFilters::FilterCascade<MaxEdgeSections> HighPass;
         YAudioFilters::FilterCascade<MaxEdgeSections> LowPass;

@@ -29,6 +29,10 @@ constexpr std::size_t MaxKeyBytes = 1 << 16;
 constexpr std::int64_t MaxFileBytes = std::int64_t(1) << 30;
 const char* const FilePrefix = "Sets-";
 const char* const FileSuffix = ".yks";
+// The model names of a data file, in files of their own.
+constexpr char NamesMagic[8] = {'Y', 'K', 'N', 'A', 'M', 'E', 'S', '1'};
+const char* const NamesPrefix = "Names-";
+const char* const NamesSuffix = ".ykn";
 // A file being written: a temporary of this prefix, locked (flock) by its writer until renamed.
 const char* const TemporaryPrefix = ".Sets-";
 // A temporary that no one locks and that is this old (in seconds) is left over from a writer
@@ -333,9 +337,9 @@ bool EndsWith(const std::string& text, const char* end)
     return text.size() >= length && text.compare(text.size() - length, std::string::npos, end) == 0;
 }
 
-// Removes the oldest cache files while more than keep are left, and the temporaries of writers
-// that ended before they were done.
-void Prune(const std::string& folder, int keep)
+// Removes the oldest cache files of the prefix and suffix while more than keep are left, and the
+// temporaries of writers that ended before they were done.
+void Prune(const std::string& folder, const char* prefix, const char* suffix, int keep)
 {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
@@ -347,7 +351,7 @@ void Prune(const std::string& folder, int keep)
     {
         const std::string name = entry->d_name;
         const bool temporary = name.rfind(TemporaryPrefix, 0) == 0;
-        if (!temporary && (name.rfind(FilePrefix, 0) != 0 || !EndsWith(name, FileSuffix)))
+        if (!temporary && (name.rfind(prefix, 0) != 0 || !EndsWith(name, suffix)))
             continue;
         struct stat info;
         const std::string path = folder + "/" + name;
@@ -376,6 +380,91 @@ bool MakeFolders(const std::string& folder)
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+// Opens file for reading when it is a regular file (not a link) of a size from least to
+// MaxFileBytes; -1 otherwise. A pipe, a device or a link at the name is no cache (and a pipe
+// without a writer would block the opening).
+int OpenCacheFile(const std::string& file, std::size_t least, std::size_t& size)
+{
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0)
+        return -1;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < std::int64_t(least) ||
+        info.st_size > MaxFileBytes)
+    {
+        close(descriptor);
+        return -1;
+    }
+    size = std::size_t(info.st_size);
+    return descriptor;
+}
+
+// Whether the file read on starts with magic and key.
+bool ReadHead(Reader& in, const char (&magic)[8], const std::string& key)
+{
+    char read[sizeof magic];
+    std::uint64_t keyBytes = 0;
+    if (!in.Get(read, sizeof read) || std::memcmp(read, magic, sizeof magic) != 0 || !in.Value(keyBytes) ||
+        keyBytes != key.size() || keyBytes > MaxKeyBytes)
+        return false;
+    std::string stored(keyBytes, '\0');
+    return in.Get(stored.data(), stored.size()) && stored == key;
+}
+
+// Whether what is left of the file read on is the checksum of everything before it.
+bool ReadChecksum(Reader& in)
+{
+    const std::uint64_t expected = in.Sum.Get();
+    std::uint64_t sum = 0;
+    return in.Left() == sizeof sum && in.Get(&sum, sizeof sum) && sum == expected;
+}
+
+// Writes magic, key, what body puts and the checksum to a new file renamed over file when
+// complete, in a folder made when missing, then prunes the folder's files of prefix and suffix
+// to keep. Failing leaves no file behind.
+template <typename Body>
+bool WriteCacheFile(const std::string& file, const char (&magic)[8], const std::string& key, const char* prefix,
+                    const char* suffix, int keep, const Body& body)
+{
+    const std::string folder = file.substr(0, file.rfind('/'));
+    if (folder.empty() || !MakeFolders(folder))
+        return false;
+    std::string temporary = folder + "/" + TemporaryPrefix + "XXXXXX";
+    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // Locked while written: pruning leaves it alone (the lock goes with the process).
+    flock(descriptor, LOCK_EX | LOCK_NB);
+    // Read only: the file is replaced whole, never written in place.
+    fchmod(descriptor, 0444);
+    Writer out(descriptor);
+    out.Put(magic, sizeof magic);
+    out.Value(std::uint64_t(key.size()));
+    out.Put(key.data(), key.size());
+    body(out);
+    const std::uint64_t sum = out.Sum.Get();
+    out.Raw(&sum, sizeof sum);
+    const bool closed = close(descriptor) == 0;
+    if (!out.Good || !closed || rename(temporary.c_str(), file.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    Prune(folder, prefix, suffix, keep);
+    return true;
+}
+
+std::string GetCacheFileName(const std::string& folder, const std::string& key, const char* prefix, const char* suffix)
+{
+    // FNV-1a of the key: the file's name; the key itself is in the file.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : key)
+        hash = (hash ^ c) * 0x100000001b3ull;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%016llx%s", prefix, (unsigned long long)hash, suffix);
+    return folder + "/" + name;
+}
 } // namespace
 
 std::string YKestraneSetsCache::MakeKey(const std::string& path, int model, double rate)
@@ -395,88 +484,104 @@ std::string YKestraneSetsCache::MakeKey(const std::string& path, int model, doub
 
 std::string YKestraneSetsCache::GetFileName(const std::string& folder, const std::string& key)
 {
-    // FNV-1a of the key: the file's name; the key itself is in the file.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char c : key)
-        hash = (hash ^ c) * 0x100000001b3ull;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%016llx%s", FilePrefix, (unsigned long long)hash, FileSuffix);
-    return folder + "/" + name;
+    return GetCacheFileName(folder, key, FilePrefix, FileSuffix);
 }
 
 bool YKestraneSetsCache::Read(const std::string& file, const std::string& key, YKestraneSharedSets::Sets& sets)
 {
-    // A regular file only: a pipe, a device or a link at the name is no cache (and a pipe without
-    // a writer would block the opening).
-    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    std::size_t size = 0;
+    const int descriptor = OpenCacheFile(file, sizeof Magic, size);
     if (descriptor < 0)
         return false;
-    struct stat info;
-    bool good = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= std::int64_t(sizeof Magic) &&
-                info.st_size <= MaxFileBytes;
-    std::uint64_t sum = 0, expected = 0;
-    if (good)
+    Reader in(descriptor, size);
+    bool good = ReadHead(in, Magic, key);
+    try
     {
-        Reader in(descriptor, std::size_t(info.st_size));
-        char magic[sizeof Magic];
-        std::uint64_t keyBytes = 0;
-        good = in.Get(magic, sizeof magic) && std::memcmp(magic, Magic, sizeof Magic) == 0 && in.Value(keyBytes) &&
-               keyBytes == key.size() && keyBytes <= MaxKeyBytes;
+        // The values of the aligned arrays take most of what is left of the file.
         if (good)
-        {
-            std::string stored(keyBytes, '\0');
-            good = in.Get(stored.data(), stored.size()) && stored == key;
-        }
-        try
-        {
-            // The values of the aligned arrays take most of what is left of the file.
-            if (good)
-                in.Block = std::make_shared<YPageBlock>(in.Left());
-            for (int s = 0; good && s < YKestraneSharedSets::SetCount; ++s)
-                good = ReadSet(in, sets.Items[s], true);
-        }
-        catch (const YException&)
-        {
-            good = false; // no memory for what the file says
-        }
-        catch (const std::bad_alloc&)
-        {
-            good = false;
-        }
-        expected = in.Sum.Get();
-        good = good && in.Left() == sizeof sum && in.Get(&sum, sizeof sum);
+            in.Block = std::make_shared<YPageBlock>(in.Left());
+        for (int s = 0; good && s < YKestraneSharedSets::SetCount; ++s)
+            good = ReadSet(in, sets.Items[s], true);
     }
+    catch (const YException&)
+    {
+        good = false; // no memory for what the file says
+    }
+    catch (const std::bad_alloc&)
+    {
+        good = false;
+    }
+    good = good && ReadChecksum(in);
     close(descriptor);
-    return good && sum == expected;
+    return good;
 }
 
 bool YKestraneSetsCache::Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets)
 {
-    const std::string folder = file.substr(0, file.rfind('/'));
-    if (folder.empty() || !MakeFolders(folder))
-        return false;
-    std::string temporary = folder + "/" + TemporaryPrefix + "XXXXXX";
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    return WriteCacheFile(file, Magic, key, FilePrefix, FileSuffix, MaxFiles,
+                          [&](Writer& out)
+                          {
+                              for (const YKestraneIRSet& set : sets.Items)
+                                  WriteSet(out, set, true);
+                          });
+}
+
+std::string YKestraneSetsCache::MakeNamesKey(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::string();
+    return "names\n" + MakeKey(path, -1, 0);
+}
+
+std::string YKestraneSetsCache::GetNamesFileName(const std::string& folder, const std::string& key)
+{
+    return GetCacheFileName(folder, key, NamesPrefix, NamesSuffix);
+}
+
+bool YKestraneSetsCache::ReadNames(const std::string& file, const std::string& key, std::vector<std::string>& names)
+{
+    std::size_t size = 0;
+    const int descriptor = OpenCacheFile(file, sizeof NamesMagic, size);
     if (descriptor < 0)
         return false;
-    // Locked while written: pruning leaves it alone (the lock goes with the process).
-    flock(descriptor, LOCK_EX | LOCK_NB);
-    // Read only: the file is replaced whole, never written in place.
-    fchmod(descriptor, 0444);
-    Writer out(descriptor);
-    out.Put(Magic, sizeof Magic);
-    out.Value(std::uint64_t(key.size()));
-    out.Put(key.data(), key.size());
-    for (const YKestraneIRSet& set : sets.Items)
-        WriteSet(out, set, true);
-    const std::uint64_t sum = out.Sum.Get();
-    out.Raw(&sum, sizeof sum);
-    const bool closed = close(descriptor) == 0;
-    if (!out.Good || !closed || rename(temporary.c_str(), file.c_str()) != 0)
+    Reader in(descriptor, size);
+    std::vector<std::string> read;
+    std::uint64_t count = 0;
+    bool good = ReadHead(in, NamesMagic, key) && in.Value(count) && count <= std::uint64_t(MaxNames);
+    for (std::uint64_t i = 0; good && i < count; ++i)
     {
-        unlink(temporary.c_str());
-        return false;
+        std::uint64_t bytes = 0;
+        good = in.Value(bytes) && bytes <= MaxNameBytes && bytes <= in.Left();
+        if (good)
+        {
+            std::string& name = read.emplace_back(std::size_t(bytes), '\0');
+            good = in.Get(name.data(), name.size()) && name.find('\0') == std::string::npos;
+        }
     }
-    Prune(folder, MaxFiles);
-    return true;
+    good = good && ReadChecksum(in);
+    close(descriptor);
+    if (good)
+        names = std::move(read);
+    return good;
+}
+
+bool YKestraneSetsCache::WriteNames(const std::string& file, const std::string& key,
+                                    const std::vector<std::string>& names)
+{
+    if (names.size() > std::size_t(MaxNames))
+        return false;
+    for (const std::string& name : names)
+        if (name.size() > MaxNameBytes || name.find('\0') != std::string::npos)
+            return false;
+    return WriteCacheFile(file, NamesMagic, key, NamesPrefix, NamesSuffix, MaxNamesFiles,
+                          [&](Writer& out)
+                          {
+                              out.Value(std::uint64_t(names.size()));
+                              for (const std::string& name : names)
+                              {
+                                  out.Value(std::uint64_t(name.size()));
+                                  out.Put(name.data(), name.size());
+                              }
+                          });
 }

@@ -9,7 +9,9 @@
 
 #include "effect/rotor/YKestraneSharedSets.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class YKestraneSetsCache
 {
@@ -31,4 +33,21 @@ public:
     static bool Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets);
 
     static constexpr int MaxFiles = 8;
+
+    // The model names (UTF-8) of a data file, kept as the sets are so that a later process need
+    // not open the data file to list its models: in files of their own ("Names-"), of which the
+    // folder keeps the newest MaxNamesFiles. The key of the data file at path and of the binary;
+    // empty when stat cannot tell the data file.
+    static std::string MakeNamesKey(const std::string& path);
+    static std::string GetNamesFileName(const std::string& folder, const std::string& key);
+    // Fills names from the file when it is a regular file (not a link) that holds names of key,
+    // complete, undamaged, at most MaxNames of at most MaxNameBytes each, none with a zero byte;
+    // false otherwise, names unchanged. Throws nothing.
+    static bool ReadNames(const std::string& file, const std::string& key, std::vector<std::string>& names);
+    // Writes the names under key as Write writes sets; names beyond those limits are not written.
+    static bool WriteNames(const std::string& file, const std::string& key, const std::vector<std::string>& names);
+
+    static constexpr int MaxNames = 1000;
+    static constexpr std::size_t MaxNameBytes = 4096;
+    static constexpr int MaxNamesFiles = 4;
 };

@@ -254,7 +254,24 @@ std::vector<std::string> YKestraneSharedSets::GetModelNames(const YString& path,
     const auto found = table.ModelNames.find(key);
     if (found != table.ModelNames.end())
         return found->second;
-    std::vector<std::string> names = read();
+    // With the cache on, the names an earlier process read; the key is made before the reading,
+    // so that names are never kept under the identity of a file written meanwhile.
+    std::string cacheFile, cacheKey;
+    std::string (*folder)() = CacheFolder.load();
+    const std::string where = folder ? folder() : std::string();
+    if (!where.empty())
+    {
+        cacheKey = YKestraneSetsCache::MakeNamesKey(key.Path);
+        if (!cacheKey.empty())
+            cacheFile = YKestraneSetsCache::GetNamesFileName(where, cacheKey);
+    }
+    std::vector<std::string> names;
+    if (cacheFile.empty() || !YKestraneSetsCache::ReadNames(cacheFile, cacheKey, names))
+    {
+        names = read();
+        if (!cacheFile.empty())
+            YKestraneSetsCache::WriteNames(cacheFile, cacheKey, names);
+    }
     table.ModelNames.emplace(key, names);
     return names;
 }

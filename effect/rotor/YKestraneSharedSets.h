@@ -43,11 +43,14 @@ public:
     // cache instead, and sets read are written to it.
     static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
     // Keeps laid-out sets in the folder that folder names (YKestraneSetsCache), asked at each
-    // Acquire that reads sets; nowhere while it is null or names none (as at the start).
+    // Acquire that reads sets and each GetModelNames that reads names; nowhere while it is null or
+    // names none (as at the start).
     static void SetCacheFolder(std::string (*folder)());
     // The model names (UTF-8) of the data file at path, told apart as Acquire does: those read
     // for an earlier caller, else those read answers, kept for the next ones unless it throws
-    // (its YException propagates). The reading happens under the table's lock.
+    // (its YException propagates). The reading happens under the table's lock. With the cache on,
+    // names an earlier process read for the same file are taken instead (YKestraneSetsCache::
+    // ReadNames), and names read are written to it.
     using NameReader = std::function<std::vector<std::string>()>;
     static std::vector<std::string> GetModelNames(const YString& path, const NameReader& read);
     // Whether sets of that model at that rate from that file are alive in the process.

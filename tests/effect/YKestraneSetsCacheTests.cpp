@@ -1,9 +1,11 @@
 // Laid-out response sets kept on disk: read back bit for bit into memory of the process's own,
 // refused when the file is not exactly what was written for the key, holds values no data file
 // gives or is no regular file, and read by Acquire in place of the data file; temporaries of
-// writers that ended are pruned.
+// writers that ended are pruned. A data file's model names kept the same way: read back as
+// written, refused when damaged, and taken by GetModelNames in place of the data file's.
 #include "effect/rotor/YKestraneSetsCache.h"
 #include "effect/rotor/YKestraneSharedSets.h"
+#include "foundation/core/YException.h"
 #include "streams/resources/YLargeResourceLibrary.h"
 #include "tests/effect/YKestraneTestData.h"
 #include "tests/support/YRunUntil.h"
@@ -434,4 +436,162 @@ TEST_F(KestraneSetsCache, TemporariesOfWritersThatEndedArePruned)
     EXPECT_FALSE(std::filesystem::exists(writing));
     EXPECT_TRUE(std::filesystem::exists(begun));
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+namespace
+{
+using NameList = std::vector<std::string>;
+
+// A data file that lists names and holds no responses.
+YString WriteNamedModels(YKestraneTestData& data, const NameList& names)
+{
+    data.SetAttribute("ModelCount", std::to_string(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        data.SetAttribute("ModelName" + std::to_string(i + 1), names[i]);
+    return data.Write();
+}
+} // namespace
+
+TEST(KestraneNamesCache, NamesWrittenAreReadBackAndNothingElseIs)
+{
+    YKestraneTestData data;
+    const std::string path = WriteNamedModels(data, {"One"}).ToStdString();
+    CacheFolder folder;
+    const std::string key = YKestraneSetsCache::MakeNamesKey(path);
+    ASSERT_FALSE(key.empty());
+    EXPECT_TRUE(YKestraneSetsCache::MakeNamesKey(data.GetFolder() + "/missing.dat").empty());
+    const std::string file = YKestraneSetsCache::GetNamesFileName(folder.Path, key);
+    EXPECT_NE(file, YKestraneSetsCache::GetFileName(folder.Path, key));
+
+    const NameList written = {"Walnut Tower", "\xC3\x96lhaus \xE2\x80\x93 2", "", std::string(4096, 'x')};
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(file, key, written));
+    NameList read;
+    ASSERT_TRUE(YKestraneSetsCache::ReadNames(file, key, read));
+    EXPECT_EQ(read, written);
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(file, key, {}));
+    read = {"kept"};
+    ASSERT_TRUE(YKestraneSetsCache::ReadNames(file, key, read));
+    EXPECT_TRUE(read.empty());
+
+    // Neither another key nor a file not exactly as written gives names; the names stay.
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(file, key, written));
+    const std::vector<char> bytes = Bytes(file);
+    const NameList kept = {"kept"};
+    read = kept;
+    EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key + " ", read));
+    EXPECT_FALSE(YKestraneSetsCache::ReadNames(folder.Path + "/none.ykn", key, read));
+    struct Damage
+    {
+        const char* What;
+        std::function<void(std::vector<char>&)> Do;
+    };
+    const Damage damages[] = {
+        {"a bit flipped in a name", [](auto& b) { b[b.size() - 100] ^= 4; }},
+        {"a bit flipped in the count", [&](auto& b) { b[8 + 8 + key.size()] ^= 1; }},
+        {"the checksum cut short", [](auto& b) { b.pop_back(); }},
+        {"a byte after the checksum", [](auto& b) { b.push_back(0); }},
+        {"nothing", [](auto& b) { b.clear(); }},
+        {"the magic of the sets", [](auto& b) { std::memcpy(b.data(), "YKSETS03", 8); }},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.What);
+        std::vector<char> damaged = bytes;
+        damage.Do(damaged);
+        Put(file, damaged);
+        EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key, read));
+        EXPECT_EQ(read, kept);
+    }
+    // Names the effect would not list are not written.
+    const NameList refused[] = {NameList(YKestraneSetsCache::MaxNames + 1, "m"),
+                                {"fine", std::string(YKestraneSetsCache::MaxNameBytes + 1, 'x')},
+                                {std::string("a\0b", 3)}};
+    std::filesystem::remove(file);
+    for (const NameList& names : refused)
+    {
+        EXPECT_FALSE(YKestraneSetsCache::WriteNames(file, key, names));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    // Only a regular file is read.
+    const std::string real = folder.Path + "/real.ykn";
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(real, key, written));
+    std::filesystem::create_symlink(real, file);
+    EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key, read));
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    YSayWait("the read of a pipe without a writer returns", __FILE__, __LINE__);
+    EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key, read));
+    EXPECT_EQ(read, kept);
+}
+
+TEST(KestraneNamesCache, GetModelNamesTakesTheNamesAnEarlierProcessRead)
+{
+    CacheFolder folder;
+    static CacheFolder* cache = nullptr;
+    cache = &folder;
+    YKestraneSharedSets::SetCacheFolder([] { return cache->Path; });
+    int reads = 0;
+    const auto reader = [&](const NameList& names)
+    {
+        return [&reads, names]
+        {
+            ++reads;
+            return names;
+        };
+    };
+    const auto namesFile = [&](const YString& path)
+    { return YKestraneSetsCache::GetNamesFileName(folder.Path, YKestraneSetsCache::MakeNamesKey(path.ToStdString())); };
+
+    // Names another process wrote for the file: the data file is not read.
+    YKestraneTestData earlier;
+    const YString earlierPath = WriteNamedModels(earlier, {"From file"});
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(
+        namesFile(earlierPath), YKestraneSetsCache::MakeNamesKey(earlierPath.ToStdString()), {"Cached", "Two"}));
+    EXPECT_EQ(YKestraneSharedSets::GetModelNames(earlierPath, reader({"From file"})), (NameList{"Cached", "Two"}));
+    EXPECT_EQ(reads, 0);
+
+    // None yet: read, and written for the next process.
+    YKestraneTestData first;
+    const YString firstPath = WriteNamedModels(first, {"A", "B"});
+    EXPECT_EQ(YKestraneSharedSets::GetModelNames(firstPath, reader({"A", "B"})), (NameList{"A", "B"}));
+    EXPECT_EQ(reads, 1);
+    NameList cached;
+    ASSERT_TRUE(YKestraneSetsCache::ReadNames(namesFile(firstPath),
+                                              YKestraneSetsCache::MakeNamesKey(firstPath.ToStdString()), cached));
+    EXPECT_EQ(cached, (NameList{"A", "B"}));
+
+    // A damaged file is read past and written anew.
+    YKestraneTestData damaged;
+    const YString damagedPath = WriteNamedModels(damaged, {"C"});
+    const std::string damagedFile = namesFile(damagedPath);
+    const std::string damagedKey = YKestraneSetsCache::MakeNamesKey(damagedPath.ToStdString());
+    ASSERT_TRUE(YKestraneSetsCache::WriteNames(damagedFile, damagedKey, {"Wrong"}));
+    std::vector<char> bytes = Bytes(damagedFile);
+    bytes[bytes.size() - 10] ^= 1;
+    Put(damagedFile, bytes);
+    EXPECT_EQ(YKestraneSharedSets::GetModelNames(damagedPath, reader({"C"})), (NameList{"C"}));
+    EXPECT_EQ(reads, 2);
+    ASSERT_TRUE(YKestraneSetsCache::ReadNames(damagedFile, damagedKey, cached));
+    EXPECT_EQ(cached, (NameList{"C"}));
+
+    // The file written anew is another file: its own names are read.
+    const YString rewritten = first.WriteRaw("YKestraneData.dat", "not the same file any more");
+    ASSERT_EQ(rewritten, firstPath);
+    EXPECT_EQ(YKestraneSharedSets::GetModelNames(firstPath, reader({"New"})), (NameList{"New"}));
+    EXPECT_EQ(reads, 3);
+
+    // A reader that fails leaves no names behind.
+    YKestraneTestData failing;
+    const YString failingPath = WriteNamedModels(failing, {"D"});
+    EXPECT_THROW(YKestraneSharedSets::GetModelNames(failingPath, []() -> NameList { throw YException("damaged"); }),
+                 YException);
+    EXPECT_FALSE(std::filesystem::exists(namesFile(failingPath)));
+
+    // Without the cache the names come from the file, and none are written.
+    YKestraneSharedSets::SetCacheFolder(nullptr);
+    YKestraneTestData uncached;
+    const YString uncachedPath = WriteNamedModels(uncached, {"E"});
+    EXPECT_EQ(YKestraneSharedSets::GetModelNames(uncachedPath, reader({"E"})), (NameList{"E"}));
+    EXPECT_EQ(reads, 4);
+    EXPECT_FALSE(std::filesystem::exists(namesFile(uncachedPath)));
 }

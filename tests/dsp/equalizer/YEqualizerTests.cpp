@@ -106,6 +106,47 @@ TEST(YEqualizer, NewEqualizerHasSixDefaultBands)
     }
 }
 
+TEST(YEqualizer, EachDesignHandsOutAndFiltersWithItsOwnSectionsWhateverTheDesignsBefore)
+{
+    // Designs of more and fewer sections in turn, each into the set the one before last used:
+    // sections, copies and output as an equalizer that designs it first gives.
+    struct Design
+    {
+        double Hertz, Depth;
+    };
+    const Design designs[] = {{100, 0.5}, {1000, 0}, {30, 0.5}, {40, 0}, {60, 0.5}, {20, 0.5}};
+    const auto designFor = [](YEqualizerProcessor& eq, const Design& design)
+    {
+        Band band = MakeBand(Peak, design.Hertz, 6);
+        band.HarmonicsDepth = design.Depth;
+        eq.SetBand(0, band);
+        eq.UpdateCoefficients();
+    };
+    auto eq = Silent();
+    const std::vector<float> input = Impulse(256);
+    for (const Design& design : designs)
+    {
+        SCOPED_TRACE(design.Hertz);
+        designFor(*eq, design);
+        auto fresh = Silent();
+        designFor(*fresh, design);
+        const Coefficients set = Designed(*eq), expected = Designed(*fresh);
+        ASSERT_EQ(set.BandCount, expected.BandCount);
+        ASSERT_GT(set.BandCount, 0);
+        for (int i = 0; i < set.BandCount; ++i)
+        {
+            const Filter<double>&a = set.Bands[i], &b = expected.Bands[i];
+            EXPECT_EQ(a.Type, b.Type);
+            for (auto field :
+                 {&Filter<double>::Frequency, &Filter<double>::Gain, &Filter<double>::Q, &Filter<double>::B0,
+                  &Filter<double>::B1, &Filter<double>::B2, &Filter<double>::NegA1, &Filter<double>::NegA2})
+                EXPECT_EQ(a.*field, b.*field) << i;
+        }
+        std::vector<IIRState> states(YEqualizerBase::StateCount), freshStates(YEqualizerBase::StateCount);
+        EXPECT_EQ(Filtered(*eq, states.data(), input), Filtered(*fresh, freshStates.data(), input));
+    }
+}
+
 TEST(YEqualizer, PeakBandWithHarmonicsDesignsOneSectionPerOctaveWithHalvedGains)
 {
     auto eq = Silent();
