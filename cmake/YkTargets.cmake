@@ -74,6 +74,18 @@ function(yk_add_area name)
     if(YK_FUZZ)
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
+    # The kernels (pixels, vectors, the rotors' arithmetic, the resampler's interpolation) take
+    # most of the sanitizer tests' run time: there they compile optimised, each on its own, and
+    # without the fuzzer's coverage, for their branches follow sizes and positions, not the bytes
+    # of a file. They keep the sanitizers' checks.
+    if(YK_SANITIZE)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "/kernels/|Kernels?\\.cpp$|/YSincInterpolator\\.cpp$")
+          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS
+            "$<$<CONFIG:Debug>:-O2>;$<$<BOOL:${YK_FUZZ}>:-fno-sanitize=fuzzer-no-link>")
+        endif()
+      endforeach()
+    endif()
   else()
     # An area without sources yet still carries its include folder and dependencies.
     add_library(${name} INTERFACE)

@@ -25,13 +25,26 @@ int32_t YSynchronizationObject::Lock(uint32_t modeWord, int32_t timeoutMs)
     while (!CanAcquire(mode))
     {
         if (deadline.IsForever())
-            released.wait(hold);
-        else if (deadline.HasPassed() || released.wait_until(hold, deadline.GetEnd()) == std::cv_status::timeout)
         {
-            if (CanAcquire(mode))
-                break;
+            ++sleepers;
+            released.wait(hold);
+            --sleepers;
+        }
+        else if (deadline.HasPassed())
+        {
             EndWait(false, mode);
             return 1;
+        }
+        else
+        {
+            ++sleepers;
+            const bool timedOut = released.wait_until(hold, deadline.GetEnd()) == std::cv_status::timeout;
+            --sleepers;
+            if (timedOut && !CanAcquire(mode))
+            {
+                EndWait(false, mode);
+                return 1;
+            }
         }
     }
     EndWait(true, mode);
@@ -42,14 +55,18 @@ int32_t YSynchronizationObject::Lock(uint32_t modeWord, int32_t timeoutMs)
 void YSynchronizationObject::Unlock(uint32_t modeWord)
 {
     bool nowFree;
+    bool waited;
     {
         std::lock_guard<std::mutex> hold(inner);
         nowFree = Release(modeWord & ModeMask);
+        waited = sleepers > 0;
     }
     // Every release may let a waiter in (a writer that waits for the last foreign reader),
     // so all waiters look again.
     released.notify_all();
-    if (nowFree && !(modeWord & NoYield))
+    // The free object goes to a thread that waits for it first. With none waiting, a yield would
+    // only hand the processor to whatever else runs there (the audio thread, another program).
+    if (nowFree && waited && !(modeWord & NoYield))
         sched_yield();
 }
 

@@ -39,6 +39,8 @@ private:
     std::mutex inner;
     // Signalled on every release, so that waiters look at their mode again.
     std::condition_variable released;
+    // The threads asleep in Lock (under the inner mutex): a release yields only to one of them.
+    int sleepers = 0;
 };
 
 class YSynchronizationObjectGuard

@@ -138,3 +138,10 @@ YAlphaMaskKernelFunction GetAlphaMaskKernel(YColorOp op)
 {
     return YSelectKernel(AlphaMaskKernels, op);
 }
+
+void PackPixelsKernel(const YColor* source, uint32_t* target, int count, int redShift, int greenShift, int blueShift)
+{
+    for (int x = 0; x < count; x++)
+        target[x] = (uint32_t(source[x].R) << redShift) | (uint32_t(source[x].G) << greenShift) |
+                    (uint32_t(source[x].B) << blueShift);
+}

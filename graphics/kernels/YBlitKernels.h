@@ -4,6 +4,8 @@
 // a colour; for the mask the mask byte weights the colour's alpha.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/containers/YRectT.h"
 #include "foundation/containers/YVector2DT.h"
 #include "graphics/kernels/YPixelOperation.h"
@@ -31,6 +33,10 @@ using YPatBltKernelFunction = void (*)(YBitmap&, YRectT<int>, const YBitmap&, co
 using YBitBltKernelFunction = void (*)(YBitmap&, YRectT<int>, const YBitmap&, YVector2DT<int>, const YColor&);
 using YAlphaMaskKernelFunction = void (*)(YBitmap&, YRectT<int>, const YAlphaMask&, YVector2DT<int>, const YColor&,
                                           bool);
+
+// Packs a row of colours into 32-bit pixels, each channel moved to its shift and alpha left out
+// (a window system's TrueColor visual).
+void PackPixelsKernel(const YColor* source, uint32_t* target, int count, int redShift, int greenShift, int blueShift);
 
 // The instance for an operation; null for None and values above 16.
 YPatBltKernelFunction GetPatBltKernel(YColorOp op);

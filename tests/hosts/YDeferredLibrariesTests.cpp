@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,12 @@ namespace
 // The libraries an ELF64 file names as needed, from its dynamic section.
 std::vector<std::string> NeededLibraries(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // In one read: the sanitizer build's library is hundreds of megabytes.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(file ? std::size_t(file.tellg()) : 0);
+    file.seekg(0);
+    if (!file.read(bytes.data(), std::streamsize(bytes.size())))
+        bytes.clear();
     std::vector<std::string> needed;
     if (bytes.size() < sizeof(Elf64_Ehdr))
         return needed;

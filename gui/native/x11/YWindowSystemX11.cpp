@@ -7,6 +7,7 @@
 #include "foundation/threads/YMainThread.h"
 #include "foundation/time/YTimer.h"
 #include "graphics/bitmaps/YCursor.h"
+#include "graphics/kernels/YBlitKernels.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YMessageComposer.h"
@@ -728,9 +729,7 @@ void YWindowSystemX11::Present(Descriptor& descriptor, const YRectT<int>& rect)
     {
         const YColor* source = descriptor.Bitmap.GetRow(y);
         uint32_t* target = reinterpret_cast<uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
-        for (int x = area.x1; x <= area.x2; x++)
-            target[x] = (uint32_t(source[x].R) << redShift) | (uint32_t(source[x].G) << greenShift) |
-                        (uint32_t(source[x].B) << blueShift);
+        PackPixelsKernel(source + area.x1, target + area.x1, area.x2 - area.x1 + 1, redShift, greenShift, blueShift);
     }
     int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
     if (descriptor.ShmAttached)
