@@ -220,7 +220,7 @@ bool YAudioEffectPluginToAudioPluginAdapter::Initialize(const YString& pluginNam
             PresetManager.Attach(this, GetName());
             try
             {
-                LoadPresetList(PresetManager.GetFilePath());
+                DeferPresetList(PresetManager.GetFilePath());
             }
             catch (const YException&)
             {

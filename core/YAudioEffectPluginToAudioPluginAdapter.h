@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class YAudioEffectPlugin;
@@ -384,14 +385,23 @@ public:
     // The host's program list: the "preset" elements of a preset file, kept in the preset
     // document. A missing or unreadable file leaves both as they were.
     void LoadPresetList(const YString& path);
-    int GetPresetListCount() const { return int(PresetListNames.size()); }
+    // The list of the file at path as LoadPresetList reads it, read when the list is first asked
+    // for (Initialize names the file; a render never asks).
+    void DeferPresetList(const YString& path);
+    int GetPresetListCount() const;
     // The name of program i; empty outside the list.
     YString GetPresetListName(int i) const;
-    const YXmlItem& GetPresetDocument() const { return PresetDocument; }
+    const YXmlItem& GetPresetDocument() const;
 
 protected:
-    YXmlItem PresetDocument{"presets"};
-    std::vector<YString> PresetListNames;
+    // Reads the file DeferPresetList named, once; the caller holds PresetListLock.
+    void ReadDeferredPresetList() const;
+    void ReadPresetList(const YString& path) const;
+    // The list, its document and the file still to read: guarded by PresetListLock.
+    mutable std::mutex PresetListLock;
+    mutable YXmlItem PresetDocument{"presets"};
+    mutable std::vector<YString> PresetListNames;
+    mutable YString DeferredPresetListPath;
 
     // ---- Multiparameters, MIDI controllers and the arpeggiator (the core's part) ----
 

@@ -19,6 +19,30 @@
 
 void YAudioEffectPluginToAudioPluginAdapter::LoadPresetList(const YString& path)
 {
+    std::lock_guard<std::mutex> lock(PresetListLock);
+    // A file named before is read first: a failed read here leaves its list.
+    ReadDeferredPresetList();
+    ReadPresetList(path);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::DeferPresetList(const YString& path)
+{
+    std::lock_guard<std::mutex> lock(PresetListLock);
+    ReadDeferredPresetList();
+    DeferredPresetListPath = path;
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ReadDeferredPresetList() const
+{
+    if (DeferredPresetListPath.IsEmpty())
+        return;
+    const YString path = DeferredPresetListPath;
+    DeferredPresetListPath = YString();
+    ReadPresetList(path);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::ReadPresetList(const YString& path) const
+{
     try
     {
         if (path.IsEmpty() || !PathExists(path))
@@ -41,9 +65,25 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadPresetList(const YString& path)
     }
 }
 
+int YAudioEffectPluginToAudioPluginAdapter::GetPresetListCount() const
+{
+    std::lock_guard<std::mutex> lock(PresetListLock);
+    ReadDeferredPresetList();
+    return int(PresetListNames.size());
+}
+
 YString YAudioEffectPluginToAudioPluginAdapter::GetPresetListName(int i) const
 {
-    return i >= 0 && i < GetPresetListCount() ? PresetListNames[size_t(i)] : YString();
+    std::lock_guard<std::mutex> lock(PresetListLock);
+    ReadDeferredPresetList();
+    return i >= 0 && i < int(PresetListNames.size()) ? PresetListNames[size_t(i)] : YString();
+}
+
+const YXmlItem& YAudioEffectPluginToAudioPluginAdapter::GetPresetDocument() const
+{
+    std::lock_guard<std::mutex> lock(PresetListLock);
+    ReadDeferredPresetList();
+    return PresetDocument;
 }
 
 // ---- Active presets ----

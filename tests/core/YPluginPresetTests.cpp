@@ -253,6 +253,45 @@ TEST(YPluginPresetLibraries, TheProgramListComesFromThePluginsNameAndTheLibrarie
     YLibraryFinalize();
 }
 
+// Initialize only names the program list's file: it is read when the list is first asked for, and
+// an explicit load that fails before then leaves the list of the named file.
+TEST(YPluginPresetLibraries, TheProgramListIsReadWhenFirstAskedFor)
+{
+    UseProductDataFolders();
+    YLibraryInitialize();
+    ASSERT_NE(YGetModule(), nullptr);
+    const std::filesystem::path listFile =
+        YGetModule()->GetDataPath_File_User("DeferredRecorderpresets.xml", false).ToStdString();
+    const std::filesystem::path brokenFile = listFile.parent_path() / "DeferredRecorderBroken.xml";
+    std::filesystem::create_directories(listFile.parent_path());
+    std::filesystem::remove(listFile);
+    const auto write = [](const std::filesystem::path& path, const char* text)
+    {
+        std::ofstream out(path);
+        out << text;
+    };
+    write(brokenFile, "<DeferredRecorderpresets><preset name=");
+    for (const bool loadBroken : {false, true})
+    {
+        YRecordingEffect::NextOptions = {};
+        auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
+        ASSERT_TRUE(plugin->Initialize("DeferredRecorder", "Deferred Recorder", "RecorderLibrary", "Quorvane",
+                                       &YRecordingEffect::Interface, YVector2DT<int>(100, 100)));
+        write(listFile, "<DeferredRecorderpresets><preset name=\"Slow\"/></DeferredRecorderpresets>");
+        if (loadBroken)
+            plugin->LoadPresetList(YString(brokenFile.c_str()));
+        ASSERT_EQ(plugin->GetPresetListCount(), 1) << loadBroken;
+        EXPECT_EQ(plugin->GetPresetListName(0), YString("Slow"));
+        EXPECT_EQ(plugin->GetPresetDocument().GetSubItemCount(), 1);
+        // Read once: a later change of the file is not seen.
+        write(listFile, "<DeferredRecorderpresets/>");
+        EXPECT_EQ(plugin->GetPresetListCount(), 1);
+        std::filesystem::remove(listFile);
+    }
+    std::filesystem::remove(brokenFile);
+    YLibraryFinalize();
+}
+
 namespace
 {
 // A name prompt that names the preset after the count it was given, or cancels.

@@ -17,25 +17,39 @@ vst3::ParamValue Clamp01(vst3::ParamValue value)
     return std::clamp(value, 0.0, 1.0);
 }
 
-// The units of a String128 field before its terminator.
-std::u16string FromField(const vst3::String128 field)
+// The text of a String128 field up to its terminator or its end.
+YString FromField(const vst3::String128 field)
 {
     int length = 0;
     while (length < 128 && field[length] != 0)
         ++length;
-    return std::u16string(field, field + length);
+    const std::u16string units(field, field + length);
+    return YString(units.c_str());
 }
 
-void ToField(const std::u16string& text, vst3::String128 field)
+// A text the parameter keeps, as its field will hold it: a shared block is shared, text that a
+// string only refers to (which may be transient) is copied, a text too long for a field or with a
+// zero unit is cut as a field cuts it.
+YString Keep(const YString& text)
 {
-    std::copy(text.begin(), text.end(), field);
+    bool cut = text.GetLength() >= 128;
+    for (int i = 0; i < text.GetLength() && !cut; ++i)
+        cut = text[i] == 0;
+    if (cut)
+    {
+        vst3::String128 field{};
+        YVST3String::ToString128(text, field);
+        return FromField(field);
+    }
+    return text.IsLiteral() && text.GetLength() > 0 ? YString::InitCopy(text.GetLiteral(), text.GetLength()) : text;
 }
 
-std::u16string ToUTF16(const YString& text)
+// The units of a kept text into a field, which the caller has zeroed.
+void ToField(const YString& text, vst3::String128 field)
 {
-    vst3::String128 field{};
-    YVST3String::ToString128(text, field);
-    return FromField(field);
+    const int count = std::min(text.GetLength(), 128);
+    for (int i = 0; i < count; ++i)
+        field[i] = static_cast<vst3::TChar>(text[i]);
 }
 
 } // namespace
@@ -50,8 +64,8 @@ YVST3Parameter::YVST3Parameter(const vst3::ParameterInfo& info)
 YVST3Parameter::YVST3Parameter(const YString& title, vst3::ParamID id, const YString& units,
                                vst3::ParamValue defaultNormalized, vst3::int32 stepCount, vst3::int32 flags,
                                vst3::UnitID unitId, const YString& shortTitle)
-    : Title(ToUTF16(title)), ShortTitle(ToUTF16(shortTitle)), Units(ToUTF16(units)), ID(id),
-      StepCount(std::max(stepCount, 0)), UnitId(unitId), Flags(flags), Value(Clamp01(defaultNormalized))
+    : Title(Keep(title)), ShortTitle(Keep(shortTitle)), Units(Keep(units)), ID(id), StepCount(std::max(stepCount, 0)),
+      UnitId(unitId), Flags(flags), Value(Clamp01(defaultNormalized))
 {
     DefaultNormalized = Value;
 }

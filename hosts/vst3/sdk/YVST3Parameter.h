@@ -40,8 +40,9 @@ public:
 
 private:
     // The description without ParameterInfo's fixed text fields (three times 128 units): the
-    // texts' units up to their terminators. An instance has hundreds of parameters.
-    std::u16string Title, ShortTitle, Units;
+    // texts as given (a plug-in's own string blocks are shared, not copied), put into the fields
+    // when the host asks. An instance has hundreds of parameters.
+    YString Title, ShortTitle, Units;
     vst3::ParamID ID = 0;
     vst3::int32 StepCount = 0;
     vst3::ParamValue DefaultNormalized = 0.0;
