@@ -359,6 +359,9 @@ TEST_F(YMainLoopTests, AHostsRunLoopDrivesTheLoopOnItsOwnThreadUntilItGivesItBac
     }
     worker.join();
     EXPECT_EQ(ranOn.load(), YGetCurrentThreadId());
+    // The worker raises the descriptor after it queued its call, so a pass may serve the call
+    // before the raise: the pass after it finds nothing to run and still lowers it.
+    YMainLoop::RunHostPass();
     EXPECT_EQ(poll(&wake, 1, 0), 0);
 
     // Two views hand over; the message thread comes back with the last one.
