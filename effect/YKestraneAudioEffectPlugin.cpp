@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
+#include "foundation/native/YThreadHeap.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "foundation/threads/YLockGuard.h"
@@ -19,6 +20,8 @@ namespace
 {
 // Beyond this the data file's model count is taken as damage.
 constexpr std::int64_t MaxModels = 1000;
+// What an instance's initialisation and first set-up allocate on the message thread, and more.
+constexpr std::size_t MessageThreadHeapBytes = std::size_t(4) << 20;
 
 YString DefaultDataFilePath()
 {
@@ -53,7 +56,12 @@ void YKestraneAudioEffectPlugin::PlanTransformsAhead()
 {
     static std::atomic<bool> planned{false};
     if (YMainLoop::IsRunning() && !YMainThread::IsCurrent() && !planned.exchange(true))
-        YMainThread::Post([] { YPlanFFTAhead(IRSet::BlockOrder); });
+        YMainThread::Post(
+            []
+            {
+                YReserveThreadHeap(MessageThreadHeapBytes);
+                YPlanFFTAhead(IRSet::BlockOrder);
+            });
 }
 
 void YKestraneAudioEffectPlugin::Construct()

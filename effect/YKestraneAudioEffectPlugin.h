@@ -50,10 +50,11 @@ public:
     using EconomyResampler = YKestraneEconomyResampler;
     using MIDIProcessorType = YKestraneMIDIProcessor;
 
-    // Has the library's message thread ready the FFT planner, which every instance's first set-up
-    // needs, while the host goes on making the instance: the set-up then plans the rotors'
-    // transforms quickly. Once per loaded library; does nothing on the message thread itself or
-    // while the library runs none.
+    // Has the library's message thread ready what every instance's initialisation and first
+    // set-up need there, while the host goes on making the instance: room in the thread's heap
+    // (grown in a few steps rather than by each allocation) and the FFT planner (the set-up then
+    // plans the rotors' transforms quickly). Once per loaded library; does nothing on the message
+    // thread itself or while the library runs none.
     static void PlanTransformsAhead();
 
     // The parameter definitions, in index order.
