@@ -22,6 +22,8 @@ namespace
 constexpr std::int64_t MaxModels = 1000;
 // What an instance's initialisation and first set-up allocate on the message thread, and more.
 constexpr std::size_t MessageThreadHeapBytes = std::size_t(4) << 20;
+// What the making of an instance allocates on the host's thread, and more.
+constexpr std::size_t MakingHeapBytes = std::size_t(1) << 20;
 
 YString DefaultDataFilePath()
 {
@@ -52,16 +54,19 @@ YKestraneAudioEffectPlugin::YKestraneAudioEffectPlugin(const YString& dataFilePa
 
 YKestraneAudioEffectPlugin::~YKestraneAudioEffectPlugin() = default;
 
-void YKestraneAudioEffectPlugin::PlanTransformsAhead()
+void YKestraneAudioEffectPlugin::PrepareAhead()
 {
-    static std::atomic<bool> planned{false};
-    if (YMainLoop::IsRunning() && !YMainThread::IsCurrent() && !planned.exchange(true))
+    static std::atomic<bool> posted{false};
+    if (YMainLoop::IsRunning() && !YMainThread::IsCurrent() && !posted.exchange(true))
         YMainThread::Post(
             []
             {
                 YReserveThreadHeap(MessageThreadHeapBytes);
                 YPlanFFTAhead(IRSet::BlockOrder);
             });
+    static std::atomic<bool> reserved{false};
+    if (!reserved.exchange(true))
+        YReserveThreadHeap(MakingHeapBytes);
 }
 
 void YKestraneAudioEffectPlugin::Construct()

@@ -50,12 +50,14 @@ public:
     using EconomyResampler = YKestraneEconomyResampler;
     using MIDIProcessorType = YKestraneMIDIProcessor;
 
-    // Has the library's message thread ready what every instance's initialisation and first
-    // set-up need there, while the host goes on making the instance: room in the thread's heap
-    // (grown in a few steps rather than by each allocation) and the FFT planner (the set-up then
-    // plans the rotors' transforms quickly). Once per loaded library; does nothing on the message
-    // thread itself or while the library runs none.
-    static void PlanTransformsAhead();
+    // Readies, once per loaded library, what the making, initialisation and first set-up of
+    // every instance need: room in the calling thread's heap, its pages mapped (a heap otherwise
+    // faults its pages in one by one as they are first written), and, while the host goes on
+    // making the instance, on the library's message thread the same in its heap (grown in a few
+    // steps rather than by each allocation) and the FFT planner (the set-up then plans the rotors'
+    // transforms quickly). The message thread's part only when called from another thread while
+    // the library runs that thread.
+    static void PrepareAhead();
 
     // The parameter definitions, in index order.
     enum Parameter

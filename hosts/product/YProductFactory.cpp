@@ -24,7 +24,7 @@ const bool SetsCached = (YKestraneSharedSets::SetCacheFolder(&SetsCacheFolder), 
 
 YAudioPlugin* YCreatePluginInstance()
 {
-    YKestraneAudioEffectPlugin::PlanTransformsAhead();
+    YKestraneAudioEffectPlugin::PrepareAhead();
     auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
     if (!plugin->Initialize(YProductInfo::Name, YProductInfo::Name, YProductInfo::Name, YProductInfo::Vendor,
                             &YKestraneAudioEffectPluginInterface, YVector2DT<int>(100, 100)))
