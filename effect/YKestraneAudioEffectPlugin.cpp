@@ -21,7 +21,7 @@ namespace
 // Beyond this the data file's model count is taken as damage.
 constexpr std::int64_t MaxModels = 1000;
 // What an instance's initialisation and first set-up allocate on the message thread, and more.
-constexpr std::size_t MessageThreadHeapBytes = std::size_t(4) << 20;
+constexpr std::size_t MessageThreadHeapBytes = std::size_t(3) << 20;
 // What the making of an instance allocates on the host's thread, and more.
 constexpr std::size_t MakingHeapBytes = std::size_t(1) << 20;
 
