@@ -77,12 +77,21 @@ function(yk_add_area name)
     # The kernels (pixels, vectors, the rotors' arithmetic, the resampler's interpolation) take
     # most of the sanitizer tests' run time: there they compile optimised, each on its own, and
     # without the fuzzer's coverage, for their branches follow sizes and positions, not the bytes
-    # of a file. They keep the sanitizers' checks.
+    # of a file. They keep the sanitizers' checks but UBSan's on pointer arithmetic, which checks
+    # every step of their unrolled loops (most of their compile time) and finds nothing that
+    # AddressSanitizer's bounds do not.
     if(YK_SANITIZE)
+      set(kernel_options "$<$<CONFIG:Debug>:-O2>")
+      if(YK_FUZZ)
+        list(APPEND kernel_options -fno-sanitize=fuzzer-no-link)
+      endif()
+      if(YK_SANITIZE MATCHES "undefined")
+        list(APPEND kernel_options -fno-sanitize=pointer-overflow)
+      endif()
       foreach(source IN LISTS sources)
         if(source MATCHES "/kernels/|Kernels?\\.cpp$|/YSincInterpolator\\.cpp$")
           set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS
-            "$<$<CONFIG:Debug>:-O2>;$<$<BOOL:${YK_FUZZ}>:-fno-sanitize=fuzzer-no-link>")
+            "${kernel_options}")
         endif()
       endforeach()
     endif()

@@ -4,7 +4,10 @@
 # renders the demo through the installed plug-in. The tests are scripts/test.sh's job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh build
+# The test tools install beside the build; the set-up ends only once they are in.
+scripts/deps.sh test &
+test_packages=$!
 
 jobs=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
@@ -18,3 +21,4 @@ cmake --install build/release
 demo="$PWD/build/YKestraneDemo.wav"
 "$HOME/.local/bin/ykrender" --demo "$demo"
 echo "The demo is at $demo (slow, then fast from 4 s)."
+wait "$test_packages"

@@ -64,13 +64,34 @@ build() {
 step "layer check" python3 scripts/check-layers.py
 step "format check" scripts/check-format.sh
 
+# The TSan build runs beside the ASan tests, at a lower priority: it takes the time the tests
+# leave the processors while they wait (on the X server, on their threads). Its output comes
+# after theirs.
+tsan_log=$(mktemp "${TMPDIR:-/tmp}/yk-tsan-build-XXXXXX")
 if step "asan build" build asan; then
+  tsan_start=$SECONDS
+  (renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true; build tsan) >"$tsan_log" 2>&1 &
+  tsan_pid=$!
   step "asan tests" run_ctest asan
+  echo "=== tsan build (beside the asan tests)"
+  tsan_status=0
+  wait "$tsan_pid" || tsan_status=$?
+  cat "$tsan_log"
+  names+=("tsan build")
+  times+=("$((SECONDS - tsan_start))")
+  if [ "$tsan_status" -eq 0 ]; then
+    results+=("passed")
+  else
+    results+=("FAILED (exit status $tsan_status)")
+    failed=1
+  fi
 else
   skip "asan tests" "the build failed"
+  step "tsan build" build tsan
+  tsan_status=$?
 fi
-
-if step "tsan build" build tsan; then
+rm -f "$tsan_log"
+if [ "$tsan_status" -eq 0 ]; then
   step "tsan tests" run_ctest tsan
 else
   skip "tsan tests" "the build failed"

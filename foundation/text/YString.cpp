@@ -377,8 +377,14 @@ void YString::Splice(int index, int removeCount, const C* source, int count)
     if (tail > 0 && removeCount != count)
         std::memmove(Units + index + count, Units + index + removeCount,
                      sizeof(unsigned short) * static_cast<std::size_t>(tail));
-    for (int i = 0; i < count; i++)
-        Units[index + i] = Unit(source[i]);
+    if constexpr (sizeof(C) == sizeof(unsigned short))
+    {
+        if (count > 0)
+            std::memcpy(Units + index, source, sizeof(unsigned short) * static_cast<std::size_t>(count));
+    }
+    else
+        for (int i = 0; i < count; i++)
+            Units[index + i] = Unit(source[i]);
     Length = newLength;
     Units[Length] = 0;
 }
