@@ -18,6 +18,18 @@ results=()
 times=()
 failed=0
 
+# record NAME STATUS SECONDS: a step's result and time, for the table.
+record() {
+  names+=("$1")
+  times+=("$3")
+  if [ "$2" -eq 0 ]; then
+    results+=("passed")
+  else
+    results+=("FAILED (exit status $2)")
+    failed=1
+  fi
+}
+
 # step NAME COMMAND...: runs the command and records its result and time.
 step() {
   local name=$1
@@ -25,14 +37,7 @@ step() {
   echo "=== $name"
   local start=$SECONDS status=0
   "$@" || status=$?
-  names+=("$name")
-  times+=("$((SECONDS - start))")
-  if [ "$status" -eq 0 ]; then
-    results+=("passed")
-  else
-    results+=("FAILED (exit status $status)")
-    failed=1
-  fi
+  record "$name" "$status" "$((SECONDS - start))"
   return "$status"
 }
 
@@ -64,9 +69,9 @@ build() {
 step "layer check" python3 scripts/check-layers.py
 step "format check" scripts/check-format.sh
 
-# The TSan build runs beside the ASan tests, at a lower priority: it takes the time the tests
-# leave the processors while they wait (on the X server, on their threads). Its output comes
-# after theirs.
+# The TSan build runs beside the ASan tests, at a lower priority: it takes what the tests leave
+# of the processors (their waits, and the end of the run, where the last programs run alone).
+# Its output comes after theirs.
 tsan_log=$(mktemp "${TMPDIR:-/tmp}/yk-tsan-build-XXXXXX")
 if step "asan build" build asan; then
   tsan_start=$SECONDS
@@ -77,14 +82,7 @@ if step "asan build" build asan; then
   tsan_status=0
   wait "$tsan_pid" || tsan_status=$?
   cat "$tsan_log"
-  names+=("tsan build")
-  times+=("$((SECONDS - tsan_start))")
-  if [ "$tsan_status" -eq 0 ]; then
-    results+=("passed")
-  else
-    results+=("FAILED (exit status $tsan_status)")
-    failed=1
-  fi
+  record "tsan build" "$tsan_status" "$((SECONDS - tsan_start))"
 else
   skip "asan tests" "the build failed"
   step "tsan build" build tsan
