@@ -70,10 +70,6 @@ function(yk_add_area name)
     if(name MATCHES "^yk_(gui|x11|offscreen|editor|module|hostcommon|vst2|vst3|au|aax|vst3host)(sdk)?$")
       target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
     endif()
-    # Under libFuzzer every area reports its coverage to the fuzzer.
-    if(YK_FUZZ)
-      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-    endif()
     # The kernels (pixels, vectors, the rotors' arithmetic, the resampler's interpolation) take
     # most of the sanitizer tests' run time: there they compile optimised, each on its own, and
     # without the fuzzer's coverage, for their branches follow sizes and positions, not the bytes

@@ -11,11 +11,13 @@ set(YK_UNITY_SKIP
   hosts/common/YPluginInstances.cpp
   core/YAudioEffectPluginToAudioPluginAdapterMultiParameters.cpp
   dsp/files/YMP3Reader.cpp
+  dsp/generators/YSignalGenerator.cpp
   editor/modulators/YModulationPanel.cpp
   dsp/meters/YOversampledPeakFilter.cpp
   effect/rotor/YKestraneRotorState.cpp
   foundation/text/YTextSearcher.cpp
   graphics/opengl/YOpenGLTexture.cpp
+  graphics/stml/YSTMLItem.cpp
   graphics/stml/YSTMLParagraph.cpp
   gui/controls/YControlMessages.cpp
   gui/controls/YControlPainting.cpp
@@ -30,6 +32,7 @@ set(YK_UNITY_SKIP
   modulation/parameters/YParameterValueTemplates.cpp
   presets/YPresetManagerExchange.cpp
   presets/YPresetManagerImport.cpp
+  streams/files/YStdFileStream.cpp
   streams/hash/YRIPEMDStream.cpp
   tests/auaax/YLibraryEntryTests.cpp
   tests/core/YPluginStateTests.cpp
@@ -78,8 +81,10 @@ set(YK_UNITY_SKIP
   tools/render/YRenderOptions.cpp
 )
 
-# About this many sources a group.
-set(YK_UNITY_GROUP_SIZE 8)
+# About this many sources a group: larger groups read the common headers fewer times; the test
+# programs' sources, which define more helpers of the same names, come in smaller ones.
+set(YK_UNITY_GROUP_SIZE 16)
+set(YK_UNITY_TEST_GROUP_SIZE 8)
 
 function(yk_unity_folders result)
   set(folders ${PROJECT_SOURCE_DIR})
@@ -134,7 +139,13 @@ function(yk_apply_unity_groups)
           endif()
         endif()
       endforeach()
-      math(EXPR groups "(${count} + ${YK_UNITY_GROUP_SIZE} - 1) / ${YK_UNITY_GROUP_SIZE}")
+      set(size ${YK_UNITY_GROUP_SIZE})
+      set(tests_folder ${PROJECT_SOURCE_DIR}/tests)
+      cmake_path(IS_PREFIX tests_folder ${folder} in_tests)
+      if(in_tests)
+        set(size ${YK_UNITY_TEST_GROUP_SIZE})
+      endif()
+      math(EXPR groups "(${count} + ${size} - 1) / ${size}")
       foreach(file IN LISTS files)
         cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE name)
         string(MD5 hash ${name})
