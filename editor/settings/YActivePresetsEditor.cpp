@@ -190,6 +190,7 @@ void YActivePresetsEditor::BuildContentPanel(YControl* panel, bool files)
         new YLayoutOccupyBorder(panel, 8, 8, 8, 8);
     }
     Editors = new YMultiParameterPanel(panel, "Editors", Plugin);
+    Editors->OnPressed.AddHandler(this, &YActivePresetsEditor::OnEditorsPressed);
     if (!files)
         Editors->SetLayoutRatio({0, Editors->GetLayoutRatio().y});
     auto* row = new YLayoutHorizontal(panel);
@@ -312,8 +313,13 @@ void YActivePresetsEditor::ActualiseEditMode()
         EditSwitch->SetSwitched(edit);
     if (SaveButton != nullptr)
         SaveButton->SetShown(edit);
+    if (EditButton != nullptr && edit)
+        EditButton->SetShown(true);
     if (!edit)
     {
+        // The page's "Edit" switch stands for the caption button.
+        if (EditButton != nullptr && EditSwitch != nullptr)
+            EditButton->SetShown(false);
         // The controls of the multiparameters as they are named now, or the no-editor text.
         Editors->Rebuild();
         ShowPicture();
@@ -368,4 +374,9 @@ void YActivePresetsEditor::OnActivePresetSelected(YOnNotifyParams*)
 void YActivePresetsEditor::OnSaveActivePreset(YOnClickParams*)
 {
     SaveActivePreset();
+}
+
+void YActivePresetsEditor::OnEditorsPressed(YOnNotifyParams*)
+{
+    OnMultiParameterPressed.Execute(YOnNotifyParams());
 }
