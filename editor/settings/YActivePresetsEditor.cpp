@@ -129,6 +129,8 @@ YControl* YActivePresetsEditor::BuildPredefinedSelector()
     EditSwitch->ClickEvent.AddHandler(this, &YActivePresetsEditor::OnEditClick);
     left->AddControl(EditSwitch);
     Selector = new YSelector(SelectorPage, "Selector");
+    // One preset a row: the list stands in a narrow column beside the page's contents.
+    Selector->SetGrid(true, 1);
     Selector->SetLayoutRatio({0, Selector->GetLayoutRatio().y});
     Selector->SetMinimalClientSize({100, 0});
     for (int i = 0; i < Plugin.ActivePresets.GetCount(); ++i)
@@ -320,8 +322,10 @@ void YActivePresetsEditor::ActualiseEditMode()
         // The page's "Edit" switch stands for the caption button.
         if (EditButton != nullptr && EditSwitch != nullptr)
             EditButton->SetShown(false);
-        // The controls of the multiparameters as they are named now, or the no-editor text.
+        // The controls of the multiparameters as they are named now, or the no-editor text; the
+        // layout below places them by their own sizes.
         Editors->Rebuild();
+        Editors->ComputeMinimalSizes();
         ShowPicture();
     }
     // The meter set shows on the page that shows.

@@ -1,13 +1,15 @@
 // The product's active presets in a VST 3 host's window on a real X server (Xvfb when no display
-// is set), for a new user of a machine whose product folder holds the shipped active-preset list
-// beside the data, driven by xdotool alone: the editor opens on the preset selector with the first
-// active preset; a click on another one in the list loads it for the host; the page's knob and
+// is set), for a user new to the presets (the first start's questions answered) on a machine whose
+// product folder holds the shipped active-preset list beside the data, driven by xdotool alone:
+// the editor opens on the preset selector with the first active preset, and the controls another
+// one builds stand where they stood; a click on another one in the list loads it for the host; the page's knob and
 // button move their multiparameters and the host hears them; "Edit" leads to the full editor and
 // the "EditButton" caption button back. Where the controls are is measured on the same editor
 // over the offscreen window system, with the same folders, style and fonts.
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 
 #include "editor/YPluginEditor.h"
+#include "foundation/events/YEventProcessor.h"
 #include "editor/parameters/YMultiParameterPanel.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "gui/controls/YCaptionButton.h"
@@ -28,8 +30,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace YHostedActivePresets
 {
@@ -40,11 +44,12 @@ constexpr YRect Nowhere{0, 0, -1, -1};
 // Where the controls are, on the selector page and, after "Edit", on the full editor.
 struct Places
 {
-    YRect Second = Nowhere;     // the list's second active preset
-    YRect Knob = Nowhere;       // the page's knob of the second multiparameter
-    YRect Button = Nowhere;     // the page's button of the first one
-    YRect Edit = Nowhere;       // the page's "Edit" switch
-    YRect EditButton = Nowhere; // the "EditButton" caption button of the full editor
+    YRect Second = Nowhere;        // the list's second active preset
+    YRect Knob = Nowhere;          // the page's knob of the second multiparameter
+    YRect KnobAfterLoad = Nowhere; // the same after another active preset was chosen
+    YRect Button = Nowhere;        // the page's button of the first one
+    YRect Edit = Nowhere;          // the page's "Edit" switch
+    YRect EditButton = Nowhere;    // the "EditButton" caption button of the full editor
     bool StartsOnSelector = false;
 };
 
@@ -77,6 +82,18 @@ Places Measure()
     }
     if (YKnob* knob = pages.GetEditors()->GetKnob(1))
         places.Knob = knob->GetRectInWindow();
+    // Another active preset builds the controls anew: they stand where they stood.
+    if (YSelector* selector = pages.GetSelector())
+    {
+        selector->BindSelected(YLinkedValue<int32_t>(1), true);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        offscreen.Pump();
+        if (YKnob* knob = pages.GetEditors()->GetKnob(1))
+            places.KnobAfterLoad = knob->GetRectInWindow();
+        selector->BindSelected(YLinkedValue<int32_t>(0), true);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        offscreen.Pump();
+    }
     if (YButton* button = pages.GetEditors()->GetButton(0))
         places.Button = button->GetRectInWindow();
     if (YButton* edit = pages.GetEditSwitch())
@@ -134,6 +151,13 @@ protected:
             Saved.emplace_back(name, std::getenv(name) != nullptr ? std::getenv(name) : "");
         setenv("XDG_DATA_DIRS", (Root / "machine").c_str(), 1);
         setenv("XDG_DATA_HOME", (Root / "home").c_str(), 1);
+        // The first start's questions and its style wizard have been answered with the defaults.
+        fs::create_directories(Root / "home" / "Quorvane" / "YKestrane");
+        std::ofstream(Root / "home" / "Quorvane" / "YPluginConfiguration.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration PlatformReportEnabled=\"0\"/>\n";
+        std::ofstream(Root / "home" / "Quorvane" / "YKestrane" / "StyleSettings.cfg")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StyleConfiguration InvertColors=\"0\" "
+               "EnableUpperCase=\"0\" ColorScheme=\"3\" EditorMode=\"Buttons\"/>\n";
     }
     void TearDown() override
     {
@@ -153,6 +177,7 @@ TEST_F(HostedActivePresets, TheEditorOpensOnTheSelectorWhoseListKnobButtonAndEdi
     ASSERT_TRUE(places.StartsOnSelector);
     ASSERT_FALSE(places.Second.IsEmpty());
     ASSERT_FALSE(places.Knob.IsEmpty());
+    EXPECT_EQ(places.KnobAfterLoad, places.Knob);
     ASSERT_FALSE(places.Button.IsEmpty());
     ASSERT_FALSE(places.Edit.IsEmpty());
     ASSERT_FALSE(places.EditButton.IsEmpty());
@@ -195,7 +220,17 @@ TEST_F(HostedActivePresets, TheEditorOpensOnTheSelectorWhoseListKnobButtonAndEdi
                  "mouseup 1");
     YWaitFor([&] { return !Told(*instance, second).empty() && Told(*instance, second).back() > 0.5; },
              "the host hears the knob");
-    YWaitFor([&] { return controller.getParamNormalized(width) > widthBefore + 1e-6; }, "the width follows");
+    // Blocks apply the multiparameter to its target.
+    std::vector<float> silence(512 * 2, 0.0f), out(512 * 2, 0.0f);
+    const float* inputs[] = {silence.data(), silence.data() + 512};
+    float* outputs[] = {out.data(), out.data() + 512};
+    YRunUntil([&] { return controller.getParamNormalized(width) > widthBefore + 1e-6; },
+              [&]
+              {
+                  instance->Process(inputs, outputs, 512);
+                  YWaitStep();
+              },
+              "the width follows");
 
     // The button switches the rotors slow again through its multiparameter.
     instance->GetComponentHandler().TakeCalls();
