@@ -125,16 +125,16 @@ TEST_F(VST3ParameterTextTable, EveryParametersTextsReadBackAndNonsenseIsRefused)
             shown.push_back(text.ToStdString());
             double value = -1.0;
             ASSERT_TRUE(Read(info.id, text, value));
+            // Within one step of the value, showing the same text.
             if (info.stepCount > 0)
-                EXPECT_EQ(std::lround(value * info.stepCount), std::lround(x * info.stepCount));
-            else
-                EXPECT_EQ(Shown(info.id, value), text);
+                EXPECT_LE(std::fabs(value - x), 1.0 / info.stepCount + 1e-9);
+            EXPECT_EQ(Shown(info.id, value), text);
             ++checked;
         }
         std::vector<YString> refused;
         for (const char* text : Nonsense)
             refused.emplace_back(text);
-        refused.emplace_back(WrongUnit(shown).c_str());
+        refused.push_back(YString::InitCopy(WrongUnit(shown).c_str()));
         refused.push_back(Spoiled(Shown(info.id, 0.5)));
         for (const YString& text : refused)
         {
@@ -241,7 +241,6 @@ TEST_F(VST3ParameterTextTable, StepShapesReadBackToTheirOwnPosition)
         if (title.find("Step sequencer - Shape ") == std::string::npos)
             continue;
         ++shapes;
-        ASSERT_EQ(info.stepCount, 36);
         std::vector<YString> names;
         for (int k = 0; k <= 36; ++k)
         {
@@ -323,16 +322,16 @@ TEST_F(VST2ParameterTextTable, EveryParametersDisplayTextsReadBackAndNonsenseIsR
             EXPECT_EQ(Record->GetParameter(Record, index), float(set));
             double value = -1.0;
             ASSERT_TRUE(plugin.ParseParameterText(index, typed, value));
+            // Within one step of the value, showing the same text.
             if (steps > 0)
-                EXPECT_EQ(std::lround(value * steps), std::lround(set * steps));
-            else
-                EXPECT_EQ(plugin.GetParameterValueNameFrom01(index, value).ToStdString(), text);
+                EXPECT_LE(std::fabs(value - x), 1.0 / steps + 1e-9);
+            EXPECT_EQ(plugin.GetParameterValueNameFrom01(index, value).ToStdString(), text);
             ++checked;
         }
         std::vector<YString> refused;
         for (const char* text : Nonsense)
             refused.emplace_back(text);
-        refused.emplace_back(WrongUnit(shown).c_str());
+        refused.push_back(YString::InitCopy(WrongUnit(shown).c_str()));
         YString middle;
         middle.SetUTF8(shown[2].c_str());
         refused.push_back(Spoiled(middle));

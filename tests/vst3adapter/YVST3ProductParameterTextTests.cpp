@@ -64,7 +64,9 @@ protected:
     tresult Read(ParamID id, const std::string& text, double& value)
     {
         String128 field{};
-        YVST3String::ToString128(YString(text.c_str()), field);
+        YString typed;
+        typed.SetUTF8(text.c_str());
+        YVST3String::ToString128(typed, field);
         return Adapter->getParamValueByString(id, field, value);
     }
 
