@@ -217,6 +217,7 @@ TEST(YMultiParameter, ValueTextsAndParsing)
     copy.ValueText(text, copy, "30");
     EXPECT_DOUBLE_EQ(copy.AsFloat.Value, 0.3);
     EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5);
+    SetUnit(multi.Value, 1.0);
 
     // By first parameter: the target's own text at the mapped value, and back by bisection.
     multi.ValueMode = MultiParameterByFirstParameter;
