@@ -385,24 +385,23 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    const vst3::tresult result = MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse,
-                                                [&]
-                                                {
-                                                    // The state holds the preset steps processing queued, and what the host set, also
-                                                    // what no block has carried yet.
-                                                    RunQueuedChanges();
-                                                    ApplyPendingValues();
-                                                    YMemoryStream memory;
-                                                    Face->SaveState(memory);
-                                                    const int size = static_cast<int>(memory.GetSize());
-                                                    memory.Seek(0, 0);
-                                                    vst3::int32 written = 0;
-                                                    const vst3::tresult result = state->write(
-                                                        const_cast<char*>(memory.GetCurrentData()), size, &written);
-                                                    if (result == vst3::kResultOk && written != size)
-                                                        return vst3::kResultFalse;
-                                                    return result;
-                                                });
+    // The state holds the preset steps processing queued, and what the host set, also what no
+    // block has carried yet.
+    const auto save = [&]
+    {
+        RunQueuedChanges();
+        ApplyPendingValues();
+        YMemoryStream memory;
+        Face->SaveState(memory);
+        const int size = static_cast<int>(memory.GetSize());
+        memory.Seek(0, 0);
+        vst3::int32 written = 0;
+        const vst3::tresult result = state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
+        if (result == vst3::kResultOk && written != size)
+            return vst3::kResultFalse;
+        return result;
+    };
+    const vst3::tresult result = MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, save);
     // The host hears what the steps changed before it goes on with the state.
     CatchUpHost();
     return result;
@@ -444,7 +443,16 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
                            // Data that are no settings document leave the plug-in as it was; a loaded state
                            // replaces every value the host set before.
                            LoadingHostState = true;
-                           const bool loaded = Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize());
+                           bool loaded = false;
+                           try
+                           {
+                               loaded = Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize());
+                           }
+                           catch (...)
+                           {
+                               LoadingHostState = false;
+                               throw;
+                           }
                            LoadingHostState = false;
                            if (!loaded)
                                return vst3::kResultFalse;
