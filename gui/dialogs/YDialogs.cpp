@@ -66,7 +66,17 @@ private:
     // control while it and that window are still there. One entry at a time.
     void EnterWithoutLoop(YControlValue* control, bool maximum, const YString& prompt, const YString& text)
     {
+        // Asked again while its entry shows (the second click of a double click that reached the
+        // control before the entry took the input): the entry stays as it is, with what was typed.
+        if (Pending && Pending->GetFlag(YFlagOpen) && PendingControl == control && PendingMaximum == maximum &&
+            Pending->GetOwner() == control->GetWindow())
+        {
+            Pending->BringToFront();
+            return;
+        }
         Pending.reset();
+        PendingControl = control;
+        PendingMaximum = maximum;
         YControl* window = control->GetWindow();
         YValue* value = maximum ? control->GetMaximum() : control->GetValue();
         YCursorOverrideSuspend suspend;
@@ -91,6 +101,9 @@ private:
     }
 
     std::unique_ptr<YEditTextDialog> Pending;
+    // What the entry shown last was asked for.
+    YControlValue* PendingControl = nullptr;
+    bool PendingMaximum = false;
 };
 
 YDialogValuePrompt DialogValuePrompt;

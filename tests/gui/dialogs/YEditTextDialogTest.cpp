@@ -135,7 +135,20 @@ TEST_F(YDialogTest, AValueControlsTextEntryOpensTheDialogAndTakesTheTypedValue)
     auto* editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
     caption = editor->GetCaption();
     initial = editor->GetText();
-    TypeText(System, window, "77");
+    TypeText(System, window, "7");
+    // Asked again while it shows (a double click's second press), the entry stays with its text.
+    knob->EditValueAsText(false);
+    int open = 0;
+    for (YControl* shown : Windows->GetWindowList())
+        if (shown->GetName() == YString("EditDialog") && shown->GetFlag(YFlagOpen))
+        {
+            window = shown;
+            ++open;
+        }
+    EXPECT_EQ(open, 1);
+    editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
+    EXPECT_EQ(editor->GetText(), YString("7"));
+    TypeText(System, window, "7");
     System->InjectKey(window, YKeyReturn, 13);
     // "Ok" hands the text over as its click is delivered.
     YEventProcessor::GetGlobal().ProcessEvents();
