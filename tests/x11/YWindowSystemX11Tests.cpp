@@ -134,6 +134,53 @@ TEST_F(YX11Test, AnEditorFollowsTheHostWindowItIsEmbeddedIn)
     XCloseDisplay(host);
 }
 
+// A host that builds its editor window in one top-level and moves it into another after the
+// editor's window was shown (as hosts that embed through a socket do): the window stays transient
+// for the top-level that holds the editor now, never for one that is gone.
+TEST_F(YX11Test, AWindowOfAnEmbeddedEditorFollowsTheHostsTopLevel)
+{
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    const Window first = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    const Window second = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    const Window holder = XCreateSimpleWindow(host, first, 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(host, holder);
+    XMapWindow(host, first);
+    XSync(host, False);
+    YEmbeddedEditor editor;
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(holder), false);
+    editor.ShowWindow();
+    PumpUntil([&] { return System->IsVisible(&editor); });
+
+    YWindow window(nullptr, "owned", "Owned");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YLayoutTop(&window))->AddControl(new YBandsControl(&window, {80, 40}));
+    window.Show(&editor);
+    PumpUntil([&] { return System->IsVisible(&window); });
+    const auto transientFor = [&]
+    {
+        Window owner = 0;
+        XSync(host, False);
+        return XGetTransientForHint(host, System->GetXWindow(&window), &owner) ? owner : Window(0);
+    };
+    EXPECT_EQ(transientFor(), first);
+
+    // The holder moves to the other top-level, the first goes.
+    XReparentWindow(host, holder, second, 0, 0);
+    XMapWindow(host, second);
+    XDestroyWindow(host, first);
+    XSync(host, False);
+    // The server's events about it are in this process's queue after one round trip.
+    XSync(System->GetDisplay(), False);
+    System->DispatchEvents();
+    EXPECT_EQ(transientFor(), second);
+
+    window.CloseWindow();
+    System->EmbedWindow(&editor, nullptr, false);
+    XDestroyWindow(host, second);
+    XCloseDisplay(host);
+}
+
 TEST_F(YX11Test, AnEditorTakesOnlyTheHostWindowsLatestSize)
 {
     // A host that watches the embedded window's size, as hosts that follow a plug-in's own
