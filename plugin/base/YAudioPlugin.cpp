@@ -6,6 +6,7 @@
 #include "foundation/text/YStringFormatter.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 bool (*YAudioPlugin::ConfiguredWindowSystemStarter)(YXmlItem*) = nullptr;
@@ -188,8 +190,10 @@ bool YAudioPlugin::InitializeYWindows()
             return ConfiguredWindowSystemStarter(GetDefaultStyleConfiguration());
         return WindowSystemStarter && WindowSystemStarter();
     }
-    catch (const YException&)
+    catch (const YException& exception)
     {
+        // The user learns why no editor opens ("Could not load required resources. ...").
+        ShowSystemMessage(exception.GetMessage());
         return false;
     }
     catch (...)
@@ -381,7 +385,15 @@ bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& va
                         }
                         if (!std::isfinite(parsed))
                             return false;
-                        value = std::clamp(parsed, 0.0, 1.0);
+                        const double read = std::clamp(parsed, 0.0, 1.0);
+                        // A number followed by anything but a unit the parameter shows (or one
+                        // convertible to it) is refused, whatever the adapter made of it.
+                        std::vector<YString> shown;
+                        for (double x : {read, 0.0, 0.5, 1.0})
+                            shown.push_back(GetParameterValueNameFrom01(index, x));
+                        if (!IsTypedNumberInShownUnit(wanted, shown, GetParameterValueUnit(index)))
+                            return false;
+                        value = read;
                         return true;
                     });
 }
