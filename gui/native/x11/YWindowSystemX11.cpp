@@ -828,6 +828,41 @@ unsigned long YWindowSystemX11::GetTransientTarget(YControl* owner)
     return LastError == 0 ? topLevel : None;
 }
 
+void YWindowSystemX11::WatchHostWindows()
+{
+    // The host's windows above an embedded editor, up to the screen: a host may map, reparent
+    // or replace them after the editor's windows were shown.
+    LastError = 0;
+    for (auto& [window, descriptor] : Descriptors)
+    {
+        Window current = descriptor->Embedded ? descriptor->Host : None;
+        for (int depth = 0; depth < 64 && current != None && current != Root; depth++)
+        {
+            XSelectInput(Display, current, StructureNotifyMask);
+            Window root = None, parent = None, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(Display, current, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            current = parent;
+        }
+    }
+}
+
+void YWindowSystemX11::RefreshTransientHints()
+{
+    // Set again even when unchanged: the window manager then takes the owner it may not have
+    // managed yet when the window was shown.
+    LastError = 0;
+    for (auto& [window, descriptor] : Descriptors)
+        if (!descriptor->Embedded && !descriptor->Popup && descriptor->Mapped && window->GetOwner())
+            if (const Window target = GetTransientTarget(window->GetOwner()); target != None)
+                XSetTransientForHint(Display, descriptor->XWindow, target);
+    WatchHostWindows();
+    XFlush(Display);
+}
+
 void YWindowSystemX11::SetOwnerWindow(YControl* window, YControl* owner, bool)
 {
     Descriptor* descriptor = Find(window);
@@ -853,6 +888,7 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         XSelectInput(Display, host, StructureNotifyMask);
         XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
         XMapWindow(Display, descriptor->XWindow);
+        RefreshTransientHints();
     }
     else
     {
@@ -1043,7 +1079,10 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
         // The owner's top-level window as it is now: an editor may have moved to another
         // host window since the owner was set.
         if (!descriptor->Popup && window->GetOwner())
+        {
             XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(window->GetOwner()));
+            WatchHostWindows();
+        }
         XMapRaised(Display, descriptor->XWindow);
     }
     descriptor->FocusOnMap = activate;
@@ -1491,6 +1530,13 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
     if (event.type == ConfigureNotify && !descriptor)
     {
         HandleHostConfigure(event);
+        return;
+    }
+    // A host window above an embedded editor was mapped, moved to another parent or destroyed:
+    // the editor's windows stay transient for the top-level window that holds it now.
+    if (!descriptor && (event.type == MapNotify || event.type == ReparentNotify || event.type == DestroyNotify))
+    {
+        RefreshTransientHints();
         return;
     }
     if (!descriptor)

@@ -160,6 +160,10 @@ private:
     // The X window that windows of the owner are transient for: the owner's own, or for an
     // embedded owner the top-level window of the host's window it is in; None without one.
     unsigned long GetTransientTarget(YControl* owner);
+    // Follows the host's windows above every embedded editor (map, reparent, destroy).
+    void WatchHostWindows();
+    // Names the owners' top-level windows again in the shown windows' transient hints.
+    void RefreshTransientHints();
     // The area of the monitor (XRandR) that holds the rectangle's centre, else of the primary
     // monitor; the whole screen without monitors.
     YRectT<int> GetMonitorRect(const YRectT<int>* rect);
