@@ -1,11 +1,14 @@
 // The functions of the X libraries (Xlib, MIT-SHM, XRandR, Xcursor and GLX) that the window
 // system calls, one table per library, each loaded by its soname on the first use of the table
 // (YSharedLibrary): a plug-in that opens no editor never maps them. A table whose library or one
-// of whose functions is missing throws YException on each use; the product loads them all when
-// its first editor starts (YWindowSystemX11::LoadLibraries), to refuse the editor instead.
+// of whose functions is missing throws YException on each use; the product loads all but GLX when
+// its first editor starts (YWindowSystemX11::LoadLibraries), to refuse the editor instead. GLX
+// loads with OpenGL, when OpenGL is to draw.
 #pragma once
 
 #include "foundation/core/YSharedLibrary.h"
+// GLEW's header comes before any other of OpenGL's.
+#include "graphics/opengl/YGLEW.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
