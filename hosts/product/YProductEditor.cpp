@@ -8,7 +8,9 @@
 #include "foundation/core/YException.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/x11/YWindowSystemX11.h"
+#include "gui/native/x11/YX11Alert.h"
 #include "module/YLibrary.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -33,6 +35,9 @@ bool StartProductWindowSystem(YXmlItem* defaultStyleConfiguration)
         std::fprintf(stderr, "YKestrane: %s\n", error.GetMessage().ToStdString().c_str());
         return false;
     }
+    // From here on, a message for the user (such as the editor's resources missing) shows in an
+    // alert of its own on the display.
+    YSetSystemMessageHandler(&YX11Alert::ShowSystemMessage);
     // Only the factory: the plug-in keeps starting the GUI through this function, with its
     // defaults, also after a failed start.
     YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>

@@ -20,6 +20,7 @@
 
 // clang-format off
 #define YK_XLIB_FUNCTIONS(F)      \
+    F(XAllocSizeHints)            \
     F(XChangeProperty)            \
     F(XChangeWindowAttributes)    \
     F(XCheckIfEvent)              \
@@ -34,12 +35,15 @@
     F(XDefineCursor)              \
     F(XDeleteProperty)            \
     F(XDestroyWindow)             \
+    F(XDrawRectangle)             \
+    F(XDrawString)                \
     F(XEventsQueued)              \
     F(XExtendedMaxRequestSize)    \
     F(XFlush)                     \
     F(XFree)                      \
     F(XFreeColormap)              \
     F(XFreeCursor)                \
+    F(XFreeFont)                  \
     F(XFreeGC)                    \
     F(XGetInputFocus)             \
     F(XGetSelectionOwner)         \
@@ -50,6 +54,8 @@
     F(XGrabPointer)               \
     F(XIconifyWindow)             \
     F(XInternAtom)                \
+    F(XLoadQueryFont)             \
+    F(XLookupKeysym)              \
     F(XLookupString)              \
     F(XMapRaised)                 \
     F(XMapWindow)                 \
@@ -70,6 +76,8 @@
     F(XSelectInput)               \
     F(XSendEvent)                 \
     F(XSetErrorHandler)           \
+    F(XSetFont)                   \
+    F(XSetForeground)             \
     F(XSetInputFocus)             \
     F(XSetSelectionOwner)         \
     F(XSetTransientForHint)       \
@@ -77,6 +85,7 @@
     F(XSetWMProtocols)            \
     F(XStoreName)                 \
     F(XSync)                      \
+    F(XTextWidth)                 \
     F(XTranslateCoordinates)      \
     F(XUndefineCursor)            \
     F(XUngrabKeyboard)            \
