@@ -1,7 +1,7 @@
 #include "editor/documentation/YPluginDocumentation.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
@@ -30,7 +30,7 @@ namespace
 
 YControl* DocumentedEditorControl(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
-    auto* editor = dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    auto* editor = YPluginEditorFace::Of(plugin);
     return editor != nullptr ? editor->GetControl() : nullptr;
 }
 
@@ -394,7 +394,7 @@ void YPluginDocumentationTimer::OnTimer()
     }
     // The user's edit mode, shown again.
     Plugin.EditMode = RememberedEditMode;
-    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+    if (auto* editor = YPluginEditorFace::Of(Plugin))
         if (editor->GetActivePresets().GetEditorPage() != nullptr)
             editor->GetActivePresets().ActualiseEditMode();
     if (YWindows::GenerateDocumentation)

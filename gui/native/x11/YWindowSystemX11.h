@@ -61,9 +61,10 @@ public:
     bool FailNextOpenGLSetUp = false;
     // True when the window paints through OpenGL.
     bool UsesOpenGL(YControl* window);
-    // Loads the OpenGL libraries when they are loaded on demand; false when they cannot be. Null
-    // when they are linked in.
-    static bool (*OpenGLLoader)();
+    // Loads the libraries of the window system, its fonts and pictures (YX11Functions.h,
+    // YFreeTypeFunctions.h, YPictureLibraries.h) and finds every function of theirs it calls;
+    // throws YException naming what is missing. Those of OpenGL load only when OpenGL is to draw.
+    static void LoadLibraries();
 
     // --- YWindowSystem ---
     int32_t GetCapabilities() override { return YCapHoverTracked | YCapLiveResize; }
