@@ -732,14 +732,18 @@ void YPluginParameters::AddGroupSwitch(YControl* group, int index, YPluginParame
     groupSwitch->Definition = &definition;
     groupSwitch->Group = group;
     groupSwitch->Shown = YLoadValue(*definition.AsGroup.Enable);
+    // The tick shows only while the group is on; off, an empty box.
     YContent content("", 24);
     content.Edit().SetText(YTranslateMessage("Enable"));
-    content.Edit().SetStdIcon(YStdIcon::Enable);
+    content.Edit().SetStdIcon(YStdIcon::CheckBoxOff);
+    YContent switched = content;
+    switched.Edit().SetStdIcon(YStdIcon::Enable);
     auto* button = new YCaptionButton("enable", content,
                                       YStringFormatter(YTranslateMessage("<name>Enable</name> switches the {0} on "
                                                                          "or off."))
                                           << definition.Name);
     button->BindSwitched(YLinkedValue<bool>(&groupSwitch->Shown));
+    button->SetSwitchedContent(switched);
     button->SetSeparate(true);
     button->OnClick.AddHandler(this, &YPluginParameters::OnGroupEnableClick);
     group->AddCaptionButton(button);

@@ -17,6 +17,14 @@ void YCaptionButton::SetContent(const YContent& content)
         Owner->Invalidate();
 }
 
+void YCaptionButton::SetSwitchedContent(const YContent& content)
+{
+    SwitchedContent = content;
+    HasSwitchedContent = true;
+    if (Owner)
+        Owner->Invalidate();
+}
+
 void YCaptionButton::SetShown(bool shown)
 {
     if (Shown == shown)

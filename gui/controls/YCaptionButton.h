@@ -24,6 +24,9 @@ public:
     const YString& GetName() const { return Name; }
     const YContent& GetContent() const { return Content; }
     void SetContent(const YContent& content);
+    // The content a switchable button shows while switched on (the content itself without one).
+    const YContent& GetShownContent() const { return HasSwitchedContent && IsSwitched() ? SwitchedContent : Content; }
+    void SetSwitchedContent(const YContent& content);
     const YString& GetHelp() const { return HelpText; }
     void SetHelp(const YString& help) { HelpText = help; }
     YControl* GetOwner() const { return Owner; }
@@ -76,10 +79,12 @@ public:
 private:
     YString Name;
     YContent Content;
+    YContent SwitchedContent;
     YString HelpText;
     YControl* Owner = nullptr;
     YLinkedValue<bool> Switched{false};
     bool Switchable = false;
+    bool HasSwitchedContent = false;
     bool Shown = true;
     bool Documented = true;
     bool Changed = false;

@@ -251,7 +251,7 @@ int YStyle::GetCaptionButtonAt(YControl* control, const YVector2DT<int>& point)
 YContent YStyle::GetCaptionSlotContent(YControl* control, int slot)
 {
     if (slot >= 0)
-        return control->GetCaptionButton(slot)->GetContent();
+        return control->GetCaptionButton(slot)->GetShownContent();
     YStdIcon icon = slot == YCaptionSlotClose      ? YStdIcon::Close
                     : slot == YCaptionSlotMaximize ? YStdIcon::FullScreen
                     : slot == YCaptionSlotMinimize ? YStdIcon::Minimize

@@ -256,6 +256,9 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
         EXPECT_FALSE(flag);
         EXPECT_FALSE(groupSwitch->Button->IsSwitched());
         EXPECT_FALSE(inside->IsEnabled());
+        // The caption button shows the tick only while the group is on; off, an empty box.
+        auto shownIcon = [&](int at)
+        { return group->GetStyle()->GetCaptionSlotContent(group, at).GetData().PictureIndex; };
 
         // The wheel over the parameters' scroll bar (no value control takes it there) brings the
         // group's caption into view.
@@ -264,6 +267,7 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
             if (group->GetCaptionButton(i) == groupSwitch->Button)
                 slot = i;
         ASSERT_GE(slot, 0);
+        EXPECT_EQ(shownIcon(slot), static_cast<int>(YStdIcon::CheckBoxOff));
         auto place = [&]
         {
             const YRect rect = group->GetStyle()->GetCaptionButtonRect(group, slot);
@@ -290,6 +294,7 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
             EXPECT_EQ(flag, on);
             EXPECT_EQ(groupSwitch->Button->IsSwitched(), on);
             EXPECT_EQ(inside->IsEnabled(), on);
+            EXPECT_EQ(shownIcon(slot), static_cast<int>(on ? YStdIcon::Enable : YStdIcon::CheckBoxOff));
             // The host hears the new value in one gesture of the switch.
             EXPECT_EQ(Host.Take(), Gesture(host));
             ASSERT_FALSE(Host.Sent.empty());
@@ -322,6 +327,7 @@ TEST_P(YPluginEditGestureTest, AClickOnAGroupsEnableButtonSwitchesTheGroupAsOneG
             Plugin->OnTimer();
             EXPECT_EQ(groupSwitch->Button->IsSwitched(), on);
             EXPECT_EQ(inside->IsEnabled(), on);
+            EXPECT_EQ(shownIcon(slot), static_cast<int>(on ? YStdIcon::Enable : YStdIcon::CheckBoxOff));
             EXPECT_TRUE(Host.Take().empty());
             EXPECT_TRUE(Host.Sent.empty());
         }
