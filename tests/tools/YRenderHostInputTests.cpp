@@ -98,6 +98,15 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
         ASSERT_EQ(resampled.ExitStatus, 0) << resampled.Errors;
         EXPECT_EQ(resampled.Errors, result.Errors);
         EXPECT_EQ(Samples("24k.wav"), "3000");
+
+        // From a pipe (libsndfile reads it), the same: an RF64 file's size is in its ds64 chunk.
+        const ToolTest::CommandResult piped =
+            ToolTest::Run("cat " + File("cut.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                          Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
+        ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+        EXPECT_EQ(piped.Errors, "ykrender: warning: The input file \"/dev/stdin\" ends after 6000 of the 24000 frames "
+                                "its header announces; rendered what it holds.\n");
+        EXPECT_EQ(Samples("piped.wav"), "6000");
     }
 }
 
