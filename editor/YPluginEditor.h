@@ -84,6 +84,7 @@ public:
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
     // The multiparameters', modulators' and arpeggiator's buttons below the meters.
     YModulationPanel* GetModulationPanel() const override { return Modulation.get(); }
+    void ServeStyleWizardRequest() override;
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const override { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }

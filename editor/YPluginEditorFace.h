@@ -29,6 +29,8 @@ public:
     virtual YActivePresetsEditor& GetActivePresets() const = 0;
     // The multiparameters', modulators' and arpeggiator's buttons; null while not built.
     virtual YModulationPanel* GetModulationPanel() const = 0;
+    // Opens the style wizard a request asked for (nothing without one).
+    virtual void ServeStyleWizardRequest() = 0;
 
 protected:
     ~YPluginEditorFace() = default;
