@@ -404,6 +404,8 @@ YValueFrequencyTextEditorPiano::YValueFrequencyTextEditorPiano(YControl* parent,
     YContent label("", 24);
     label.Edit().SetText(YTranslateMessage("Tuning"));
     knob->SetLabel(label);
+    // Label above, value below: beside a body as high as the strip they would cover it.
+    knob->SetTextsAboveAndBelow(true);
     (new YLayoutLeft(this))->AddControl(knob);
     if (parent)
     {

@@ -5,7 +5,9 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKeyboardControl.h"
+#include "gui/controls/YRenderer.h"
 #include "gui/standard/YKnob.h"
+#include "gui/values/YValueFrequency.h"
 #include "gui/values/YValueNumber.h"
 #include "presets/managers/YPresetNamePrompt.h"
 #include "streams/xml/YXmlItem.h"
@@ -284,4 +286,43 @@ TEST_F(YDialogTest, AModelessTextEntryCallsItsHandlerOnlyOnOk)
     auto multi = EnterMultiLineTextModeless(YMessageContent("Notes"), "", true, panel.Window.get(), "Notes", nullptr,
                                             [&](const YString& text) { notes.push_back(text.ToStdString()); });
     EXPECT_TRUE(multi->GetEditor()->IsMultiLine());
+}
+
+TEST_P(YStyledDialogTest, TheFrequencyEntryStaysOnASmallScreenWithItsTuningKnobBesideThePiano)
+{
+    System->SetDesktopRect({0, 0, 1365, 767});
+    YEditTextDialog dialog(nullptr, YMessageContent("Enter new value"), "440 Hz", true, YString(), nullptr, false,
+                           YEditTextDialog::OneLine);
+    dialog.SetFlag(YFlagAutoSaveState, false);
+    YAddFrequencyPiano(dialog, 20, 20000);
+    dialog.Show(nullptr);
+    System->Pump();
+    SaveDialogPicture(&dialog, "FrequencyEntry");
+    const YSize at = dialog.GetPosition();
+    const YSize size = dialog.GetEffectiveSize();
+    // The whole entry, its keyboard included, lies on the screen.
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.x + size.x, 1366) << size.x;
+    EXPECT_LE(at.y + size.y, 768) << size.y;
+    YControl* keyboard = dialog.FindControl("Keyboard");
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_LE(keyboard->GetRectInWindow().x2, size.x - 1);
+    EXPECT_LE(keyboard->GetRectInWindow().y2, size.y - 1);
+    // The tuning knob stands beside the piano, its label and value clear of its body.
+    auto* tuning = dynamic_cast<YKnob*>(dialog.FindControl("Tuning"));
+    YControl* piano = dialog.FindControl("Piano");
+    ASSERT_NE(tuning, nullptr);
+    ASSERT_NE(piano, nullptr);
+    EXPECT_LT(tuning->GetRectInWindow().x2, piano->GetRectInWindow().x1);
+    YKnob::TextPlaces places;
+    YRenderer::Measure(tuning, [&](YDrawer& drawer) { places = tuning->PlaceTexts(drawer); });
+    const YRect body = tuning->GetStyle()->GetKnobBodyRect(tuning);
+    if (!body.IsEmpty())
+    {
+        EXPECT_FALSE(places.OnPlate);
+        EXPECT_TRUE(places.Label.Intersect(body).IsEmpty());
+        EXPECT_TRUE(places.Value.Intersect(body).IsEmpty());
+    }
+    dialog.CloseWindow();
 }
