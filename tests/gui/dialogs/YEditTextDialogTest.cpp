@@ -326,3 +326,34 @@ TEST_P(YStyledDialogTest, TheFrequencyEntryStaysOnASmallScreenWithItsTuningKnobB
     }
     dialog.CloseWindow();
 }
+
+TEST_F(YDialogTest, ATextEntryLastMovedOnALargerScreenOpensOnTheScreen)
+{
+    System->SetDesktopRect({0, 0, 1919, 1199});
+    {
+        YEditTextDialog dialog(nullptr, YMessageContent("Enter new value"), "1", true, YString(), nullptr, false,
+                               YEditTextDialog::OneLine);
+        dialog.Show(nullptr);
+        System->Pump();
+        const YSize size = dialog.GetEffectiveSize();
+        dialog.MoveWindow(1919 - size.x, 1199 - size.y);
+        System->Pump();
+        dialog.CloseWindow();
+        System->Pump();
+    }
+    System->SetDesktopRect({0, 0, 1365, 767});
+    YEditTextDialog dialog(nullptr, YMessageContent("Enter new value"), "1", true, YString(), nullptr, false,
+                           YEditTextDialog::OneLine);
+    dialog.Show(nullptr);
+    System->Pump();
+    const YSize at = dialog.GetPosition();
+    const YSize size = dialog.GetEffectiveSize();
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.x + size.x, 1366) << at.x << " " << size.x;
+    EXPECT_LE(at.y + size.y, 768) << at.y << " " << size.y;
+    const YRect frame = System->GetFrame(&dialog);
+    EXPECT_LE(frame.x2, 1365);
+    EXPECT_LE(frame.y2, 767);
+    dialog.CloseWindow();
+}
