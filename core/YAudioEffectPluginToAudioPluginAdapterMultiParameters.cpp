@@ -39,6 +39,16 @@ public:
         Multi.ApplyValue(false);
     }
 
+    // The whole text, as the multiparameter shows it (a list target's names too).
+    double ParseParameterValueName(int, const YString& text) override
+    {
+        double value = 0.0;
+        if (!Multi.ReadValueText(text, value))
+            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}."))
+                             << text << Multi.Value.Name);
+        return value;
+    }
+
 private:
     YMultiParameter& Multi;
 };

@@ -24,6 +24,8 @@ constexpr const char* ReportCombinationElement = "Combination";
 constexpr const char* ReportFixedSerial = "5A3C0F17";
 // Whether editors ask the user for consent.
 std::atomic<bool> ReportAsksUser{false};
+// Whether the question has been put in this process; it is not put again, answered or not.
+std::atomic<bool> ReportQuestionAsked{false};
 
 } // namespace
 
@@ -189,13 +191,19 @@ void YPlatformReport::StoreConsent(bool allowed)
 
 void YPlatformReport::SetAskingUser(bool ask)
 {
+    ReportQuestionAsked.store(false);
     ReportAsksUser.store(ask);
+}
+
+void YPlatformReport::MarkAsked()
+{
+    ReportQuestionAsked.store(true);
 }
 
 bool YPlatformReport::NeedsConsent()
 {
     YModule* module = YGetModule();
-    if (!ReportAsksUser.load() || YPlatformReportQuestion::IsOpen() || module == nullptr)
+    if (!ReportAsksUser.load() || ReportQuestionAsked.load() || YPlatformReportQuestion::IsOpen() || module == nullptr)
         return false;
     bool present = false;
     YAudioPluginConfiguration::ForModule(*module).GetPluginInteger(EnabledKey, 0, &present);

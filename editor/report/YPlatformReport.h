@@ -71,9 +71,14 @@ public:
     // Keeps the user's answer to the question (YPlatformReportQuestion) in the settings.
     static void StoreConsent(bool allowed);
     // Whether editors ask the user when no answer is kept: on in the plug-in library, off where
-    // editors are built without a user (tests, tools), which then never send. Any thread.
+    // editors are built without a user (tests, tools), which then never send. Starts the process
+    // afresh: the question may be put once more. Any thread.
     static void SetAskingUser(bool ask);
-    // Whether an editor should ask now: asking is on, no answer is kept and no question shows.
+    // The question has been put: it is not put again in this process, whether it was answered
+    // or closed without an answer (which keeps nothing, so the next process asks).
+    static void MarkAsked();
+    // Whether an editor should ask now: asking is on, the question has not been put in this
+    // process, no answer is kept and no question shows.
     static bool NeedsConsent();
 };
 

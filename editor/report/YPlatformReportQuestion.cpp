@@ -48,6 +48,7 @@ YPlatformReportQuestion::YPlatformReportQuestion(YControl* editor, AnswerHandler
     Box->SetOwner(owner);
     Showing = true;
     ShownQuestion = this;
+    YPlatformReport::MarkAsked();
     Box->ShowWindow();
     FitText(*Box);
     Box->BringToFront();

@@ -2,8 +2,7 @@
 // is kept: a window of the editor, transient for the host's window, that the loop running the
 // editor serves, so that nothing waits for the user. Yes or No is kept in the settings and
 // passed to the owner; a question closed without an answer (Escape, the window manager, the
-// editor closing) keeps nothing and is asked again at the next opening. One question at a time
-// in the process. Main thread.
+// editor closing) keeps nothing and is not asked again in this process. Main thread.
 #pragma once
 
 #include "foundation/events/YEventTarget.h"

@@ -369,7 +369,10 @@ YString& YMultiParameter::ValueDefinitionText(YString& result, YPluginParameter&
         return result = FormatPercents(YLoadValue(record.AsFloat.Value));
     if (!text.IsEmpty())
     {
-        self->SetValueFromText(text);
+        // Read into the record given (a copy the reader checks), never into the multiparameter.
+        double value = 0.0;
+        if (self->ReadValueText(text, value))
+            record.AsFloat.Value = record.AppliedValue = value;
         return result = YString();
     }
     const double x = YLoadValue(record.AsFloat.Value);
@@ -409,68 +412,85 @@ YString& YMultiParameter::ValueDefinitionText(YString& result, YPluginParameter&
     return result = YString();
 }
 
-void YMultiParameter::SetValueFromText(const YString& text)
+bool YMultiParameter::ReadValueText(const YString& text, double& value)
 {
+    // A first link that leads back here reads nothing.
+    if (TextBusy)
+        return false;
+    YFlagScope busy(TextBusy);
     const int32_t mode = YLoadValue(Mode);
     const int32_t valueMode = YLoadValue(ValueMode);
     const int32_t bankCount = YLoadValue(BankCount);
     const int target = Owner ? FirstTargetUnderLock() : -1;
-    double r;
-    if (mode == MultiParameterBanks)
+    double r = 0.0;
+    try
     {
-        if (valueMode == MultiParameterPercents)
-            r = bankCount > 1 ? (text.ToDouble() - 1.0) / (bankCount - 1) : 0.0;
-        else if (valueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+        if (mode == MultiParameterBanks)
         {
-            const double t = Owner->ParseParameterValueName(target, text);
-            if (bankCount < 2)
+            if (valueMode == MultiParameterPercents || (valueMode == MultiParameterByFirstParameter && target < 0))
+                r = bankCount > 1 ? (ReadTypedPlainNumber(text) - 1.0) / (bankCount - 1) : 0.0;
+            else if (valueMode == MultiParameterByFirstParameter)
             {
-                ApplyValue(true);
-                return;
+                double t = 0.0;
+                if (bankCount < 2 || !Owner->ParseParameterText(target, text, t))
+                    return false;
+                // The first link's bank table, copied under the lock.
+                double table[YMultiParameterParameter::BankCapacity];
+                {
+                    YReadLockScope lock(Owner);
+                    if (!lock.IsHeld() || GetCount() == 0)
+                        return false;
+                    std::copy(std::begin(Parameters[0]->Banks), std::end(Parameters[0]->Banks), std::begin(table));
+                }
+                bool found = false;
+                for (int i = 0; i + 1 < bankCount && !found; ++i)
+                {
+                    const double a = table[i], b = table[i + 1];
+                    if (t < std::min(a, b) - 1e-20 || t > std::max(a, b) + 1e-20)
+                        continue;
+                    const double w = std::fabs(b - a) < 1e-20 ? 0.0 : (t - a) / (b - a);
+                    r = (i + w) / (bankCount - 1);
+                    found = true;
+                }
+                if (!found)
+                    return false;
             }
-            // The first link's bank table, copied under the lock.
-            double table[YMultiParameterParameter::BankCapacity];
-            {
-                YReadLockScope lock(Owner);
-                if (!lock.IsHeld() || GetCount() == 0)
-                    return;
-                std::copy(std::begin(Parameters[0]->Banks), std::end(Parameters[0]->Banks), std::begin(table));
-            }
-            bool found = false;
-            r = 0.0;
-            for (int i = 0; i + 1 < bankCount && !found; ++i)
-            {
-                const double a = table[i], b = table[i + 1];
-                if (t < std::min(a, b) - 1e-20 || t > std::max(a, b) + 1e-20)
-                    continue;
-                const double w = std::fabs(b - a) < 1e-20 ? 0.0 : (t - a) / (b - a);
-                r = (i + w) / (bankCount - 1);
-                found = true;
-            }
-            if (!found)
-            {
-                ApplyValue(true);
-                return;
-            }
+            else
+                return false;
+        }
+        else if (valueMode == MultiParameterPercents || (valueMode == MultiParameterByFirstParameter && target < 0))
+            r = ReadTypedNumberInUnit(text, "%") * 0.01;
+        else if (valueMode == MultiParameterByFirstParameter)
+        {
+            double t = 0.0;
+            if (!Owner->ParseParameterText(target, text, t))
+                return false;
+            YReadLockScope lock(Owner);
+            if (!lock.IsHeld())
+                return false;
+            r = InvertFirstLinkMapping(t, 1e-10, 0.0, 1.0);
+            if (std::fabs(MapThroughFirstLink(r) - t) > 1e-8)
+                return false;
         }
         else
-            return;
+            return false;
     }
-    else if (valueMode == MultiParameterPercents)
-        r = text.ToDouble() * 0.01;
-    else if (valueMode == MultiParameterByFirstParameter && Owner && target >= 0)
+    catch (const YException&)
     {
-        const double t = Owner->ParseParameterValueName(target, text);
-        YReadLockScope lock(Owner);
-        if (!lock.IsHeld())
-            return;
-        r = InvertFirstLinkMapping(t, 1e-10, 0.0, 1.0);
-        if (std::fabs(MapThroughFirstLink(r) - t) > 1e-8)
-            return;
+        return false;
     }
-    else
+    if (!std::isfinite(r))
+        return false;
+    value = YClamp01(r, YLoadValue(Value.AsFloat.Default));
+    return true;
+}
+
+void YMultiParameter::SetValueFromText(const YString& text)
+{
+    double value = 0.0;
+    if (!ReadValueText(text, value))
         return;
-    YStoreValue(Value.AsFloat.Value, YClamp01(r, YLoadValue(Value.AsFloat.Default)));
+    YStoreValue(Value.AsFloat.Value, value);
     ApplyValue(true);
 }
 

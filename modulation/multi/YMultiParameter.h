@@ -148,8 +148,11 @@ public:
                 std::fabs(CurrentValue - YLoadValue(Value.AsFloat.Value)) < 1e-10);
     }
 
-    // The knob's value text and its parsing.
+    // The knob's value text and its parsing: a typed text (in the value mode's units: percents,
+    // bank numbers or the first link's target's texts) as a value 0..1, false for a text that is
+    // none of its values; SetValueFromText applies it, ignoring such a text.
     YString FormatValue();
+    bool ReadValueText(const YString& text, double& value);
     void SetValueFromText(const YString& text);
     // The first link's mapping of a multiparameter value onto its target's value, and back.
     double MapThroughFirstLink(double x);

@@ -136,8 +136,11 @@ YString YParameterADSR2T<B>::GetParameterValueNameFrom01(int i, double x)
 template <class B>
 double YParameterADSR2T<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = ReadTypedPlainNumber(text);
-    switch (KindOf(i))
+    const Kind kind = KindOf(i);
+    // The unit each kind's text shows its number in.
+    const char* unit = kind == Time ? "ms" : kind == Gain ? "dB" : kind == Rate ? "Hz" : "%";
+    const double n = ReadTypedNumberInUnit(text, unit);
+    switch (kind)
     {
         case Time: return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);
         case Gain: return std::pow(10.0, n * 0.05);

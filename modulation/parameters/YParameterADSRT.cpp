@@ -157,7 +157,9 @@ YString YParameterADSRT<B>::GetParameterValueNameFrom01(int i, double x)
 template <class B>
 double YParameterADSRT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = ReadTypedPlainNumber(text);
+    const double n = IsTime(i) ? ReadTypedNumberInUnit(text, "ms")
+                     : i == 10 ? ReadTypedPlainNumber(text)
+                               : ReadTypedNumberInUnit(text, "%");
     if (IsTime(i))
         return std::pow(std::max(n * 0.001, 0.0) / 10, 0.25);
     if (IsShape(i))

@@ -165,7 +165,7 @@ YString YParameterEnvelopeT<B>::GetParameterValueNameFrom01(int i, double a)
 template <class B>
 double YParameterEnvelopeT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = ReadTypedPlainNumber(text);
+    const double n = ReadTypedNumberInUnit(text, "%");
     return i % 4 == Curvature ? n * 0.005 + 0.5 : n / 100;
 }
 

@@ -11,14 +11,30 @@
 #include <utility>
 #include <cmath>
 
+// The generator's step shape names, except that the second "Wobble" four and their mirrors (the
+// same names over the softer curves) carry a "b": a host that types or restores a shown text
+// gets the same shape back.
 const char* const SignalGeneratorStepTypeNames[37] = {
-    "Default",         "Linear up",        "Linear down",       "Sqr up",          "Sqr down",        "4th up",
-    "4th down",        "SqrRoot up",       "SqrRoot down",      "1/4th up",        "1/4th down",      "Sine up",
-    "Sine down",       "Step left smooth", "Step right smooth", "Step left",       "Step right",      "Saw",
-    "Saw down",        "Sine saw",         "Sine saw down",     "Wobble 1",        "Wobble 2",        "Wobble 3",
-    "Wobble 4",        "Wobble 1",         "Wobble 2",          "Wobble 3",        "Wobble 4",        "Wobble 1 mirror",
-    "Wobble 2 mirror", "Wobble 3 mirror",  "Wobble 4 mirror",   "Wobble 1 mirror", "Wobble 2 mirror", "Wobble 3 mirror",
-    "Wobble 4 mirror"};
+    "Default",           "Linear up",
+    "Linear down",       "Sqr up",
+    "Sqr down",          "4th up",
+    "4th down",          "SqrRoot up",
+    "SqrRoot down",      "1/4th up",
+    "1/4th down",        "Sine up",
+    "Sine down",         "Step left smooth",
+    "Step right smooth", "Step left",
+    "Step right",        "Saw",
+    "Saw down",          "Sine saw",
+    "Sine saw down",     "Wobble 1",
+    "Wobble 2",          "Wobble 3",
+    "Wobble 4",          "Wobble 1 b",
+    "Wobble 2 b",        "Wobble 3 b",
+    "Wobble 4 b",        "Wobble 1 mirror",
+    "Wobble 2 mirror",   "Wobble 3 mirror",
+    "Wobble 4 mirror",   "Wobble 1 b mirror",
+    "Wobble 2 b mirror", "Wobble 3 b mirror",
+    "Wobble 4 b mirror",
+};
 
 const YSignalGenerator& DefaultSignalGenerator()
 {
@@ -143,7 +159,7 @@ template <class B>
 double YParameterSignalGeneratorT<B>::ParseParameterValueName(int i, const YString& text)
 {
     if (i != 0)
-        return ReadTypedPlainNumber(text) / 100;
+        return ReadTypedNumberInUnit(text, "%") / 100;
     double position = 0.0;
     if (!YSignalGenerator::ParseShape(text, position))
         throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a shape.")) << text);
@@ -234,7 +250,7 @@ YString YParameterSignalGeneratorTransformationsT<B>::GetParameterValueNameFrom0
 template <class B>
 double YParameterSignalGeneratorTransformationsT<B>::ParseParameterValueName(int, const YString& text)
 {
-    return (ReadTypedPlainNumber(text) / 100 + 1) / 2;
+    return (ReadTypedNumberInUnit(text, "%") / 100 + 1) / 2;
 }
 
 // ---- Step types ----
@@ -356,7 +372,7 @@ YString YParameterSignalGeneratorStepSequencerT<B>::GetParameterValueNameFrom01(
 template <class B>
 double YParameterSignalGeneratorStepSequencerT<B>::ParseParameterValueName(int, const YString& text)
 {
-    return (ReadTypedPlainNumber(text) / 100 + 1) / 2;
+    return (ReadTypedNumberInUnit(text, "%") / 100 + 1) / 2;
 }
 
 // ---- Harmonics ----
@@ -456,7 +472,7 @@ YString YParameterSignalGeneratorHarmonicsT<B>::GetParameterValueNameFrom01(int 
 template <class B>
 double YParameterSignalGeneratorHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = ReadTypedPlainNumber(text) / 100;
+    const double n = ReadTypedNumberInUnit(text, "%") / 100;
     return i < 10 && IsSigned(i) ? (n + 1) / 2 : n;
 }
 
@@ -540,7 +556,7 @@ YString YParameterSignalGeneratorShapeHarmonicsT<B>::GetParameterValueNameFrom01
 template <class B>
 double YParameterSignalGeneratorShapeHarmonicsT<B>::ParseParameterValueName(int i, const YString& text)
 {
-    const double n = ReadTypedPlainNumber(text) / 100;
+    const double n = ReadTypedNumberInUnit(text, "%") / 100;
     return i % 2 == 0 ? (n + 1) / 2 : n;
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 bool (*YAudioPlugin::WindowSystemStarter)() = nullptr;
 bool (*YAudioPlugin::ConfiguredWindowSystemStarter)(YXmlItem*) = nullptr;
@@ -381,7 +382,15 @@ bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& va
                         }
                         if (!std::isfinite(parsed))
                             return false;
-                        value = std::clamp(parsed, 0.0, 1.0);
+                        const double read = std::clamp(parsed, 0.0, 1.0);
+                        // A number followed by anything but a unit the parameter shows (or one
+                        // convertible to it) is refused, whatever the adapter made of it.
+                        std::vector<YString> shown;
+                        for (double x : {read, 0.0, 0.5, 1.0})
+                            shown.push_back(GetParameterValueNameFrom01(index, x));
+                        if (!IsTypedNumberInShownUnit(wanted, shown, GetParameterValueUnit(index)))
+                            return false;
+                        value = read;
                         return true;
                     });
 }

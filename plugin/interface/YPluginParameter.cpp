@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -562,7 +563,81 @@ YException Refusal(const YPluginParameter& definition, const YString& text)
     return YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}.")) << text << definition.Name);
 }
 
+// The text a definition shows for a value: its value text, else its format, else the number.
+YString ShownText(const YPluginParameter& definition, double value)
+{
+    YPluginParameter copy;
+    CopyRecordWithValue(copy, definition, value);
+    YString text;
+    if (copy.ValueText != nullptr)
+        copy.ValueText(text, copy, YString());
+    else if (!copy.Format.IsEmpty() && copy.Type == YPluginParameter::TypeFloat)
+        text = YStringFormatter(copy.Format) << value;
+    else if (!copy.Format.IsEmpty())
+        text = YStringFormatter(copy.Format) << int64_t(value);
+    return text;
+}
+
+// The unit word of what follows a shown number: up to a blank or an opening bracket ("\u00b0" of
+// "\u00b0 (25.0%)").
+YString UnitWord(const YString& tail)
+{
+    int end = 0;
+    while (end < tail.GetLength() && tail[end] != ' ' && tail[end] != '(')
+        ++end;
+    return tail.Left(end);
+}
+
 } // namespace
+
+bool IsUnitOfShownTexts(const YString& typedUnit, const std::vector<YString>& shown, const YString& unit)
+{
+    if (typedUnit.IsEmpty() || (!unit.IsEmpty() && typedUnit.EqualsNoCase(unit)))
+        return true;
+    for (const char* base : {"s", "Hz"})
+        if (!unit.IsEmpty() && UnitPrefix(typedUnit, base) != 0.0 && UnitPrefix(unit, base) != 0.0)
+            return true;
+    for (const YString& text : shown)
+    {
+        double number = 0.0;
+        YString tail;
+        if (!ReadLeadingNumber(text, number, tail) || tail.IsEmpty())
+            continue;
+        const YString word = UnitWord(tail);
+        if (typedUnit.EqualsNoCase(tail) || (!word.IsEmpty() && typedUnit.EqualsNoCase(word)))
+            return true;
+        for (const char* base : {"s", "Hz"})
+            if (UnitPrefix(typedUnit, base) != 0.0 && UnitPrefix(word, base) != 0.0)
+                return true;
+    }
+    return false;
+}
+
+bool IsTypedNumberInShownUnit(const YString& typed, const std::vector<YString>& shown, const YString& unit)
+{
+    double number = 0.0;
+    YString tail;
+    return !ReadLeadingNumber(typed, number, tail) || IsUnitOfShownTexts(tail, shown, unit);
+}
+
+double ReadTypedNumberInUnit(const YString& text, const YString& unit)
+{
+    double number = 0.0;
+    YString tail;
+    if (!ReadLeadingNumber(text, number, tail))
+        throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a number.")) << text);
+    if (tail.IsEmpty() || (!unit.IsEmpty() && tail.EqualsNoCase(unit)))
+        return number;
+    for (const char* base : {"s", "Hz"})
+    {
+        const double typed = UnitPrefix(tail, base);
+        const double wanted = unit.IsEmpty() ? 0.0 : UnitPrefix(unit, base);
+        if (typed != 0.0 && wanted != 0.0)
+            return number * typed / wanted;
+    }
+    throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a number in {1}."))
+                     << text << (unit.IsEmpty() ? YString("no unit") : unit));
+}
 
 void CopyRecordWithValue(YPluginParameter& copy, const YPluginParameter& record, double value)
 {
@@ -587,17 +662,31 @@ void CopyRecordWithValue(YPluginParameter& copy, const YPluginParameter& record,
 
 double ReadTypedPlainNumber(const YString& text)
 {
-    double number = 0.0;
-    YString tail;
-    if (!ReadLeadingNumber(text, number, tail))
-        throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a number.")) << text);
-    return number;
+    return ReadTypedNumberInUnit(text, YString());
 }
 
 YString SwitchText(bool on)
 {
     return on ? YString("On") : YString("Off");
 }
+
+namespace
+{
+// Whether what follows a typed number is a unit the definition shows with its values at the ends
+// of its range, at its default and at value (or one convertible to it).
+bool IsDefinitionUnit(const YPluginParameter& definition, const YString& typedUnit, double value)
+{
+    if (typedUnit.IsEmpty())
+        return true;
+    const bool isFloat = definition.Type == YPluginParameter::TypeFloat;
+    std::vector<YString> shown;
+    for (double v : {isFloat ? definition.AsFloat.Min : double(definition.AsInt.Min),
+                     isFloat ? definition.AsFloat.Max : double(definition.AsInt.Max),
+                     isFloat ? definition.AsFloat.Default : double(definition.AsInt.Default), value})
+        shown.push_back(ShownText(definition, v));
+    return IsUnitOfShownTexts(typedUnit, shown, GetValueUnit(definition));
+}
+} // namespace
 
 double ReadTypedNumber(const YPluginParameter& definition, double current, const YString& text)
 {
@@ -608,15 +697,17 @@ double ReadTypedNumber(const YPluginParameter& definition, double current, const
     YString tail;
     if (definition.ValueText == nullptr)
     {
-        // The number at the definition's place of its format, else at the start of the text.
-        bool read = false;
-        if (!definition.Format.IsEmpty())
+        // The number at the start of the text with nothing or the definition's unit after it, else
+        // the whole text at the place of its format ("x{0}").
+        bool read = ReadLeadingNumber(typed, number, tail) && IsDefinitionUnit(definition, tail, number);
+        if (!read && !definition.Format.IsEmpty())
         {
             YStringScanner scanner(definition.Format, typed);
-            YString unused;
-            read = scanner.GetCount() > 0 && ReadLeadingNumber(scanner.GetPart(0), number, unused);
+            YString rest;
+            read = scanner.GetCount() > 0 && ReadLeadingNumber(scanner.GetPart(0), number, rest) && rest.IsEmpty() &&
+                   ShownText(definition, number).EqualsNoCase(typed);
         }
-        if (!read && !ReadLeadingNumber(typed, number, tail))
+        if (!read)
             throw Refusal(definition, text);
     }
     else
@@ -630,10 +721,7 @@ double ReadTypedNumber(const YPluginParameter& definition, double current, const
             const double highest = isFloat ? definition.AsFloat.Max : double(definition.AsInt.Max);
             for (double end : {lowest, highest})
             {
-                YPluginParameter shown;
-                CopyRecordWithValue(shown, definition, end);
-                YString word;
-                shown.ValueText(word, shown, YString());
+                YString word = ShownText(definition, end);
                 word.Trim();
                 if (!word.IsEmpty() && word.EqualsNoCase(typed))
                     return end;
@@ -652,6 +740,10 @@ double ReadTypedNumber(const YPluginParameter& definition, double current, const
         copy.ValueText(ignored, copy, YString::Printf("%.17g", number));
         number = isFloat ? copy.AsFloat.Value : double(copy.AsInt.Value);
         if (!std::isfinite(number) || (!isFloat && copy.AsInt.Value == std::numeric_limits<int32_t>::min()))
+            throw Refusal(definition, text);
+        // Nothing after the number, or a unit the definition shows (the whole rest of the text
+        // the value shows: "90\u00b0 (25.0%)") or one convertible to it.
+        if (!IsDefinitionUnit(definition, tail, number))
             throw Refusal(definition, text);
     }
     if (isFloat)

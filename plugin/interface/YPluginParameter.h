@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class YBitmap;
 class YControl;
@@ -251,8 +252,19 @@ YString SwitchText(bool on);
 // "2.5 s" or "1 kHz", taken in the unit it reads), else at the place of its format or at the start
 // of the text; a text without a finite number, or one the value text does not store, is refused.
 double ReadTypedNumber(const YPluginParameter& definition, double current, const YString& text);
-// The number at the start of a text, whatever follows it, for a value without a record.
+// A typed number alone, for a value without a record; anything after it is refused.
 double ReadTypedPlainNumber(const YString& text);
+// A typed number in a unit: nothing after it, the unit (any letter case) or, for seconds and
+// hertz, another prefixed form of it ("2.5 s" where the unit is "ms" gives 2500); anything else
+// ("3 Hz" where the unit is "dB", "3xyz", "3.5.5", "0x10") is refused.
+double ReadTypedNumberInUnit(const YString& text, const YString& unit);
+// Whether what follows a typed number names the unit of a value: nothing, the unit given, what
+// follows the number in one of the shown texts (the whole rest, or its first word: "\u00b0" of
+// "90\u00b0 (25.0%)", any letter case), or a prefixed form of seconds or hertz where they show one.
+bool IsUnitOfShownTexts(const YString& typedUnit, const std::vector<YString>& shown, const YString& unit = YString());
+// Whether a typed text that starts with a number has nothing, or such a unit, after it; true for
+// a text that starts otherwise (a name).
+bool IsTypedNumberInShownUnit(const YString& typed, const std::vector<YString>& shown, const YString& unit);
 // The list position a typed name (any letter case) gives.
 int ReadTypedListIndex(const YPluginParameter& definition, const YString& text);
 // The state a switch's text (any letter case) gives.

@@ -1,7 +1,7 @@
 // The user's consent to the platform report, asked in a window of the editor when the editor shows
 // and no answer is kept: nothing waits for the answer; the answer is kept in the settings and asked
 // no more; on "No" nothing is posted to the (local) report server, on "Yes" the report goes out; a
-// question closed without an answer keeps nothing and comes again at the next opening; an editor
+// question closed without an answer keeps nothing and comes no more in the process; an editor
 // that is only built (a host asking for its size) asks nothing; where editors are built without a
 // user nothing is asked and nothing is sent.
 #include "YEditorWindowsTestSupport.h"
@@ -231,7 +231,7 @@ struct ClosingCase
     std::function<void(YQuorvaneAudioEffectPlugin& plugin, YPlatformReportQuestion& question)> Close;
 };
 
-TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAndIsAskedAtTheNextOpening)
+TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAndIsNotAskedAgainInTheProcess)
 {
     const ClosingCase cases[] = {
         {"the host closes the editor",
@@ -244,6 +244,8 @@ TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAnd
     for (const ClosingCase& closing : cases)
     {
         SCOPED_TRACE(closing.Name);
+        // A new process of the plug-in library.
+        YPlatformReport::SetAskingUser(true);
         OpenFreshEditor();
         ASSERT_NE(Question(), nullptr);
         closing.Close(*Plugin, *Question());
@@ -252,16 +254,32 @@ TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAnd
         if (Plugin->GetEditor() != nullptr)
             EXPECT_EQ(Question(), nullptr);
         EXPECT_EQ(KeptAnswer(), -1);
-        // The next opening asks again.
-        Plugin->CloseEditor();
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-        RunMainThread();
-        ASSERT_NE(Question(), nullptr);
+        // No later opening in the process asks again, of this editor, a new one or another plug-in's.
+        auto other = MakeProductPlugin(44100.0);
+        ASSERT_NE(other, nullptr);
+        int asked = 0;
+        for (int opening = 0; opening < 19; ++opening)
+        {
+            YQuorvaneAudioEffectPlugin& plugin = opening % 3 == 2 ? *other : *Plugin;
+            plugin.CloseEditor();
+            if (opening % 3 == 1)
+                plugin.DestroyEditor();
+            ASSERT_TRUE(plugin.OpenEditor(nullptr));
+            RunMainThread();
+            asked += ToolbarOf(plugin).GetQuestion() != nullptr || YPlatformReportQuestion::IsOpen() ? 1 : 0;
+        }
+        EXPECT_EQ(asked, 0);
+        other.reset();
         Plugin->CloseEditor();
         RunMainThread();
         EXPECT_EQ(KeptAnswer(), -1);
     }
     EXPECT_TRUE(Server.Requests().empty());
+    // The next process asks again, nothing having been kept.
+    YPlatformReport::SetAskingUser(true);
+    OpenEditor(YModalValue::No);
+    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(KeptAnswer(), 0);
 }
 
 TEST_F(YPlatformReportConsentTest, TwoEditorsShowOneQuestionAndItsAnswerHoldsForBoth)
@@ -296,6 +314,8 @@ TEST_F(YPlatformReportConsentTest, TheQuestionWaitsForTheFirstStartsStyleWizard)
     for (const Ending& ending : {Ending{"Cancel", YModalValue::Cancel}, Ending{"Finish", YModalValue::Ok}})
     {
         SCOPED_TRACE(ending.Name);
+        // A new process of the plug-in library.
+        YPlatformReport::SetAskingUser(true);
         Plugin->DestroyEditor();
         Windows->RequestStyleWizard();
         ASSERT_TRUE(Plugin->OpenEditor(nullptr));
@@ -318,7 +338,8 @@ TEST_F(YPlatformReportConsentTest, TheQuestionWaitsForTheFirstStartsStyleWizard)
         RunMainThread();
         EXPECT_EQ(KeptAnswer(), -1);
     }
-    // Answered at the next opening, which has no wizard.
+    // Answered in the next process, whose opening has no wizard.
+    YPlatformReport::SetAskingUser(true);
     OpenEditor(YModalValue::No);
     EXPECT_EQ(Questions, 1);
     EXPECT_EQ(KeptAnswer(), 0);

@@ -118,6 +118,15 @@ TEST_F(VST3EditControllerTest, ValueTextsOfSwitchesAndContinuousParameters)
     EXPECT_DOUBLE_EQ(value, 0.5);
     TChar words[] = u"fast";
     EXPECT_EQ(Controller->getParamValueByString(0, words, value), kResultFalse);
+    // A decimal number only: no hexadecimal, infinity or letters, no code unit that is no character.
+    for (const char16_t* text : {u"0x1", u"inf", u"0.5x", u"0.5 %", u"0\xD800.5", u"0b1"})
+    {
+        TChar field[16] = {};
+        std::char_traits<char16_t>::copy(field, text, std::char_traits<char16_t>::length(text));
+        value = -1;
+        EXPECT_EQ(Controller->getParamValueByString(0, field, value), kResultFalse);
+        EXPECT_EQ(value, -1);
+    }
 }
 
 TEST_F(VST3EditControllerTest, AParameterIdentifierIsUsedOnce)

@@ -198,6 +198,26 @@ TEST(YMultiParameter, ValueTextsAndParsing)
     EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5);
     multi.SetValueFromText("250");
     EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 1.0);
+    // Its own text, with or without the unit; anything else leaves the value.
+    for (const char* typed : {"50.0%", "50 %", "50"})
+    {
+        SetUnit(multi.Value, 0.9);
+        multi.SetValueFromText(typed);
+        EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5) << typed;
+    }
+    for (const char* typed : {"50 dB", "50%x", "0x10", "half"})
+    {
+        multi.SetValueFromText(typed);
+        EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5) << typed;
+    }
+    // The definition's value text reads into the record it is given (a reader's copy), never
+    // into the multiparameter.
+    YPluginParameter copy;
+    CopyRecordWithValue(copy, multi.Value, 0.1);
+    copy.ValueText(text, copy, "30");
+    EXPECT_DOUBLE_EQ(copy.AsFloat.Value, 0.3);
+    EXPECT_DOUBLE_EQ(multi.Value.AsFloat.Value, 0.5);
+    SetUnit(multi.Value, 1.0);
 
     // By first parameter: the target's own text at the mapped value, and back by bisection.
     multi.ValueMode = MultiParameterByFirstParameter;

@@ -1,11 +1,13 @@
 #include "plugin/interface/YPluginParameter.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
 #include "foundation/text/YStringList.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -394,4 +396,69 @@ TEST(YPluginParameterRandomize, EnumStaysInRangeAndGroupFlips)
         flips += before != enabled;
     }
     EXPECT_GT(flips, 20);
+}
+
+// A typed number takes nothing after it but its unit, a prefixed form of seconds or hertz, or
+// what its value text shows after the number; anything else is refused.
+TEST(YPluginParameterTypedText, NumbersTakeOnlyTheirUnit)
+{
+    const struct
+    {
+        const char* Unit;
+        const char* Text;
+        bool Taken;
+        double Number;
+    } plain[] = {
+        {"dB", "-3", true, -3},      {"dB", "-3 dB", true, -3},   {"dB", "-3db", true, -3}, {"dB", "3 Hz", false, 0},
+        {"dB", "3xyz", false, 0},    {"dB", "3 dBfoo", false, 0}, {"dB", "3e", false, 0},   {"dB", "3.5.5", false, 0},
+        {"dB", "5 dB dB", false, 0}, {"dB", "0x10", false, 0},    {"dB", "0b1", false, 0},  {"dB", "", false, 0},
+        {"ms", "2.5 s", true, 2500}, {"ms", "20 ms", true, 20},   {"ms", "2 Hz", false, 0}, {"Hz", "1 kHz", true, 1000},
+        {"Hz", "1.5e3", true, 1500}, {"%", "50 %", true, 50},     {"%", "50%%", false, 0},  {"", "7", true, 7},
+        {"", "7 %", false, 0},
+    };
+    for (const auto& c : plain)
+    {
+        SCOPED_TRACE(std::string(c.Unit) + " \"" + c.Text + "\"");
+        if (c.Taken)
+            EXPECT_NEAR(ReadTypedNumberInUnit(c.Text, c.Unit), c.Number, 1e-9);
+        else
+            EXPECT_THROW(ReadTypedNumberInUnit(c.Text, c.Unit), YException);
+    }
+
+    // A record: its format's unit, its value text's unit or the whole rest of a shown text.
+    YPluginParameter gain;
+    gain.InitFloat("Gain", "Gain", YString(), "{+0.2} dB", nullptr, -24, 24, 0);
+    YPluginParameter time;
+    time.InitFloat("Time", "Time", YString(), YString(), &ValueTextMilliseconds, 0.001, 30, 3);
+    YPluginParameter phase;
+    phase.InitFloat("Phase", "Phase", YString(), YString(), &ValueTextDegrees, 0, 1, 0.25);
+    const struct
+    {
+        const YPluginParameter* Record;
+        const char* Text;
+        bool Taken;
+        double Value;
+    } typed[] = {
+        {&gain, "+3.00 dB", true, 3},  {&gain, "3", true, 3},        {&gain, "3 Hz", false, 0},
+        {&gain, "3 dBfoo", false, 0},  {&gain, "0x10", false, 0},    {&time, "2.5 s", true, 2.5},
+        {&time, "2500 ms", true, 2.5}, {&time, "2500 Hz", false, 0}, {&time, "2500 ms ms", false, 0},
+    };
+    for (const auto& c : typed)
+    {
+        SCOPED_TRACE(c.Record->Name.ToStdString() + " \"" + c.Text + "\"");
+        if (c.Taken)
+            EXPECT_NEAR(ReadTypedNumber(*c.Record, 0, c.Text), c.Value, 1e-9);
+        else
+            EXPECT_THROW(ReadTypedNumber(*c.Record, 0, c.Text), YException);
+    }
+    // A degree's shown text reads back whole and by its unit alone.
+    YString shown;
+    YPluginParameter copy;
+    CopyRecordWithValue(copy, phase, 0.25);
+    copy.ValueText(shown, copy, YString());
+    EXPECT_NEAR(ReadTypedNumber(phase, 0, shown), 0.25, 1e-9) << shown.ToStdString();
+    YString degrees;
+    degrees.SetUTF8("90\u00b0");
+    EXPECT_NEAR(ReadTypedNumber(phase, 0, degrees), 0.25, 1e-9);
+    EXPECT_THROW(ReadTypedNumber(phase, 0, "90 Hz"), YException);
 }

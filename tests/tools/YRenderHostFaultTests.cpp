@@ -516,6 +516,29 @@ TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
         {"Fast=Fast", "The parameter \"Fast\" does not take the value \"Fast\"; its values are Off, On."},
         {"Model=Plywood", "The parameter \"Model\" does not take the value \"Plywood\"; its values are Walnut Tower, "
                           "Oak Console, Black Compact."},
+        // A number takes nothing after it but the parameter's unit (or one convertible to it).
+        {"Gain=3 Hz", "The parameter \"Gain\" does not take the value \"3 Hz\": it takes a number from -24.00 dB to "
+                      "+24.00 dB."},
+        {"Gain=3xyz", "The parameter \"Gain\" does not take the value \"3xyz\": it takes a number from -24.00 dB to "
+                      "+24.00 dB."},
+        {"Gain=3 dBfoo", "The parameter \"Gain\" does not take the value \"3 dBfoo\": it takes a number from "
+                         "-24.00 dB to +24.00 dB."},
+        {"Gain=3e", "The parameter \"Gain\" does not take the value \"3e\": it takes a number from -24.00 dB to "
+                    "+24.00 dB."},
+        {"Gain=3.5.5", "The parameter \"Gain\" does not take the value \"3.5.5\": it takes a number from -24.00 dB "
+                       "to +24.00 dB."},
+        {"Gain=5 dB dB", "The parameter \"Gain\" does not take the value \"5 dB dB\": it takes a number from "
+                         "-24.00 dB to +24.00 dB."},
+        {"Gain=0x10", "The parameter \"Gain\" does not take the value \"0x10\": it takes a number from -24.00 dB to "
+                      "+24.00 dB."},
+        {"Gain=0b1", "The parameter \"Gain\" does not take the value \"0b1\": it takes a number from -24.00 dB to "
+                     "+24.00 dB."},
+        {"Width=50 dB", "The parameter \"Width\" does not take the value \"50 dB\": it takes a number from 0.00% to "
+                        "200.0%."},
+        // A byte that is no UTF-8 inside a name or a list's text matches nothing.
+        {"Ga\xffin=3", "The plug-in has no parameter \"Ga\\xFFin\"; ykrender --list shows them."},
+        {"Quality=Hi\xffgh",
+         "The parameter \"Quality\" does not take the value \"Hi\\xFFgh\"; its values are Normal, High."},
     };
     for (const auto& r : refused)
         ExpectFailure(Bundle() + "-t " + Quote(r.Setting) + " " + File("in.wav") + " " + File("out.wav"), r.Line, 2);

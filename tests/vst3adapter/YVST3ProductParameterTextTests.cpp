@@ -64,7 +64,9 @@ protected:
     tresult Read(ParamID id, const std::string& text, double& value)
     {
         String128 field{};
-        YVST3String::ToString128(YString(text.c_str()), field);
+        YString typed;
+        typed.SetUTF8(text.c_str());
+        YVST3String::ToString128(typed, field);
         return Adapter->getParamValueByString(id, field, value);
     }
 
@@ -101,10 +103,6 @@ TEST_F(VST3ProductParameterText, EveryParametersOwnTextsReadBackAndNonsenseIsRef
     {
         const std::string title = YVST3String::FromString128(info.title).ToStdString();
         SCOPED_TRACE(std::to_string(info.id) + " " + title);
-        // A multiparameter reads a text through its first link's parameter, which an unlinked
-        // one lacks: its own texts are not read back yet.
-        if (title.rfind("MultiParameter", 0) == 0)
-            continue;
         // The bypass shows the plug-in's state, whatever value is asked for.
         if (info.id == 32767)
             continue;

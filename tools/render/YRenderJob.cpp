@@ -86,6 +86,63 @@ YString Text(const std::string& utf8)
     return text;
 }
 
+// The length of the UTF-8 character at i, 0 for a byte that starts none (or an overlong form,
+// a surrogate or a code point above U+10FFFF).
+std::size_t CharacterLength(const std::string& text, std::size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    const unsigned char second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+// Whether a command-line text is whole UTF-8: a name or value text with a byte that is none
+// (which the conversion to a text would drop) matches nothing.
+bool IsUTF8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const std::size_t length = CharacterLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A command-line text for a message: each byte that is no UTF-8 as "\xFF".
+std::string Printable(const std::string& text)
+{
+    std::string printable;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const std::size_t length = CharacterLength(text, i);
+        if (length == 0)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[i]));
+            printable += escaped;
+            ++i;
+            continue;
+        }
+        printable += text.substr(i, length);
+        i += length;
+    }
+    return printable;
+}
+
 constexpr const char* DataFileName = "YKestraneData.dat";
 // A parameter whose display texts number at most this many across its range is a list.
 constexpr int MaximumListTexts = 64;
@@ -153,7 +210,7 @@ YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, cons
 {
     const YString wanted = Text(name);
     std::vector<YVST3PluginLoader::Parameter> named, inGroup;
-    for (int i = 0; i < loader.GetParameterCount(); ++i)
+    for (int i = 0; i < loader.GetParameterCount() && IsUTF8(name); ++i)
     {
         const YVST3PluginLoader::Parameter parameter = loader.GetParameter(i);
         if (std::to_string(parameter.Id) == name)
@@ -167,7 +224,8 @@ YVST3PluginLoader::Parameter FindParameter(const YVST3PluginLoader& loader, cons
     if (found.size() == 1)
         return found.front();
     if (found.empty())
-        Fail("The plug-in has no parameter \"" + name + "\"; ykrender --list shows them.", YRenderJob::UsageErrorCode);
+        Fail("The plug-in has no parameter \"" + Printable(name) + "\"; ykrender --list shows them.",
+             YRenderJob::UsageErrorCode);
     std::string titles;
     for (const YVST3PluginLoader::Parameter& parameter : found)
         titles += (titles.empty() ? "\"" : ", \"") + parameter.Title.ToStdString() + "\" (" +
@@ -263,6 +321,9 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
 {
     YString wanted = Text(setting.Text);
     wanted.Trim();
+    // A text with a byte that is no UTF-8 is none of the values.
+    if (!IsUTF8(setting.Text))
+        wanted = YString();
     const std::vector<ValueText> texts = GetValueTexts(loader, parameter);
     // Two values that the plug-in does not announce as a list: a switch, which also takes On and Off.
     const bool isSwitch = texts.size() == 2 && (parameter.Flags & vst3::ParameterInfo::kIsList) == 0;
@@ -289,7 +350,7 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
         return parsed;
 
     const std::string refused =
-        "The parameter \"" + setting.Name + "\" does not take the value \"" + setting.Text + "\"";
+        "The parameter \"" + setting.Name + "\" does not take the value \"" + Printable(setting.Text) + "\"";
     if (texts.size() > std::size_t(MaximumListTexts))
         Fail(refused + ": it takes a number from " + loader.GetParameterText(parameter.Id, 0.0).ToStdString() + " to " +
                  loader.GetParameterText(parameter.Id, 1.0).ToStdString() + ".",

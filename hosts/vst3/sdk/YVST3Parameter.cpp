@@ -111,6 +111,14 @@ bool YVST3Parameter::FromString(const vst3::TChar* text, vst3::ParamValue& norma
         normalized = value.EqualsNoCase("On") ? 1.0 : 0.0;
         return true;
     }
+    // A decimal number only: digits, sign, point and exponent (no hexadecimal, infinity or
+    // not-a-number forms, nothing after the number, no code unit that is no character).
+    for (int i = 0; i < value.GetLength(); ++i)
+    {
+        const auto c = value[i];
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
+            return false;
+    }
     const std::string digits = value.ToStdString();
     if (digits.empty())
         return false;

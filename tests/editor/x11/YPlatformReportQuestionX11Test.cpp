@@ -7,6 +7,7 @@
 #include "editor/report/YPlatformReport.h"
 #include "editor/report/YPlatformReportQuestion.h"
 #include "editor/toolbar/YPluginToolbar.h"
+#include "foundation/threads/YMainThread.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
@@ -97,10 +98,18 @@ TEST_P(YPlatformReportQuestionX11Test, EscapeClosesTheQuestionAndNothingIsKept)
     Xdotool("mousemove --window " + Hex(System->GetXWindow(box)) + " 10 10 click 1 key Escape");
     PumpUntil([&] { return Question() == nullptr && !YPlatformReportQuestion::IsOpen(); });
     EXPECT_EQ(KeptAnswer(), -1);
-    // The next opening asks again.
-    Plugin->CloseEditor();
-    ASSERT_TRUE(Plugin->OpenEditor(GetHostView()));
-    WaitForQuestion();
+    // No later opening in the process asks again: once the work each opening posts has run
+    // (closures run in posting order), no question shows.
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        Plugin->CloseEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(GetHostView()));
+        bool served = false;
+        YMainThread::Post([&served] { served = true; });
+        PumpUntil([&] { return served; });
+        EXPECT_EQ(Question(), nullptr);
+        EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
+    }
     EXPECT_EQ(KeptAnswer(), -1);
 }
 
