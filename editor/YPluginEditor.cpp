@@ -274,6 +274,11 @@ YPluginEditorWindows& YPluginEditor::GetWindows()
     return *Windows;
 }
 
+void YPluginEditor::ServeStyleWizardRequest()
+{
+    Toolbar->ServeStyleWizardRequest();
+}
+
 void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor, DefaultWidth, DefaultHeight);

@@ -87,6 +87,7 @@ public:
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const override { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
+    void ServeStyleWizardRequest() override;
     YActivePresetsEditor& GetActivePresets() const override { return *ActivePresets; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
