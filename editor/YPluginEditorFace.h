@@ -29,7 +29,7 @@ public:
     virtual YActivePresetsEditor& GetActivePresets() const = 0;
     // The multiparameters', modulators' and arpeggiator's buttons; null while not built.
     virtual YModulationPanel* GetModulationPanel() const = 0;
-    // Opens the style wizard a request asked for (nothing without one).
+    // Shows over the editor the style wizard that the windows module was asked for.
     virtual void ServeStyleWizardRequest() = 0;
 
 protected:
