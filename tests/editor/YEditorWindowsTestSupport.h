@@ -8,6 +8,7 @@
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "module/YLibrary.h"
@@ -84,9 +85,48 @@ protected:
     }
 
     YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    YControl* Top() { return Editor().GetControl(); }
+    // Runs what the main thread has been given, windows painted before and after.
+    void RunMainThread()
+    {
+        System->Pump();
+        YMainLoop::Pump(0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    }
+    // A left click in the middle of a control of a window, and what it gave the main thread.
+    void ClickCentre(YControl* window, YControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const YRect rect = control->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(window, YMsgLeftDown, x, y);
+        System->InjectMouse(window, YMsgLeftUp, x, y);
+        RunMainThread();
+    }
 
     YRecordingHostAdapter Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+
+// The same with the framework's message and question boxes, as the plug-in library's GUI object
+// has them; a test's modal script goes with the test.
+class YProductEditorDialogsTest : public YProductEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        YProductEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        YInstallDialogs(*Windows);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        System->SetModalScript(nullptr);
+        YUninstallDialogs();
+        YProductEditorTest::TearDown();
+    }
 };
 
 // The same with the editor open, in the product style a test names.

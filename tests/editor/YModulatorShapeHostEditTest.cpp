@@ -5,6 +5,7 @@
 // the open editors at the plug-in's next tick and are not sent back.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "tests/support/YGestureRecordingHost.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
@@ -33,24 +34,6 @@
 
 namespace
 {
-
-// A host that writes down the gestures and reports it hears, a run of reports of one parameter
-// as one entry.
-class ShapeGestureHost : public YRecordingHostAdapter
-{
-public:
-    void SendAutomation(int index, double value) override
-    {
-        YRecordingHostAdapter::SendAutomation(index, value);
-        const std::string entry = "set " + std::to_string(index);
-        if (Events.empty() || Events.back() != entry)
-            Events.push_back(entry);
-    }
-    void BeginAutomationGesture(int index) override { Events.push_back("begin " + std::to_string(index)); }
-    void EndAutomationGesture(int index) override { Events.push_back("end " + std::to_string(index)); }
-    std::vector<std::string> Take() { return std::exchange(Events, {}); }
-    std::vector<std::string> Events;
-};
 
 // The kinds of calls per host index, in order, with repeats folded.
 std::map<int, std::vector<std::string>> ByIndex(const std::vector<std::string>& events)
@@ -146,7 +129,7 @@ protected:
         EXPECT_FALSE(Plugin->IsEditGestureOpen());
     }
 
-    ShapeGestureHost Host;
+    YGestureRecordingHost Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YLFOEditor* Window = nullptr;
 };

@@ -5,6 +5,7 @@
 // A click on a group's "enable" caption button is one gesture of the group's switch.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "tests/support/YGestureRecordingHost.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
@@ -28,24 +29,6 @@
 
 namespace
 {
-
-// A host that writes down the gestures and reports it hears, a run of reports of one parameter
-// as one entry.
-class GestureHost : public YRecordingHostAdapter
-{
-public:
-    void SendAutomation(int index, double value) override
-    {
-        YRecordingHostAdapter::SendAutomation(index, value);
-        const std::string entry = "set " + std::to_string(index);
-        if (Events.empty() || Events.back() != entry)
-            Events.push_back(entry);
-    }
-    void BeginAutomationGesture(int index) override { Events.push_back("begin " + std::to_string(index)); }
-    void EndAutomationGesture(int index) override { Events.push_back("end " + std::to_string(index)); }
-    std::vector<std::string> Take() { return std::exchange(Events, {}); }
-    std::vector<std::string> Events;
-};
 
 class YPluginEditGestureTest : public YGuiTest, public ::testing::WithParamInterface<YEditorMode>
 {
@@ -107,7 +90,7 @@ protected:
         return {"begin " + id, "set " + id, "end " + id};
     }
 
-    GestureHost Host;
+    YGestureRecordingHost Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YControl* Top = nullptr;
     YControlValue* Width = nullptr;

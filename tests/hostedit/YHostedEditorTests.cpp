@@ -24,6 +24,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YHostThread.h"
 #include "tests/support/YX11HostWindow.h"
@@ -251,11 +252,7 @@ class VST3HostedEditor : public ::testing::Test
 protected:
     // The bundle stays loaded to the end of the process, as hosts keep a library whose editor
     // was open (its font engine is not released when it unloads).
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
     static std::shared_ptr<YVST3PluginModule> Module;
 };

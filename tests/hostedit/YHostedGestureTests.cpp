@@ -21,7 +21,10 @@
 #include "streams/xml/YXmlItem.h"
 
 #include "tests/hostedit/YHostedOffscreenEditor.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YVST3HostFrame.h"
+#include "tests/support/YXdotoolDrag.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -62,46 +65,17 @@ const YSize& GainGrip()
 // A drag: the button goes down on Gain and the pointer moves up and right in steps.
 std::string GainDragSteps(int steps)
 {
-    std::string actions = "mousedown 1";
-    for (int i = 0; i < steps; ++i)
-        actions += " mousemove_relative -- 3 -3";
-    return actions;
+    return YDragSteps(steps, 3, -3);
 }
 
 // ---- VST 3 on the host's run loop ----
-
-class GestureRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
-{
-public:
-    explicit GestureRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
-    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
-    {
-        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
-        {
-            Loop->addRef();
-            *object = static_cast<vst3::IRunLoop*>(Loop);
-            return vst3::kResultOk;
-        }
-        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
-    }
-    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
-    {
-        view->onSize(size);
-        return vst3::kResultOk;
-    }
-    YVST3RunLoop* Loop;
-};
 
 using Call = YVST3ComponentHandler::CallKind;
 
 class VST3HostedGestures : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
 
     void SetUp() override
@@ -124,7 +98,7 @@ protected:
         ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
         Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom);
         Loop = new YVST3RunLoop;
-        Frame = new GestureRunLoopFrame(Loop);
+        Frame = new YVST3HostFrame(Loop);
         Host->WaitStep = [&] { Loop->RunOnce(20); };
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
@@ -191,7 +165,7 @@ protected:
     vst3::IPlugView* View = nullptr;
     std::unique_ptr<YX11TolerantHostWindow> Host;
     YVST3RunLoop* Loop = nullptr;
-    GestureRunLoopFrame* Frame = nullptr;
+    YVST3HostFrame* Frame = nullptr;
     bool Attached = true;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;

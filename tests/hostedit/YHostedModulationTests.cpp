@@ -44,7 +44,12 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YStrongestFrequency.h"
+#include "tests/support/YUnfoldInHost.h"
+#include "tests/support/YVST3HostFrame.h"
+#include "tests/support/YXdotoolDrag.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -209,62 +214,6 @@ ModulationLayout MeasureModulation(const YSize& size)
     return layout;
 }
 
-// The frame offers the host's run loop, as Linux hosts do.
-class ModulationRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
-{
-public:
-    explicit ModulationRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
-    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
-    {
-        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
-        {
-            Loop->addRef();
-            *object = static_cast<vst3::IRunLoop*>(Loop);
-            return vst3::kResultOk;
-        }
-        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
-    }
-    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
-    {
-        view->onSize(size);
-        return vst3::kResultOk;
-    }
-    YVST3RunLoop* Loop;
-};
-
-// The magnitude of a sequence's component at a frequency (per sample of the sequence's rate).
-double ModulationComponent(const std::vector<double>& values, double rate, double hertz)
-{
-    double mean = 0;
-    for (double v : values)
-        mean += v;
-    mean /= double(values.size());
-    double re = 0, im = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const double phase = 2 * 3.141592653589793 * hertz * double(i) / rate;
-        re += (values[i] - mean) * std::cos(phase);
-        im += (values[i] - mean) * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / double(values.size());
-}
-
-// The frequency in 0.25 Hz steps from 0.5 Hz to 20 Hz at which the sequence is strongest.
-double ModulationStrongest(const std::vector<double>& values, double rate)
-{
-    double best = 0, strongest = 0;
-    for (double hertz = 0.5; hertz <= 20.0; hertz += 0.25)
-    {
-        const double magnitude = ModulationComponent(values, rate, hertz);
-        if (magnitude > strongest)
-        {
-            strongest = magnitude;
-            best = hertz;
-        }
-    }
-    return best;
-}
-
 // A WAV file's samples through sox, interleaved.
 std::vector<float> ModulationSamples(const std::string& wav)
 {
@@ -334,11 +283,7 @@ using ModulationCall = YVST3ComponentHandler::CallKind;
 class VST3HostedModulation : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
 
     void SetUp() override
@@ -356,23 +301,14 @@ protected:
         Loop = new YVST3RunLoop;
         // The pointer's waits drive the host's loop, which alone paints the editor's windows.
         Host->WaitStep = [&] { Pass(); };
-        Frame = new ModulationRunLoopFrame(Loop);
+        Frame = new YVST3HostFrame(Loop);
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Editor = Host->ShownChild();
         if (!Layout.Fold.IsEmpty())
         {
-            Host->Click(Editor, Layout.Fold);
-            Drive("the editor unfolds to the measured width",
-                  [&]
-                  {
-                      XWindowAttributes attributes{};
-                      return XGetWindowAttributes(Host->Connection, Editor, &attributes) &&
-                             attributes.width == Layout.Unfolded.x;
-                  });
-            // The host's window follows the size the view took.
-            Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
+            YUnfoldInHost(*Host, Editor, Layout.Fold, Layout.Unfolded);
         }
     }
     void TearDown() override
@@ -430,9 +366,7 @@ protected:
         const Window learnMenu = Open(menu);
         Host->Click(learnMenu, Layout.LearnItem);
         Drive("the learn menu closes", [&] { return !Host->Shows(learnMenu); });
-        std::string drag = "mousedown 1";
-        for (int i = 0; i < 20; ++i)
-            drag += " mousemove_relative -- 3 -3";
+        const std::string drag = YDragSteps(20, 3, -3);
         Host->Pointer(Editor, Layout.WidthGrip, drag + " mouseup 1");
         Drive("the host hears the end of the Width drag", [&] { return Seen(WidthId, ModulationCall::EndEdit); });
         Host->Click(Editor, button);
@@ -458,7 +392,7 @@ protected:
     std::unique_ptr<YX11TolerantHostWindow> Host;
     Window Editor = 0;
     YVST3RunLoop* Loop = nullptr;
-    ModulationRunLoopFrame* Frame = nullptr;
+    YVST3HostFrame* Frame = nullptr;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
@@ -493,9 +427,7 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
 
     // In its editor again, a drag up on the frequency sets the rate.
     const Window again = Open(Layout.Modulator);
-    std::string drag = "mousedown 1";
-    for (int i = 0; i < 6; ++i)
-        drag += " mousemove_relative -- 0 -3";
+    const std::string drag = YDragSteps(6, 0, -3);
     Instance->GetComponentHandler().TakeCalls();
     Host->Pointer(again, {Layout.Frequency.x1 + 20, (Layout.Frequency.y1 + Layout.Frequency.y2) / 2},
                   drag + " mouseup 1");
@@ -543,9 +475,9 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
     const double windows = 48000.0 / 1024;
     std::printf("Rate %.3f Hz; the side share against the still render: %.3f (natural log) at it, strongest at "
                 "%.2f Hz\n",
-                rate, ModulationComponent(change, windows, rate), ModulationStrongest(change, windows));
-    EXPECT_NEAR(ModulationStrongest(change, windows), rate, 0.125);
-    EXPECT_GT(ModulationComponent(change, windows, rate), 0.2);
+                rate, YFrequencyComponent(change, windows, rate), YStrongestFrequency(change, windows));
+    EXPECT_NEAR(YStrongestFrequency(change, windows), rate, 0.125);
+    EXPECT_GT(YFrequencyComponent(change, windows, rate), 0.2);
 }
 
 TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheHostHearsClosedGesturesOnItsThread)
@@ -567,9 +499,7 @@ TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheH
     // A drag up on its value control: the multiparameter's value reaches the host as one gesture
     // on this thread, and the next blocks move Width.
     Instance->GetComponentHandler().TakeCalls();
-    std::string drag = "mousedown 1";
-    for (int i = 0; i < 20; ++i)
-        drag += " mousemove_relative -- 0 -4";
+    const std::string drag = YDragSteps(20, 0, -4);
     Host->Pointer(Editor, YX11HostWindow::Centre(Layout.MultiValue), drag + " mouseup 1");
     vst3::ParamID value = vst3::ParamID(-1);
     Drive("the host hears the end of the value drag",
@@ -625,9 +555,7 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
     const auto drag = [&](const YRect& grip, int first, int count, int edited)
     {
         Instance->GetComponentHandler().TakeCalls();
-        std::string actions = "mousedown 1";
-        for (int i = 0; i < 8; ++i)
-            actions += " mousemove_relative -- 3 -3";
+        const std::string actions = YDragSteps(8, 3, -3);
         Host->Pointer(editor, {grip.x1, grip.y1}, actions + " mouseup 1");
         Drive("the host hears the end of the drag",
               [&] { return Seen(vst3::ParamID(first + edited), ModulationCall::EndEdit); });

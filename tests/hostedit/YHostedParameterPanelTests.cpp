@@ -36,6 +36,7 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
@@ -378,12 +379,7 @@ int CountPresets(const std::string& path)
 class HostedPanel : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Kept loaded to the end of the process, as the other hosted tests keep it.
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
 
     // An instance with its view open in a host window of the size the view asks for.
