@@ -26,6 +26,7 @@
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/support/YHostThread.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -222,18 +223,6 @@ public:
     std::vector<YSize> Requests;
 };
 
-vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
-{
-    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        vst3::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-            YVST3String::FromUTF16(info.title, 128) == YString(title))
-            return info.id;
-    }
-    return vst3::ParamID(-1);
-}
-
 // One block of silence through the instance, on this thread between the loop's passes.
 void ProcessSilence(YVST3PluginLoader& instance)
 {
@@ -254,6 +243,24 @@ protected:
     // was open (its font engine is not released when it unloads).
     static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
+    // Runs a check on a new instance whose editor's view shows in a host window of the measured
+    // size, Gain painted; the host removes the view and lets it go afterwards.
+    static void WithEditorShown(const Layout& layout,
+                                const std::function<void(YVST3PluginLoader& instance, vst3::IEditController& controller,
+                                                         HostWindow& host)>& check)
+    {
+        auto instance = std::make_unique<YVST3PluginLoader>(Module);
+        instance->Prepare(48000.0, 512);
+        vst3::IEditController& controller = *instance->GetController();
+        vst3::IPlugView* view = controller.createView("editor");
+        ASSERT_NE(view, nullptr);
+        HostWindow host(layout.Size.x, layout.Size.y);
+        ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+        check(*instance, controller, host);
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        EXPECT_EQ(view->release(), 0u);
+    }
     static std::shared_ptr<YVST3PluginModule> Module;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedEditor::Module;
@@ -302,7 +309,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     YWaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; });
 
     // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
@@ -592,7 +599,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     // The wheel over Gain: the X event is handled on this thread, which hears the edit.
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
@@ -1008,141 +1015,123 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
 {
     const Layout& layout = EditorLayout();
     ASSERT_EQ(layout.Toolbar.size(), 4u);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    // The editor may open at a size kept from before: the toolbar stays at its right edge. The
-    // host's window keeps that edge on a screen narrower than the editor.
-    const int width = host.ChildSize().x, shift = width - layout.Size.x;
-    const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
-    host.Resize(width, host.ChildSize().y);
-    XMoveWindow(host.Connection, host.Id, std::min(0, screen - width), 0);
-    XSync(host.Connection, False);
-    const auto onScreen = [&](YRect rect) { return YRect{rect.x1 + shift, rect.y1, rect.x2 + shift, rect.y2}; };
+    WithEditorShown(
+        layout,
+        [&](YVST3PluginLoader&, vst3::IEditController&, HostWindow& host)
+        {
+            // The editor may open at a size kept from before: the toolbar stays at its right edge. The
+            // host's window keeps that edge on a screen narrower than the editor.
+            const int width = host.ChildSize().x, shift = width - layout.Size.x;
+            const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
+            host.Resize(width, host.ChildSize().y);
+            XMoveWindow(host.Connection, host.Id, std::min(0, screen - width), 0);
+            XSync(host.Connection, False);
+            const auto onScreen = [&](YRect rect) { return YRect{rect.x1 + shift, rect.y1, rect.x2 + shift, rect.y2}; };
 
-    // The channel-mode menu and the MIDI settings window are built elsewhere: until they are
-    // connected, a message box says so; the morphing button opens the ABCD window. Each window
-    // closes with the button at its bottom (the box's only one, the morph's Cancel at the right)
-    // and the editor goes on.
-    for (const auto& [name, rect] : layout.Toolbar)
-    {
-        if (name == "AGC")
-            continue;
-        const std::vector<Window> before = host.TopLevels();
-        host.Click(host.Child(), onScreen(rect));
-        Window opened = 0;
-        YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; }, name);
-        YX11HostWindow::Shoot(opened, name);
-        XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
-        const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
-        host.Pointer(opened, {x, attributes.height - 12}, "click 1");
-        YWaitFor([&] { return host.NewTopLevel(before) == 0; }, name);
-    }
+            // The channel-mode menu and the MIDI settings window are built elsewhere: until they are
+            // connected, a message box says so; the morphing button opens the ABCD window. Each window
+            // closes with the button at its bottom (the box's only one, the morph's Cancel at the right)
+            // and the editor goes on.
+            for (const auto& [name, rect] : layout.Toolbar)
+            {
+                if (name == "AGC")
+                    continue;
+                const std::vector<Window> before = host.TopLevels();
+                host.Click(host.Child(), onScreen(rect));
+                Window opened = 0;
+                YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; }, name);
+                YX11HostWindow::Shoot(opened, name);
+                XWindowAttributes attributes{};
+                ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
+                const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
+                host.Pointer(opened, {x, attributes.height - 12}, "click 1");
+                YWaitFor([&] { return host.NewTopLevel(before) == 0; }, name);
+            }
 
-    // The AGC switch goes through the plug-in: its button is painted switched on.
-    const auto agc = std::find_if(layout.Toolbar.begin(), layout.Toolbar.end(),
-                                  [](const auto& entry) { return entry.first == "AGC"; });
-    ASSERT_NE(agc, layout.Toolbar.end());
-    const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
-    const std::vector<unsigned long> off = host.Pixels(top);
-    host.Click(host.Child(), top);
-    YWaitFor([&] { return host.Pixels(top) != off; });
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+            // The AGC switch goes through the plug-in: its button is painted switched on.
+            const auto agc = std::find_if(layout.Toolbar.begin(), layout.Toolbar.end(),
+                                          [](const auto& entry) { return entry.first == "AGC"; });
+            ASSERT_NE(agc, layout.Toolbar.end());
+            const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
+            const std::vector<unsigned long> off = host.Pixels(top);
+            host.Click(host.Child(), top);
+            YWaitFor([&] { return host.Pixels(top) != off; });
+        });
 }
 
 TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHost)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
-    ASSERT_NE(gain, vst3::ParamID(-1));
-    // The value the host was last told.
-    const auto told = [&](double fallback)
-    {
-        for (const auto& call : instance->GetComponentHandler().GetCalls())
-            if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
-                fallback = call.Value;
-        return fallback;
-    };
-    const Window child = host.Child();
-    const YSize centre = YX11HostWindow::Centre(layout.Gain);
+    WithEditorShown(layout,
+                    [&](YVST3PluginLoader& instance, vst3::IEditController& controller, HostWindow& host)
+                    {
+                        const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
+                        ASSERT_NE(gain, vst3::ParamID(-1));
+                        // The value the host was last told.
+                        const auto told = [&](double fallback)
+                        {
+                            for (const auto& call : instance.GetComponentHandler().GetCalls())
+                                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                                    fallback = call.Value;
+                            return fallback;
+                        };
+                        const Window child = host.Child();
+                        const YSize centre = YX11HostWindow::Centre(layout.Gain);
 
-    // Across the bar: a quarter of its width to the right.
-    const double before = controller.getParamNormalized(gain);
-    instance->GetComponentHandler().TakeCalls();
-    const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
-    host.Pointer(child, centre, "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
-    YWaitFor([&] { return told(before) > before + 0.15; });
+                        // Across the bar: a quarter of its width to the right.
+                        const double before = controller.getParamNormalized(gain);
+                        instance.GetComponentHandler().TakeCalls();
+                        const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
+                        host.Pointer(child, centre,
+                                     "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
+                        YWaitFor([&] { return told(before) > before + 0.15; });
 
-    // One drag up, then four more like it quicker than a double click lasts: each moves it as
-    // far as the first.
-    double start = controller.getParamNormalized(gain);
-    instance->GetComponentHandler().TakeCalls();
-    const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
-    host.Pointer(child, centre, up);
-    YWaitFor([&] { return told(start) > start; });
-    const double step = told(start) - start;
-    start = told(start);
-    instance->GetComponentHandler().TakeCalls();
-    const std::string again =
-        " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " ";
-    host.Pointer(child, centre, up + again + up + again + up + again + up);
-    YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+                        // One drag up, then four more like it quicker than a double click lasts: each moves it as
+                        // far as the first.
+                        double start = controller.getParamNormalized(gain);
+                        instance.GetComponentHandler().TakeCalls();
+                        const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
+                        host.Pointer(child, centre, up);
+                        YWaitFor([&] { return told(start) > start; });
+                        const double step = told(start) - start;
+                        start = told(start);
+                        instance.GetComponentHandler().TakeCalls();
+                        const std::string again = " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) +
+                                                  " " + std::to_string(centre.y) + " ";
+                        host.Pointer(child, centre, up + again + up + again + up + again + up);
+                        YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
+                    });
 }
 
 TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
-    ASSERT_NE(gain, vst3::ParamID(-1));
-    instance->GetComponentHandler().TakeCalls();
+    WithEditorShown(layout,
+                    [&](YVST3PluginLoader& instance, vst3::IEditController& controller, HostWindow& host)
+                    {
+                        const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
+                        ASSERT_NE(gain, vst3::ParamID(-1));
+                        instance.GetComponentHandler().TakeCalls();
 
-    // A double click on the bar asks for the value; "-3" and Return give -3 dB.
-    const std::vector<Window> before = host.TopLevels();
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
-    Window entry = 0;
-    YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
-    YX11HostWindow::Keys(entry, "minus 3 Return");
-    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
-    double told = -1;
-    YWaitFor(
-        [&]
-        {
-            for (const auto& call : instance->GetComponentHandler().GetCalls())
-                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
-                    told = call.Value;
-            return told >= 0;
-        });
-    EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+                        // A double click on the bar asks for the value; "-3" and Return give -3 dB.
+                        const std::vector<Window> before = host.TopLevels();
+                        host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain),
+                                     "click --repeat 2 --delay 60 1");
+                        Window entry = 0;
+                        YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
+                        YX11HostWindow::Keys(entry, "minus 3 Return");
+                        YWaitFor([&] { return host.NewTopLevel(before) == 0; });
+                        double told = -1;
+                        YWaitFor(
+                            [&]
+                            {
+                                for (const auto& call : instance.GetComponentHandler().GetCalls())
+                                    if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                                        told = call.Value;
+                                return told >= 0;
+                            });
+                        EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
+                    });
 }
 
 // ---- A fresh user folder: the first openings ask the platform report's question ----

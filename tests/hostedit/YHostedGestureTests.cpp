@@ -24,6 +24,7 @@
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3HostFrame.h"
+#include "tests/support/YVST3ViewRelease.h"
 #include "tests/support/YXdotoolDrag.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -107,17 +108,7 @@ protected:
     }
     void TearDown() override
     {
-        if (View != nullptr)
-        {
-            if (Attached)
-                View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
-        if (Loop != nullptr)
-            Loop->release();
+        YVST3ReleaseView(View, Attached, Frame, Loop);
         Host.reset();
         Instance.reset();
     }

@@ -46,9 +46,11 @@
 
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YSoxSamples.h"
 #include "tests/support/YStrongestFrequency.h"
 #include "tests/support/YUnfoldInHost.h"
 #include "tests/support/YVST3HostFrame.h"
+#include "tests/support/YVST3ViewRelease.h"
 #include "tests/support/YXdotoolDrag.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
@@ -214,21 +216,6 @@ ModulationLayout MeasureModulation(const YSize& size)
     return layout;
 }
 
-// A WAV file's samples through sox, interleaved.
-std::vector<float> ModulationSamples(const std::string& wav)
-{
-    const std::string raw = wav + ".f32";
-    const std::string command = "sox '" + wav + "' -t f32 '" + raw + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream file(raw, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * sizeof(float)),
-              reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
 // Per window of 1024 frames of a stereo render, the side's share of the energy.
 std::vector<double> ModulationSideShares(const std::vector<float>& samples)
 {
@@ -313,16 +300,7 @@ protected:
     }
     void TearDown() override
     {
-        if (View != nullptr)
-        {
-            View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
-        if (Loop != nullptr)
-            Loop->release();
+        YVST3ReleaseView(View, true, Frame, Loop);
         Host.reset();
         Instance.reset();
     }
@@ -380,6 +358,27 @@ protected:
             if (call.Id == id && call.Kind == kind)
                 return true;
         return false;
+    }
+    // The kinds of calls the host heard of a parameter are one gesture: a begin, values, an end.
+    static void ExpectOneGesture(const std::vector<ModulationCall>& kinds)
+    {
+        ASSERT_GE(kinds.size(), 3u);
+        EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
+        EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
+        for (size_t i = 1; i + 1 < kinds.size(); ++i)
+            EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    }
+    // Every call the host heard came on this thread, and those of the parameter are one gesture.
+    void ExpectOneGestureOnThisThread(vst3::ParamID id) const
+    {
+        std::vector<ModulationCall> kinds;
+        for (const auto& call : Instance->GetComponentHandler().GetCalls())
+        {
+            EXPECT_EQ(call.Thread, std::this_thread::get_id());
+            if (call.Id == id)
+                kinds.push_back(call.Kind);
+        }
+        ExpectOneGesture(kinds);
     }
     // The instance's settings as a host would store them.
     std::unique_ptr<YXmlItem> Settings() const { return ModulationSettings(Instance->GetState()); }
@@ -465,7 +464,7 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
             "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" + folder + "/" +
             name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        shares.push_back(ModulationSideShares(ModulationSamples(folder + "/" + name + ".wav")));
+        shares.push_back(ModulationSideShares(YSoxSamples(folder + "/" + name + ".wav")));
         ASSERT_GT(shares.back().size(), 100u);
     }
     std::filesystem::remove_all(folder);
@@ -510,18 +509,7 @@ TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheH
                       value = call.Id;
               return value != vst3::ParamID(-1);
           });
-    std::vector<ModulationCall> kinds;
-    for (const auto& call : Instance->GetComponentHandler().GetCalls())
-    {
-        EXPECT_EQ(call.Thread, std::this_thread::get_id());
-        if (call.Id == value)
-            kinds.push_back(call.Kind);
-    }
-    ASSERT_GE(kinds.size(), 3u);
-    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
-    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
-    for (size_t i = 1; i + 1 < kinds.size(); ++i)
-        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneGestureOnThisThread(value));
     Process(8);
     Drive("Width moves", [&] { return Instance->GetController()->getParamNormalized(WidthId) != before; });
     std::printf("Width from %.3f to %.3f\n", before, Instance->GetController()->getParamNormalized(WidthId));
@@ -570,11 +558,7 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
         for (const auto& [id, calls] : kinds)
         {
             SCOPED_TRACE(id);
-            ASSERT_GE(calls.size(), 3u);
-            EXPECT_EQ(calls.front(), ModulationCall::BeginEdit);
-            EXPECT_EQ(calls.back(), ModulationCall::EndEdit);
-            for (size_t i = 1; i + 1 < calls.size(); ++i)
-                EXPECT_EQ(calls[i], ModulationCall::PerformEdit) << i;
+            ASSERT_NO_FATAL_FAILURE(ExpectOneGesture(calls));
         }
     };
 
@@ -619,18 +603,7 @@ TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWho
                       rate = call.Id;
               return rate != vst3::ParamID(-1) && Seen(rate, ModulationCall::EndEdit);
           });
-    std::vector<ModulationCall> kinds;
-    for (const auto& call : Instance->GetComponentHandler().GetCalls())
-    {
-        EXPECT_EQ(call.Thread, std::this_thread::get_id());
-        if (call.Id == rate)
-            kinds.push_back(call.Kind);
-    }
-    ASSERT_GE(kinds.size(), 3u);
-    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
-    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
-    for (size_t i = 1; i + 1 < kinds.size(); ++i)
-        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneGestureOnThisThread(rate));
     std::printf(
         "The rate the host heard: %s\n",
         Instance->GetParameterText(rate, Instance->GetController()->getParamNormalized(rate)).ToStdString().c_str());

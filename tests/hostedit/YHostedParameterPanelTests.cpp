@@ -38,6 +38,8 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YSoxSamples.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -311,18 +313,6 @@ MIDILayout MeasureMIDI()
 
 // ---- The host ----
 
-vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
-{
-    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        vst3::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-            YVST3String::FromUTF16(info.title, 128) == YString(title))
-            return info.id;
-    }
-    return vst3::ParamID(-1);
-}
-
 // The settings element of an instance's state.
 std::unique_ptr<YXmlItem> Settings(const std::vector<std::uint8_t>& bytes)
 {
@@ -435,19 +425,6 @@ std::shared_ptr<YVST3PluginModule> HostedPanel::Module;
 
 // ---- The render ----
 
-std::vector<float> ReadSamples(const std::string& wav)
-{
-    const std::string raw = wav + ".f32";
-    if (RunTool("sox '" + wav + "' -t f32 '" + raw + "'") != 0)
-        return {};
-    std::ifstream file(raw, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * sizeof(float)),
-              reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
 // The level in dB of a stereo render from one time to another.
 double Level(const std::vector<float>& samples, double from, double to)
 {
@@ -500,8 +477,9 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     vst3::IEditController& controller = *instance.GetController();
-    const vst3::ParamID eq = FindParameter(controller, "Eq - Eq"), bass = FindParameter(controller, "Eq - Bass"),
-                        treble = FindParameter(controller, "Eq - Treble");
+    const vst3::ParamID eq = YVST3ParameterByTitle(controller, "Eq - Eq"),
+                        bass = YVST3ParameterByTitle(controller, "Eq - Bass"),
+                        treble = YVST3ParameterByTitle(controller, "Eq - Treble");
     ASSERT_NE(eq, vst3::ParamID(-1));
     ASSERT_EQ(controller.getParamNormalized(eq), 0.0);
     const std::vector<std::uint8_t> off = instance.GetState();
@@ -538,7 +516,7 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
                           "' -s '" +
                           path + ".state' '" + folder + "/in.wav' '" + path + ".wav' >/dev/null"),
                   0);
-        renders.push_back(ReadSamples(path + ".wav"));
+        renders.push_back(YSoxSamples(path + ".wav"));
         ASSERT_GE(renders.back().size(), size_t(3 * 48000 * 2));
     }
     std::filesystem::remove_all(folder);
@@ -593,7 +571,7 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
     {
         SCOPED_TRACE(c.Title);
         ASSERT_FALSE(c.Control.IsEmpty());
-        const vst3::ParamID id = FindParameter(controller, c.Title);
+        const vst3::ParamID id = YVST3ParameterByTitle(controller, c.Title);
         ASSERT_NE(id, vst3::ParamID(-1));
         const double start = controller.getParamNormalized(id);
         instance.GetComponentHandler().TakeCalls();
@@ -691,7 +669,7 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     vst3::IEditController& controller = *instance.GetController();
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
 
     // The user's library holds a "Randomizer" folder of presets that mixes nothing, made of the

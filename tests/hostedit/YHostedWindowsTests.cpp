@@ -59,6 +59,7 @@
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YUnfoldInHost.h"
 #include "tests/support/YVST3HostFrame.h"
+#include "tests/support/YVST3ViewRelease.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -443,14 +444,7 @@ protected:
 
     void TearDown() override
     {
-        if (View != nullptr)
-        {
-            View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
+        YVST3ReleaseView(View, true, Frame);
         Host.reset();
         Instance.reset();
     }
