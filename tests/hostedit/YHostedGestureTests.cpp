@@ -21,10 +21,9 @@
 #include "streams/xml/YXmlItem.h"
 
 #include "tests/hostedit/YHostedOffscreenEditor.h"
-#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
-#include "tests/support/YVST3HostFrame.h"
-#include "tests/support/YVST3ViewRelease.h"
+#include "tests/support/YVST3HostedViewTest.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/support/YXdotoolDrag.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -73,30 +72,16 @@ std::string GainDragSteps(int steps)
 
 using Call = YVST3ComponentHandler::CallKind;
 
-class VST3HostedGestures : public ::testing::Test
+class VST3HostedGestures : public YVST3HostedViewTest<>
 {
 protected:
-    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
         ASSERT_GT(GainGrip().x, 0);
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        vst3::IEditController& controller = *Instance->GetController();
-        for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-        {
-            vst3::ParameterInfo info{};
-            if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-                YVST3String::FromUTF16(info.title, 128) == YString("Gain"))
-                Gain = info.id;
-        }
-        ASSERT_NE(Gain, vst3::ParamID(-1));
-        View = controller.createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
+        Gain = YVST3ParameterByTitle(*Instance->GetController(), "Gain");
+        ASSERT_NE(Gain, vst3::ParamID(-1));
         Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom);
         Loop = new YVST3RunLoop;
         Frame = new YVST3HostFrame(Loop);
@@ -106,13 +91,6 @@ protected:
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Instance->GetComponentHandler().TakeCalls();
     }
-    void TearDown() override
-    {
-        YVST3ReleaseView(View, Attached, Frame, Loop);
-        Host.reset();
-        Instance.reset();
-    }
-
     // Drives the host's run loop on this thread until the condition holds; a change that never
     // comes leaves the program to the runner's time-out, the wait's line naming it.
     void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
@@ -150,16 +128,8 @@ protected:
             EXPECT_EQ(calls[i].Kind, Call::PerformEdit) << i;
     }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     vst3::ParamID Gain = vst3::ParamID(-1);
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
-    YVST3RunLoop* Loop = nullptr;
-    YVST3HostFrame* Frame = nullptr;
-    bool Attached = true;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;
 
 } // namespace
 

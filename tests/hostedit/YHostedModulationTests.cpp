@@ -44,13 +44,11 @@
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
-#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YSoxSamples.h"
 #include "tests/support/YStrongestFrequency.h"
 #include "tests/support/YUnfoldInHost.h"
-#include "tests/support/YVST3HostFrame.h"
-#include "tests/support/YVST3ViewRelease.h"
+#include "tests/support/YVST3HostedViewTest.h"
 #include "tests/support/YXdotoolDrag.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
@@ -267,21 +265,13 @@ double ModulationNumber(const YXmlItem& item, const char* name)
 
 using ModulationCall = YVST3ComponentHandler::CallKind;
 
-class VST3HostedModulation : public ::testing::Test
+class VST3HostedModulation : public YVST3HostedViewTest<>
 {
 protected:
-    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        vst3::IEditController& controller = *Instance->GetController();
-        View = controller.createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
         Layout = MeasureModulation({size.right - size.left, size.bottom - size.top});
         ASSERT_GT(Layout.WidthGrip.x, 0);
         Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
@@ -297,12 +287,6 @@ protected:
         {
             YUnfoldInHost(*Host, Editor, Layout.Fold, Layout.Unfolded);
         }
-    }
-    void TearDown() override
-    {
-        YVST3ReleaseView(View, true, Frame, Loop);
-        Host.reset();
-        Instance.reset();
     }
 
     // Drives the host's run loop on this thread until the condition holds; a change that never
@@ -383,17 +367,10 @@ protected:
     // The instance's settings as a host would store them.
     std::unique_ptr<YXmlItem> Settings() const { return ModulationSettings(Instance->GetState()); }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     ModulationLayout Layout;
     vst3::ParamID WidthId = vst3::ParamID(-1);
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
     Window Editor = 0;
-    YVST3RunLoop* Loop = nullptr;
-    YVST3HostFrame* Frame = nullptr;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
 } // namespace
 

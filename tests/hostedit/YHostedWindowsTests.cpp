@@ -56,10 +56,8 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YHostThread.h"
-#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YUnfoldInHost.h"
-#include "tests/support/YVST3HostFrame.h"
-#include "tests/support/YVST3ViewRelease.h"
+#include "tests/support/YVST3HostedViewTest.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -396,20 +394,13 @@ WindowsLayout MeasureWindows(const YSize& size, bool unfold)
     return layout;
 }
 
-class VST3HostedWindows : public ::testing::Test
+class VST3HostedWindows : public YVST3HostedViewTest<>
 {
 protected:
-    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        View = Instance->GetController()->createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
         Layout = MeasureWindows({size.right - size.left, size.bottom - size.top}, Unfolds());
         ASSERT_GT(Layout.Unfolded.x, 0);
         Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
@@ -441,13 +432,6 @@ protected:
     }
     // Whether the test needs the right panel, which a click unfolds.
     virtual bool Unfolds() const { return true; }
-
-    void TearDown() override
-    {
-        YVST3ReleaseView(View, true, Frame);
-        Host.reset();
-        Instance.reset();
-    }
 
     // Clicks a control of a window and waits for the window the click opens.
     Window Open(Window window, const YRect& control, const std::string& click = "click 1")
@@ -490,15 +474,9 @@ protected:
         return value;
     }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     WindowsLayout Layout;
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
-    YVST3HostFrame* Frame = nullptr;
     Window Editor = 0;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedWindows::Module;
 
 } // namespace
 
