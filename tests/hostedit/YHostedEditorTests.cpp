@@ -96,6 +96,29 @@ int CountSockets()
 
 using HostWindow = YX11TolerantHostWindow;
 
+// What the process and the X server hold when it is made: threads, file descriptors, sockets and
+// the server's windows; after rounds of opening and closing the editor, no more of them.
+class Holdings
+{
+public:
+    explicit Holdings(const HostWindow& host)
+        : Host(host), Threads(CountThreads()), Descriptors(CountDescriptors()), Sockets(CountSockets()),
+          Windows(host.CountServerWindows())
+    {
+    }
+    void ExpectTheSame() const
+    {
+        EXPECT_EQ(CountThreads(), Threads);
+        EXPECT_EQ(CountDescriptors(), Descriptors);
+        EXPECT_EQ(CountSockets(), Sockets);
+        EXPECT_EQ(Host.CountServerWindows(), Windows);
+    }
+
+private:
+    const HostWindow& Host;
+    const int Threads, Descriptors, Sockets, Windows;
+};
+
 std::string Hex(unsigned long window)
 {
     return YX11HostWindow::Hex(window);
@@ -359,14 +382,10 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
         EXPECT_EQ(view->release(), 0u);
     };
     openAndClose();
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int round = 0; round < 20; ++round)
         openAndClose();
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
     EXPECT_EQ(host.ChildCount(), 0);
 }
 
@@ -716,14 +735,10 @@ TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeave
         EXPECT_EQ(view->release(), 0u);
     };
     round();
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int i = 0; i < 20; ++i)
         round();
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
     EXPECT_EQ(host.ChildCount(), 0);
     frame->release();
     EXPECT_EQ(loop->release(), 0u);
@@ -837,8 +852,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     plugin.Dispatch(vst2::kEffectEditClose);
     YWaitFor([&] { return !host.ChildShows(); });
 
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int round = 0; round < 20; ++round)
     {
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
@@ -848,10 +862,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
         plugin.Dispatch(vst2::kEffectEditClose);
         YWaitFor([&] { return !host.ChildShows(); });
     }
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
 }
 
 TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeItTook)
