@@ -5,7 +5,7 @@
 // the open editors at the plug-in's next tick and are not sent back.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
-#include "tests/support/YGestureRecordingHost.h"
+#include "tests/support/YGestureEditorTest.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
@@ -50,36 +50,18 @@ std::map<int, std::vector<std::string>> ByIndex(const std::vector<std::string>& 
     return calls;
 }
 
-class YModulatorShapeHostEditTest : public YGuiTest
+class YModulatorShapeHostEditTest : public YGestureEditorTest
 {
 protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
-        YMainLoop::UseManualClock(true);
-        YMainLoop::Pump(0);
-        YWindows::EditorMode = YEditorMode::Sliders;
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-        System->Pump();
+        ASSERT_NO_FATAL_FAILURE(OpenEditor(YEditorMode::Sliders));
         Window = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
         ASSERT_NE(Window, nullptr);
         System->Pump();
         Host.Take();
         Host.Sent.clear();
-    }
-    void TearDown() override
-    {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YWindows::EditorMode = YEditorMode::Buttons;
-        YMainLoop::UseManualClock(false);
-        YGuiTest::TearDown();
     }
 
     YLFO& LFO() { return (*Plugin->GetModulators())[0]; }
@@ -129,8 +111,6 @@ protected:
         EXPECT_FALSE(Plugin->IsEditGestureOpen());
     }
 
-    YGestureRecordingHost Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YLFOEditor* Window = nullptr;
 };
 

@@ -5,7 +5,7 @@
 // A click on a group's "enable" caption button is one gesture of the group's switch.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
-#include "tests/support/YGestureRecordingHost.h"
+#include "tests/support/YGestureEditorTest.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
@@ -30,36 +30,18 @@
 namespace
 {
 
-class YPluginEditGestureTest : public YGuiTest, public ::testing::WithParamInterface<YEditorMode>
+class YPluginEditGestureTest : public YGestureEditorTest, public ::testing::WithParamInterface<YEditorMode>
 {
 protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
-        YMainLoop::UseManualClock(true);
-        YMainLoop::Pump(0);
-        YWindows::EditorMode = GetParam();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-        System->Pump();
+        ASSERT_NO_FATAL_FAILURE(OpenEditor(GetParam()));
         Top = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
         Width = Control("Width");
         WidthIndex = FindParameter(*Plugin, "Width");
         ASSERT_GE(WidthIndex, 0);
         Host.Take();
-    }
-    void TearDown() override
-    {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YWindows::EditorMode = YEditorMode::Sliders;
-        YMainLoop::UseManualClock(false);
-        YGuiTest::TearDown();
     }
 
     // The panel's control of an effect parameter.
@@ -90,8 +72,6 @@ protected:
         return {"begin " + id, "set " + id, "end " + id};
     }
 
-    YGestureRecordingHost Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YControl* Top = nullptr;
     YControlValue* Width = nullptr;
     int WidthIndex = -1;

@@ -1185,6 +1185,23 @@ Window TransientFor(Display* connection, Window window)
     return XGetTransientForHint(connection, window, &owner) ? owner : 0;
 }
 
+// The host's calls on its UI thread: a new view of the editor; the view attached to the host's
+// window.
+vst3::IPlugView* CreateView(YHostThread& ui, vst3::IEditController& controller, const char* file = __builtin_FILE(),
+                            int line = __builtin_LINE())
+{
+    return ui.Get<vst3::IPlugView*>(
+        "createView", [&] { return controller.createView("editor"); }, file, line);
+}
+void Attach(YHostThread& ui, vst3::IPlugView* view, const HostWindow& host, const char* file = __builtin_FILE(),
+            int line = __builtin_LINE())
+{
+    ui.Call(
+        "attached",
+        [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); }, file,
+        line);
+}
+
 // Clicks the question's "No" (the right one of the two buttons along its bottom).
 void AnswerNo(const YX11HostWindow& host, Window question)
 {
@@ -1206,7 +1223,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     const std::vector<Window> before = host.TopLevels();
 
     // A host that asks for a view and its size is asked nothing.
-    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    vst3::IPlugView* view = CreateView(ui, controller);
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
     ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
@@ -1217,10 +1234,9 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     {
         SCOPED_TRACE(round);
         if (view == nullptr)
-            view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+            view = CreateView(ui, controller);
         ASSERT_NE(view, nullptr);
-        ui.Call("attached",
-                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        Attach(ui, view, host);
         // The question shows over the host's window while the editor works.
         Window question = 0;
         YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
@@ -1237,17 +1253,15 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
     }
 
     // The user answers: the answer is kept and the next opening asks nothing.
-    view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
-    ui.Call("attached",
-            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    view = CreateView(ui, controller);
+    Attach(ui, view, host);
     Window question = 0;
     YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
     YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     AnswerNo(host, question);
     YWaitFor([&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; });
     ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-    ui.Call("attached",
-            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    Attach(ui, view, host);
     // What the opening left for the main thread has run once the size call returns.
     ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
     XSync(host.Connection, False);
@@ -1282,11 +1296,10 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
     for (int round = 0; round < 20; ++round)
     {
         SCOPED_TRACE(round);
-        vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+        vst3::IPlugView* view = CreateView(ui, controller);
         ASSERT_NE(view, nullptr);
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(frame), vst3::kResultOk); });
-        ui.Call("attached",
-                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        Attach(ui, view, host);
         Window question = 0;
         drive("the host's loop", [&]
               { return host.ChildShows() && host.Painted(layout.Gain) && (question = host.NewTopLevel(before)) != 0; });
@@ -1377,11 +1390,10 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
     auto instance = std::make_unique<YVST3PluginLoader>(Module);
     instance->Prepare(48000.0, 512);
     vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    vst3::IPlugView* view = CreateView(ui, controller);
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
-    ui.Call("attached",
-            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    Attach(ui, view, host);
     YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const std::vector<Window> before = host.TopLevels();
     const auto f1 = [&] { host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "key F1"); };
