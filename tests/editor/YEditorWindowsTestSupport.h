@@ -4,6 +4,7 @@
 
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "tests/support/YGestureRecordingHost.h"
 
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
@@ -63,25 +64,36 @@ struct YRemoveAtEnd
     }
 };
 
-// The product plug-in over the offscreen window system with its editor installed, not yet open.
-class YProductEditorTest : public YGuiTest
+// The product plug-in over the offscreen window system with its editor installed, not yet open,
+// reporting to a host adapter of the type a test names.
+template <class HostAdapter>
+class YProductEditorTestOf : public YGuiTest
 {
 protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
+        MakeProduct();
+    }
+    void TearDown() override
+    {
+        ReleaseProduct();
+        YGuiTest::TearDown();
+    }
+    // The plug-in with the editor installed, reporting to the host; and its release.
+    void MakeProduct()
+    {
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
         YPluginEditor::Install();
         Plugin = MakeProductPlugin(44100.0);
         ASSERT_NE(Plugin, nullptr);
         Plugin->SetHostAdapter(&Host);
     }
-    void TearDown() override
+    void ReleaseProduct()
     {
         Plugin.reset();
         YAudioPlugin::SetEditorMaker(nullptr);
         YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
     }
 
     YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
@@ -105,8 +117,38 @@ protected:
         RunMainThread();
     }
 
-    YRecordingHostAdapter Host;
+    HostAdapter Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+using YProductEditorTest = YProductEditorTestOf<YRecordingHostAdapter>;
+
+// The editor open on the virtual clock in the editor mode the test names, for the gestures its
+// controls send the host; the mode is set back as it was when the test ends.
+class YGestureEditorTest : public YProductEditorTestOf<YGestureRecordingHost>
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        YMainLoop::UseManualClock(true);
+        YMainLoop::Pump(0);
+        ModeBefore = YWindows::EditorMode;
+        YWindows::EditorMode = Mode();
+        ASSERT_NO_FATAL_FAILURE(MakeProduct());
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+    }
+    void TearDown() override
+    {
+        ReleaseProduct();
+        YWindows::EditorMode = ModeBefore;
+        YMainLoop::UseManualClock(false);
+        YGuiTest::TearDown();
+    }
+    virtual YEditorMode Mode() const = 0;
+
+private:
+    YEditorMode ModeBefore = YWindows::EditorMode;
 };
 
 // The same with the framework's message and question boxes, as the plug-in library's GUI object

@@ -5,7 +5,7 @@
 // the open editors at the plug-in's next tick and are not sent back.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
-#include "tests/support/YGestureEditorTest.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
@@ -53,10 +53,11 @@ std::map<int, std::vector<std::string>> ByIndex(const std::vector<std::string>& 
 class YModulatorShapeHostEditTest : public YGestureEditorTest
 {
 protected:
+    YEditorMode Mode() const override { return YEditorMode::Sliders; }
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenEditor(YEditorMode::Sliders));
+        YGestureEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Window = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
         ASSERT_NE(Window, nullptr);
         System->Pump();

@@ -5,7 +5,7 @@
 // A click on a group's "enable" caption button is one gesture of the group's switch.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
-#include "tests/support/YGestureEditorTest.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
@@ -33,10 +33,11 @@ namespace
 class YPluginEditGestureTest : public YGestureEditorTest, public ::testing::WithParamInterface<YEditorMode>
 {
 protected:
+    YEditorMode Mode() const override { return GetParam(); }
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenEditor(GetParam()));
+        YGestureEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Top = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
         Width = Control("Width");
         WidthIndex = FindParameter(*Plugin, "Width");
