@@ -513,6 +513,12 @@ void YAudioEffectPluginToAudioPluginAdapter::OnTimer()
         Modulators->ApplyPendingChanges();
 }
 
+void YAudioEffectPluginToAudioPluginAdapter::RunQueuedChanges()
+{
+    const ProcessingReports reports(*this);
+    RunPresetSteps();
+}
+
 void YAudioEffectPluginToAudioPluginAdapter::OnEditorVisibilityChanged(bool visible)
 {
     Context.EditorVisible.store(visible);

@@ -111,6 +111,8 @@ public:
     void OnTimer() override;
     // Offline: the effect's pending Update now, with the effect told to finish its work at once.
     void RunPendingWork() override;
+    // The preset steps the triggers and MIDI queued, now (a host reads or replaces the state).
+    void RunQueuedChanges() override;
     // The effect reads whether the editor shows.
     void OnEditorVisibilityChanged(bool visible) override;
 

@@ -242,6 +242,11 @@ void YAudioPluginFace::SaveState(YStream& stream)
     Plugin->SaveState(stream);
 }
 
+void YAudioPluginFace::RunQueuedChanges()
+{
+    Plugin->RunQueuedChanges();
+}
+
 bool YAudioPluginFace::LoadState(const void* data, int64_t size)
 {
     return Plugin->LoadState(data, size);

@@ -102,6 +102,10 @@ public:
     // The block: replacing writes the outputs, otherwise the processed signal is added to them.
     void ProcessBlock(const YAudioBlockView& block, bool replacing);
 
+    // The changes processing queued for the plug-in's next timer tick (preset steps), made now on
+    // the plug-in's main thread; their reports reach the adapter there.
+    void RunQueuedChanges();
+
     // ---- Bypass ----
 
     void SetBypass(bool bypass);

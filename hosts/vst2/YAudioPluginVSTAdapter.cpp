@@ -251,8 +251,10 @@ vst2::Int32 YAudioPluginVSTAdapter::getChunk(void** data, bool)
     return GuardedOnMainThread("YAudioPluginVSTAdapter::getChunk", vst2::Int32(0),
                                [&]
                                {
-                                   // The state holds the host's newest values.
+                                   // The state holds the host's newest values, then the preset steps
+                                   // processing queued (the host hears their values first).
                                    ApplyPendingValuesNow();
+                                   Face->RunQueuedChanges();
                                    YMemoryStream stream;
                                    Face->SaveState(stream);
                                    Chunk = YCHARBuffer(stream.GetBuffer().GetItems(), int(stream.GetSize()));
@@ -269,6 +271,8 @@ vst2::Int32 YAudioPluginVSTAdapter::setChunk(void* data, vst2::Int32 size, bool)
     return GuardedOnMainThread("YAudioPluginVSTAdapter::setChunk", vst2::Int32(0),
                                [&]
                                {
+                                   // Steps queued before the state never replace it later.
+                                   Face->RunQueuedChanges();
                                    if (!Face->LoadState(data, size))
                                        return vst2::Int32(0);
                                    // Values set before the load are older than the state.
@@ -471,6 +475,9 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
     YGuarded("YAudioPluginVSTAdapter::SendAllAutomation", 0,
              [&]
              {
+                 // The values replace what the host set before and no block carried yet.
+                 for (int i = 0; i < PendingValueCount; ++i)
+                     PendingValues[i].store(std::numeric_limits<double>::quiet_NaN());
                  const int count = Face->GetParameterCount();
                  for (int i = 0; i < count; ++i)
                      EditReports.Automate(i, static_cast<float>(Face->GetParameter(i)), true);

@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "module/YLibrary.h"
 #include "foundation/threads/YMainThread.h"
+#include "hosts/vst3/sdk/YVST3Object.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "plugin/base/YAudioPlugin.h"
@@ -60,11 +61,59 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter() : Face(this, "VST3", YAudioPl
     Face->Connect();
 }
 
+// The host's run loop calls it on its UI thread; it reaches the adapter only until detached.
+class YAudioPluginVST3Adapter::HostTimer : public YVST3Object<vst3::ITimerHandler>
+{
+public:
+    explicit HostTimer(YAudioPluginVST3Adapter* adapter) : Adapter(adapter) {}
+    void onTimer() override
+    {
+        if (YAudioPluginVST3Adapter* adapter = Adapter.load())
+            adapter->CatchUpHost();
+    }
+    void Disable() { Adapter.store(nullptr); }
+
+private:
+    std::atomic<YAudioPluginVST3Adapter*> Adapter;
+};
+
+void YAudioPluginVST3Adapter::AttachHostRunLoop(vst3::FUnknown* context)
+{
+    void* found = nullptr;
+    if (HostRunLoop != nullptr || context == nullptr ||
+        context->queryInterface(vst3::IRunLoop::iid.Bytes, &found) != vst3::kResultOk || found == nullptr)
+        return;
+    auto* loop = static_cast<vst3::IRunLoop*>(found);
+    auto* timer = new HostTimer(this);
+    if (loop->registerTimer(timer, HostTimerMilliseconds) != vst3::kResultOk)
+    {
+        timer->Disable();
+        timer->release();
+        loop->release();
+        return;
+    }
+    HostRunLoop = loop;
+    CatchUpTimer = timer;
+}
+
+void YAudioPluginVST3Adapter::DetachHostRunLoop()
+{
+    if (HostRunLoop == nullptr)
+        return;
+    CatchUpTimer->Disable();
+    HostRunLoop->unregisterTimer(CatchUpTimer);
+    CatchUpTimer->release();
+    HostRunLoop->release();
+    CatchUpTimer = nullptr;
+    HostRunLoop = nullptr;
+}
+
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
     YGuarded("YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter", 0,
              [&]
              {
+                 DetachHostRunLoop();
                  Face.reset();
                  return 0;
              });
@@ -105,6 +154,14 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
     if (base != vst3::kResultOk)
         return base;
     Initialized = true;
+    // Until the host gives its handler, the thread that initialises is its UI thread.
+    HostThread.store(std::this_thread::get_id());
+    YGuarded("YAudioPluginVST3Adapter::initialize", 0,
+             [&]
+             {
+                 AttachHostRunLoop(context);
+                 return 0;
+             });
     return MainThreadCall("YAudioPluginVST3Adapter::initialize", vst3::kResultOk,
                           [&]
                           {
@@ -139,6 +196,7 @@ vst3::tresult YAudioPluginVST3Adapter::initialize(vst3::FUnknown* context)
 vst3::tresult YAudioPluginVST3Adapter::terminate()
 {
     Initialized = false;
+    DetachHostRunLoop();
     return YVST3EditController::terminate();
 }
 
@@ -200,6 +258,7 @@ void YAudioPluginVST3Adapter::NoteActiveInputs()
 
 vst3::tresult YAudioPluginVST3Adapter::setActive(vst3::TBool state)
 {
+    CatchUpHost();
     ActivationInProgress = true;
     MainThreadCall("YAudioPluginVST3Adapter::setActive", 0,
                    [&]
@@ -326,22 +385,26 @@ vst3::tresult YAudioPluginVST3Adapter::getState(vst3::IBStream* state)
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse,
-                          [&]
-                          {
-                              // The state holds what the host set, also what no block has carried yet.
-                              ApplyPendingValues();
-                              YMemoryStream memory;
-                              Face->SaveState(memory);
-                              const int size = static_cast<int>(memory.GetSize());
-                              memory.Seek(0, 0);
-                              vst3::int32 written = 0;
-                              const vst3::tresult result =
-                                  state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
-                              if (result == vst3::kResultOk && written != size)
-                                  return vst3::kResultFalse;
-                              return result;
-                          });
+    // The state holds the preset steps processing queued, and what the host set, also what no
+    // block has carried yet.
+    const auto save = [&]
+    {
+        RunQueuedChanges();
+        ApplyPendingValues();
+        YMemoryStream memory;
+        Face->SaveState(memory);
+        const int size = static_cast<int>(memory.GetSize());
+        memory.Seek(0, 0);
+        vst3::int32 written = 0;
+        const vst3::tresult result = state->write(const_cast<char*>(memory.GetCurrentData()), size, &written);
+        if (result == vst3::kResultOk && written != size)
+            return vst3::kResultFalse;
+        return result;
+    };
+    const vst3::tresult result = MainThreadCall("YAudioPluginVST3Adapter::getState", vst3::kResultFalse, save);
+    // The host hears what the steps changed before it goes on with the state.
+    CatchUpHost();
+    return result;
 }
 
 vst3::tresult YAudioPluginVST3Adapter::setState(vst3::IBStream* state)
@@ -358,30 +421,49 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
 {
     if (state == nullptr)
         return vst3::kInvalidArgument;
-    return MainThreadCall(name, vst3::kResultFalse,
-                          [&]
-                          {
-                              YMemoryStream memory;
-                              char piece[1024];
-                              for (;;)
-                              {
-                                  vst3::int32 read = 0;
-                                  if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
-                                      break;
-                                  if (memory.GetSize() + read > MaxStateBytes)
-                                      return vst3::kResultFalse;
-                                  memory.Write(piece, std::min<int>(read, sizeof piece));
-                              }
-                              if (memory.GetSize() == 0)
-                                  return vst3::kResultFalse;
-                              // Data that are no settings document leave the plug-in as it was; a loaded state
-                              // replaces every value the host set before.
-                              if (!Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize()))
-                                  return vst3::kResultFalse;
-                              ForgetPendingValues();
-                              LearnKnownValues();
-                              return vst3::kResultOk;
-                          });
+    const vst3::tresult result =
+        MainThreadCall(name, vst3::kResultFalse,
+                       [&]
+                       {
+                           // Steps queued before the state came are older than it: they never replace it later.
+                           RunQueuedChanges();
+                           YMemoryStream memory;
+                           char piece[1024];
+                           for (;;)
+                           {
+                               vst3::int32 read = 0;
+                               if (state->read(piece, sizeof piece, &read) != vst3::kResultOk || read <= 0)
+                                   break;
+                               if (memory.GetSize() + read > MaxStateBytes)
+                                   return vst3::kResultFalse;
+                               memory.Write(piece, std::min<int>(read, sizeof piece));
+                           }
+                           if (memory.GetSize() == 0)
+                               return vst3::kResultFalse;
+                           // Data that are no settings document leave the plug-in as it was; a loaded state
+                           // replaces every value the host set before.
+                           LoadingHostState = true;
+                           bool loaded = false;
+                           try
+                           {
+                               loaded = Face->LoadState(memory.GetBuffer().GetData(), memory.GetSize());
+                           }
+                           catch (...)
+                           {
+                               LoadingHostState = false;
+                               throw;
+                           }
+                           LoadingHostState = false;
+                           if (!loaded)
+                               return vst3::kResultFalse;
+                           ForgetPendingValues();
+                           LearnKnownValues();
+                           // The host replaced every value itself.
+                           HostCatchUpDue.store(false);
+                           return vst3::kResultOk;
+                       });
+    CatchUpHost();
+    return result;
 }
 
 // ---- Processor set-up ----
@@ -495,8 +577,17 @@ vst3::tresult YAudioPluginVST3Adapter::setProcessing(vst3::TBool)
 
 // ---- Controller ----
 
+vst3::tresult YAudioPluginVST3Adapter::setComponentHandler(vst3::IComponentHandler* handler)
+{
+    if (handler != nullptr)
+        HostThread.store(std::this_thread::get_id());
+    return YVST3EditController::setComponentHandler(handler);
+}
+
 vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3::ParamValue value)
 {
+    // What the plug-in replaced meanwhile goes first: the host's value is the newer one.
+    CatchUpHost();
     std::atomic<double>* pending = FindPendingValue(id);
     if (pending == nullptr)
         return YVST3EditController::setParamNormalized(id, value);
@@ -506,6 +597,7 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)
 {
+    CatchUpHost();
     return YGuarded("YAudioPluginVST3Adapter::getParamNormalized", 0.0,
                     [&]
                     {

@@ -5,7 +5,10 @@
 // the host as output parameter changes of the block that made them; edits through the plug-in's
 // parameter interface as edit gestures of the component handler, on the editing thread (the
 // host's UI thread where the editor runs on the host's run loop): one gesture per edit of the
-// user, else one per report.
+// user, else one per report. Values the plug-in replaces wholesale outside the host's edit (a
+// preset its timer, a trigger or MIDI loads) reach the host on its UI thread, where it gave the
+// handler: each changed value as an edit, then a restart for changed values; at once when the
+// load runs there, else with the host's next call there, and with the next block as well.
 // Created by the factory with one reference; deleted with the last release. Hosts call
 // everything but process on their main thread; process never calls the component handler.
 #pragma once
@@ -16,6 +19,7 @@
 #include "hosts/vst3/sdk/YVST3Component.h"
 #include "hosts/vst3/sdk/YVST3EditController.h"
 #include "hosts/vst3/sdk/YVST3Processor.h"
+#include "hosts/vst3/sdk/YVST3View.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 
 #include <array>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The factory's create function of the one class: a new adapter's IAudioProcessor with one
@@ -89,6 +94,9 @@ public:
     vst3::uint32 getTailSamples() override;
 
     // IEditController (the rest is the base's)
+    // The host's UI thread is the one it gives the handler on: the handler hears from the
+    // adapter there only.
+    vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
     // The component's state loaded as setState does: the controller is the component.
     vst3::tresult setComponentState(vst3::IBStream* state) override;
     // A value the host sets is answered back until the plug-in has taken it (through a block,
@@ -149,6 +157,18 @@ private:
     // The value as an edit of the component handler: within the parameter's open gesture, or as
     // a closed gesture of its own.
     void SendEdit(vst3::ParamID id, vst3::ParamValue value);
+    // Whether the calling thread is the host's UI thread.
+    bool IsHostThread() const;
+    // On the host's UI thread, outside a block: when the plug-in replaced its values outside the
+    // host's edit (a preset loaded by its timer, a trigger, MIDI), the host hears every value that
+    // differs from what it knows, each as an edit, then that the values changed. Nothing else.
+    void CatchUpHost();
+    // The changes processing queued for the plug-in's timer are made now (main thread).
+    void RunQueuedChanges();
+    // A run loop the host context offers (the host's UI thread): its timer lets the host hear
+    // replaced values without waiting for its next call. Detach unregisters it.
+    void AttachHostRunLoop(vst3::FUnknown* context);
+    void DetachHostRunLoop();
     bool IsGestureOpen(vst3::ParamID id) const;
 
     // Audio road (process)
@@ -197,6 +217,17 @@ private:
     std::array<std::atomic<uint64_t>, ChangeWordCount> ChangedParameters{};
     // Every parameter needs a look (the values changed wholesale); atomic.
     std::atomic<bool> AllParametersChanged{false};
+    // The host's UI thread (where it gave the handler); the values replaced outside its edit that
+    // it has yet to hear there (CatchUpHost); set on any thread.
+    std::atomic<std::thread::id> HostThread{};
+    std::atomic<bool> HostCatchUpDue{false};
+    // Set while the host's own state loads (main thread): the host knows it replaces the values.
+    bool LoadingHostState = false;
+    // The host context's run loop (one reference) and the timer registered there.
+    class HostTimer;
+    static constexpr vst3::TimerInterval HostTimerMilliseconds = 20;
+    vst3::IRunLoop* HostRunLoop = nullptr;
+    HostTimer* CatchUpTimer = nullptr;
     // Each report also looks at RoundLength parameters in turn from RoundStart, so that a value
     // changed without any mark reaches the host within a round (process only).
     static constexpr int RoundLength = 4;

@@ -4,6 +4,7 @@
 #include "dsp/midi/YBarGrid.h"
 #include "foundation/core/YException.h"
 #include "foundation/threads/YForcedUnwind.h"
+#include "foundation/threads/YMainThread.h"
 
 #include <algorithm>
 #include <bit>
@@ -478,18 +479,76 @@ void YAudioPluginVST3Adapter::SendAllAutomation()
     Stretch("YAudioPluginVST3Adapter::SendAllAutomation",
             [&]
             {
-                ForgetPendingValues();
-                // Values that changed in processing (a preset trigger) reach the host with the next block.
-                if (IsInBlock() || Face->IsReportingProcessingChanges())
+                // The values the host set that the plug-in had not taken are what the host knows:
+                // the new ones are told where they differ from those.
+                for (int i = 0; i < PendingValueCount; ++i)
                 {
-                    AllParametersChanged.store(true);
+                    const double pending = PendingValues[i].exchange(NoPendingValue);
+                    if (!std::isnan(pending))
+                        KnownValues[i].store(pending);
+                }
+                PendingBypass.store(NoPendingValue);
+                // A block that runs first reports them as its output changes.
+                AllParametersChanged.store(true);
+                if (IsInBlock() || GetComponentHandler() == nullptr)
+                    return;
+                if (LoadingHostState)
+                {
+                    LearnKnownValues();
                     return;
                 }
-                // A state or preset the plug-in loaded itself: the host reads every value again.
-                LearnKnownValues();
-                if (GetComponentHandler() != nullptr)
-                    GetComponentHandler()->restartComponent(vst3::kParamValuesChanged);
+                // Loaded outside the host's edit: the host hears it on its UI thread, at once when
+                // this is the one, else with its next call there.
+                HostCatchUpDue.store(true);
+                CatchUpHost();
             });
+}
+
+bool YAudioPluginVST3Adapter::IsHostThread() const
+{
+    return HostThread.load() == std::this_thread::get_id();
+}
+
+void YAudioPluginVST3Adapter::CatchUpHost()
+{
+    if (!HostCatchUpDue.load() || !IsHostThread() || IsInBlock())
+        return;
+    Stretch("YAudioPluginVST3Adapter::CatchUpHost",
+            [&]
+            {
+                if (!HostCatchUpDue.exchange(false))
+                    return;
+                vst3::IComponentHandler* handler = GetComponentHandler();
+                const int count = PendingValueCount;
+                if (handler == nullptr || count <= 0)
+                    return;
+                std::vector<double> values(static_cast<size_t>(count));
+                Face->GetParameters(values.data(), count);
+                YAudioPluginFace::SuppressedAutomation suppress(*Face);
+                // The editor's gestures are the main thread's, which this one may not be.
+                const bool editingThread = YMainThread::IsCurrent();
+                for (int i = 0; i < count; ++i)
+                {
+                    const double value = values[static_cast<size_t>(i)];
+                    if (KnownValues[i].exchange(value) == value)
+                        continue;
+                    const auto id = static_cast<vst3::ParamID>(i);
+                    if (YVST3Parameter* parameter = GetParameters().GetParameter(id))
+                        parameter->SetNormalized(value);
+                    const bool open = editingThread && IsGestureOpen(id);
+                    if (!open)
+                        BeginEdit(id);
+                    PerformEdit(id, value);
+                    if (!open)
+                        EndEdit(id);
+                }
+                handler->restartComponent(vst3::kParamValuesChanged);
+            });
+}
+
+void YAudioPluginVST3Adapter::RunQueuedChanges()
+{
+    Face->RunQueuedChanges();
 }
 
 void YAudioPluginVST3Adapter::NoteParameterChange(int index)

@@ -143,6 +143,9 @@ public:
     // done now on the calling thread; ProcessAudio calls it before every block while the host
     // renders offline. Empty here.
     virtual void RunPendingWork();
+    // The changes processing queued for the main thread's next tick (preset steps of triggers and
+    // MIDI), made now and reported as the tick reports them. Main thread; empty here.
+    virtual void RunQueuedChanges() {}
     // Turns a gain factor into a change of the product's output gain (the core); 0 here.
     virtual int CorrectOutputGain(double* factor);
     // Makes sure the module's GUI system exists through the installed starter.
@@ -494,7 +497,8 @@ public:
     // One edit of the user in the editor (a drag, a wheel burst, a click) opens a gesture: every
     // parameter reported on the main thread until EndEditGesture is one gesture of the host, begun
     // at its first report or here when the edited parameter is known (index, else -1). A gesture
-    // that is open already takes the index in. Main thread; elsewhere nothing happens.
+    // that is open already takes the index in. Main thread, outside the reports of changes made
+    // in processing; elsewhere nothing happens.
     void BeginEditGesture(int index = -1);
     // Ends the gesture of every parameter the open one took in; nothing when none is open.
     void EndEditGesture();

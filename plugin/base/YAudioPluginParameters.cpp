@@ -96,7 +96,8 @@ void YAudioPlugin::SendAutomation(int index, double value)
 
 void YAudioPlugin::BeginEditGesture(int index)
 {
-    if (!YMainThread::IsCurrent())
+    // Changes made in processing are no edit of the user: the host hears them as values only.
+    if (!YMainThread::IsCurrent() || IsReportingProcessingChanges())
         return;
     EditGestureOpen = true;
     if (index < 0 || std::find(EditGestureIndexes.begin(), EditGestureIndexes.end(), index) != EditGestureIndexes.end())

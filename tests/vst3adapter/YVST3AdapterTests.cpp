@@ -6,6 +6,7 @@
 #include "foundation/threads/YSpinLock.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
+#include "hosts/vst3/host/YVST3RunLoop.h"
 #include "hosts/vst3/sdk/YVST3EventList.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
 #include "hosts/vst3/sdk/YVST3MemoryStream.h"
@@ -385,6 +386,71 @@ TEST_F(VST3Adapter, EditsOfThePlugInAreClosedGesturesOnTheEditingThread)
     EXPECT_EQ(calls[0].Flags, kParamValuesChanged);
 }
 
+// Values the plug-in replaces off the host's UI thread (its timer on the library's message thread)
+// wait for that thread: its next call, or the timer the adapter keeps on a run loop the host
+// context offers. Nothing reaches the handler from the other thread.
+TEST_F(VST3Adapter, ValuesReplacedOffTheHostsThreadReachItOnTheContextsRunLoop)
+{
+    Destroy();
+    auto* loop = new YVST3RunLoop();
+    loop->UseManualClock();
+    YVST3AdapterTestFactory::NextLayout = YTestAudioPlugin::Layout();
+    FUnknown* instance = YCreateVST3Instance(nullptr);
+    ASSERT_NE(instance, nullptr);
+    Adapter = static_cast<YAudioPluginVST3Adapter*>(static_cast<IAudioProcessor*>(instance));
+    Plugin = static_cast<YTestAudioPlugin*>(&Adapter->GetPlugin());
+    ASSERT_EQ(Adapter->initialize(static_cast<IRunLoop*>(loop)), kResultOk);
+    ASSERT_EQ(Adapter->setComponentHandler(Handler), kResultOk);
+    Handler->TakeCalls();
+
+    std::thread message(
+        [&]
+        {
+            Plugin->SetParameter(0, false, 0.7);
+            Adapter->SendAllAutomation();
+        });
+    message.join();
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    EXPECT_EQ(loop->RunOnce(0), 0) << "the timer ran before its time";
+    loop->AdvanceClock(1000);
+    EXPECT_EQ(loop->RunOnce(0), 1);
+    auto calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    const Call order[] = {Call::BeginEdit, Call::PerformEdit, Call::EndEdit, Call::RestartComponent};
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].Kind, order[i]) << i;
+        EXPECT_EQ(calls[i].Thread, std::this_thread::get_id()) << i;
+    }
+    EXPECT_EQ(calls[1].Id, 0u);
+    EXPECT_DOUBLE_EQ(calls[1].Value, 0.7);
+    EXPECT_EQ(calls[3].Flags, kParamValuesChanged);
+    // Once; the timer then finds nothing to tell.
+    loop->AdvanceClock(1000);
+    loop->RunOnce(0);
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+
+    // Before the timer runs, the host's next call on its thread hears them.
+    std::thread again(
+        [&]
+        {
+            Plugin->SetParameter(0, false, 0.2);
+            Adapter->SendAllAutomation();
+        });
+    again.join();
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.2);
+    calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_DOUBLE_EQ(calls[1].Value, 0.2);
+
+    // Terminated, the adapter leaves nothing registered.
+    Destroy();
+    loop->AdvanceClock(1000);
+    EXPECT_EQ(loop->RunOnce(0), 0);
+    loop->release();
+}
+
 TEST_F(VST3Adapter, AnEditGestureIsOneBeginEveryValueAndOneEnd)
 {
     CreateWithSpares(1);
@@ -431,7 +497,8 @@ TEST_F(VST3Adapter, ChangesMadeInProcessingAreOutputChangesOfTheirBlock)
     EXPECT_EQ(offset, Frames - 1);
     EXPECT_DOUBLE_EQ(value, 0.25);
     EXPECT_TRUE(Handler->TakeCalls().empty());
-    // Told once: the next block reports nothing, nor does the timer's report of it afterwards.
+    // Told once: the next block reports nothing, nor does the timer's report of it afterwards
+    // (the host hears at most that the values changed).
     Process();
     EXPECT_EQ(OutputChanges->getParameterCount(), 0);
     {
@@ -439,7 +506,8 @@ TEST_F(VST3Adapter, ChangesMadeInProcessingAreOutputChangesOfTheirBlock)
         Plugin->SendAutomation(0, 0.25);
         Plugin->SendAllAutomation();
     }
-    EXPECT_TRUE(Handler->TakeCalls().empty());
+    for (const auto& call : Handler->TakeCalls())
+        EXPECT_EQ(call.Kind, Call::RestartComponent);
 
     // What the host sets in a block is no change to report, whatever the plug-in makes of it.
     AddPoint(0, 10, 0.7);
@@ -500,13 +568,6 @@ TEST_F(VST3Adapter, EveryWayAPlugInChangesAValueIsAnOutputChangeOfTheBlock)
              YAudioPlugin::ProcessingReports reports(plugin);
              plugin.SendAutomation(index, v);
          }},
-        {"stored and wholly reported by the timer, as a preset trigger's load is", false,
-         [&](double v)
-         {
-             stored = v;
-             YAudioPlugin::ProcessingReports reports(plugin);
-             plugin.SendAllAutomation();
-         }},
     };
     double value = 0.05;
     for (const auto& c : cases)
@@ -525,6 +586,23 @@ TEST_F(VST3Adapter, EveryWayAPlugInChangesAValueIsAnOutputChangeOfTheBlock)
         EXPECT_TRUE(Reported().empty()) << c.Name;
     }
     EXPECT_TRUE(Handler->TakeCalls().empty()) << "a change of processing became an edit";
+
+    // Every value replaced by the timer (a preset trigger's load) is no change of a block: the
+    // host hears it at once on its thread, and no block reports it again.
+    value += 0.1;
+    stored = value;
+    {
+        YAudioPlugin::ProcessingReports reports(plugin);
+        plugin.SendAllAutomation();
+    }
+    const auto calls = Handler->TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[1].Kind, Call::PerformEdit);
+    EXPECT_EQ(calls[1].Id, ParamID(index));
+    EXPECT_DOUBLE_EQ(calls[1].Value, value);
+    EXPECT_EQ(calls[3].Kind, Call::RestartComponent);
+    Process();
+    EXPECT_TRUE(Reported().empty());
 }
 
 TEST_F(VST3Adapter, BlocksWithoutChangesOfThePlugInReportNone)

@@ -13,6 +13,7 @@
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/common/YPluginFactory.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
+#include "hosts/vst3/sdk/YVST3MemoryStream.h"
 #include "hosts/vst3/sdk/YVST3ParameterChangeList.h"
 #include "foundation/threads/YMainLoop.h"
 #include "modulation/lfo/YModulatorSet.h"
@@ -288,107 +289,341 @@ TEST_F(VST3ProductAutomation, AutomatingEveryParameterWithTheEditorOpenNeitherAl
     Windows.reset();
 }
 
+// Every call of the host's handler came on the host's UI thread, and every gesture carries a
+// value: a performEdit only inside its parameter's gesture, a gesture never empty.
+void ExpectCallsOfTheHostsThread(const std::vector<YVST3ComponentHandler::Call>& calls, std::thread::id host,
+                                 const std::string& where)
+{
+    using Kind = YVST3ComponentHandler::CallKind;
+    std::vector<std::pair<ParamID, int>> open; // parameter, values so far
+    for (const auto& call : calls)
+    {
+        EXPECT_EQ(call.Thread, host) << where << ": a handler call off the host's UI thread";
+        const auto found = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == call.Id; });
+        switch (call.Kind)
+        {
+            case Kind::BeginEdit:
+                EXPECT_EQ(found, open.end()) << where << ": parameter " << call.Id << " begun twice";
+                open.emplace_back(call.Id, 0);
+                break;
+            case Kind::PerformEdit:
+                if (found == open.end())
+                    ADD_FAILURE() << where << ": a value of parameter " << call.Id << " outside a gesture";
+                else
+                    ++found->second;
+                break;
+            case Kind::EndEdit:
+                if (found == open.end())
+                {
+                    ADD_FAILURE() << where << ": parameter " << call.Id << " ended without a begin";
+                    break;
+                }
+                EXPECT_GT(found->second, 0) << where << ": a gesture of parameter " << call.Id << " without a value";
+                open.erase(found);
+                break;
+            case Kind::RestartComponent: break;
+        }
+    }
+    EXPECT_TRUE(open.empty()) << where << ": a gesture left open";
+}
+
+// The plug-in's timer tick on the library's message thread, which is not the host's (the editor
+// closed, or open on a host that lends no run loop): a thread of its own is the main thread for
+// the tick, and the test's thread is again afterwards.
+void TickOnMessageThread(YAudioPlugin& plugin)
+{
+    std::thread message(
+        [&]
+        {
+            YMainLoop::Pump(0);
+            plugin.OnTimer();
+        });
+    message.join();
+    YMainLoop::Pump(0);
+}
+
+// A controller that moves a switch (the modulation wheel on "Slow/fast switch") reaches the host as
+// an output change of its block; the handler hears nothing of it but values on its UI thread, with
+// the editor closed (the timer on the message thread) and open (the timer on the host's thread).
 TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsFromMIDIIsAnOutputChangeOfItsBlock)
 {
     auto* handler = new YVST3ComponentHandler();
     ASSERT_EQ(Adapter->setComponentHandler(handler), kResultOk);
     handler->release();
+    const std::thread::id host = std::this_thread::get_id();
     const int fast = FindParameter("Fast");
     ASSERT_GE(fast, 0);
     ASSERT_EQ(Core->GetParameter(fast), 0.0);
     ParamID wheel = 0;
     ASSERT_EQ(Adapter->getMidiControllerAssignment(0, 0, 1, wheel), kResultOk);
 
-    // The modulation wheel up inside a block of the audio thread.
-    std::thread::id audioThread;
-    std::vector<std::pair<ParamID, ParamValue>> reported;
-    std::thread audio(
-        [&]
-        {
-            audioThread = std::this_thread::get_id();
-            Process(0);
-            AddPoint(wheel, 10, 1.0);
-            Process(1);
-            reported = ReportedPoints();
-            Changes->Clear();
-            Process(2);
-            EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
-        });
-    audio.join();
-    EXPECT_EQ(Core->GetParameter(fast), 1.0);
-    EXPECT_NE(std::find(reported.begin(), reported.end(), std::pair<ParamID, ParamValue>(ParamID(fast), 1.0)),
-              reported.end());
-
-    // The plug-in's timer then passes the switch on without an edit gesture.
-    Core->OnTimer();
-    const auto calls = handler->TakeCalls();
-    int open = 0;
-    for (const auto& call : calls)
+    YWindowSystemOffscreen* system = nullptr;
+    long block = 0;
+    for (const bool editorOpen : {false, true})
     {
-        EXPECT_NE(call.Thread, audioThread) << "the component handler was called from the audio thread";
-        EXPECT_NE(call.Kind, YVST3ComponentHandler::CallKind::PerformEdit) << "a change of processing became an edit";
-        open += call.Kind == YVST3ComponentHandler::CallKind::BeginEdit ? 1 : 0;
-        open -= call.Kind == YVST3ComponentHandler::CallKind::EndEdit ? 1 : 0;
+        const std::string where = editorOpen ? "editor open" : "editor closed";
+        if (editorOpen)
+        {
+            auto owned = std::make_unique<YWindowSystemOffscreen>();
+            system = owned.get();
+            Windows = std::make_unique<YWindows>(std::move(owned));
+            YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+            YPluginEditor::Install();
+            ASSERT_TRUE(Core->OpenEditor(nullptr));
+            system->Pump();
+        }
+        const double wanted = Core->GetParameter(fast) < 0.5 ? 1.0 : 0.0;
+        // The modulation wheel moves inside a block of the audio thread.
+        std::thread::id audioThread;
+        std::vector<std::pair<ParamID, ParamValue>> reported;
+        std::thread audio(
+            [&]
+            {
+                audioThread = std::this_thread::get_id();
+                Process(block++);
+                AddPoint(wheel, 10, wanted);
+                Process(block++);
+                reported = ReportedPoints();
+                Changes->Clear();
+                Process(block++);
+                EXPECT_EQ(OutputChanges->getParameterCount(), 0) << where << ": a change was reported twice";
+            });
+        audio.join();
+        EXPECT_EQ(Core->GetParameter(fast), wanted) << where;
+        EXPECT_NE(std::find(reported.begin(), reported.end(), std::pair<ParamID, ParamValue>(ParamID(fast), wanted)),
+                  reported.end())
+            << where;
+
+        // The plug-in's timer then passes the switch on.
+        if (editorOpen)
+        {
+            Core->OnTimer();
+            YMainLoop::Pump(0);
+            system->Pump();
+        }
+        else
+        {
+            TickOnMessageThread(*Core);
+        }
+        // The host reads a value on its thread.
+        Adapter->getParamNormalized(ParamID(fast));
+        const auto calls = handler->TakeCalls();
+        ExpectCallsOfTheHostsThread(calls, host, where);
+        for (const auto& call : calls)
+        {
+            EXPECT_NE(call.Thread, audioThread) << where << ": the handler was called from the audio thread";
+            EXPECT_NE(call.Kind, YVST3ComponentHandler::CallKind::PerformEdit)
+                << where << ": a change of processing became an edit";
+        }
     }
-    EXPECT_EQ(open, 0);
+    Core->CloseEditor();
+    Core->DestroyEditor();
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    Windows.reset();
 }
 
-TEST_F(VST3ProductAutomation, APresetTriggersLoadIsReportedWholeWithTheNextBlock)
+// The preset triggers' next preset as a host sees it: every continuous parameter moved but one,
+// which keeps its value.
+class VST3ProductPresetSteps : public VST3ProductAutomation
 {
-    auto* handler = new YVST3ComponentHandler();
-    ASSERT_EQ(Adapter->setComponentHandler(handler), kResultOk);
-    handler->release();
-    int next = -1;
-    for (int i = 0; i < Core->GetParameterCount() && next < 0; ++i)
-        if (Core->GetParameterName(i) == YString("Preset trigger - next"))
-            next = i;
-    ASSERT_GE(next, 0);
-
-    // The next preset: the continuous parameters moved from where they are.
-    YXmlItem moved("settings");
+protected:
+    void SetUp() override
     {
+        VST3ProductAutomation::SetUp();
+        if (HasFatalFailure())
+            return;
+        Handler = new YVST3ComponentHandler();
+        ASSERT_EQ(Adapter->setComponentHandler(Handler), kResultOk);
+        for (int i = 0; i < Core->GetParameterCount() && Next < 0; ++i)
+            if (Core->GetParameterName(i) == YString("Preset trigger - next"))
+                Next = i;
+        ASSERT_GE(Next, 0);
         const int count = Core->GetParameterCount();
+        for (int i = 0; i < count && Kept < 0; ++i)
+            if (Core->GetParameterStepCount(i) == 0 && i != Next && i != Moved)
+                (Moved < 0 ? Moved : Kept) = i;
+        ASSERT_GE(Kept, 0);
         std::vector<double> made(size_t(count), 0.0);
         for (int i = 0; i < count; ++i)
             made[size_t(i)] = Core->GetParameter(i);
         for (int i = 0; i < count; ++i)
-            if (Core->GetParameterStepCount(i) == 0 && i != next)
+            if (Core->GetParameterStepCount(i) == 0 && i != Next && i != Kept)
                 Core->SetParameter(i, false, made[size_t(i)] < 0.5 ? 0.75 : 0.25);
-        YXMLStoreContext store{true, &moved};
+        YXMLStoreContext store{true, &Preset};
         ASSERT_TRUE(Core->StoreSettings(store));
         for (int i = 0; i < count; ++i)
             Core->SetParameter(i, false, made[size_t(i)]);
+        auto* product = dynamic_cast<YVST3TestProduct*>(Core);
+        ASSERT_NE(product, nullptr);
+        product->PresetStep = [this](int) { Core->LoadPreset(Preset, nullptr); };
     }
-    auto* product = dynamic_cast<YVST3TestProduct*>(Core);
-    ASSERT_NE(product, nullptr);
-    product->PresetStep = [&](int) { Core->LoadPreset(moved, nullptr); };
 
-    // The trigger rises in a block; the plug-in's timer then loads the next preset.
-    Process(0);
-    AddPoint(ParamID(next), 0, 1.0);
-    Process(1);
-    Changes->Clear();
-    const int count = Core->GetParameterCount();
-    std::vector<double> known(size_t(count), 0.0);
-    for (int i = 0; i < count; ++i)
-        known[size_t(i)] = Core->GetParameter(i);
+    void TearDown() override
+    {
+        if (Adapter != nullptr)
+            Adapter->setComponentHandler(nullptr);
+        if (Handler != nullptr)
+            Handler->release();
+        VST3ProductAutomation::TearDown();
+    }
+
+    // The trigger rises in a block; its preset step waits for the plug-in's timer.
+    void RaiseTrigger(long block)
+    {
+        Changes->Clear();
+        AddPoint(ParamID(Next), 0, Core->GetParameter(Next) < 0.5 ? 1.0 : 0.0);
+        Process(block);
+        Changes->Clear();
+        if (Core->GetParameter(Next) >= 0.5)
+            return;
+        AddPoint(ParamID(Next), 0, 1.0);
+        Process(block + 1);
+        Changes->Clear();
+    }
+
+    std::vector<double> Values() const
+    {
+        std::vector<double> values(size_t(Core->GetParameterCount()), 0.0);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = Core->GetParameter(int(i));
+        return values;
+    }
+
+    // The performEdit calls, by parameter: the last value of each.
+    static std::vector<std::pair<ParamID, ParamValue>> Edits(const std::vector<YVST3ComponentHandler::Call>& calls)
+    {
+        std::vector<std::pair<ParamID, ParamValue>> edits;
+        for (const auto& call : calls)
+            if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit)
+                edits.emplace_back(call.Id, call.Value);
+        std::sort(edits.begin(), edits.end());
+        return edits;
+    }
+
+    static bool EndsWithValuesChanged(const std::vector<YVST3ComponentHandler::Call>& calls)
+    {
+        return !calls.empty() && calls.back().Kind == YVST3ComponentHandler::CallKind::RestartComponent &&
+               (calls.back().Flags & kParamValuesChanged) != 0;
+    }
+
+    YVST3ComponentHandler* Handler = nullptr;
+    YXmlItem Preset{"settings"};
+    int Next = -1, Moved = -1, Kept = -1;
+};
+
+// The minimal sequence of a strict validator: the trigger rises in a block, the host sets values
+// (one to where the preset puts it), and the plug-in's timer loads the preset with no block
+// running. The host hears every value that differs from what it knows at once, on its UI thread,
+// each as an edit of its own, and reads the preset's values back; the next block reports nothing.
+TEST_F(VST3ProductPresetSteps, APresetTheTimerLoadsReachesTheHostAtOnceOnItsThread)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    RaiseTrigger(0);
+    const double keptValue = Core->GetParameter(Kept);
+    ASSERT_EQ(Adapter->setParamNormalized(ParamID(Moved), 0.231925), kResultOk);
+    ASSERT_EQ(Adapter->setParamNormalized(ParamID(Kept), keptValue < 0.5 ? 0.9 : 0.1), kResultOk);
+    const std::vector<double> before = Values();
+    Handler->TakeCalls();
+
+    // The timer on the host's thread (the editor open on the host's run loop).
     Core->OnTimer();
+    const std::vector<double> after = Values();
+    const auto calls = Handler->TakeCalls();
+    ExpectCallsOfTheHostsThread(calls, host, "timer on the host's thread");
+    EXPECT_TRUE(EndsWithValuesChanged(calls));
     std::vector<std::pair<ParamID, ParamValue>> expected;
-    for (int i = 0; i < count; ++i)
-        if (Core->GetParameter(i) != known[size_t(i)])
-            expected.emplace_back(ParamID(i), Core->GetParameter(i));
-    ASSERT_GT(expected.size(), 8u) << "the next preset differs too little to tell";
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i] || int(i) == Moved || int(i) == Kept)
+            expected.emplace_back(ParamID(i), after[i]);
+    ASSERT_GT(expected.size(), 8u) << "the preset differs too little to tell";
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Edits(calls), expected);
+    EXPECT_EQ(after[size_t(Kept)], keptValue) << "the preset keeps this value";
+    EXPECT_EQ(Adapter->getParamNormalized(ParamID(Moved)), after[size_t(Moved)]);
+    EXPECT_EQ(Adapter->getParamNormalized(ParamID(Kept)), keptValue);
 
-    // The next block tells the host every value the load changed, once.
-    Process(2);
+    // The host knows every value: blocks report none of them again.
+    Process(10);
+    EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
+    EXPECT_TRUE(Edits(Handler->TakeCalls()).empty());
+}
+
+// With the timer on the library's message thread (no editor on the host's run loop), nothing
+// reaches the handler from there: the host hears the values with its next call on its UI thread.
+TEST_F(VST3ProductPresetSteps, APresetLoadedOnTheMessageThreadReachesTheHostOnItsThread)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    RaiseTrigger(0);
+    ASSERT_EQ(Adapter->setParamNormalized(ParamID(Moved), 0.231925), kResultOk);
+    const std::vector<double> before = Values();
+    Handler->TakeCalls();
+    TickOnMessageThread(*Core);
+    const std::vector<double> after = Values();
+    EXPECT_TRUE(Handler->TakeCalls().empty()) << "the handler was called off the host's UI thread";
+
+    EXPECT_EQ(Adapter->getParamNormalized(ParamID(Moved)), after[size_t(Moved)]);
+    const auto calls = Handler->TakeCalls();
+    ExpectCallsOfTheHostsThread(calls, host, "timer on the message thread");
+    EXPECT_TRUE(EndsWithValuesChanged(calls));
+    std::vector<std::pair<ParamID, ParamValue>> expected;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i] || int(i) == Moved)
+            expected.emplace_back(ParamID(i), after[i]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Edits(calls), expected);
+    // Once.
+    Adapter->getParamNormalized(ParamID(Moved));
+    EXPECT_TRUE(Handler->TakeCalls().empty());
+}
+
+// A block that runs before the host's thread calls reports the values as its output changes.
+TEST_F(VST3ProductPresetSteps, APresetLoadedOnTheMessageThreadIsAnOutputChangeOfTheNextBlock)
+{
+    RaiseTrigger(0);
+    const std::vector<double> before = Values();
+    TickOnMessageThread(*Core);
+    const std::vector<double> after = Values();
+    Process(10);
     std::vector<std::pair<ParamID, ParamValue>> reported = ReportedPoints();
+    std::vector<std::pair<ParamID, ParamValue>> expected;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            expected.emplace_back(ParamID(i), after[i]);
     std::sort(reported.begin(), reported.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(reported, expected);
-    Process(3);
-    EXPECT_EQ(OutputChanges->getParameterCount(), 0) << "a change was reported twice";
-    for (const auto& call : handler->TakeCalls())
-        EXPECT_NE(call.Kind, YVST3ComponentHandler::CallKind::PerformEdit) << "a change of processing became an edit";
+    // The host's thread then has nothing more to hear but the restart.
+    Adapter->getParamNormalized(0);
+    EXPECT_TRUE(Edits(Handler->TakeCalls()).empty());
+}
+
+// A state the host takes holds the preset steps processing queued before it, and the host heard
+// their values first; a state it sets is never replaced by steps queued before it.
+TEST_F(VST3ProductPresetSteps, TheHostsStateComesAfterTheQueuedPresetSteps)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    RaiseTrigger(0);
+    ASSERT_EQ(Adapter->setParamNormalized(ParamID(Moved), 0.231925), kResultOk);
+    Handler->TakeCalls();
+    auto* saved = new YVST3MemoryStream();
+    ASSERT_EQ(Adapter->getState(saved), kResultOk);
+    const std::vector<double> preset = Values();
+    const auto calls = Handler->TakeCalls();
+    ExpectCallsOfTheHostsThread(calls, host, "getState");
+    EXPECT_FALSE(Edits(calls).empty()) << "the host did not hear the steps' values";
+    EXPECT_EQ(Adapter->getParamNormalized(ParamID(Moved)), preset[size_t(Moved)]);
+
+    // The host moves a value, sets the state back; a step queued before it finds nothing to do after.
+    Adapter->setParamNormalized(ParamID(Moved), 0.5);
+    RaiseTrigger(20);
+    dynamic_cast<YVST3TestProduct&>(*Core).PresetStep = [this](int) { Core->SetParameter(Moved, false, 0.0); };
+    saved->seek(0, kIBSeekSet, nullptr);
+    ASSERT_EQ(Adapter->setState(saved), kResultOk);
+    saved->release();
+    Core->OnTimer();
+    EXPECT_EQ(Values(), preset);
+    EXPECT_EQ(Adapter->getParamNormalized(ParamID(Moved)), preset[size_t(Moved)]);
 }
 
 TEST_F(VST3ProductAutomation, AModulatorsMovesAreOutputChangesOfEveryBlock)
