@@ -9,7 +9,8 @@
 # ~/.vst, ykrender in ~/.local/bin. The plug-in reads its data file only from machine-wide data
 # folders, the last of which is a "Quorvane" folder beside its own binary, so each plug-in gets
 # the data file and the texts there: YKestrane.vst3/Contents/x86_64-linux/Quorvane/Data and .vst/Quorvane/Data.
-# The shipped presets ("YKestranepresets.xml") go into the "Quorvane" folder above each "Data".
+# The shipped presets ("YKestranepresets.xml") and the active-preset list ("YKestranepresets.active")
+# go into the "Quorvane" folder above each "Data".
 include(GNUInstallDirs)
 
 option(YK_INSTALL_PER_USER "Install into the home folder (~/.vst3, ~/.vst, ~/.local/bin)" OFF)
@@ -63,11 +64,13 @@ foreach(destination IN LISTS yk_data_destinations)
           DESTINATION ${yk_product_folder}/YTexturedStyles)
 endforeach()
 # The shipped presets go into the product folder itself ("Quorvane", beside "Data"): a user
-# without a preset file of their own gets a copy at the first use of the presets.
+# without a preset file of their own gets a copy at the first use of the presets. The active-preset
+# list goes beside them, where the plug-in reads it in place.
 get_target_property(yk_presets_file presets_file YK_PRESETS_FILE)
+get_target_property(yk_active_presets_file presets_file YK_ACTIVE_PRESETS_FILE)
 foreach(destination IN LISTS yk_data_destinations)
   get_filename_component(yk_product_folder ${destination} DIRECTORY)
-  install(FILES ${yk_presets_file} DESTINATION ${yk_product_folder})
+  install(FILES ${yk_presets_file} ${yk_active_presets_file} DESTINATION ${yk_product_folder})
 endforeach()
 install(TARGETS ykrender RUNTIME DESTINATION ${yk_program_destination})
 

@@ -239,6 +239,7 @@ YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
       EditGestures(std::make_unique<Gestures>(*this))
 {
     ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
+    ActivePresets->OnMultiParameterPressed.AddHandler(this, &YPluginEditor::OnMultiParameterPressed);
 }
 
 YPluginEditor::~YPluginEditor()
@@ -662,6 +663,11 @@ void YPluginEditor::FollowLoadedPreset()
         Plugin.PresetManager.ActualisePresetsButton();
     if (ActivePresets->GetEditorPage() != nullptr && Plugin.ShownEditMode != (Plugin.EditMode ? 1 : 0))
         ActivePresets->ActualiseEditMode();
+}
+
+void YPluginEditor::OnMultiParameterPressed(YOnNotifyParams*)
+{
+    Modulation->ActualiseCaptions();
 }
 
 void YPluginEditor::OnEditModeShown(YOnNotifyParams*)

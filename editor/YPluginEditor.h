@@ -125,6 +125,8 @@ private:
     void FollowLoadedPreset();
     // The pages changed the mode they show, and with it the editor's size.
     void OnEditModeShown(YOnNotifyParams* params);
+    // A button of the selector page pressed a multiparameter: the captions follow.
+    void OnMultiParameterPressed(YOnNotifyParams* params);
     void OnBypassClick(YOnClickParams* params);
     void OnPanicClick(YOnClickParams* params);
 

@@ -3,13 +3,15 @@
 #include "foundation/core/YException.h"
 #include "streams/YStream.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace
 {
 
-// Written only while the library starts or shuts down.
-constinit YSystemMessageHandler systemMessageHandler = nullptr;
+// Written while the library starts or shuts down, and when the first editor starts its window
+// system.
+constinit std::atomic<YSystemMessageHandler> systemMessageHandler{nullptr};
 
 } // namespace
 
@@ -49,9 +51,9 @@ void ShowSystemMessage(const YString& text)
 {
     try
     {
-        if (systemMessageHandler != nullptr)
+        if (const YSystemMessageHandler handler = systemMessageHandler.load())
         {
-            systemMessageHandler(text);
+            handler(text);
             return;
         }
         std::fprintf(stderr, "%s\n", text.ToStdString().c_str());
@@ -67,5 +69,5 @@ void ShowSystemMessage(const YString& text)
 
 void YSetSystemMessageHandler(YSystemMessageHandler handler)
 {
-    systemMessageHandler = handler;
+    systemMessageHandler.store(handler);
 }

@@ -16,6 +16,6 @@ YString ReadStreamText(YStream& stream, bool fromStart);
 void ShowSystemMessage(const YString& text);
 
 using YSystemMessageHandler = void (*)(const YString& text);
-// Installs the alert of the window system; null goes back to standard error. Called only while
-// the library starts or shuts down.
+// Installs the alert of the window system; null goes back to standard error. Called while the
+// library starts or shuts down, or when a window system starts.
 void YSetSystemMessageHandler(YSystemMessageHandler handler);

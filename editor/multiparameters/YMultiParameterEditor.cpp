@@ -164,6 +164,7 @@ void YMultiParameterEditor::ActualiseCaptions(YAudioEffectPluginToAudioPluginAda
     for (YMultiParameterPanel* panel : panels)
     {
         panel->Rebuild();
+        panel->ComputeMinimalSizes();
         panel->Relayout();
     }
 }

@@ -234,7 +234,6 @@ void YMultiParameterPanel::OnButtonClick(YOnClickParams* params)
     YMultiParameter* multi = FindMultiParameter(button);
     if (multi == nullptr)
         return;
-    multi->Press();
-    if (multi->ValueAdapter != nullptr)
-        multi->ValueAdapter->SendAllAutomation();
+    multi->PressFromControl();
+    OnPressed.Execute(YOnNotifyParams());
 }

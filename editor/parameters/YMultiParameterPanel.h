@@ -3,7 +3,8 @@
 // Banks modes, a button for Switch and Trigger, grouped under captions by their group names
 // (compared ignoring case and accents), up to four in a row. Without any named multiparameter it
 // says that there is no editor. A knob applies its value holding the plug-in's processing lock
-// only for that; a button presses the multiparameter and tells the host. The panel is a control
+// only for that; a button presses the multiparameter under that lock, tells the host and raises
+// OnPressed, after which the editor's multiparameter captions are brought up to date. The panel is a control
 // of the editor's tree; Rebuild fills it anew. Main thread only.
 #pragma once
 
@@ -35,6 +36,9 @@ public:
     // it has none.
     YKnob* GetKnob(int index) const;
     YButton* GetButton(int index) const;
+
+    // Executed after a button pressed its multiparameter.
+    YNotifyEvent OnPressed;
 
 private:
     void OnKnobChange(YOnNotifyParams* params);

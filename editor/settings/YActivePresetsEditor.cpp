@@ -129,6 +129,8 @@ YControl* YActivePresetsEditor::BuildPredefinedSelector()
     EditSwitch->ClickEvent.AddHandler(this, &YActivePresetsEditor::OnEditClick);
     left->AddControl(EditSwitch);
     Selector = new YSelector(SelectorPage, "Selector");
+    // One preset a row: the list stands in a narrow column beside the page's contents.
+    Selector->SetGrid(true, 1);
     Selector->SetLayoutRatio({0, Selector->GetLayoutRatio().y});
     Selector->SetMinimalClientSize({100, 0});
     for (int i = 0; i < Plugin.ActivePresets.GetCount(); ++i)
@@ -190,6 +192,7 @@ void YActivePresetsEditor::BuildContentPanel(YControl* panel, bool files)
         new YLayoutOccupyBorder(panel, 8, 8, 8, 8);
     }
     Editors = new YMultiParameterPanel(panel, "Editors", Plugin);
+    Editors->OnPressed.AddHandler(this, &YActivePresetsEditor::OnEditorsPressed);
     if (!files)
         Editors->SetLayoutRatio({0, Editors->GetLayoutRatio().y});
     auto* row = new YLayoutHorizontal(panel);
@@ -312,10 +315,17 @@ void YActivePresetsEditor::ActualiseEditMode()
         EditSwitch->SetSwitched(edit);
     if (SaveButton != nullptr)
         SaveButton->SetShown(edit);
+    if (EditButton != nullptr && edit)
+        EditButton->SetShown(true);
     if (!edit)
     {
-        // The controls of the multiparameters as they are named now, or the no-editor text.
+        // The page's "Edit" switch stands for the caption button.
+        if (EditButton != nullptr && EditSwitch != nullptr)
+            EditButton->SetShown(false);
+        // The controls of the multiparameters as they are named now, or the no-editor text; the
+        // layout below places them by their own sizes.
         Editors->Rebuild();
+        Editors->ComputeMinimalSizes();
         ShowPicture();
     }
     // The meter set shows on the page that shows.
@@ -368,4 +378,9 @@ void YActivePresetsEditor::OnActivePresetSelected(YOnNotifyParams*)
 void YActivePresetsEditor::OnSaveActivePreset(YOnClickParams*)
 {
     SaveActivePreset();
+}
+
+void YActivePresetsEditor::OnEditorsPressed(YOnNotifyParams*)
+{
+    OnMultiParameterPressed.Execute(YOnNotifyParams());
 }

@@ -3,8 +3,9 @@
 // which receives the rest of the editor. The selector page offers the predefined active presets
 // (beside the "Edit" switch) or, when the core keeps them as user files, the categorized files of
 // a folder above the preset's author and information; both show the picture of the cabinet model
-// in use, the named multiparameters' controls and, while the page shows, the editor's meter set. The "EditButton" caption button and the "Edit" switch follow the core's
-// edit mode; "SaveActivePreset" saves the current settings as a user file in edit mode. Built
+// in use, the named multiparameters' controls and, while the page shows, the editor's meter set.
+// The "EditButton" caption button and the "Edit" switch follow the core's edit mode; the caption
+// button shows in edit mode, and on the selector page only where no "Edit" switch stands there; "SaveActivePreset" saves the current settings as a user file in edit mode. Built
 // with every editor build; the controls belong to the editor's tree, the categorizer and the
 // current file's category state and information to this object. A change of the shown mode
 // keeps the editor's size for the mode it leaves and gives it the size kept for the mode it
@@ -79,6 +80,8 @@ public:
 
     // Executed after a change of the shown mode resized the editor.
     YNotifyEvent OnModeShown;
+    // Executed after a button of the named multiparameters pressed its multiparameter.
+    YNotifyEvent OnMultiParameterPressed;
 
 private:
     // The selector part of each flavour; each answers the content panel.
@@ -97,6 +100,7 @@ private:
     void OnEditButtonClick(YOnClickParams* params);
     void OnActivePresetSelected(YOnNotifyParams* params);
     void OnSaveActivePreset(YOnClickParams* params);
+    void OnEditorsPressed(YOnNotifyParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YControl* Editor = nullptr;

@@ -327,6 +327,10 @@ public:
     void CaptureMouse();
     YControl* GetCapturingChild() const { return CapturingChild; }
     YControl* GetHoveredChild() const { return HoveredChild; }
+    // Moves the pointer to a point of the control's window (window coordinates), unless tablet
+    // mode is on or the window has no native window. False when the pointer stayed where it is:
+    // a drag then follows the pointer instead of bringing it back.
+    bool SetCursorPosition(const YVector2DT<int>& point);
     void UpdateCursor();
     // Starts dragging this control; the drop goes to the control under the pointer on release.
     void BeginDragDrop();

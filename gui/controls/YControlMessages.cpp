@@ -9,6 +9,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "module/YTabletMode.h"
 
 #include <algorithm>
 
@@ -876,4 +877,13 @@ void YControl::OnHelpButtonRightClick(YOnClickParams*)
             ShowErrorDialog(error.GetMessage(), this, YString());
         }
     }
+}
+
+bool YControl::SetCursorPosition(const YVector2DT<int>& point)
+{
+    if (YTabletMode::IsEnabled())
+        return false;
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+    return system != nullptr && GetWindow() != nullptr && system->SetMousePosition(GetWindow(), point);
 }

@@ -9,6 +9,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
+#include "module/YTabletMode.h"
 
 namespace
 {
@@ -230,7 +231,8 @@ uint8_t YControl::GetVisualState()
     uint8_t state = 0;
     if (IsEnabled())
         state |= 1;
-    if (GetFlag(YFlagHighlightOnHover) && GetFlag(YFlagMouseOver))
+    // A pen or a finger leaves no pointer resting over a control: no highlight in tablet mode.
+    if (GetFlag(YFlagHighlightOnHover) && GetFlag(YFlagMouseOver) && !YTabletMode::IsEnabled())
         state |= 4;
     if (Window->Focused == this)
         state |= 2;

@@ -125,10 +125,10 @@ YDialogValuePrompt DialogValuePrompt;
 // Whether the style wizard in YWindows is the one installed here.
 bool StyleWizardInstalled = false;
 
-bool ChooseSampleAnalyzerFile(YControl* owner, YString& path)
+bool ChooseSampleAnalyzerFile(YControl* owner, const YString& title, YString& path)
 {
     static const YFileFilterList audioFiles = {YFileFilter::Make("Audio files", "aif;aiff;flac;mp3;wav")};
-    return YChooseFile(owner, "SampleAnalyzer", false, YTranslateMessage("Load sample"), &audioFiles, "/", path);
+    return YChooseFile(owner, "AudioFileAnalysis", false, title, &audioFiles, "/", path);
 }
 
 } // namespace

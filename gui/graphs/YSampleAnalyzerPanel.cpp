@@ -217,7 +217,7 @@ void YSampleAnalyzerPanel::OnPositionChange(YOnNotifyParams*)
 void YSampleAnalyzerPanel::OnLoadFile(YOnClickParams*)
 {
     YString path;
-    if (AnalyzerFileChooser && AnalyzerFileChooser(GetWindow(), path))
+    if (AnalyzerFileChooser && AnalyzerFileChooser(GetWindow(), YTranslateMessage("Analyse audio file"), path))
     {
         try
         {

@@ -20,9 +20,9 @@ class YGraphEditor;
 class YSampleAnalyzerPanel : public YPanel
 {
 public:
-    // Asks the user for an audio file; false when none was chosen. The dialogs area installs it;
-    // without one the "Load file" button is hidden.
-    using FileChooser = std::function<bool(YControl* owner, YString& path)>;
+    // Asks the user for an audio file in a window with the title; false when none was chosen.
+    // The dialogs area installs it; without one the "Load file" button is hidden.
+    using FileChooser = std::function<bool(YControl* owner, const YString& title, YString& path)>;
     static void SetFileChooser(FileChooser chooser);
     // The chooser set last (empty when none); the generator's other file choices use it too.
     static const FileChooser& GetFileChooser();

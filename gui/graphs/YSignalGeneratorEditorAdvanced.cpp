@@ -290,7 +290,7 @@ void YSignalGeneratorEditorAdvanced::OnLoadClick(YOnClickParams*)
     YString path;
     if (!chooser)
         ShowErrorDialog(YTranslateMessage("The file selection window is not available."), this, YString());
-    else if (chooser(this, path))
+    else if (chooser(this, YTranslateMessage("Load custom sample"), path))
         LoadCustomSample(path);
 }
 

@@ -16,7 +16,7 @@
 
 YSignalGeneratorHarmonicsWindow::YSignalGeneratorHarmonicsWindow(YSignalGenerator& generator,
                                                                  YSignalGeneratorEditor& editor, int kind)
-    : YWindow(nullptr, "SignalGeneratorHarmonicsGenerator", YTranslateMessage("Harmonics generator")),
+    : YWindow(nullptr, "SignalGenerator_Harmonics_Generator", YTranslateMessage("Harmonics generator")),
       Generator(generator), Editor(editor), Edited(generator, *this)
 {
     SetFlag(YFlagAutoSaveState, false);

@@ -108,10 +108,7 @@ bool YSignalGeneratorViewer::OnMessage(YWindowMessage& message)
             if (point.x != Anchor.x || point.y != Anchor.y)
             {
                 // The pointer goes back to the anchor, so that a drag can go on without limit.
-                YWindows* windows = YWindows::Get();
-                YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr;
-                const YSize back{rect.x1 + Anchor.x, rect.y1 + Anchor.y};
-                if (!system || !system->SetMousePosition(GetWindow(), back))
+                if (!SetCursorPosition({rect.x1 + Anchor.x, rect.y1 + Anchor.y}))
                     Anchor = point;
             }
             return true;

@@ -630,10 +630,10 @@ void YControlValueVerticalDragging::DragTo(const YSize& point, const YRect& rect
         Sideways = wanted - Value->Get01();
         Anchor.x = point.x;
     }
-    // The pointer goes back to where the drag started, so it never runs out of room.
-    if (point != Anchor)
-        if (YWindowSystem* system = System())
-            system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
+    // The pointer goes back to where the drag started, so it never runs out of room; where it
+    // stays (tablet mode), the drag goes on from where it is.
+    if (point != Anchor && !SetCursorPosition({Anchor.x + rect.x1, Anchor.y + rect.y1}))
+        Anchor = point;
 }
 
 bool YControlValueVerticalDragging::OnMessage(YWindowMessage& message)

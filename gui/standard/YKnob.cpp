@@ -350,12 +350,9 @@ bool YTracker::OnMessage(YWindowMessage& message)
             if (GetFlag(YFlagValueDragging))
             {
                 StepValue(Anchor.y - p.y, topSelected);
-                if (p != Anchor)
-                {
-                    YWindows* windows = YWindows::Get();
-                    if (YWindowSystem* system = windows ? windows->GetWindowSystem() : nullptr)
-                        system->SetMousePosition(GetWindow(), {Anchor.x + rect.x1, Anchor.y + rect.y1});
-                }
+                // The pointer goes back to the anchor; where it stays, the drag goes on from it.
+                if (p != Anchor && !SetCursorPosition({Anchor.x + rect.x1, Anchor.y + rect.y1}))
+                    Anchor = p;
                 return true;
             }
             if (GetFlag(YFlagValueClickShowsMenu))

@@ -7,8 +7,10 @@
 #include "graphics/opengl/YGLEW.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/x11/YWindowSystemX11.h"
+#include "gui/native/x11/YX11Alert.h"
 #include "hosts/product/YDeferredLibraries.h"
 #include "module/YLibrary.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -25,6 +27,9 @@ bool StartProductWindowSystem(YXmlItem* defaultStyleConfiguration)
     // The editor's libraries first: without one of them there is no editor.
     if (!YLoadDeferredLibraries())
         return false;
+    // From here on, a message for the user (such as the editor's resources missing) shows in an
+    // alert of its own on the display.
+    YSetSystemMessageHandler(&YX11Alert::ShowSystemMessage);
     YWindowSystemX11::OpenGLLoader = &YLoadDeferredOpenGL;
     // Only the factory: the plug-in keeps starting the GUI through this function, with its
     // defaults, also after a failed start.

@@ -6,6 +6,7 @@
 #include "foundation/text/YStringFormatter.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/base/YChannelModes.h"
@@ -189,8 +190,10 @@ bool YAudioPlugin::InitializeYWindows()
             return ConfiguredWindowSystemStarter(GetDefaultStyleConfiguration());
         return WindowSystemStarter && WindowSystemStarter();
     }
-    catch (const YException&)
+    catch (const YException& exception)
     {
+        // The user learns why no editor opens ("Could not load required resources. ...").
+        ShowSystemMessage(exception.GetMessage());
         return false;
     }
     catch (...)

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-std::atomic<bool> YAudioPluginConfiguration::TabletMode{false};
-
 namespace
 {
 
@@ -85,7 +83,7 @@ void YAudioPluginConfiguration::GetEditorMode() const
         bool present = false;
         const int value = GetPluginInteger("TabletMode", 0, &present);
         if (present)
-            TabletMode.store((value & 0xff) != 0);
+            YTabletMode::SetEnabled((value & 0xff) != 0);
     }
     catch (const YException&)
     {
@@ -98,7 +96,7 @@ void YAudioPluginConfiguration::GetEditorMode() const
 
 void YAudioPluginConfiguration::SetEditorMode() const
 {
-    SetPluginInteger("TabletMode", TabletMode.load() ? 1 : 0);
+    SetPluginInteger("TabletMode", YTabletMode::IsEnabled() ? 1 : 0);
 }
 
 // Default settings ---------------------------------------------------------------------------------

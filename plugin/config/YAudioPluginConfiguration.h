@@ -6,9 +6,9 @@
 #pragma once
 
 #include "foundation/text/YString.h"
+#include "module/YTabletMode.h"
 #include "plugin/config/YConfigurationDocument.h"
 
-#include <atomic>
 #include <functional>
 
 class YModule;
@@ -49,8 +49,8 @@ public:
     void GetEditorMode() const;
     // Writes the tablet-mode flag to "TabletMode".
     void SetEditorMode() const;
-    static bool GetTabletMode() { return TabletMode.load(); }
-    static void SetTabletMode(bool enabled) { TabletMode.store(enabled); }
+    static bool GetTabletMode() { return YTabletMode::IsEnabled(); }
+    static void SetTabletMode(bool enabled) { YTabletMode::SetEnabled(enabled); }
 
     // The whole address of the online preset exchange's endpoint: "OnlinePresetExchangeAddress" of
     // "GlobalConfiguration.xml", or DefaultOnlineExchangeAddress when the key is missing or empty.
@@ -79,5 +79,4 @@ private:
     YConfigurationDocument Global;
     YConfigurationDocument Shared;
     // The editor's tablet mode, read by the control framework.
-    static std::atomic<bool> TabletMode;
 };

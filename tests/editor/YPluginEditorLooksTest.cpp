@@ -117,8 +117,8 @@ void CheckKnobTexts(YKnob* knob, const std::string& where)
     EXPECT_LE(knob->GetMinimalSize().x, widest + knob->GetStyle()->ScaleX(16)) << name << " is wider than it needs";
 }
 
-// Every caption button of a control is shown whole, inside the control and inside every control
-// around it.
+// Every caption button of a control that is not hidden is shown whole, inside the control and
+// inside every control around it.
 void CheckCaptionButtons(YControl* control, const std::string& where)
 {
     YCaptionBar* bar = control->GetCaptionBar();
@@ -129,6 +129,9 @@ void CheckCaptionButtons(YControl* control, const std::string& where)
     for (int i = 0; i < control->GetCaptionButtonCount(); ++i)
     {
         YCaptionButton* button = control->GetCaptionButton(i);
+        // One its control hides on purpose ("EditButton" beside the selector page's own switch).
+        if (!button->IsShown())
+            continue;
         YCaptionButtonControl* shown = bar->GetMirror(button);
         const std::string which = name + " caption button " + button->GetName().ToStdString();
         ASSERT_TRUE(shown != nullptr && shown->IsVisible()) << which << " is not shown";

@@ -6,6 +6,7 @@
 
 #include "editor/YPluginEditor.h"
 #include "editor/meters/YPluginMetersArea.h"
+#include "editor/modulators/YModulationPanel.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "gui/meters/YMeterSetControls.h"
 #include "gui/meters/YTimeGraph.h"
@@ -16,7 +17,9 @@
 #include "gui/standard/YStatic.h"
 #include "editor/shell/YPluginContactMenu.h"
 #include "editor/shell/YPluginStyleMenu.h"
+#include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
@@ -24,6 +27,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
 #include "gui/controls/YCaptionBar.h"
@@ -981,6 +985,27 @@ TEST_F(YPluginEditorTest, AProjectsEditorSizeComesBackWhenItsStateIsLoadedAndThe
     other.reset();
 }
 
+// When the editor's resources do not load, the user is told why and no editor opens.
+TEST_F(YPluginEditorTest, MissingResourcesAreShownToTheUserAndRefuseTheEditor)
+{
+    static std::vector<std::string> shown;
+    shown.clear();
+    YSetSystemMessageHandler([](const YString& text) { shown.push_back(text.ToStdString()); });
+    const char* message = "Could not load required resources. The software hasn't been installed correctly. Please "
+                          "reinstall the software and contact our support if it won't help.";
+    static const char* thrown = nullptr;
+    thrown = message;
+    YAudioPlugin::SetWindowSystemStarter([]() -> bool { throw YException(YString(thrown)); });
+    EXPECT_FALSE(Plugin->OpenEditor(nullptr));
+    EXPECT_EQ(Plugin->GetEditor(), nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], message);
+    YSetSystemMessageHandler(nullptr);
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    EXPECT_TRUE(Plugin->OpenEditor(nullptr));
+    Plugin->DestroyEditor();
+}
+
 TEST_F(YPluginEditorTest, TheStoredTabletModeIsReadWhenTheEditorIsMade)
 {
     YLibraryInitialize();
@@ -1194,8 +1219,13 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
     EXPECT_TRUE(YPluginEditorInside(pages.GetEditorPage(), editorMeters));
 
     // "EditButton" off: the selector page with a knob and a button, the model's picture and the meters.
+    EXPECT_TRUE(Caption("EditButton")->IsShown());
     Click("EditButton");
     ASSERT_FALSE(Plugin->EditMode);
+    // The page's "Edit" switch stands for the caption button there.
+    EXPECT_FALSE(Caption("EditButton")->IsShown());
+    ASSERT_NE(pages.GetEditSwitch(), nullptr);
+    EXPECT_FALSE(pages.GetEditSwitch()->IsSwitched());
     YMultiParameterPanel* panel = pages.GetEditors();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(top->FindControl("Editors"), panel);
@@ -1228,8 +1258,27 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
         sent = sent || index == drive.ValueAdapter->FirstIndex;
     EXPECT_TRUE(sent);
 
-    // Back in edit mode the meters are the editor's again; unnamed, the page says there is no editor.
-    Click("EditButton");
+    // The switch's click presses its multiparameter and the captions follow: a learning
+    // multiparameter's button in the modulation panel shows "REC" at once.
+    YModulationPanel* modulation = Editor().GetModulationPanel();
+    ASSERT_NE(modulation, nullptr);
+    YButton* fast = panel->GetButton(1);
+    ASSERT_NE(fast, nullptr);
+    Plugin->GetMultiParameter(1).Learning = true;
+    const bool before = fast->IsSwitched();
+    fast->Click(1, 1);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_NE(fast->IsSwitched(), before);
+    EXPECT_TRUE(Plugin->GetMultiParameter(1).Moving || Plugin->GetMultiParameter(1).Position >= 0.5);
+    EXPECT_EQ(modulation->GetMultiParameterButton(1)->GetContent().GetText().ToStdString(), "REC");
+    Plugin->GetMultiParameter(1).Learning = false;
+
+    // Back in edit mode through the page's switch: the caption button shows again, the meters
+    // are the editor's again; unnamed, the page says there is no editor.
+    pages.GetEditSwitch()->Click(1, 1);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_TRUE(Plugin->EditMode);
+    EXPECT_TRUE(Caption("EditButton")->IsShown());
     EXPECT_EQ(meters.GetHostControl(), editorMeters);
     EXPECT_TRUE(YPluginEditorInside(editorMeters, meters.GetMetersPanel()));
     EXPECT_EQ(pages.GetPageMeters()->GetChildCount(), 0);

@@ -3,6 +3,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueList.h"
 #include "gui/values/YValueNumber.h"
+#include "module/YTabletMode.h"
 #include "streams/xml/YXmlItem.h"
 
 namespace
@@ -131,6 +132,46 @@ TEST_F(YGuiTest, DraggingAKnobStepsPerPixelAndEscapeRestoresWhileTheDragGoesOn)
     System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
     EXPECT_FALSE(knob->GetFlag(YFlagValueDragging));
     EXPECT_FALSE(log.Entries.empty());
+}
+
+// In tablet mode a drag never moves the pointer: the value follows the pen from where it is, and
+// nothing under the pen is highlighted.
+TEST_F(YGuiTest, InTabletModeADragLeavesThePointerWhereItIsAndGoesOnFromThere)
+{
+    struct TabletMode
+    {
+        TabletMode() { YTabletMode::SetEnabled(true); }
+        ~TabletMode() { YTabletMode::SetEnabled(false); }
+    } tablet;
+    int number = 50;
+    YKnob* knob = nullptr;
+    YTestPanel panel(
+        [&](YControl* w, YLayout* l)
+        { knob = AddSized(w, l, new YKnob(w, "k", new YIntValue(YLinkedValue<int>(&number), 0, 95), true)); });
+    YSize center = OnBody(knob);
+    YControl* window = panel.Window.get();
+    System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+    EXPECT_FALSE(knob->SetCursorPosition({center.x, center.y}));
+    // 7 pixels up at 2 pixels per step: 3 steps; the pointer stays at the pen.
+    System->InjectMouse(window, YMsgMouseMove, center.x, center.y - 7, YModLeftButton);
+    EXPECT_EQ(number, 53);
+    EXPECT_EQ(System->GetMousePositionInWindow(window), (YVector2DT<int>{center.x, center.y - 7}));
+    // The next move counts from there (with the pixel kept), not from where the drag began.
+    System->InjectMouse(window, YMsgMouseMove, center.x, center.y - 8, YModLeftButton);
+    EXPECT_EQ(number, 54);
+    EXPECT_EQ(System->GetMousePositionInWindow(window), (YVector2DT<int>{center.x, center.y - 8}));
+    System->InjectMouse(window, YMsgMouseMove, center.x, center.y - 4, YModLeftButton);
+    EXPECT_EQ(number, 52);
+    System->InjectMouse(window, YMsgLeftUp, center.x, center.y - 4);
+    EXPECT_FALSE(knob->GetFlag(YFlagValueDragging));
+    // No highlight under the pen; out of tablet mode the pointer moves back again.
+    knob->SetFlag(YFlagHighlightOnHover, true);
+    knob->SetFlag(YFlagMouseOver, true);
+    EXPECT_EQ(knob->GetVisualState() & 4, 0);
+    YTabletMode::SetEnabled(false);
+    EXPECT_EQ(knob->GetVisualState() & 4, 4);
+    EXPECT_TRUE(knob->SetCursorPosition({center.x, center.y}));
+    EXPECT_EQ(System->GetMousePositionInWindow(window), (YVector2DT<int>{center.x, center.y}));
 }
 
 TEST_F(YGuiTest, AContinuousValueDragsFourStepsPerPixelUnlessCommandIsHeld)

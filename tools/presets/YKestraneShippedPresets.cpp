@@ -2,10 +2,17 @@
 
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "foundation/core/YException.h"
+#include "modulation/lfo/YLFO.h"
+#include "modulation/lfo/YModulatorSet.h"
+#include "modulation/multi/YMultiParameter.h"
+#include "modulation/targets/YLFOParameter.h"
+#include "modulation/targets/YModulationNames.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "presets/YPresetManagerBase.h"
 #include "foundation/text/YStringList.h"
+#include "streams/memory/YMemoryStream.h"
+#include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -166,6 +173,43 @@ const std::vector<FolderAttribute> FolderAttributes = {
     {"Randomizer~Driven", "ProbabilityYKestrane", "25"},
 };
 
+// The active presets a user starts from: each cabinet slow and fast with its speed button and a
+// width knob, a chorale and a swirl of the first modulator over the width, both with a knob of the
+// slow rate (which sets that rate). A control's target is none of the preset's values.
+const char* const FastHelp = "<name>Fast</name> switches the rotors between slow and fast.";
+const char* const WidthHelp = "<name>Width</name> sets the distance of the microphones: narrow to wide.";
+const std::vector<ActivePreset> ActivePresets = {
+    {"Walnut Tower slow",
+     {{"Model", "Walnut Tower"}},
+     {{"Fast", true, "Fast", "Off", "On", 0.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Walnut Tower fast",
+     {{"Model", "Walnut Tower"}, {"Fast", "On"}},
+     {{"Fast", true, "Fast", "Off", "On", 1.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Oak Console slow",
+     {{"Model", "Oak Console"}},
+     {{"Fast", true, "Fast", "Off", "On", 0.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Oak Console fast",
+     {{"Model", "Oak Console"}, {"Fast", "On"}},
+     {{"Fast", true, "Fast", "Off", "On", 1.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Black Compact slow",
+     {{"Model", "Black Compact"}},
+     {{"Fast", true, "Fast", "Off", "On", 0.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Black Compact fast",
+     {{"Model", "Black Compact"}, {"Fast", "On"}},
+     {{"Fast", true, "Fast", "Off", "On", 1.0, FastHelp}, {"Width", false, "Width", "50%", "150%", 0.5, WidthHelp}}},
+    {"Chorale",
+     {{"Model", "Walnut Tower"}, {"Width", "150%"}},
+     {{"Fast", true, "Fast", "Off", "On", 0.0, FastHelp},
+      {"Slow rate", false, "RateSlow", "0.2 Hz", "1.2 Hz", 0.3,
+       "<name>Slow rate</name> sets how fast the horn turns in the slow setting."}}},
+    {"Swirl",
+     {{"Model", "Oak Console"}},
+     {{"Fast", true, "Fast", "Off", "On", 0.0, FastHelp},
+      {"Slow rate", false, "RateSlow", "0.2 Hz", "1.2 Hz", 0.3,
+       "<name>Slow rate</name> sets how fast the horn turns in the slow setting."}},
+     true},
+};
+
 // The shown text of a set value against the text it was set from: the same number within 2 %
 // (a text reads in its own unit and is clamped to the range), or the same text.
 bool ShowsAs(const std::string& text, const std::string& shown)
@@ -215,6 +259,11 @@ const std::vector<FolderAttribute>& GetFolderAttributes()
     return FolderAttributes;
 }
 
+const std::vector<ActivePreset>& GetActivePresets()
+{
+    return ActivePresets;
+}
+
 int FindHostIndex(YQuorvaneAudioEffectPlugin& plugin, const char* id)
 {
     YAudioEffectPlugin* effect = plugin.GetEffect();
@@ -245,6 +294,102 @@ void ApplyValues(YQuorvaneAudioEffectPlugin& plugin, const Preset& preset)
         if (!ShowsAs(value.Text, shown.ToStdString()))
             throw YException(YString("The preset \"") + preset.Name + "\" gives the parameter \"" + value.Id +
                              "\" the text \"" + value.Text + "\", which it shows as \"" + shown + "\".");
+    }
+}
+
+namespace
+{
+// The host index of an effect parameter by its identifier, else of a host parameter by its whole
+// identifier.
+int FindTarget(YQuorvaneAudioEffectPlugin& plugin, const char* id)
+{
+    const int index = FindHostIndex(plugin, id);
+    return index >= 0 ? index : plugin.FindParameterIndexByExactID(id);
+}
+
+// The first modulator moving the width between 70 % and 130 %, switched on as the host switches
+// it; or off, without a target.
+void SwitchModulator(YQuorvaneAudioEffectPlugin& plugin, bool on)
+{
+    YModulatorSet* set = plugin.GetModulators();
+    if (set == nullptr || set->GetCount() == 0 || (*set)[0].EnabledAdapter == nullptr)
+        throw YException(YString("The plug-in has no modulator to switch."));
+    YLFO& lfo = (*set)[0];
+    YLFOParameter& link = lfo[0];
+    if (on)
+    {
+        const int width = FindTarget(plugin, "Width");
+        link.SetParameter(width, plugin);
+        link.FullRange = RangeInterval;
+        YStoreValue(link.Value.AsFloat.Value, plugin.ReadParameterText(width, "70%"));
+        YStoreValue(link.MaxValue.AsFloat.Value, plugin.ReadParameterText(width, "130%"));
+    }
+    link.ParameterEnabled = on;
+    plugin.SetParameter(lfo.EnabledAdapter->FirstIndex, false, on ? 1.0 : 0.0);
+}
+
+void SetControl(YQuorvaneAudioEffectPlugin& plugin, YMultiParameter& multi, const Control& control, bool sameRow,
+                const char* preset)
+{
+    const int target = FindTarget(plugin, control.Target);
+    if (target < 0)
+        throw YException(YString("The active preset \"") + preset + "\" names the unknown parameter \"" +
+                         control.Target + "\".");
+    multi.Name = control.Name;
+    multi.HelpText = control.Help;
+    multi.GUISize = true;
+    multi.GUISameRow = sameRow;
+    multi.Mode = control.Switch ? MultiParameterSwitch : MultiParameterNormal;
+    // A button switches at once: the rotors' own acceleration makes the change gradual.
+    if (control.Switch)
+        YStoreValue(multi.SwitchTime.AsFloat.Value, 0.0);
+    YMultiParameterParameter& link = multi[0];
+    link.SetParameter(target, plugin);
+    link.ParameterEnabled = true;
+    link.FullRange = RangeInterval;
+    YStoreValue(link.Value.AsFloat.Value, plugin.ReadParameterText(target, control.From));
+    YStoreValue(link.MaxValue.AsFloat.Value, plugin.ReadParameterText(target, control.To));
+    YStoreValue(multi.Value.AsFloat.Value, control.Value);
+    YStoreValue(multi.Value.AsFloat.Default, control.Value);
+    multi.CurrentValue = control.Value;
+    multi.Position = control.Value >= 0.5 ? 1.0 : 0.0;
+    // The target takes the control's value, so the preset sounds as its controls show.
+    multi.ApplyValue(false);
+}
+} // namespace
+
+void BuildActivePresets(YQuorvaneAudioEffectPlugin& plugin, YXmlItem& list)
+{
+    list.RemoveAllSubItems();
+    list.RemoveAllAttributes();
+    list.SetName("ActivePresets");
+    for (const ActivePreset& active : ActivePresets)
+    {
+        ApplyValues(plugin, Preset{"", active.Name, "", active.Values});
+        for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+            plugin.GetMultiParameter(i).Reset();
+        SwitchModulator(plugin, active.Modulated);
+        for (size_t i = 0; i < active.Controls.size(); ++i)
+        {
+            if (int(i) >= YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount)
+                throw YException(YString("The active preset \"") + active.Name + "\" has too many controls.");
+            SetControl(plugin, plugin.GetMultiParameter(int(i)), active.Controls[i], i > 0, active.Name);
+        }
+        plugin.PresetManager.GetCurrentPreset() = YCurrentPreset();
+        YXmlItem settings("settings");
+        YXMLStoreContext store{true, &settings};
+        if (!plugin.StoreSettings(store))
+            throw YException(YString("The plug-in did not store the active preset \"") + active.Name + "\".");
+        // What belongs to the instance and its editor, not to a sound.
+        settings.RemoveSubItems("ActivePreset");
+        for (const char* key : {"EditorSize", "EditorSizeEasy", "CurrentPresetID", "CurrentPresetName"})
+            settings.RemoveAttribute(key);
+        YMemoryStream packed;
+        settings.SaveCompressedToStream(packed, "utf-8");
+        packed.Seek(0, 0);
+        YXmlItem& preset = *list.AddSubItem("preset");
+        preset.SetAttribute("Name", active.Name);
+        preset.SetBinaryValue(packed, false);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class YQuorvaneAudioEffectPlugin;
+class YXmlItem;
 
 namespace YKestraneShippedPresets
 {
@@ -49,6 +50,38 @@ const std::vector<FolderAttribute>& GetFolderAttributes();
 void ApplyValues(YQuorvaneAudioEffectPlugin& plugin, const Preset& preset);
 // The host index of the effect parameter with the identifier; -1 when there is none.
 int FindHostIndex(YQuorvaneAudioEffectPlugin& plugin, const char* id);
+
+// A control of an active preset: a named multiparameter, a button (Switch) or a knob (Normal),
+// that drives one parameter (by the effect's identifier or a host parameter's whole identifier)
+// between two display texts, standing at Value (0 to 1).
+struct Control
+{
+    const char* Name;
+    bool Switch;
+    const char* Target;
+    const char* From;
+    const char* To;
+    double Value;
+    const char* Help;
+};
+
+// An active preset: a preset of the effect's values with up to two controls; Modulated switches
+// the first modulator on (its target is the product's default).
+struct ActivePreset
+{
+    const char* Name;
+    std::vector<Value> Values;
+    std::vector<Control> Controls;
+    bool Modulated = false;
+};
+
+const std::vector<ActivePreset>& GetActivePresets();
+
+// Fills list with the active-preset list ("YKestranepresets.active"): the root element
+// "ActivePresets" with one child "preset" per active preset, its attribute "Name" and as its text
+// the hexadecimal text of the compressed settings the plug-in stores for it. Throws a YException
+// as ApplyValues does.
+void BuildActivePresets(YQuorvaneAudioEffectPlugin& plugin, YXmlItem& list);
 
 // Replaces the plug-in's preset library with the shipped presets in their folders, each
 // stored by the plug-in's preset manager, and saves the preset file.

@@ -1,7 +1,8 @@
 // ykpresets: writes the product's shipped preset file ("YKestranepresets.xml") with the plug-in's
 // own preset manager, from the table of YKestraneShippedPresets.
 //
-// Usage: ykpresets OUTPUT DATA_FOLDER WORK_FOLDER
+// Usage: ykpresets OUTPUT DATA_FOLDER WORK_FOLDER [ACTIVE_OUTPUT]
+//   ACTIVE_OUTPUT, when given, receives the active-preset list ("YKestranepresets.active");
 //   DATA_FOLDER holds the product data file "YKestraneData.dat" (the effect's model names);
 //   WORK_FOLDER is emptied and becomes the plug-in's user and machine-wide data folders, so no
 //   preset file of the user or of an installed product takes part.
@@ -12,6 +13,7 @@
 #include "foundation/core/YException.h"
 #include "hosts/common/YProductInfo.h"
 #include "module/YLibrary.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,16 @@ namespace
 {
 namespace fs = std::filesystem;
 
-int Run(const fs::path& output, const fs::path& dataFolder, const fs::path& work)
+// Replaces target with source, so a reader never sees half a file.
+void Replace(const fs::path& source, const fs::path& target)
+{
+    const fs::path temporary = target.string() + ".tmp";
+    fs::create_directories(target.parent_path());
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+    fs::rename(temporary, target);
+}
+
+int Run(const fs::path& output, const fs::path& dataFolder, const fs::path& work, const fs::path& activeOutput)
 {
     fs::remove_all(work);
     fs::create_directories(work / "home");
@@ -42,28 +53,32 @@ int Run(const fs::path& output, const fs::path& dataFolder, const fs::path& work
         plugin->StopTimer();
         YKestraneShippedPresets::Build(*plugin);
         written = plugin->PresetManager.GetFilePath().ToStdString();
+        if (!activeOutput.empty())
+        {
+            YXmlItem list("ActivePresets");
+            YKestraneShippedPresets::BuildActivePresets(*plugin, list);
+            list.SaveToFile(YString((work / "YKestranepresets.active").c_str()), false, "utf-8");
+        }
     }
     YLibraryFinalize();
 
-    // Replaced only by a complete file.
-    const fs::path temporary = output.string() + ".tmp";
-    fs::create_directories(output.parent_path());
-    fs::copy_file(written, temporary, fs::copy_options::overwrite_existing);
-    fs::rename(temporary, output);
+    Replace(written, output);
+    if (!activeOutput.empty())
+        Replace(work / "YKestranepresets.active", activeOutput);
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
     {
-        std::fprintf(stderr, "Usage: ykpresets OUTPUT DATA_FOLDER WORK_FOLDER\n");
+        std::fprintf(stderr, "Usage: ykpresets OUTPUT DATA_FOLDER WORK_FOLDER [ACTIVE_OUTPUT]\n");
         return 2;
     }
     try
     {
-        return Run(argv[1], argv[2], argv[3]);
+        return Run(argv[1], argv[2], argv[3], argc == 5 ? fs::path(argv[4]) : fs::path());
     }
     catch (const YException& exception)
     {

@@ -382,7 +382,7 @@ TEST_F(YFileDialogTest, TheSampleAnalyzerAsksForItsFileThroughTheFileDialog)
         });
     Click(System, load);
     System->Pump();
-    EXPECT_EQ(seen, YString("File_SampleAnalyzer"));
+    EXPECT_EQ(seen, YString("File_AudioFileAnalysis"));
     EXPECT_TRUE(generator.SampleFilePath.IsEmpty());
 }
 

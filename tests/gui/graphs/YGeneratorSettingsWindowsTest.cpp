@@ -186,6 +186,19 @@ TEST_F(YGuiTest, ACustomSampleLoadsAsOnePeriodOrItsErrorIsShown)
     YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(log.Changes, 1);
 
+    // The load button asks for the file under the title "Load custom sample".
+    std::vector<std::string> titles;
+    YSampleAnalyzerPanel::SetFileChooser(
+        [&](YControl*, const YString& title, YString&)
+        {
+            titles.push_back(title.ToStdString());
+            return false;
+        });
+    for (int i = 0; i < window.GetCustomSamplePanel()->GetCaptionButtonCount(); ++i)
+        window.GetCustomSamplePanel()->GetCaptionButton(i)->Click();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(titles, std::vector<std::string>{"Load custom sample"});
+
     // Without a file chooser the load button says so.
     YSampleAnalyzerPanel::SetFileChooser(nullptr);
     for (int i = 0; i < window.GetCustomSamplePanel()->GetCaptionButtonCount(); ++i)

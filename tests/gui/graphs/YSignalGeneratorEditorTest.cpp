@@ -9,6 +9,7 @@
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YSignalGeneratorEditorAdvanced.h"
+#include "gui/graphs/YSampleAnalyzerPanel.h"
 #include "gui/graphs/YSignalGeneratorHarmonicsWindow.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/values/YValue.h"
@@ -17,6 +18,7 @@
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YMenu.h"
 #include "foundation/threads/YMainLoop.h"
+#include "foundation/events/YEventProcessor.h"
 #include "module/YLibrary.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/foundation/files/YTestFolder.h"
@@ -206,6 +208,24 @@ TEST_F(YGuiTest, GeneratorHarmonicsWindowRegeneratesAndTellsTheEditor)
     window.Editor->OpenHarmonicsGenerator();
     YSignalGeneratorHarmonicsWindow* generatorWindow = window.Editor->GetHarmonicsWindow();
     ASSERT_NE(generatorWindow, nullptr);
+    // Its stored state and documentation page go by this name.
+    EXPECT_EQ(generatorWindow->GetName().ToStdString(), "SignalGenerator_Harmonics_Generator");
+    // The sample analyzer's load button asks for the file under its own title.
+    std::vector<std::string> titles;
+    YSampleAnalyzerPanel::SetFileChooser(
+        [&](YControl*, const YString& title, YString&)
+        {
+            titles.push_back(title.ToStdString());
+            return false;
+        });
+    YControl* analyzer = generatorWindow->FindControl("SampleAnalyzer");
+    ASSERT_NE(analyzer, nullptr);
+    auto* load = dynamic_cast<YButton*>(analyzer->FindControl("File"));
+    ASSERT_NE(load, nullptr);
+    load->Click(1, 1);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    YSampleAnalyzerPanel::SetFileChooser(nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>{"Analyse audio file"});
     window.Generator.Generator.SampleRatio = 0; // the generated harmonics alone
     const uint64_t seed = window.Generator.Generator.Seed;
     std::vector<float> before(window.Generator.Magnitudes, window.Generator.Magnitudes + 32);

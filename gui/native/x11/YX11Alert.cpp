@@ -1,0 +1,229 @@
+#include "gui/native/x11/YX11Alert.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int Margin = 20;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 26;
+constexpr size_t LineLength = 60;
+
+// The text broken at blanks into lines of at most LineLength characters (a longer word stands
+// alone); line feeds are kept.
+std::vector<std::string> WrapText(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string paragraph = text.substr(start, end - start);
+        while (paragraph.size() > LineLength)
+        {
+            size_t cut = paragraph.rfind(' ', LineLength);
+            if (cut == std::string::npos || cut == 0)
+                cut = LineLength;
+            lines.push_back(paragraph.substr(0, cut));
+            paragraph.erase(0, std::min(paragraph.size(), cut + (paragraph[cut] == ' ' ? 1 : 0)));
+        }
+        lines.push_back(paragraph);
+        start = end + 1;
+    }
+    return lines;
+}
+
+class Alert
+{
+public:
+    ~Alert() { Close(); }
+
+    bool Show(const YString& text, const YString& title)
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        if (Window.load() != 0)
+            return false;
+        if (Thread.joinable())
+            Thread.join();
+        ::Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        Lines = WrapText(text.ToStdString());
+        Font = XLoadQueryFont(display, "fixed");
+        const int charWidth = Font != nullptr ? Font->max_bounds.width : 6;
+        LineHeight = Font != nullptr ? Font->ascent + Font->descent + 2 : 14;
+        size_t longest = 0;
+        for (const std::string& line : Lines)
+            longest = std::max(longest, line.size());
+        Width = std::max(int(longest) * charWidth, ButtonWidth) + 2 * Margin;
+        Height = int(Lines.size()) * LineHeight + ButtonHeight + 3 * Margin;
+        const int screen = DefaultScreen(display);
+        const int x = std::max(0, (DisplayWidth(display, screen) - Width) / 2);
+        const int y = std::max(0, (DisplayHeight(display, screen) - Height) / 2);
+        const ::Window window =
+            XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(Width), unsigned(Height), 1,
+                                BlackPixel(display, screen), WhitePixel(display, screen));
+        XStoreName(display, window, title.ToStdString().c_str());
+        // A dialog of fixed size.
+        XSizeHints* hints = XAllocSizeHints();
+        hints->flags = PPosition | PMinSize | PMaxSize;
+        hints->x = x;
+        hints->y = y;
+        hints->min_width = hints->max_width = Width;
+        hints->min_height = hints->max_height = Height;
+        XSetWMNormalHints(display, window, hints);
+        XFree(hints);
+        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&dialog), 1);
+        DeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(display, window, &DeleteWindow, 1);
+        XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+        XMapRaised(display, window);
+        XSync(display, False);
+        Display = display;
+        Stop.store(false);
+        Window.store(window);
+        Thread = std::thread([this] { Run(); });
+        return true;
+    }
+
+    unsigned long GetWindow() const { return Window.load(); }
+
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Stop.store(true);
+        if (Thread.joinable())
+            Thread.join();
+    }
+
+private:
+    // The alert's thread: serves the window until it is closed, then lets the connection go.
+    void Run()
+    {
+        const ::Window window = Window.load();
+        bool open = true;
+        pollfd descriptor{ConnectionNumber(Display), POLLIN, 0};
+        while (open && !Stop.load())
+        {
+            if (XPending(Display) == 0)
+            {
+                // A short wait, so that the library's unload ends the alert promptly.
+                poll(&descriptor, 1, 100);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(Display, &event);
+            switch (event.type)
+            {
+                case Expose:
+                    if (event.xexpose.count == 0)
+                        Paint(window);
+                    break;
+                case KeyPress:
+                {
+                    const KeySym key = XLookupKeysym(&event.xkey, 0);
+                    open = !(key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space);
+                    break;
+                }
+                case ButtonRelease:
+                    open = !(event.xbutton.button == Button1 && InButton(event.xbutton.x, event.xbutton.y));
+                    break;
+                case ClientMessage: open = !(Atom(event.xclient.data.l[0]) == DeleteWindow); break;
+                default: break;
+            }
+        }
+        if (Font != nullptr)
+            XFreeFont(Display, Font);
+        Font = nullptr;
+        XDestroyWindow(Display, window);
+        XCloseDisplay(Display);
+        Display = nullptr;
+        Window.store(0);
+    }
+
+    int ButtonX() const { return (Width - ButtonWidth) / 2; }
+    int ButtonY() const { return Height - Margin - ButtonHeight; }
+    bool InButton(int x, int y) const
+    {
+        return x >= ButtonX() && x < ButtonX() + ButtonWidth && y >= ButtonY() && y < ButtonY() + ButtonHeight;
+    }
+
+    void Paint(::Window window)
+    {
+        GC gc = XCreateGC(Display, window, 0, nullptr);
+        const int screen = DefaultScreen(Display);
+        XSetForeground(Display, gc, BlackPixel(Display, screen));
+        if (Font != nullptr)
+            XSetFont(Display, gc, Font->fid);
+        const int ascent = Font != nullptr ? Font->ascent : 11;
+        int y = Margin + ascent;
+        for (const std::string& line : Lines)
+        {
+            XDrawString(Display, window, gc, Margin, y, line.c_str(), int(line.size()));
+            y += LineHeight;
+        }
+        XDrawRectangle(Display, window, gc, ButtonX(), ButtonY(), ButtonWidth - 1, ButtonHeight - 1);
+        const int textWidth = Font != nullptr ? XTextWidth(Font, "OK", 2) : 12;
+        XDrawString(Display, window, gc, ButtonX() + (ButtonWidth - textWidth) / 2,
+                    ButtonY() + (ButtonHeight + ascent) / 2 - 1, "OK", 2);
+        XFreeGC(Display, gc);
+        XFlush(Display);
+    }
+
+    std::mutex Lock;
+    std::thread Thread;
+    std::atomic<bool> Stop{false};
+    std::atomic<unsigned long> Window{0};
+    // The thread's alone while it runs.
+    ::Display* Display = nullptr;
+    XFontStruct* Font = nullptr;
+    Atom DeleteWindow = 0;
+    std::vector<std::string> Lines;
+    int Width = 0, Height = 0, LineHeight = 14;
+};
+
+Alert& TheAlert()
+{
+    static Alert alert;
+    return alert;
+}
+} // namespace
+
+namespace YX11Alert
+{
+bool Show(const YString& text, const YString& title)
+{
+    return TheAlert().Show(text, title);
+}
+
+unsigned long GetWindow()
+{
+    return TheAlert().GetWindow();
+}
+
+void Close()
+{
+    TheAlert().Close();
+}
+
+void ShowSystemMessage(const YString& text)
+{
+    if (!Show(text, YString("Error")))
+        std::fprintf(stderr, "%s\n", text.ToStdString().c_str());
+}
+} // namespace YX11Alert
