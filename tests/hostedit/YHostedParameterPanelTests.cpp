@@ -143,16 +143,6 @@ struct PanelLayout
     std::vector<std::string> AdvancedGroups;
 };
 
-// The centre of a caption slot of a control, as a rectangle in window coordinates.
-YRect SlotInWindow(YControl* control, int slot)
-{
-    const YRect rect = control->GetStyle()->GetCaptionSlotRect(control, slot);
-    if (rect.x2 <= rect.x1)
-        return Nowhere;
-    const YSize offset = control->GetWindowOffset();
-    return {rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y};
-}
-
 int DefinitionIndex(YAudioEffectPlugin& effect, const char* name, int type)
 {
     for (int i = 0; i < effect.GetParameterCount(); ++i)
@@ -195,16 +185,16 @@ PanelLayout MeasurePanel()
             YControl* top = editor.GetControl();
             for (int i = 0; i < top->GetCaptionButtonCount(); ++i)
                 if (top->GetCaptionButton(i)->GetName() == YString("random"))
-                    layout.Random = SlotInWindow(top, i);
+                    layout.Random = YHostedOffscreenEditor::CaptionSlot(top, i);
             const int eq = DefinitionIndex(effect, "Eq", YPluginParameter::TypeGroup);
             if (const YPluginParameters::GroupSwitch* eqSwitch = panel.GetGroupSwitch(eq))
             {
                 YControl* group = eqSwitch->Group;
                 for (int i = 0; i < group->GetCaptionButtonCount(); ++i)
                     if (group->GetCaptionButton(i) == eqSwitch->Button)
-                        layout.EqEnable = SlotInWindow(group, i);
+                        layout.EqEnable = YHostedOffscreenEditor::CaptionSlot(group, i);
                 if (group->GetFlag(YFlagCollapsable))
-                    layout.EqCollapse = SlotInWindow(group, YCaptionSlotCollapse);
+                    layout.EqCollapse = YHostedOffscreenEditor::CaptionSlot(group, YCaptionSlotCollapse);
                 const YRect inside = group->GetRectInWindow();
                 layout.BassRow = {inside.x1 + 4, layout.Bass.y1, inside.x2 - 4, layout.Bass.y2};
             }
@@ -282,15 +272,15 @@ MIDILayout MeasureMIDI()
             {
                 const YString name = window->GetCaptionButton(i)->GetName();
                 if (name == YString("PresetCreate"))
-                    layout.Create = SlotInWindow(window, i);
+                    layout.Create = YHostedOffscreenEditor::CaptionSlot(window, i);
                 else if (name == YString("PresetNext"))
-                    layout.Next = SlotInWindow(window, i);
+                    layout.Next = YHostedOffscreenEditor::CaptionSlot(window, i);
             }
             YControllerListBox* list = window->GetControllerList();
             YControl* page = list->GetParent();
             for (int i = 0; i < page->GetCaptionButtonCount(); ++i)
                 if (page->GetCaptionButton(i)->GetContent().GetText() == YString("Enable"))
-                    layout.Enable = SlotInWindow(page, i);
+                    layout.Enable = YHostedOffscreenEditor::CaptionSlot(page, i);
             const YRect at = list->GetRectInWindow();
             const auto shift = [&](const YRect& rect) {
                 return YRect{at.x1 + rect.x1, at.y1 + rect.y1, at.x1 + rect.x2, at.y1 + rect.y2};

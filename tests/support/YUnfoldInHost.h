@@ -6,6 +6,8 @@
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YX11HostWindow.h"
 
+#include <X11/Xlib.h>
+
 inline void YUnfoldInHost(YX11HostWindow& host, Window editor, const YRect& fold, const YSize& unfolded,
                           const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {

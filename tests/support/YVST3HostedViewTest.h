@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <memory>
 
 template <class Base = ::testing::Test>
