@@ -741,6 +741,14 @@ void YPluginEditor::Detach()
     if (YWindows::Get() != nullptr && YWindows::Get()->GetWindowSystem() != nullptr)
         YWindows::Get()->GetWindowSystem()->EmbedWindow(Top.get(), nullptr, false);
     Attached = false;
+    // A closed editor keeps no paint buffers: its windows, and the hidden ones it opened, paint
+    // them again when they show.
+    if (YWindows* windows = YWindows::Get())
+    {
+        const std::vector<YControl*> all = windows->GetWindowList();
+        for (YControl* window : all)
+            window->ReleasePaintBuffers();
+    }
 }
 
 void YPluginEditor::GetSize(int& width, int& height)

@@ -68,6 +68,10 @@ public:
     void OnNewFolder(YOnClickParams* params);
     void OnRenameFolder(YOnClickParams* params);
     void OnDeleteFolder(YOnClickParams* params);
+    // The steps after the user said "Yes" to a question, on what is selected then.
+    void DeleteSelectedFolder();
+    void ReplaceSelectedPreset();
+    void DeleteSelectedPreset();
     void OnListSelection(YOnNotifyParams* params);
     void OnLoad(YOnClickParams* params);
     void OnActivate(YOnNotifyParams* params);

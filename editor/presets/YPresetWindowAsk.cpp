@@ -47,8 +47,15 @@ YPresetWindowAsk YMakeDefaultPresetWindowAsk()
     };
     ask.EnterMultiLineText = [](const YString& prompt, YString& text, YControl* parent)
     { return ::EnterMultiLineText(YPlainText(prompt, 24), text, true, parent, YString()); };
-    ask.AskYesNo = [](const YString& question, YControl* parent)
-    { return ShowYesNoDialog(question, parent, true, YString()); };
+    ask.AskYesNo = [](const YString& question, YControl* parent, std::function<void()> yes)
+    {
+        AskYesNoDialog(question, parent, true, YString(),
+                       [yes = std::move(yes)](bool answer)
+                       {
+                           if (answer && yes)
+                               yes();
+                       });
+    };
     ask.AskYesNoCancel = [](const YString& question, YControl* parent)
     { return ShowQuestionDialog(YPlainText(question, 0), parent, 1, YString()); };
     ask.ShowInformation = [](const YString& message, YControl* parent)

@@ -41,8 +41,9 @@ struct YPresetWindowAsk
         EnterNameAndInformation;
     // A multi-line text. True on Ok.
     std::function<bool(const YString& prompt, YString& text, YControl* parent)> EnterMultiLineText;
-    // True for "Yes".
-    std::function<bool(const YString& question, YControl* parent)> AskYesNo;
+    // Asks without a modal loop and returns at once: the handler runs once the user answered "Yes",
+    // never after the parent went.
+    std::function<void(const YString& question, YControl* parent, std::function<void()> yes)> AskYesNo;
     // 3 "Yes", 4 "No", 2 "Cancel" (and closing the box).
     std::function<unsigned(const YString& question, YControl* parent)> AskYesNoCancel;
     std::function<void(const YString& message, YControl* parent)> ShowInformation;

@@ -147,25 +147,32 @@ void YPresetWindow::OnDeleteFolder(YOnClickParams*)
                 Translated(
                     "Are you sure you want to delete selected folder '{0}' including all presets and subfolders?"),
                 folder->Name);
-            if (!YGetPresetWindowAsk().AskYesNo(question, this))
-                return;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        YPresetFolder* parent = folder->Parent;
-                        Tree->SetSelected(parent, false);
-                        if (LastFolder == folder || (LastFolder != nullptr && LastFolder->IsDescendantOf(folder)))
-                            LastFolder = parent;
-                        folder->Element->Delete();
-                        // The tree forgets every pointer into the branch (selection, first visible
-                        // row) before it deletes it.
-                        Tree->RemoveItem(folder, false);
-                        return true;
-                    }))
-                return;
-            Tree->Actualise();
-            Actualise();
+            // Answered later: the selected folder is taken again then.
+            YGetPresetWindowAsk().AskYesNo(question, this, [this] { RunCommand([this] { DeleteSelectedFolder(); }); });
         });
+}
+
+void YPresetWindow::DeleteSelectedFolder()
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr || folder == Root)
+        return;
+    if (!ChangePresets(
+            [&]
+            {
+                YPresetFolder* parent = folder->Parent;
+                Tree->SetSelected(parent, false);
+                if (LastFolder == folder || (LastFolder != nullptr && LastFolder->IsDescendantOf(folder)))
+                    LastFolder = parent;
+                folder->Element->Delete();
+                // The tree forgets every pointer into the branch (selection, first visible
+                // row) before it deletes it.
+                Tree->RemoveItem(folder, false);
+                return true;
+            }))
+        return;
+    Tree->Actualise();
+    Actualise();
 }
 
 // --- Presets ---
@@ -326,28 +333,35 @@ void YPresetWindow::OnReplacePreset(YOnClickParams*)
                 NamedPresets ? FormatOne(Translated("Are you sure you want to replace selected preset '{0}' ?"),
                                          preset->GetAttributeWithDefault("name", YString()))
                              : YString("Are you sure you want to replace selected preset?");
-            if (!YGetPresetWindowAsk().AskYesNo(question, this))
-                return;
-            // The new settings go into a copy with the preset's own attributes first: a refusal
-            // leaves the preset as it was.
-            YXmlItem replacement("preset");
-            for (const YAttribute* attribute : preset->GetAttributes())
-            {
-                if (!attribute->Name.EqualsNoCase("compressed"))
-                    replacement.SetAttribute(attribute->Name, attribute->Value);
-            }
-            if (!Manager.StorePreset(replacement, List->GetItemCount(), this, true))
-                return;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        preset->Assign(replacement);
-                        return true;
-                    }))
-                return;
-            Manager.MakeCurrentPreset(*preset);
-            EndModal(2);
+            // Answered later: the selected preset is taken again then.
+            YGetPresetWindowAsk().AskYesNo(question, this, [this] { RunCommand([this] { ReplaceSelectedPreset(); }); });
         });
+}
+
+void YPresetWindow::ReplaceSelectedPreset()
+{
+    YXmlItem* preset = GetSelectedPreset();
+    if (preset == nullptr)
+        return;
+    // The new settings go into a copy with the preset's own attributes first: a refusal leaves
+    // the preset as it was.
+    YXmlItem replacement("preset");
+    for (const YAttribute* attribute : preset->GetAttributes())
+    {
+        if (!attribute->Name.EqualsNoCase("compressed"))
+            replacement.SetAttribute(attribute->Name, attribute->Value);
+    }
+    if (!Manager.StorePreset(replacement, List->GetItemCount(), this, true))
+        return;
+    if (!ChangePresets(
+            [&]
+            {
+                preset->Assign(replacement);
+                return true;
+            }))
+        return;
+    Manager.MakeCurrentPreset(*preset);
+    EndModal(2);
 }
 
 void YPresetWindow::OnDeletePreset(YOnClickParams*)
@@ -362,20 +376,27 @@ void YPresetWindow::OnDeletePreset(YOnClickParams*)
                 NamedPresets ? FormatOne(Translated("Are you sure you want to delete selected preset '{0}' ?"),
                                          preset->GetAttributeWithDefault("name", YString()))
                              : YString("Are you sure you want to delete selected preset?");
-            if (!YGetPresetWindowAsk().AskYesNo(question, this))
-                return;
-            const int row = List->GetCurrentIndex();
-            if (!ChangePresets(
-                    [&]
-                    {
-                        // The row goes with its element, so that nothing reads the element again.
-                        List->RemoveItemAt(row);
-                        preset->Delete();
-                        return true;
-                    }))
-                return;
-            Actualise();
+            // Answered later: the selected preset is taken again then.
+            YGetPresetWindowAsk().AskYesNo(question, this, [this] { RunCommand([this] { DeleteSelectedPreset(); }); });
         });
+}
+
+void YPresetWindow::DeleteSelectedPreset()
+{
+    YXmlItem* preset = GetSelectedPreset();
+    if (GetSelectedFolder() == nullptr || preset == nullptr)
+        return;
+    const int row = List->GetCurrentIndex();
+    if (!ChangePresets(
+            [&]
+            {
+                // The row goes with its element, so that nothing reads the element again.
+                List->RemoveItemAt(row);
+                preset->Delete();
+                return true;
+            }))
+        return;
+    Actualise();
 }
 
 void YPresetWindow::OnPresetMoved(YOnListItemParams<YVector2DT<int>>* params)

@@ -1,5 +1,7 @@
 #include "editor/settings/YPluginSettingsMenu.h"
 
+#include "editor/toolbar/YPluginToolbar.h"
+
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "editor/YPluginEditor.h"
 #include "editor/settings/YPluginEditorWindows.h"
@@ -155,13 +157,18 @@ void RunSettingsCommand(YPluginEditor& editor, int64_t id)
                                   parent, YString());
             break;
         case ResetDefaultEditorSizeAndStyle:
-            if (!ShowYesNoDialog(YTranslateMessage("Are you sure you want to reset the default editor size and style?"),
-                                 parent, false, YString()))
-                break;
-            SettingsMenuConfiguration().ResetDefaultEditorSize(plugin.GetName());
-            if (windows != nullptr)
-                windows->ResetStyleSettings(nullptr);
-            plugin.RecreateEditor();
+            // Answered later, while the editor's window the box belongs to is still there.
+            AskYesNoDialog(YTranslateMessage("Are you sure you want to reset the default editor size and style?"),
+                           parent, false, YString(),
+                           [&plugin](bool yes)
+                           {
+                               if (!yes)
+                                   return;
+                               SettingsMenuConfiguration().ResetDefaultEditorSize(plugin.GetName());
+                               if (YWindows* shown = YWindows::Get())
+                                   shown->ResetStyleSettings(nullptr);
+                               plugin.RecreateEditor();
+                           });
             break;
         case Style:
             if (!StyleConfigurationOpener)
@@ -175,10 +182,12 @@ void RunSettingsCommand(YPluginEditor& editor, int64_t id)
             FollowEditorSize(editor);
             break;
         case StyleWizard:
-            if (windows != nullptr && windows->RunStyleWizard(parent, 0))
+            // Shown over the editor as at a first start, without a modal loop: finished, its
+            // choices are saved and the editor is built in them.
+            if (windows != nullptr)
             {
-                windows->SaveStyleConfiguration(-1);
-                plugin.RecreateEditor();
+                windows->RequestStyleWizard();
+                editor.GetToolbar().ServeStyleWizardRequest();
             }
             break;
         case RandomStyle:

@@ -115,10 +115,20 @@ void YPluginContactMenu::OnButtonClick(YOnClickParams*)
     YGuarded("YAudioPluginContactMenu::Open",
              [&]
              {
+                 // Without a modal loop: the command comes with the menu's close.
                  YMenu& menu = BuildMenu();
-                 menu.ShowModal(Parent);
-                 if (menu.GetChosenItem() != nullptr)
-                     OnCommand(menu.GetResult());
+                 menu.OnClose.AddHandler(this, &YPluginContactMenu::OnMenuClose);
+                 menu.Show(Parent);
+             });
+}
+
+void YPluginContactMenu::OnMenuClose(YOnNotifyParams*)
+{
+    YGuarded("YAudioPluginContactMenu::Choose",
+             [&]
+             {
+                 if (Menu && Menu->GetChosenItem() != nullptr)
+                     OnCommand(Menu->GetResult());
              });
 }
 

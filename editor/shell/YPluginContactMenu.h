@@ -85,6 +85,7 @@ public:
 
 private:
     void OnButtonClick(YOnClickParams* params);
+    void OnMenuClose(YOnNotifyParams* params);
     void RunUpdateCheck();
     // "Contact support": the note window when the plug-in's configuration names its endpoint.
     void WriteNote();

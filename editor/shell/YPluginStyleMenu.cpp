@@ -61,10 +61,20 @@ void YPluginStyleMenu::OnButtonClick(YOnClickParams*)
     YGuarded("YPluginStyleMenu::Open",
              [&]
              {
+                 // Without a modal loop: the command comes with the menu's close.
                  YMenu& menu = BuildMenu();
-                 menu.ShowModal(Parent);
-                 if (menu.GetChosenItem() != nullptr)
-                     OnCommand(menu.GetResult());
+                 menu.OnClose.AddHandler(this, &YPluginStyleMenu::OnMenuClose);
+                 menu.Show(Parent);
+             });
+}
+
+void YPluginStyleMenu::OnMenuClose(YOnNotifyParams*)
+{
+    YGuarded("YPluginStyleMenu::Choose",
+             [&]
+             {
+                 if (Menu && Menu->GetChosenItem() != nullptr)
+                     OnCommand(Menu->GetResult());
              });
 }
 

@@ -45,6 +45,7 @@ public:
 
 private:
     void OnButtonClick(YOnClickParams* params);
+    void OnMenuClose(YOnNotifyParams* params);
     void OnRebuild(YOnNotifyParams* params);
 
     YAudioPlugin& Plugin;

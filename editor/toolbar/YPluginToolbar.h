@@ -94,11 +94,13 @@ public:
     // the batch's own, which waits on the host's audio.
     YPresetGainBatch::Measurer PresetBatchMeasurer;
 
+    // Soon after the editor shows: the style wizard when one was asked for (by the first start,
+    // by the settings menu), shown without a modal loop.
+    void ServeStyleWizardRequest();
+
 private:
     // The modifier keys of the editor's window.
     uint8_t GetModifiers() const;
-    // Soon after the editor shows: the style wizard when the first start asked for it.
-    void ServeStyleWizardRequest();
     // The report due, or the question before it; while the style wizard shows (which takes the
     // editor's input), the question waits until the wizard closes.
     void ServeReport();

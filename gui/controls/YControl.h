@@ -15,6 +15,7 @@
 #include "gui/controls/YWindowMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -353,6 +354,9 @@ public:
     void PerformPaintDispatch();
     void MarkAllInvalidForRenderer();
     void UpdateWindow();
+    // A hidden window gives back its paint buffers (the controls' cached pictures, the window
+    // system's window-sized picture); its next paint makes them again. Nothing while it shows.
+    void ReleasePaintBuffers();
 
     // --- Window state ---
     YString GetStateFilePath() const;
@@ -553,8 +557,12 @@ protected:
 
 // The framework's error box and yes/no question, shown through the viewers installed in
 // YWindows (the dialogs area installs them). Without a viewer the question takes its default.
+// The error box returns at once; ShowYesNoDialog waits in a modal loop, AskYesNoDialog does not:
+// its answer reaches the handler once the box closes (never when its owner went first).
 void ShowErrorDialog(const YString& message, YControl* parent, const YString& title);
 bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title);
+void AskYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                    std::function<void(bool yes)> answer);
 
 // Holds a control's tree lock for one operation (write or read); nothing before CreateWindow.
 class YTreeLockGuard

@@ -79,6 +79,22 @@ void YControl::MarkAllInvalidForRenderer()
     MarkInvalidForRenderer({0, 0, size.x - 1, size.y - 1});
 }
 
+void YControl::ReleasePaintBuffers()
+{
+    YTreeLockGuard hold(this, true);
+    YWindowSystem* system = GetSystem();
+    if (!IsWindow() || !GetFlag(YFlagNativeWindow) || !system || system->IsVisible(this))
+        return;
+    {
+        YLockGuard paint(YPaintingLock());
+        if (Renderer)
+            Renderer->FreeAll();
+    }
+    // The next paint covers the whole window, so every picture is made again.
+    MarkAllInvalidForRenderer();
+    system->ReleasePaintBuffers(this);
+}
+
 void YControl::SetRenderer(std::unique_ptr<YRenderer> renderer)
 {
     std::unique_ptr<YRenderer> old;

@@ -143,6 +143,20 @@ bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefaul
                                    title.IsEmpty() ? YTranslateMessage("Question") : title);
 }
 
+void AskYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                    std::function<void(bool yes)> answer)
+{
+    YWindows* windows = YWindows::Get();
+    if (!windows || !windows->QuestionAsker)
+    {
+        if (answer)
+            answer(yesIsDefault);
+        return;
+    }
+    windows->QuestionAsker(question, parent, yesIsDefault, title.IsEmpty() ? YTranslateMessage("Question") : title,
+                           std::move(answer));
+}
+
 void YControl::PrepareWindow()
 {
     YTreeLockGuard hold(this, true);

@@ -119,6 +119,14 @@ void YRenderer_YBitmap::FreeControl(YControl* control)
     Bitmaps.erase(control);
 }
 
+void YRenderer_YBitmap::FreeAll()
+{
+    Bitmaps.clear();
+    std::vector<YRectT<int>>().swap(Covered);
+    std::vector<int>().swap(Edges);
+    std::vector<std::pair<int, int>>().swap(Spans);
+}
+
 void YRenderer_YBitmap::Render(YControl* control, const YRectT<int>& clip)
 {
     if (control->GetControlType() == static_cast<int>(YControlType::Empty))

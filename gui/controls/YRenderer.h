@@ -30,6 +30,8 @@ public:
     virtual void Render(YControl* control, const YRectT<int>& clip) = 0;
     virtual void OnControlHidden(YControl* /*control*/) {}
     virtual void FreeControl(YControl* /*control*/) {}
+    // Frees every cached picture (a hidden window's); the next paint of the whole window makes them again.
+    virtual void FreeAll() {}
 
     // Paints background and content of a control through a drawer.
     static void PaintControl(YControl* control, YDrawer& drawer);
@@ -50,6 +52,7 @@ public:
     void Render(YControl* control, const YRectT<int>& clip) override;
     void OnControlHidden(YControl* control) override { FreeControl(control); }
     void FreeControl(YControl* control) override;
+    void FreeAll() override;
 
     YBitmap* GetCachedBitmap(YControl* control);
 

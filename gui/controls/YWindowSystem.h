@@ -79,6 +79,9 @@ public:
     virtual void Invalidate(YControl* window, const YRectT<int>& rect) = 0;
     // Draws the marked areas now.
     virtual void UpdateWindow(YControl* window) = 0;
+    // Frees what a hidden window keeps only to paint (its window-sized picture and image); its
+    // next paint makes them again and paints the whole window.
+    virtual void ReleasePaintBuffers(YControl* /*window*/) {}
     // The window's drawer, its clip rectangle reset to the whole drawer.
     virtual YDrawer* GetDrawer(YControl* window) = 0;
     virtual bool GetScreenShot(YControl* window, YBitmap* bitmap) = 0;

@@ -122,6 +122,11 @@ public:
     // Asks a yes/no question (question, parent, yes is default, title); true for yes.
     std::function<bool(const YString& question, YControl* parent, bool yesIsDefault, const YString& title)>
         QuestionViewer;
+    // Asks the same without a modal loop and returns at once: the answer (true for yes) reaches the
+    // handler once the box closes, never when its owner went first.
+    std::function<void(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                       std::function<void(bool yes)> answer)>
+        QuestionAsker;
 
     // The module tick: processes the invalidators, then hands every window's pending area to the
     // window system.

@@ -1,7 +1,6 @@
 #include "gui/dialogs/YDialogs.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YXmlLoader.h"
@@ -11,6 +10,7 @@
 #include "gui/dialogs/YFileDialog.h"
 #include "gui/dialogs/YHelpViewer.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/graphs/YSampleAnalyzerPanel.h"
@@ -22,21 +22,6 @@
 
 namespace
 {
-
-// The text-entry dialog of a value, which the value may extend (a frequency adds its piano).
-bool EnterValueText(YControlValue* control, bool maximum, const YString& prompt, YString& text)
-{
-    YValue* value = maximum ? control->GetMaximum() : control->GetValue();
-    YCursorOverrideSuspend suspend;
-    YEditTextDialog dialog(control->GetWindow(), YMessageContent(prompt), text, true, YString(), nullptr, false,
-                           YEditTextDialog::OneLine);
-    if (value)
-        value->ExtendEditDialog(dialog);
-    if (dialog.ShowModal(control->GetWindow()) != static_cast<int>(YModalValue::Ok))
-        return false;
-    text = dialog.GetEditor()->GetText();
-    return true;
-}
 
 // Whether the control is the window or one of its descendants (compared by address only).
 bool IsInWindow(YControl* root, YControl* control)
@@ -56,21 +41,10 @@ class YDialogValuePrompt : public YValuePrompt
 public:
     // An entry never released goes with the process, not after the window system it was made in.
     ~YDialogValuePrompt() override { (void)Pending.release(); }
+    // No modal loop: on a host's thread one would hold the host's loop until the user answers.
     void EnterText(YControlValue* control, bool maximum, const YString& prompt, const YString& text) override
     {
-        // On a host's run loop a modal loop would hold the host's thread until the user answers.
-        if (YMainLoop::IsHandedOverToHost())
-        {
-            EnterWithoutLoop(control, maximum, prompt, text);
-            return;
-        }
-        YString entered = text;
-        if (!EnterValueText(control, maximum, prompt, entered))
-            return;
-        if (maximum)
-            control->OnMaximumText(entered);
-        else
-            control->OnValueText(entered);
+        EnterWithoutLoop(control, maximum, prompt, text);
     }
 
     void ChoosePosition(YControlValue* control, int /*count*/, int /*current*/) override
@@ -92,7 +66,17 @@ private:
     // control while it and that window are still there. One entry at a time.
     void EnterWithoutLoop(YControlValue* control, bool maximum, const YString& prompt, const YString& text)
     {
+        // Asked again while its entry shows (the second click of a double click that reached the
+        // control before the entry took the input): the entry stays as it is, with what was typed.
+        if (Pending && Pending->GetFlag(YFlagOpen) && PendingControl == control && PendingMaximum == maximum &&
+            Pending->GetOwner() == control->GetWindow())
+        {
+            Pending->BringToFront();
+            return;
+        }
         Pending.reset();
+        PendingControl = control;
+        PendingMaximum = maximum;
         YControl* window = control->GetWindow();
         YValue* value = maximum ? control->GetMaximum() : control->GetValue();
         YCursorOverrideSuspend suspend;
@@ -117,6 +101,9 @@ private:
     }
 
     std::unique_ptr<YEditTextDialog> Pending;
+    // What the entry shown last was asked for.
+    YControlValue* PendingControl = nullptr;
+    bool PendingMaximum = false;
 };
 
 YDialogValuePrompt DialogValuePrompt;
@@ -147,6 +134,9 @@ void YInstallDialogs(YWindows& windows)
     windows.HelpMessageViewer = &YHelpViewer::ShowMessage;
     windows.QuestionViewer = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title)
     { return ShowMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title); };
+    windows.QuestionAsker = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                               std::function<void(bool)> answer)
+    { AskMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title, std::move(answer)); };
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::Install(&YAskPresetName);
     SetTextPrompter(&EnterTextInDialog);
@@ -162,6 +152,7 @@ void YInstallDialogs(YWindows& windows)
 void YUninstallDialogs()
 {
     YHelpViewer::DeleteAll();
+    YShownDialogs::DeleteAll();
     DialogValuePrompt.Release();
     if (YControlValue::GetPrompt() == &DialogValuePrompt)
         YControlValue::SetPrompt(nullptr);

@@ -2,11 +2,14 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YCursorOverrideSuspend.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 YMessageDialogWindow::YMessageDialogWindow(YControl* parent, const YString& title, const YContent& message,
                                            const YContent& image, int count, int defaultIndex)
@@ -109,45 +112,89 @@ YString MessageBoxTitle(const YString& title, const char* fallback)
 
 void ShowInformationDialog(const YContent& message, YControl* parent, const YString& title)
 {
-    YCursorOverrideSuspend suspend;
-    YMessageDialogWindow box(parent, MessageBoxTitle(title, "Information"), message,
-                             MessageBoxImage(YStdBitmap::Notice), 1, 0);
-    box.SetButton(0, YMakeButtonContent(YString(), YStdIcon::Ok), YModalValue::Ok);
-    box.ShowModal(YControl::OwnerCurrent);
+    auto box = std::make_unique<YMessageDialogWindow>(parent, MessageBoxTitle(title, "Information"), message,
+                                                      MessageBoxImage(YStdBitmap::Notice), 1, 0);
+    box->SetButton(0, YMakeButtonContent(YString(), YStdIcon::Ok), YModalValue::Ok);
+    YShownDialogs::Show(std::move(box), parent);
 }
 
-unsigned ShowQuestionDialog(const YContent& message, YControl* parent, unsigned defaultAnswer, const YString& title)
+namespace
 {
-    YCursorOverrideSuspend suspend;
+
+std::unique_ptr<YMessageDialogWindow> MakeQuestionBox(const YContent& message, YControl* parent, unsigned defaultAnswer,
+                                                      const YString& title)
+{
     // The answers name Yes, No and Cancel; the buttons stand as Yes, No, Cancel.
     unsigned index = defaultAnswer == 0 ? 1 : defaultAnswer == 1 ? 0 : defaultAnswer;
-    YMessageDialogWindow box(parent, MessageBoxTitle(title, "Question"), message, MessageBoxImage(YStdBitmap::Question),
-                             3, index > 7 ? -1 : static_cast<int>(index));
-    box.SetButton(0, YMakeButtonContent("Yes", YStdIcon::Ok), YModalValue::Yes);
-    box.SetButton(1, YMakeButtonContent("No", YStdIcon::Cancel), YModalValue::No);
-    box.SetButton(2, YMakeButtonContent("Cancel", YStdIcon::Cancel), YModalValue::Cancel);
-    int result = box.ShowModal(YControl::OwnerCurrent);
+    auto box = std::make_unique<YMessageDialogWindow>(parent, MessageBoxTitle(title, "Question"), message,
+                                                      MessageBoxImage(YStdBitmap::Question), 3,
+                                                      index > 7 ? -1 : static_cast<int>(index));
+    box->SetButton(0, YMakeButtonContent("Yes", YStdIcon::Ok), YModalValue::Yes);
+    box->SetButton(1, YMakeButtonContent("No", YStdIcon::Cancel), YModalValue::No);
+    box->SetButton(2, YMakeButtonContent("Cancel", YStdIcon::Cancel), YModalValue::Cancel);
+    return box;
+}
+
+unsigned QuestionAnswer(int result)
+{
     if (result == static_cast<int>(YModalValue::Yes) || result == static_cast<int>(YModalValue::No))
         return static_cast<unsigned>(result);
     return static_cast<unsigned>(YModalValue::Cancel);
 }
 
-void ShowMessageBoxError(const YContent& message, YControl* parent, const YString& title)
+std::unique_ptr<YMessageDialogWindow> MakeYesNoBox(const YContent& message, YControl* parent, bool yesIsDefault,
+                                                   const YString& title)
+{
+    auto box = std::make_unique<YMessageDialogWindow>(parent, MessageBoxTitle(title, "Question"), message,
+                                                      MessageBoxImage(YStdBitmap::Question), 2, yesIsDefault ? 0 : 1);
+    box->SetFlag(YFlagCloseOnEscape, false);
+    box->SetButton(0, YMakeButtonContent("Yes", YStdIcon::Ok), YModalValue::Yes);
+    box->SetButton(1, YMakeButtonContent("No", YStdIcon::Cancel), YModalValue::No);
+    return box;
+}
+
+} // namespace
+
+unsigned ShowQuestionDialog(const YContent& message, YControl* parent, unsigned defaultAnswer, const YString& title)
 {
     YCursorOverrideSuspend suspend;
-    YMessageDialogWindow box(parent, MessageBoxTitle(title, "Error"), message, MessageBoxImage(YStdBitmap::Exclamation),
-                             1, 0);
-    box.SetButton(0, YMakeButtonContent("Close", YStdIcon::Close), YModalValue::Ok);
-    box.ShowModal(YControl::OwnerCurrent);
+    std::unique_ptr<YMessageDialogWindow> box = MakeQuestionBox(message, parent, defaultAnswer, title);
+    return QuestionAnswer(box->ShowModal(YControl::OwnerCurrent));
+}
+
+void AskQuestionDialog(const YContent& message, YControl* parent, unsigned defaultAnswer, const YString& title,
+                       std::function<void(unsigned answer)> answer)
+{
+    YShownDialogs::Show(MakeQuestionBox(message, parent, defaultAnswer, title), parent,
+                        [answer = std::move(answer)](int result)
+                        {
+                            if (answer)
+                                answer(QuestionAnswer(result));
+                        });
+}
+
+void ShowMessageBoxError(const YContent& message, YControl* parent, const YString& title)
+{
+    auto box = std::make_unique<YMessageDialogWindow>(parent, MessageBoxTitle(title, "Error"), message,
+                                                      MessageBoxImage(YStdBitmap::Exclamation), 1, 0);
+    box->SetButton(0, YMakeButtonContent("Close", YStdIcon::Close), YModalValue::Ok);
+    YShownDialogs::Show(std::move(box), parent);
 }
 
 bool ShowMessageBoxYesNo(const YContent& message, YControl* parent, bool yesIsDefault, const YString& title)
 {
     YCursorOverrideSuspend suspend;
-    YMessageDialogWindow box(parent, MessageBoxTitle(title, "Question"), message, MessageBoxImage(YStdBitmap::Question),
-                             2, yesIsDefault ? 0 : 1);
-    box.SetFlag(YFlagCloseOnEscape, false);
-    box.SetButton(0, YMakeButtonContent("Yes", YStdIcon::Ok), YModalValue::Yes);
-    box.SetButton(1, YMakeButtonContent("No", YStdIcon::Cancel), YModalValue::No);
-    return box.ShowModal(YControl::OwnerCurrent) == static_cast<int>(YModalValue::Yes);
+    std::unique_ptr<YMessageDialogWindow> box = MakeYesNoBox(message, parent, yesIsDefault, title);
+    return box->ShowModal(YControl::OwnerCurrent) == static_cast<int>(YModalValue::Yes);
+}
+
+void AskMessageBoxYesNo(const YContent& message, YControl* parent, bool yesIsDefault, const YString& title,
+                        std::function<void(bool yes)> answer)
+{
+    YShownDialogs::Show(MakeYesNoBox(message, parent, yesIsDefault, title), parent,
+                        [answer = std::move(answer)](int result)
+                        {
+                            if (answer)
+                                answer(result == static_cast<int>(YModalValue::Yes));
+                        });
 }

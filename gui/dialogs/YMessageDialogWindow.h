@@ -1,11 +1,14 @@
 // YMessageDialogWindow: the window of every short modal message: an image at the left, the
-// message filling the rest and a row of up to eight buttons along the bottom. The caller builds it
-// on its stack, sets the buttons' contents and results, runs it with ShowModal and reads the
-// result. The free functions build the information, question, error and yes/no boxes on it.
+// message filling the rest and a row of up to eight buttons along the bottom. The caller sets the
+// buttons' contents and results and shows it. The free functions build the information, question,
+// error and yes/no boxes on it: the messages and the Ask forms show over their owner without a
+// modal loop and return at once (a host's loop goes on), the answer reaching a handler later.
 #pragma once
 
 #include "graphics/content/YContent.h"
 #include "gui/controls/YControl.h"
+
+#include <functional>
 
 class YButton;
 class YLayoutBottom;
@@ -42,13 +45,22 @@ private:
 YContent YMakeButtonContent(const YString& text, YStdIcon icon);
 
 // The information box: one button showing only the "ok" icon. An empty title is "Information".
+// Returns at once.
 void ShowInformationDialog(const YContent& message, YControl* parent, const YString& title);
 // The question box with Yes (3), No (4) and Cancel (2); closing it any other way answers 2. The
 // default answer 0 focuses No, 1 Yes, 2 Cancel. An empty title is "Question".
 unsigned ShowQuestionDialog(const YContent& message, YControl* parent, unsigned defaultAnswer, const YString& title);
-// The error box of the framework: one "Close" button, the image "exclamation".
+// The question box without a loop: the answer (3, 4 or 2) reaches the handler once it closes,
+// unless its owner went first.
+void AskQuestionDialog(const YContent& message, YControl* parent, unsigned defaultAnswer, const YString& title,
+                       std::function<void(unsigned answer)> answer);
+// The error box of the framework: one "Close" button, the image "exclamation". Returns at once.
 void ShowMessageBoxError(const YContent& message, YControl* parent, const YString& title);
 // The yes/no box of the framework: Escape does not close it; true exactly for yes.
 bool ShowMessageBoxYesNo(const YContent& message, YControl* parent, bool yesIsDefault, const YString& title);
+// The yes/no box without a loop: the answer reaches the handler once it closes, unless its owner
+// went first.
+void AskMessageBoxYesNo(const YContent& message, YControl* parent, bool yesIsDefault, const YString& title,
+                        std::function<void(bool yes)> answer);
 // A message text as the boxes take it: single-line flags, which the box turns into wrapping text.
 YContent YMessageContent(const YString& text);

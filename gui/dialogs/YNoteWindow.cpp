@@ -443,12 +443,13 @@ void RunContactNote(YControl* parent, const YString& displayName, const YNoteEnd
     // "Ok" posts on a worker thread while the window runs; the run ends once the post has ended.
     if (window.ShowModal(parent) != static_cast<int>(YModalValue::Ok))
         return;
+    // The outcome shows over the parent: the boxes return at once, and the note window goes.
     const YNotePost& post = window.GetPost();
     if (post.GetStage() == YNotePostStage::Succeeded)
-        ShowInformationDialog(YMessageContent(YTranslateMessage("Your note has successfully been posted.")), &window,
+        ShowInformationDialog(YMessageContent(YTranslateMessage("Your note has successfully been posted.")), parent,
                               YString());
     else if (post.GetStage() == YNotePostStage::Failed)
-        ShowErrorDialog(post.GetError(), &window, YString());
+        ShowErrorDialog(post.GetError(), parent, YString());
     else if (!window.GetRefusal().IsEmpty())
-        ShowErrorDialog(window.GetRefusal(), &window, YString());
+        ShowErrorDialog(window.GetRefusal(), parent, YString());
 }

@@ -363,11 +363,11 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
     const int count = static_cast<int>(contents.size());
     auto same = [&](int a, int b)
     { return !prefixes[a].IsEmpty() && !prefixes[b].IsEmpty() && prefixes[a].EqualsNoCase(prefixes[b]); };
-    YWindow window(nullptr, GetName() + "Menu", YString());
-    window.SetFlag(YFlagAutoSaveState, false);
-    window.TakeStyleOf(this);
+    auto window = std::make_unique<YWindow>(nullptr, GetName() + "Menu", YString());
+    window->SetFlag(YFlagAutoSaveState, false);
+    window->TakeStyleOf(this);
     // One column of buttons under its label per group, the columns side by side.
-    YLayout* groups = new YLayoutTop(&window);
+    YLayout* groups = new YLayoutTop(window.get());
     YLayout* row = nullptr;
     YControl* group = nullptr;
     int joined = 0;
@@ -387,7 +387,7 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
         }
         else
         {
-            group = new YContainer(&window, YString());
+            group = new YContainer(window.get(), YString());
             group->SetLayoutRatio({100, 100});
             groups->AddControl(group);
             row = new YLayoutLeft(group);
@@ -430,11 +430,20 @@ void YControlValue::ShowGroupedValueMenu(const std::vector<YContent>& contents, 
         button->SetLayoutRatio({100, 0});
         row->AddControl(button);
     }
-    window.PrepareWindow();
+    window->PrepareWindow();
     if (YWindowSystem* system = System())
-        window.MoveInsideScreen(system->GetMousePosition());
-    int result = window.ShowModal(this);
-    if (result >= 100 && result - 100 < count && Value)
+        window->MoveInsideScreen(system->GetMousePosition());
+    // Shown without a modal loop (a host's loop goes on): the chosen step comes with its close.
+    window->OnClose.AddHandler(this, &YControlValue::OnGroupedValueMenuClose);
+    GroupedStepCount = count;
+    GroupedValueMenu = std::move(window);
+    GroupedValueMenu->Show(this);
+}
+
+void YControlValue::OnGroupedValueMenuClose(YOnNotifyParams*)
+{
+    const int result = GroupedValueMenu ? GroupedValueMenu->GetModalResult() : 0;
+    if (result >= 100 && result - 100 < GroupedStepCount && Value)
         ChooseStep(result - 100);
 }
 

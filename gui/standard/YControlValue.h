@@ -132,10 +132,14 @@ protected:
     // a light text colour, light under a dark one.
     static void PaintOnPlate(YDrawer& drawer, const YContent& content, YRect area);
     void OnValueMenuClose(YOnNotifyParams*);
-    // The grouped window of positions: one column of buttons under each first word, run modally.
+    // The grouped window of positions: one column of buttons under each first word, modal over
+    // the control's window without a loop of its own.
     void ShowGroupedValueMenu(const std::vector<YContent>& contents, std::vector<YString> prefixes);
+    void OnGroupedValueMenuClose(YOnNotifyParams*);
 
 public:
+    // The grouped window of positions last shown (open or closed), or null.
+    YControl* GetGroupedValueMenu() const { return GroupedValueMenu.get(); }
     // The first word of a position's text (empty unless it starts with an ASCII letter).
     static YString GroupPrefix(const YString& text);
     // Twenty positions or more, five in a row sharing their first word.
@@ -148,6 +152,9 @@ protected:
     int32_t* BusyCounter = nullptr;
     // The last plain menu of positions.
     std::unique_ptr<YMenu> ValueMenu;
+    // The last grouped window of positions, and the count of positions it offered.
+    std::unique_ptr<YControl> GroupedValueMenu;
+    int GroupedStepCount = 0;
 };
 
 class YControlValueVerticalDragging : public YControlValue

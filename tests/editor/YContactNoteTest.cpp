@@ -97,6 +97,9 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
     contact.OnCommand(YPluginContactMenu::ContactSupport);
     System->SetModalScript(nullptr);
     EXPECT_TRUE(done.empty());
+    // The note window ran modally; the box after it shows without a loop.
+    EXPECT_TRUE(boxes.empty());
+    YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Information"});
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -104,17 +104,7 @@ TEST_F(YEditorErrorBoxTest, TheStyleWizardsErrorBoxShowsOverTheEditor)
     Blocker = Windows->GetStyleSettingsPath(0).ToStdString();
     std::filesystem::remove(Blocker);
     std::filesystem::create_directories(Blocker);
-    int boxes = 0;
-    YControl* owner = nullptr;
-    YString caption;
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            ++boxes;
-            owner = window->GetOwner();
-            caption = window->GetCaption();
-            System->AbortModal(window, 2);
-        });
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     // The plain wizard, which its "Ok" finishes.
     YWindows::StyleWizardFactory = nullptr;
     Windows->RequestStyleWizard();
@@ -126,8 +116,11 @@ TEST_F(YEditorErrorBoxTest, TheStyleWizardsErrorBoxShowsOverTheEditor)
     ClickCentre(wizard, wizard->FindControl("Ok"));
     ASSERT_FALSE(HasFatalFailure());
 
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(caption, YString("Error"));
-    EXPECT_EQ(owner, Top());
+    // The box shows over the editor's window without a loop.
+    YControl* box = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCaption(), YString("Error"));
+    EXPECT_EQ(box->GetOwner(), Top());
+    EXPECT_EQ(YCloseShownDialogs(), 1);
     Plugin->CloseEditor();
 }

@@ -75,7 +75,7 @@ protected:
         LFOChosenParameter = -1;
         LFOSelectorCalls = 0;
         YLFOEditor::SetParameterSelector(&LFOStandInSelector);
-        // Message boxes are answered at once and counted.
+        // Modal windows are answered at once and counted (message boxes show without a loop).
         System->SetModalScript(
             [this](YControl* window, int)
             {
@@ -226,7 +226,7 @@ TEST_F(YLFOEditorTest, CopyInOneModulatorAndPasteInAnotherGiveTheSameStoredModul
     const std::string before = LFOStoreText(LFO(1));
     Dialogs = 0;
     Editor(1).OnPaste();
-    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Dialogs + YCloseShownDialogs(), 1);
     EXPECT_EQ(LFOStoreText(LFO(1)), before);
 }
 
@@ -375,7 +375,7 @@ TEST_F(YLFOEditorTest, AddingAndDeletingTargetsKeepTheFirstLinkAndTheSelection)
     // The last one stays, with a message; a cancelled selector changes nothing.
     Dialogs = 0;
     editor.OnDeleteParameter();
-    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Dialogs + YCloseShownDialogs(), 1);
     EXPECT_EQ(LFO(0).GetCount(), 1);
     LFOChosenParameter = -1;
     editor.OnAddParameter();
@@ -545,7 +545,7 @@ TEST_F(YLFOEditorTest, TheEnvelopeSourceEnablesItsLevelControlsAndTheSideWindows
     Target(0, "Width");
     Dialogs = 0;
     editor.OnShowTransformationShape();
-    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Dialogs + YCloseShownDialogs(), 1);
 
     // A loaded projection switch shows on its panel after the refresh.
     LFO(0).Follower.Project = true;
@@ -659,7 +659,7 @@ TEST_F(YLFOEditorTest, WithoutASelectorTheTargetButtonsTellTheUser)
     YLFOEditor& editor = Editor(0);
     editor.OnAddParameter();
     editor.OnChooseParameter();
-    EXPECT_EQ(Dialogs, 2);
+    EXPECT_EQ(Dialogs + YCloseShownDialogs(), 2);
     EXPECT_EQ(LFO(0).GetCount(), 1);
 }
 

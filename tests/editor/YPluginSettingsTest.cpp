@@ -329,24 +329,20 @@ TEST_F(YPluginSettingsTest, TheSettingsMenuHoldsItsCommandsAndRunsTheChosenOneAf
 
 TEST_F(YPluginSettingsTest, KeyboardInputTogglesAndIsSavedEachTime)
 {
-    std::vector<std::string> shown;
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            shown.push_back(window->GetName().ToStdString());
-            window->EndModal(1);
-        });
+    int shown = 0;
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     const bool before = Windows->EnablePluginKeyboardInput;
     for (int round = 0; round < 2; ++round)
     {
         YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::KeyboardInput);
+        shown += YCloseShownDialogs();
         EXPECT_EQ(Windows->EnablePluginKeyboardInput, round == 0 ? !before : before);
         YXmlItem saved;
         ASSERT_TRUE(saved.LoadFromFile(Windows->GetGPUSettingsPath()));
         EXPECT_EQ(saved.GetAttributeWithDefault("EnablePluginKeyboardInput", "").ToInteger() != 0,
                   Windows->EnablePluginKeyboardInput);
     }
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown, 2);
     System->SetModalScript(nullptr);
 }
 
@@ -373,19 +369,14 @@ TEST_F(YPluginSettingsTest, TheExchangesNewPresetsAreToldOverTheSettingsWindow)
     std::ofstream(global.ToStdString()) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Configuration "
                                            "OnlinePresetExchangeAddress=\""
                                         << server.URL("/yonlinepresetexchange.php") << "\"/>\n";
-    std::vector<std::pair<std::string, YControl*>> boxes;
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            boxes.emplace_back(window->GetCaption().ToStdString(), window->GetOwner());
-            window->EndModal(1);
-        });
     YPluginSettingsWindow& window = OpenSettings();
     Click(&window, window.FindControl("onlinepresetexchangenow"));
-    System->SetModalScript(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, "Information");
-    EXPECT_EQ(boxes[0].second, &window);
+    // The box shows over the settings window without a loop.
+    YControl* box = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCaption().ToStdString(), "Information");
+    EXPECT_EQ(box->GetOwner(), &window);
+    EXPECT_EQ(YCloseShownDialogs(), 1);
 }
 
 // ---- Pictures ----

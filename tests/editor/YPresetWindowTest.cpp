@@ -59,10 +59,11 @@ protected:
             Asked.push_back(Utf8(prompt) + "|" + Utf8(text));
             return Answer(text);
         };
-        ask.AskYesNo = [this](const YString& question, YControl*)
+        ask.AskYesNo = [this](const YString& question, YControl*, std::function<void()> yes)
         {
             Asked.push_back(Utf8(question));
-            return YesNo;
+            if (YesNo)
+                yes();
         };
         ask.AskYesNoCancel = [this](const YString& question, YControl*)
         {

@@ -211,25 +211,20 @@ TEST_P(YStyledGalleryTest, TheGroupedWindowOfPositionsRendersInTheProductStyle)
             l->AddControl(knob);
         });
     bool saved = false;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration == 0)
-            {
-                window->InvalidateVisibleArea();
-                window->FlushInvalidRegion();
-                return;
-            }
-            YBitmap* picture = System->GetWindowBitmap(window);
-            if (picture && picture->GetWidth() > 0)
-            {
-                picture->SavePNG(
-                    (std::string(YK_BINARY_DIR) + "/tests/gui_grouped_positions_" + GetParam() + ".png").c_str());
-                saved = true;
-            }
-            window->EndModal(2);
-        });
     knob->ShowValueMenu();
+    YControl* window = knob->GetGroupedValueMenu();
+    ASSERT_NE(window, nullptr);
+    window->InvalidateVisibleArea();
+    window->FlushInvalidRegion();
+    System->Pump();
+    YBitmap* picture = System->GetWindowBitmap(window);
+    if (picture && picture->GetWidth() > 0)
+    {
+        picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/gui_grouped_positions_" + GetParam() + ".png").c_str());
+        saved = true;
+    }
+    window->EndModal(2);
+    YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_TRUE(saved);
     EXPECT_EQ(chosen, 3);
 }

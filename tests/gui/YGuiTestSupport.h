@@ -6,6 +6,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,23 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// Closes the open dialogs shown without a modal loop (an information or error box), newest first,
+// with the result 2, delivers their closes and answers how many there were; each caption is added
+// to captions when given.
+inline int YCloseShownDialogs(std::vector<YString>* captions = nullptr)
+{
+    int count = 0;
+    while (YControl* dialog = YShownDialogs::GetOpenDialog())
+    {
+        if (captions != nullptr)
+            captions->push_back(dialog->GetCaption());
+        dialog->EndModal(2);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        ++count;
+    }
+    return count;
+}
 
 class YGuiTest : public ::testing::Test
 {

@@ -591,26 +591,28 @@ TEST_F(YGuiTest, TheGroupedWindowShowsOneGroupPerFirstWordAndSetsTheChosenPositi
         });
     std::vector<std::string> rows;
     YString windowName;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration != 0)
-                return;
-            windowName = window->GetName();
-            for (YControl* group : window->GetChildren())
-            {
-                std::string line;
-                for (YControl* cell : group->GetChildren())
-                    line += "[" + static_cast<YControlContent*>(cell)->GetContent().GetText().ToStdString() + "]";
-                rows.push_back(line);
-            }
-            YControl* button = window->FindControl("10");
-            ASSERT_NE(button, nullptr);
-            YSize center = CenterOf(button);
-            System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
-            System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
-        });
+    // Shown without a modal loop: the call returns with the window open.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     knob->ShowValueMenu();
+    YControl* window = knob->GetGroupedValueMenu();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetFlag(YFlagOpen));
+    windowName = window->GetName();
+    for (YControl* group : window->GetChildren())
+    {
+        std::string line;
+        for (YControl* cell : group->GetChildren())
+            line += "[" + static_cast<YControlContent*>(cell)->GetContent().GetText().ToStdString() + "]";
+        rows.push_back(line);
+    }
+    YControl* button = window->FindControl("10");
+    ASSERT_NE(button, nullptr);
+    YSize center = CenterOf(button);
+    System->InjectMouse(window, YMsgLeftDown, center.x, center.y);
+    System->InjectMouse(window, YMsgLeftUp, center.x, center.y);
+    EXPECT_FALSE(window->GetFlag(YFlagOpen));
+    // The chosen position comes with the window's close.
+    YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(windowName, YString("kMenu"));
     std::vector<std::string> expected{
         "[Chorale][1][2][3][4][5]", "[Tremolo][Fast][Tremolo slow]", "[ ][Stop][Brake]", "[Horn][High][Low]",

@@ -1532,3 +1532,140 @@ TEST(VST2HostedEditor, TheStyleWizardShowsAtTheFirstStartOnly)
     }
     std::filesystem::remove_all(folder);
 }
+
+// ---- A message shown on the host's thread leaves the host's loop running ----
+
+namespace
+{
+// The viewable top-level window titled so among those that were not there before, 0 while none.
+Window NewTopLevelTitled(const HostWindow& host, const std::vector<Window>& before, const std::string& title)
+{
+    for (Window window : YX11HostWindow::ViewableTopLevels(host.Connection))
+        if (std::find(before.begin(), before.end(), window) == before.end() &&
+            WindowTitle(host.Connection, window) == title)
+            return window;
+    return 0;
+}
+} // namespace
+
+TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoopGoesOn)
+{
+    const Layout& layout = EditorLayout();
+    auto instance = std::make_unique<YVST3PluginLoader>(Module);
+    instance->Prepare(48000.0, 512);
+    vst3::IEditController& controller = *instance->GetController();
+    vst3::IPlugView* view = controller.createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host(layout.Size.x, layout.Size.y);
+    auto* loop = new YVST3RunLoop;
+    auto* frame = new RunLoopPlugFrame(host, loop);
+    ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
+    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
+    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    ASSERT_NE(gain, vst3::ParamID(-1));
+    const double before = controller.getParamNormalized(gain);
+
+    // "abc" into Gain's entry: the error box shows, and every pass of the host's loop returns
+    // while it does (a box with a loop of its own would hold the pass that showed it).
+    const std::vector<Window> windows = host.TopLevels();
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    Window entry = 0;
+    DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
+    YX11HostWindow::Keys(entry, "a b c Return");
+    Window box = 0;
+    int passes = 0;
+    DriveUntil(*loop,
+               [&]
+               {
+                   ++passes;
+                   return (box = NewTopLevelTitled(host, windows, "Error")) != 0;
+               });
+    // The host's loop goes on serving the editor's timer with the box open.
+    const int calls = loop->GetCallCount();
+    DriveUntil(*loop, [&] { return loop->GetCallCount() > calls + 3; });
+    EXPECT_TRUE(host.Shows(box));
+
+    // Its "Close", the default button, takes Return; the value stays.
+    YX11HostWindow::Keys(box, "Return");
+    DriveUntil(*loop, [&] { return !host.Shows(box) && host.NewTopLevel(windows) == 0; });
+    EXPECT_EQ(controller.getParamNormalized(gain), before);
+
+    // The editor goes on: a typed value reaches the host.
+    instance->GetComponentHandler().TakeCalls();
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
+    YX11HostWindow::Keys(entry, "minus 3 Return");
+    double told = -1;
+    DriveUntil(*loop,
+               [&]
+               {
+                   for (const auto& call : instance->GetComponentHandler().GetCalls())
+                       if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                           told = call.Value;
+                   return told >= 0;
+               });
+    EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
+
+    // Shown again and left open, the box goes with the view's removal.
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
+    YX11HostWindow::Keys(entry, "x Return");
+    DriveUntil(*loop, [&] { return (box = NewTopLevelTitled(host, windows, "Error")) != 0; });
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(windows) == 0; });
+    EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    frame->release();
+    EXPECT_EQ(loop->release(), 0u);
+}
+
+TEST(VST2HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsIdleCallsReturn)
+{
+    const Layout& layout = EditorLayout();
+    VST2Plugin plugin;
+    ASSERT_NE(plugin.Record, nullptr);
+    vst2::Rect* rect = nullptr;
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    HostWindow host(rect->Right - rect->Left, rect->Bottom - rect->Top);
+    ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
+    const auto idle = [&](const std::function<bool()>& condition)
+    {
+        YWaitFor(
+            [&]
+            {
+                plugin.Dispatch(vst2::kEffectEditIdle);
+                return condition();
+            });
+    };
+    idle([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+    const int gain = FindVST2Parameter(plugin, "Gain");
+    ASSERT_GE(gain, 0);
+    const float before = plugin.Record->GetParameter(plugin.Record, gain);
+
+    const std::vector<Window> windows = host.TopLevels();
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    Window entry = 0;
+    idle([&] { return (entry = host.NewTopLevel(windows)) != 0; });
+    YX11HostWindow::Keys(entry, "a b c Return");
+    Window box = 0;
+    idle([&] { return (box = NewTopLevelTitled(host, windows, "Error")) != 0; });
+    // The host's idle calls and its questions return while the box shows.
+    for (int i = 0; i < 5; ++i)
+    {
+        plugin.Dispatch(vst2::kEffectEditIdle);
+        ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    }
+    EXPECT_TRUE(host.Shows(box));
+    YX11HostWindow::Keys(box, "Return");
+    idle([&] { return !host.Shows(box) && host.NewTopLevel(windows) == 0; });
+    EXPECT_EQ(plugin.Record->GetParameter(plugin.Record, gain), before);
+
+    // Left open, the box goes with the editor's close.
+    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    idle([&] { return (entry = host.NewTopLevel(windows)) != 0; });
+    YX11HostWindow::Keys(entry, "x Return");
+    idle([&] { return NewTopLevelTitled(host, windows, "Error") != 0; });
+    plugin.Dispatch(vst2::kEffectEditClose);
+    YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(windows) == 0; });
+}

@@ -227,6 +227,13 @@ void YWindowSystemOffscreen::UpdateWindow(YControl* window)
         PaintView(window, *descriptor);
 }
 
+void YWindowSystemOffscreen::ReleasePaintBuffers(YControl* window)
+{
+    // A hidden window's screen; its next paint makes it again at the window's size.
+    if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Visible)
+        descriptor->Bitmap = YBitmap();
+}
+
 YDrawer* YWindowSystemOffscreen::GetDrawer(YControl* window)
 {
     Descriptor* descriptor = Find(window);

@@ -98,6 +98,7 @@ public:
     void DrawDragFrame(YControl*, int, int, int, int, bool) override {}
     void Invalidate(YControl* window, const YRectT<int>& rect) override;
     void UpdateWindow(YControl* window) override;
+    void ReleasePaintBuffers(YControl* window) override;
     YDrawer* GetDrawer(YControl* window) override;
     bool GetScreenShot(YControl* window, YBitmap* bitmap) override;
     void SetCapture(YControl* window, bool on) override;

@@ -1260,6 +1260,16 @@ void YWindowSystemX11::UpdateWindow(YControl* window)
     }
 }
 
+void YWindowSystemX11::ReleasePaintBuffers(YControl* window)
+{
+    Descriptor* descriptor = Find(window);
+    if (!descriptor || descriptor->Mapped)
+        return;
+    // Made again at the window's size by its next paint.
+    FreeImage(*descriptor);
+    descriptor->Bitmap = YBitmap();
+}
+
 YDrawer* YWindowSystemX11::GetDrawer(YControl* window)
 {
     Descriptor* descriptor = Find(window);

@@ -121,20 +121,38 @@ TEST_F(YDialogTest, AValueControlsTextEntryOpensTheDialogAndTakesTheTypedValue)
             l->AddControl(knob);
         });
     YString caption, initial;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration != 1)
-                return;
-            auto* editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
-            caption = editor->GetCaption();
-            initial = editor->GetText();
-            TypeText(System, window, "77");
-            System->InjectKey(window, YKeyReturn, 13);
-        });
+    // The entry shows without a modal loop: the click returns with it open.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     YSize center = CenterOf(knob);
     System->InjectMouse(panel.Window.get(), YMsgLeftDown, center.x, center.y, YModShift);
     System->InjectMouse(panel.Window.get(), YMsgLeftUp, center.x, center.y, YModShift);
+    YControl* window = nullptr;
+    for (YControl* shown : Windows->GetWindowList())
+        if (shown->GetName() == YString("EditDialog") && shown->GetFlag(YFlagOpen))
+            window = shown;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetOwner(), panel.Window.get());
+    auto* editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
+    caption = editor->GetCaption();
+    initial = editor->GetText();
+    TypeText(System, window, "7");
+    // Asked again while it shows (a double click's second press), the entry stays with its text.
+    knob->EditValueAsText(false);
+    int open = 0;
+    for (YControl* shown : Windows->GetWindowList())
+        if (shown->GetName() == YString("EditDialog") && shown->GetFlag(YFlagOpen))
+        {
+            window = shown;
+            ++open;
+        }
+    EXPECT_EQ(open, 1);
+    editor = dynamic_cast<YEdit*>(window->FindControl("Editor"));
+    EXPECT_EQ(editor->GetText(), YString("7"));
+    TypeText(System, window, "7");
+    System->InjectKey(window, YKeyReturn, 13);
+    // "Ok" hands the text over as its click is delivered.
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_FALSE(window->GetFlag(YFlagOpen));
     EXPECT_EQ(caption, YString("Enter new value"));
     EXPECT_EQ(initial, YString("10"));
     EXPECT_EQ(number, 77);

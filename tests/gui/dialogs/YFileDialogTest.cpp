@@ -85,6 +85,9 @@ TEST_F(YFileDialogTest, SaveModeNamesTheFileWithTheFiltersExtensionAndRefusesAnE
         System->SetModalScript(
             [&](YControl* window, int iteration)
             {
+                // An information or error box shows without a loop of its own.
+                if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+                    return seen.Answer(System, shown, 0);
                 if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
                     return seen.Answer(System, box, 0);
                 auto* dialog = dynamic_cast<YFileDialog*>(window);
@@ -131,6 +134,9 @@ TEST_F(YFileDialogTest, ASelectedFileShowsWithoutTheFiltersExtensionAndAnExistin
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
+            // An information or error box shows without a loop of its own.
+            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+                return seen.Answer(System, shown, 0);
             if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
                 return seen.Answer(System, box, answers++ == 0 ? 1 : 0);
             if (iteration == 1 || iteration == 3)
@@ -176,6 +182,9 @@ TEST_F(YFileDialogTest, OpenModeListsTheFolderByTheChosenKindAndADoubleClickOpen
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
+            // An information or error box shows without a loop of its own.
+            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+                return seen.Answer(System, shown, 0);
             if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
                 return seen.Answer(System, box, 0);
             if (iteration == 1)
@@ -223,6 +232,9 @@ TEST_F(YFileDialogTest, ATypedPathThatIsNotThereShowsTheErrorAndTheDialogStays)
     System->SetModalScript(
         [&](YControl* window, int)
         {
+            // An information or error box shows without a loop of its own.
+            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+                return seen.Answer(System, shown, 0);
             if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
                 seen.Answer(System, box, 0);
         });
@@ -230,6 +242,8 @@ TEST_F(YFileDialogTest, ATypedPathThatIsNotThereShowsTheErrorAndTheDialogStays)
     dialog.GetPathEdit()->SetText("Nowhere/deeper");
     System->InjectKey(&dialog, YKeyReturn, 13);
     System->Pump();
+    if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+        seen.Answer(System, shown, 0);
     EXPECT_EQ(seen.Texts, std::vector<std::string>{"Sorry, directory Nowhere/deeper is not accessible."});
     EXPECT_EQ(dialog.GetDirectory(), JoinPath(RootPath(), "Basses"));
 
@@ -284,6 +298,9 @@ TEST_F(YFileDialogTest, TheDirectoryDialogPicksAndCreatesFoldersAndRefusesAnExis
     System->SetModalScript(
         [&](YControl* window, int iteration)
         {
+            // An information or error box shows without a loop of its own.
+            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+                seen.Answer(System, shown, 0);
             if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
                 return seen.Answer(System, box, 0);
             if (window->GetName() == YString("EditDialog"))

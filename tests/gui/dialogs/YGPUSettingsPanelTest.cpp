@@ -73,6 +73,12 @@ TEST_F(YDialogTest, TheGPUPanelAppliesTheChosenModeWhenItCloses)
                     window->FindControl("buttonclose")->GetWindow()->EndModal(2);
             });
         EXPECT_EQ(Windows->ShowGPUSettings(nullptr), c.changed) << c.before;
+        // The message after the panel shows without a loop.
+        if (YControl* box = YShownDialogs::GetOpenDialog())
+        {
+            messages.push_back(dynamic_cast<YStatic*>(box->FindControl("Info"))->GetContent().GetText());
+            YCloseShownDialogs();
+        }
         EXPECT_EQ(YWindows::GPUMode, c.after);
         std::vector<uint8_t> expected{0, 0, 0};
         if (c.before == 1 || c.before == 2 || c.before == 0)

@@ -1,6 +1,9 @@
 #include "YDialogTestSupport.h"
 
+#include "foundation/events/YEventProcessor.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
+#include "gui/controls/YFrameworkControls.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
 
@@ -87,43 +90,38 @@ TEST_F(YDialogTest, ADefaultIndexPastTheButtonsLeavesNoDefaultButton)
 
 TEST_F(YDialogTest, TheInformationBoxShowsOnlyTheOkIconAndEscapeClosesIt)
 {
-    YSeenBox seen;
-    bool hasIcon = false;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration != 1)
-                return;
-            seen = LookAtBox(window);
-            auto* button = dynamic_cast<YButton*>(window->FindControl("Button0"));
-            hasIcon = button->GetContent().GetData().PictureKind == YContentData::PictureStdIcon &&
-                      button->GetContent().GetData().PictureIndex == static_cast<int32_t>(YStdIcon::Ok);
-            System->InjectKey(window, YKeyEscape, 27);
-        });
+    // Shown without a loop: the call returns with the box open.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     ShowInformationDialog(YMessageContent("The preset was saved."), nullptr, YString());
+    YControl* window = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(window, nullptr);
+    System->Pump();
+    const YSeenBox seen = LookAtBox(window);
+    auto* button = dynamic_cast<YButton*>(window->FindControl("Button0"));
+    const bool hasIcon = button->GetContent().GetData().PictureKind == YContentData::PictureStdIcon &&
+                         button->GetContent().GetData().PictureIndex == static_cast<int32_t>(YStdIcon::Ok);
     EXPECT_EQ(seen.Title, YString("Information"));
     EXPECT_EQ(seen.Texts, std::vector<YString>{YString()});
     EXPECT_TRUE(hasIcon);
     EXPECT_EQ(seen.Focused, YString("Button0"));
     EXPECT_EQ(seen.Defaults, std::vector<YString>{"Button0"});
+    System->InjectKey(window, YKeyEscape, 27);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 }
 
 TEST_F(YDialogTest, TheFrameworksErrorAndYesNoBoxesAreTheInstalledDialogs)
 {
-    YSeenBox seen;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration == 1)
-            {
-                seen = LookAtBox(window);
-                YButton* button = dynamic_cast<YButton*>(window->FindControl("Button0"));
-                button->Click(1, 1);
-            }
-        });
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     ShowErrorDialog("The file could not be written.", nullptr, YString());
+    YControl* box = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(box, nullptr);
+    YSeenBox seen = LookAtBox(box);
     EXPECT_EQ(seen.Title, YString("Error"));
     EXPECT_EQ(seen.Texts, std::vector<YString>{"Close"});
+    dynamic_cast<YButton*>(box->FindControl("Button0"))->Click(1, 1);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 
     // The yes/no box ignores Escape; "Yes" answers true, "No" false.
     for (int pressed : {0, 1})
@@ -148,6 +146,73 @@ TEST_F(YDialogTest, TheFrameworksErrorAndYesNoBoxesAreTheInstalledDialogs)
         EXPECT_EQ(seen.Texts, (std::vector<YString>{"Yes", "No"}));
         EXPECT_EQ(seen.Focused, YString(pressed == 0 ? "Button0" : "Button1"));
     }
+}
+
+TEST_F(YDialogTest, TheAskedQuestionsReturnAtOnceAndAnswerWhenTheBoxCloses)
+{
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    YWindow owner(nullptr, "Owner", YString());
+    owner.ShowWindow();
+    struct Case
+    {
+        const char* button;
+        int yesNo;      // the yes/no answer, -1 for none
+        unsigned three; // the three-way answer
+    };
+    for (const Case& c : {Case{"Button0", 1, 3}, Case{"Button1", 0, 4}})
+    {
+        int yesNo = -1;
+        AskYesNoDialog("Delete the folder?", &owner, true, YString(), [&](bool yes) { yesNo = yes ? 1 : 0; });
+        YControl* box = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetOwner(), &owner);
+        EXPECT_EQ(LookAtBox(box).Texts, (std::vector<YString>{"Yes", "No"}));
+        // Escape does not close the yes/no box.
+        System->InjectKey(box, YKeyEscape, 27);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(yesNo, -1);
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 1);
+        dynamic_cast<YButton*>(box->FindControl(c.button))->Click(1, 1);
+        EXPECT_EQ(yesNo, -1) << "answered once the close is delivered";
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(yesNo, c.yesNo);
+
+        unsigned three = 0;
+        AskQuestionDialog(YMessageContent("Replace it?"), &owner, 1, YString(),
+                          [&](unsigned answer) { three = answer; });
+        box = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(box, nullptr);
+        dynamic_cast<YButton*>(box->FindControl(c.button))->Click(1, 1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(three, c.three);
+    }
+    // Escape closes the three-way box as Cancel.
+    unsigned three = 0;
+    AskQuestionDialog(YMessageContent("Replace it?"), &owner, 1, YString(), [&](unsigned answer) { three = answer; });
+    System->InjectKey(YShownDialogs::GetOpenDialog(), YKeyEscape, 27);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(three, 2u);
+}
+
+TEST_F(YDialogTest, AQuestionWhoseOwnerWentIsNeverAnswered)
+{
+    int answers = 0;
+    {
+        YWindow owner(nullptr, "Owner", YString());
+        owner.ShowWindow();
+        AskYesNoDialog("Delete the folder?", &owner, true, YString(), [&](bool) { ++answers; });
+        ASSERT_EQ(YShownDialogs::GetOpenCount(), 1);
+    }
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    EXPECT_EQ(answers, 0);
+    // A box left open goes with the dialogs' removal, unanswered.
+    YWindow owner(nullptr, "Owner", YString());
+    owner.ShowWindow();
+    AskYesNoDialog("Delete the folder?", &owner, true, YString(), [&](bool) { ++answers; });
+    YShownDialogs::DeleteAll();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(answers, 0);
 }
 
 TEST_F(YDialogTest, ASingleLineMessageWrapsAndOtherFlagsStay)
@@ -197,12 +262,23 @@ TEST_P(YStyledDialogTest, TheMessageBoxesRenderInTheStyle)
                 window->EndModal(2);
             }
         });
+    const auto saveShown = [&]
+    {
+        YControl* box = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(box, nullptr);
+        SaveDialogPicture(box, box->GetCaption().ToStdString());
+        box->EndModal(2);
+        YEventProcessor::GetGlobal().ProcessEvents();
+    };
     ShowInformationDialog(YMessageContent("The preset \"Leslie slow\" has been saved in the folder \"Organs\"."),
                           nullptr, YString());
+    saveShown();
     ShowQuestionDialog(YMessageContent("The preset already exists. Do you want to replace it?"), nullptr, 0, YString());
     ShowErrorDialog("The file \"/home/user/Presets/Organ.ypresets\" could not be written.", nullptr, YString());
+    saveShown();
     ShowYesNoDialog("Are you sure you want to cancel the operation?", nullptr, false, "Confirm");
     EXPECT_EQ(Pictures, 4);
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, YStyledDialogTest, ::testing::Values("Base", "Walnut"));

@@ -185,6 +185,8 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
             }
         });
     RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
+    // The outcome's box shows without a loop once the note window closed.
+    YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Information"});
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -195,6 +197,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     server.SetFile("note.status", "503");
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
 
@@ -202,6 +205,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     typeNote = false;
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
 }
