@@ -1562,7 +1562,7 @@ TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoo
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
     DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
 
