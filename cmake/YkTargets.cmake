@@ -240,3 +240,29 @@ function(yk_precompile_included_headers target)
   endforeach()
   target_precompile_headers(${target} PRIVATE ${YK_TEST_PRECOMPILED_HEADERS} ${plain} ${x11})
 endfunction()
+
+# yk_load_by_soname(target NAME library_file [NAME library_file ...]): the libraries a target
+# loads with dlopen (YSharedLibrary) instead of linking: each one's soname, read from the file
+# found at configure time, becomes the definition YK_SONAME_<NAME> of the target's sources.
+function(yk_load_by_soname target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs name path)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${path} OUTPUT_VARIABLE dynamic ERROR_QUIET)
+    if(NOT dynamic MATCHES "SONAME[ \t]+([^ \t\n]+)")
+      message(FATAL_ERROR "The soname of the ${name} library (${path}) could not be read.")
+    endif()
+    target_compile_definitions(${target} PRIVATE "YK_SONAME_${name}=\"${CMAKE_MATCH_1}\"")
+  endwhile()
+endfunction()
+
+# yk_use_headers(target imported...): the include folders of imported libraries, without linking
+# them (their functions are reached through tables filled by yk_load_by_soname's libraries).
+function(yk_use_headers target)
+  foreach(imported IN LISTS ARGN)
+    get_target_property(folders ${imported} INTERFACE_INCLUDE_DIRECTORIES)
+    if(folders)
+      target_include_directories(${target} SYSTEM PUBLIC ${folders})
+    endif()
+  endforeach()
+endfunction()

@@ -359,6 +359,8 @@ public:
     bool HasRightPanel = true;
     bool CollapsedRightPanel = false;         // "CollapsedRightPanel"
     bool CollapsedMultiParamLFOPanel = false; // "CollapsedMultiParamLFOPanel"
+    // Set while random settings load: the two panels stay as the user left them.
+    bool KeepPanelStates = false;
     // The shape of the editor, read when it is built: the two panels in a splitter (else side by
     // side), the modulation panel in the right panel (else at the bottom of the left one), its
     // multiparameter and modulator sections side by side (else stacked), their buttons per row,

@@ -186,6 +186,10 @@ namespace
 template <class Work>
 void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char* name, Work work)
 {
+    // The editor's panels stay folded or unfolded as the user left them, whatever the presets
+    // the settings are built from say.
+    const bool keep = plugin.KeepPanelStates;
+    plugin.KeepPanelStates = true;
     plugin.BeginSuppressAutomation();
     try
     {
@@ -199,6 +203,7 @@ void RunRandomization(YAudioEffectPluginToAudioPluginAdapter& plugin, const char
     {
         ReportSystemException(MakeSystemExceptionText(name));
     }
+    plugin.KeepPanelStates = keep;
     plugin.EndSuppressAutomation();
     plugin.SendAllAutomation();
     plugin.RequestEditorRepaint();

@@ -521,9 +521,12 @@ bool YAudioEffectPluginToAudioPluginAdapter::ApplySettingsLoad(YXMLStoreContext&
                     });
 
             // 27. Editor panels.
-            if (HasRightPanel)
-                StoreWithDefault(element, false, "CollapsedRightPanel", CollapsedRightPanel, true);
-            StoreWithDefault(element, false, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
+            if (!KeepPanelStates)
+            {
+                if (HasRightPanel)
+                    StoreWithDefault(element, false, "CollapsedRightPanel", CollapsedRightPanel, true);
+                StoreWithDefault(element, false, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
+            }
         });
     SetReinitialized(true);
     // Processing is set up again only for what it depends on, or after settings loaded in place.
@@ -601,9 +604,12 @@ bool YAudioEffectPluginToAudioPluginAdapter::StoreStandardSettings(YXMLStoreCont
                     });
 
             // 27. Editor panels.
-            if (HasRightPanel)
-                StoreWithDefault(element, storing, "CollapsedRightPanel", CollapsedRightPanel, true);
-            StoreWithDefault(element, storing, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
+            if (storing || !KeepPanelStates)
+            {
+                if (HasRightPanel)
+                    StoreWithDefault(element, storing, "CollapsedRightPanel", CollapsedRightPanel, true);
+                StoreWithDefault(element, storing, "CollapsedMultiParamLFOPanel", CollapsedMultiParamLFOPanel, false);
+            }
         });
 }
 

@@ -10,11 +10,12 @@
 // edit mode when a load changed them. While it is shown, a tick at
 // the module timer's rate moves the meters; the plug-in timer makes the parameter controls follow
 // changes from elsewhere. The plug-in owns the editor (YAudioPlugin::CreateEditor); the editor
-// owns its tree. Main thread only.
+// owns its tree. The editor's rooms reach it through YPluginEditorFace. Main thread only.
 #pragma once
 
 #include "foundation/containers/YVector2DT.h"
 #include "foundation/events/YEventTarget.h"
+#include "editor/YPluginEditorFace.h"
 #include "foundation/time/YTimer.h"
 #include "plugin/base/YAudioPluginEditor.h"
 
@@ -40,7 +41,7 @@ class YSplitter;
 struct YOnClickParams;
 struct YOnNotifyParams;
 
-class YPluginEditor : public YAudioPluginEditor, public YEventTarget
+class YPluginEditor : public YAudioPluginEditor, public YPluginEditorFace, public YEventTarget
 {
 public:
     // The size the product's editor opens with, in pixels, unless it was kept larger: it fits a
@@ -78,20 +79,20 @@ public:
     // The module timer's tick while the editor shows: the plug-in's live displays and the meters.
     void Tick();
 
-    YControl* GetControl() const { return Top.get(); }
+    YControl* GetControl() const override { return Top.get(); }
     YPluginParameters* GetParameters() const { return Parameters; }
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
     // The multiparameters', modulators' and arpeggiator's buttons below the meters.
-    YModulationPanel* GetModulationPanel() const { return Modulation.get(); }
+    YModulationPanel* GetModulationPanel() const override { return Modulation.get(); }
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
-    YPluginStyleMenu& GetStyleMenu() const { return *Style; }
+    YPluginStyleMenu& GetStyleMenu() const override { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
-    YActivePresetsEditor& GetActivePresets() const { return *ActivePresets; }
+    YActivePresetsEditor& GetActivePresets() const override { return *ActivePresets; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
-    YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const { return Plugin; }
+    YAudioEffectPluginToAudioPluginAdapter& GetPlugin() const override { return Plugin; }
     // The floating windows and menus opened from the editor (made on first use).
-    YPluginEditorWindows& GetWindows();
+    YPluginEditorWindows& GetWindows() override;
     // The documentation walk of the editor (developer switch on) ends with the windows the
     // editor's page describes too: with active presets the editor in edit mode ("Edit mode"),
     // then a preset window of the plug-in's presets ("Preset selector") and a settings window,

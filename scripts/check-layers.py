@@ -3,7 +3,7 @@
 
 A file may include files of its own layer and of the layers below it, and the areas of one layer
 may not include each other in a circle. The order is written down here once; the README's layout
-table repeats it for readers.
+table repeats it for readers. Within its area, a shell's header is included by the shell alone.
 """
 import os
 import re
@@ -27,6 +27,12 @@ LAYERS = [
     ["hosts"],
     ["tools"],
 ]
+# Shells whose rooms, in the shell's area, reach it only through a face declared below it: the
+# header, and the files of its area that may include it. Higher layers may include it.
+SHELLS = {
+    # The editor's rooms (modulators, settings, MIDI …) ask it through editor/YPluginEditorFace.h.
+    "editor/YPluginEditor.h": ("editor/YPluginEditor.h", "editor/YPluginEditor.cpp"),
+}
 # Tests, benchmarks and fuzz targets may reach every layer.
 UNLAYERED = ["tests", "bench", "fuzz", "build", "cmake", "scripts"]
 
@@ -92,6 +98,8 @@ def check(root):
                     target_area, level = area_of(target)
                     if level is not None and level > own:
                         faults.append(f"{source}:{number}: includes {target}, a higher layer")
+                    elif target in SHELLS and target_area == area and source not in SHELLS[target]:
+                        faults.append(f"{source}:{number}: includes {target}, its area's shell")
                     elif level == own and target_area != area:
                         edges.setdefault(area, set()).add(target_area)
     circle = find_circle(edges)

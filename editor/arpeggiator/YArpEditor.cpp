@@ -1,7 +1,7 @@
 #include "editor/arpeggiator/YArpEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/bars/YEditorPresetBars.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGuarded.h"
@@ -290,7 +290,7 @@ void YArpEditor::ShowEditor()
     Actualise();
     // Owned by the plug-in's editor: its edits are the editor's gestures, and it hides and goes
     // with the editor's window.
-    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+    if (auto* editor = YPluginEditorFace::Of(Plugin))
         if (YControl* top = editor->GetControl(); top != nullptr && top->GetWindow() != nullptr)
             SetOwner(top->GetWindow());
     ShowWindow();

@@ -1,13 +1,15 @@
 #include "editor/documentation/YPluginDocumentation.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "editor/shell/YPluginStyleMenu.h"
 #include "editor/toolbar/YPluginWindowOpeners.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
 #include "foundation/files/YFile.h"
+#include "foundation/files/YOwnFolder.h"
+#include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YControl.h"
@@ -19,23 +21,29 @@
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "streams/files/YFileStream.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 
 YControl* DocumentedEditorControl(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
-    auto* editor = dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    auto* editor = YPluginEditorFace::Of(plugin);
     return editor != nullptr ? editor->GetControl() : nullptr;
 }
-
-// A folder on the developer's machine that takes the pictures when it exists.
-constexpr const char* DeveloperScreenshotFolder = "/var/tmp/Quorvane/SCREENSHOTS";
 
 // The developer's choices of the run in the GUI settings: the full set, the restoring step.
 void ReadDeveloperSwitches(YWindows& windows, bool& shortSet, bool& includeResetStep)
@@ -53,6 +61,27 @@ void ReadDeveloperSwitches(YWindows& windows, bool& shortSet, bool& includeReset
     catch (const YException&)
     {
     }
+}
+
+// Whether the mutex file at the path was left by a run that cannot be going on: the process it
+// names is gone, or it is older than any run takes.
+bool IsStaleMutex(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.c_str(), &status) != 0)
+        return false;
+    if (std::time(nullptr) - status.st_mtime > YPluginDocumentationTimer::StaleMutexSeconds)
+        return true;
+    char text[32] = {};
+    const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const ssize_t got = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    const long process = got > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return process > 0 && process <= INT32_MAX && ::kill(pid_t(process), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -209,15 +238,11 @@ YString YPluginDocumentationTimer::GetMutexPath()
                              : GetSpecialFolderPath(YFolderUserData) + "/!MUTEX.txt";
 }
 
-// The developer's own folder when it exists, else "SCREENSHOTS" in the maker's user data folder.
+// "SCREENSHOTS" in the maker's user data folder: a folder of the user's own, never a shared one
+// that another user could make or fill with links.
 YString YPluginDocumentationTimer::GetScreenshotFolder()
 {
-    const YString developer(DeveloperScreenshotFolder);
-    if (PathExists(developer))
-        return developer;
-    YModule* module = YGetModule();
-    return module != nullptr ? module->GetDataPath_User("SCREENSHOTS", false)
-                             : GetSpecialFolderPath(YFolderUserData) + "/SCREENSHOTS";
+    return JoinPath(GetSpecialFolderPath(YFolderUserData), "SCREENSHOTS");
 }
 
 YString YPluginDocumentationTimer::GetDocumentationFolder()
@@ -244,15 +269,13 @@ void YPluginDocumentationTimer::Start()
         YStringList styles = YPluginStyleMenu::ListStyles();
         if (styles.GetCount() == 0)
             throw YException("No styles are available.");
-        const YString folder = GetScreenshotFolder();
         try
         {
-            CreatePath(folder);
+            YOwnFolder(GetSpecialFolderPath(YFolderUserData), "SCREENSHOTS");
         }
         catch (const YException&)
         {
         }
-        Prefix = folder + "/YKestrane";
         if (ShortSet)
         {
             YPluginDocumentation::OrderShortSet(styles);
@@ -311,16 +334,43 @@ void YPluginDocumentationTimer::SavePictures()
     YString title("Saving screenshots");
     YProgressWindow progress(YContent(), nullptr, false, 1, title, 0.0, double(Pictures.size()), 0.0);
     progress.ShowModeless();
+    // Written through the folder, which no link may stand for.
+    YOwnFolder folder(GetSpecialFolderPath(YFolderUserData), "SCREENSHOTS");
     for (size_t i = 0; i < Pictures.size(); ++i)
     {
-        const YString path = Prefix + YString::FromInteger(int(i), 10, 2, '0') + ".png";
-        Pictures[i]->SavePNG(path);
-        Written.push_back(path);
+        const YString name = "YKestrane" + YString::FromInteger(int(i), 10, 2, '0') + ".png";
+        YMemoryStream encoded;
+        Pictures[i]->WritePNG(encoded, 6);
+        folder.WriteFile(name, encoded.GetBuffer().GetData(), encoded.GetSize());
+        Written.push_back(JoinPath(folder.GetPath(), name));
         progress.SetStepProgress(0, 1.0);
         if (OnSaveProgress)
             OnSaveProgress(progress);
     }
     Pictures.clear();
+}
+
+bool YPluginDocumentationTimer::TakeMutex()
+{
+    const std::string mutex = GetMutexPath().ToStdString();
+    // A lock left by a run that ended without removing it (its host was killed) is taken over.
+    if (IsStaleMutex(mutex))
+        ::unlink(mutex.c_str());
+    const int file = ::open(mutex.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0)
+    {
+        if (errno != EEXIST)
+            throw YException("The mutex file could not be created.");
+        return false;
+    }
+    // The holder's process, for a later run to tell a lock that is no longer held.
+    const std::string process = std::to_string(::getpid()) + "\n";
+    const bool written = ::write(file, process.data(), process.size()) == ssize_t(process.size());
+    ::close(file);
+    HoldingMutex = true;
+    if (!written)
+        throw YException("The mutex file could not be written.");
+    return true;
 }
 
 void YPluginDocumentationTimer::ReleaseMutex()
@@ -344,14 +394,11 @@ void YPluginDocumentationTimer::OnTimer()
     {
         try
         {
-            const YString mutex = GetMutexPath();
-            if (PathExists(mutex))
+            if (!TakeMutex())
             {
                 StartTimer(MutexRetryMs);
                 return;
             }
-            YFileStream(mutex, YFileStream::FlagWrite | YFileStream::FlagCreate).Close();
-            HoldingMutex = true;
         }
         catch (const YException&)
         {
@@ -394,7 +441,7 @@ void YPluginDocumentationTimer::OnTimer()
     }
     // The user's edit mode, shown again.
     Plugin.EditMode = RememberedEditMode;
-    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+    if (auto* editor = YPluginEditorFace::Of(Plugin))
         if (editor->GetActivePresets().GetEditorPage() != nullptr)
             editor->GetActivePresets().ActualiseEditMode();
     if (YWindows::GenerateDocumentation)

@@ -56,6 +56,8 @@ public:
     static constexpr int FirstDelayMs = 60000;
     static constexpr int MutexRetryMs = 5000;
     static constexpr int StepMs = 4000;
+    // A mutex file older than this (in seconds) is left from a run that cannot be going on.
+    static constexpr int StaleMutexSeconds = 3600;
 
     explicit YPluginDocumentationTimer(YAudioEffectPluginToAudioPluginAdapter& plugin);
     ~YPluginDocumentationTimer() override;
@@ -82,7 +84,8 @@ public:
     // Called after each saved file with the progress window (for tests).
     std::function<void(const YProgressWindow&)> OnSaveProgress;
 
-    // "!MUTEX.txt" in the maker's user data folder; the screenshots' and the pages' folders.
+    // "!MUTEX.txt" in the maker's user data folder, holding the process of the run that made it;
+    // the screenshots' and the pages' folders.
     static YString GetMutexPath();
     static YString GetScreenshotFolder();
     static YString GetDocumentationFolder();
@@ -91,6 +94,10 @@ private:
     // Takes the editor's picture into the list; a YException without an editor or a picture.
     void CapturePicture();
     void SavePictures();
+    // Creates the mutex file, taking over one whose process is gone or that is older than
+    // StaleMutexSeconds; false while another run holds it. Throws YException when it cannot be
+    // made.
+    bool TakeMutex();
     void ReleaseMutex();
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
@@ -100,7 +107,6 @@ private:
     bool HoldingMutex = false;
     bool Finished = false;
     YString SettingsPath;
-    YString Prefix;
     bool RememberedEditMode = false;
     int32_t Step = -1;
     std::vector<std::unique_ptr<YXmlItem>> Documents;

@@ -1,12 +1,12 @@
 #include "editor/midi/YMIDISettings.h"
 
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/midi/YControllerEditor.h"
 #include "editor/settings/YPluginEditorWindows.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 
-YControllerEditor* ShowMIDISettings(YPluginEditor& editor, int row, bool learn, bool toggle)
+YControllerEditor* ShowMIDISettings(YPluginEditorFace& editor, int row, bool learn, bool toggle)
 {
     std::unique_ptr<YControllerEditor>& window = editor.GetWindows().MIDISettings;
     YWindows* windows = YWindows::Get();

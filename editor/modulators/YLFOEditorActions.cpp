@@ -5,7 +5,7 @@
 #include "editor/modulators/YHostSyncPanel.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "foundation/core/YException.h"
 #include "foundation/threads/YLockGuard.h"
 #include "gui/controls/YCaptionButton.h"
@@ -36,7 +36,7 @@ YLFOEditor::ParameterSelector LFOEditorSelector = nullptr;
 // The top control of the plug-in's editor, or null while it has none.
 YControl* MainEditorControl(YAudioPlugin& plugin)
 {
-    auto* editor = dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    auto* editor = YPluginEditorFace::Of(plugin);
     return editor != nullptr ? editor->GetControl() : nullptr;
 }
 

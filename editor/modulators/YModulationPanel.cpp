@@ -1,7 +1,7 @@
 #include "editor/modulators/YModulationPanel.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/midi/YLearnMenu.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
@@ -77,9 +77,9 @@ YAudioEffectPluginToAudioPluginAdapter* CoreOf(YAudioPlugin* plugin)
     return dynamic_cast<YAudioEffectPluginToAudioPluginAdapter*>(plugin);
 }
 
-YPluginEditor* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
+YPluginEditorFace* EditorOf(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
-    return dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    return YPluginEditorFace::Of(plugin);
 }
 
 // The captions of the editor's panel, if it still has one: a learn menu lives with its object,
@@ -88,7 +88,7 @@ std::function<void()> CaptionRefresh(YAudioEffectPluginToAudioPluginAdapter& plu
 {
     return [&plugin]
     {
-        if (YPluginEditor* editor = EditorOf(plugin); editor != nullptr && editor->GetModulationPanel() != nullptr)
+        if (YPluginEditorFace* editor = EditorOf(plugin); editor != nullptr && editor->GetModulationPanel() != nullptr)
             editor->GetModulationPanel()->ActualiseCaptions();
     };
 }
@@ -158,7 +158,7 @@ public:
             }
             catch (const YException& failure)
             {
-                YPluginEditor* editor = EditorOf(*plugin);
+                YPluginEditorFace* editor = EditorOf(*plugin);
                 ShowErrorDialog(failure.GetMessage(), editor != nullptr ? editor->GetControl() : nullptr, YString());
             }
         }
@@ -171,7 +171,7 @@ public:
             YMultiParameter::Reorder(list, YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount, index,
                                      id - ReorderFirst);
         }
-        if (YPluginEditor* editor = EditorOf(*plugin))
+        if (YPluginEditorFace* editor = EditorOf(*plugin))
             if (editor->GetModulationPanel() != nullptr)
                 editor->GetModulationPanel()->ActualiseCaptions();
     }
@@ -185,7 +185,7 @@ void ShowModulatorSetPresets(YLFOsPresetBase& set)
     YAudioEffectPluginToAudioPluginAdapter* plugin = CoreOf(set.Plugin);
     if (plugin == nullptr)
         return;
-    YPluginEditor* editor = EditorOf(*plugin);
+    YPluginEditorFace* editor = EditorOf(*plugin);
     YControl* parent = editor != nullptr ? editor->GetControl() : nullptr;
     try
     {
@@ -595,7 +595,7 @@ void YModulationPanel::ShowModulatorsMenu()
                                               YTranslateMessage("Shows modulator presets."), int(YStdIcon::Presets),
                                               int64_t(YLFOsPresetBase::MenuPresets)));
     ModulatorsMenu = std::move(menu);
-    YPluginEditor* editor = EditorOf(Plugin);
+    YPluginEditorFace* editor = EditorOf(Plugin);
     ModulatorsMenu->Show(editor != nullptr ? editor->GetControl() : nullptr);
 }
 
@@ -604,7 +604,7 @@ void YModulationPanel::RunModulatorsMenu(int64_t id)
     Plugin.GetModulatorSetPresets().ExecuteMenuCommand(int(id));
     Refresh();
     ActualiseCaptions();
-    if (YPluginEditor* editor = EditorOf(Plugin); editor != nullptr && editor->GetControl() != nullptr)
+    if (YPluginEditorFace* editor = EditorOf(Plugin); editor != nullptr && editor->GetControl() != nullptr)
         editor->GetControl()->Invalidate();
 }
 

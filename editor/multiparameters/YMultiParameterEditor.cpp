@@ -1,7 +1,7 @@
 #include "editor/multiparameters/YMultiParameterEditor.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/bars/YEditorPresetBars.h"
 #include "editor/parameters/YMultiParameterPanel.h"
 #include "foundation/core/YException.h"
@@ -144,7 +144,7 @@ void YMultiParameterEditor::Install()
 
 void YMultiParameterEditor::ActualiseCaptions(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
-    auto* editor = dynamic_cast<YPluginEditor*>(plugin.GetEditor());
+    auto* editor = YPluginEditorFace::Of(plugin);
     YControl* top = editor != nullptr ? editor->GetControl() : nullptr;
     if (top == nullptr)
         return;
@@ -523,7 +523,7 @@ void YMultiParameterEditor::ShowEditor()
 {
     // Owned by the plug-in's editor: its edits are the editor's gestures, and it hides and goes
     // with the editor's window.
-    if (auto* editor = dynamic_cast<YPluginEditor*>(Plugin.GetEditor()))
+    if (auto* editor = YPluginEditorFace::Of(Plugin))
         if (YControl* top = editor->GetControl(); top != nullptr && top->GetWindow() != nullptr)
             SetOwner(top->GetWindow());
     ShowWindow();

@@ -1,7 +1,7 @@
 #include "editor/settings/YChannelModeMenu.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/settings/YPluginEditorWindows.h"
 #include "foundation/core/YGuarded.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
@@ -20,7 +20,7 @@ const YStdIcon ChannelModeIcons[YChannelModes::Count] = {
 class ChannelModeMenuCloser : public YEventTarget
 {
 public:
-    explicit ChannelModeMenuCloser(YPluginEditor& editor) : Editor(editor) {}
+    explicit ChannelModeMenuCloser(YPluginEditorFace& editor) : Editor(editor) {}
     ~ChannelModeMenuCloser() override { RemoveAllHandlers(); }
     void OnClose(YOnNotifyParams*)
     {
@@ -30,14 +30,14 @@ public:
     }
 
 private:
-    YPluginEditor& Editor;
+    YPluginEditorFace& Editor;
 };
 
 // A menu that owns its close handler.
 class ChannelModeMenuWindow : public YMenu
 {
 public:
-    explicit ChannelModeMenuWindow(YPluginEditor& editor) : YMenu(nullptr, "ChannelModeMenu"), Closer(editor)
+    explicit ChannelModeMenuWindow(YPluginEditorFace& editor) : YMenu(nullptr, "ChannelModeMenu"), Closer(editor)
     {
         OnClose.AddHandler(&Closer, &ChannelModeMenuCloser::OnClose);
     }
@@ -55,7 +55,7 @@ int GetIcon(int mode)
     return mode >= 0 && mode < YChannelModes::Count ? int(ChannelModeIcons[mode]) : -1;
 }
 
-YMenu& Show(YPluginEditor& editor)
+YMenu& Show(YPluginEditorFace& editor)
 {
     std::unique_ptr<YMenu>& menu = editor.GetWindows().ChannelModeMenu;
     menu.reset();
@@ -77,7 +77,7 @@ YMenu& Show(YPluginEditor& editor)
     return *menu;
 }
 
-void Apply(YPluginEditor& editor, int64_t id)
+void Apply(YPluginEditorFace& editor, int64_t id)
 {
     if (id < FirstId || id >= FirstId + YChannelModes::Count)
         return;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class YMenu;
-class YPluginEditor;
+class YPluginEditorFace;
 
 namespace YChannelModeMenu
 {
@@ -19,8 +19,8 @@ int GetIcon(int mode);
 
 // Builds the menu (replacing the editor's previous one) and shows it without a modal loop, owned
 // by the editor's control; its close event applies the choice. Returns the menu.
-YMenu& Show(YPluginEditor& editor);
+YMenu& Show(YPluginEditorFace& editor);
 // The choice of a closed menu: an id from FirstId switches the mode; no choice, or the current
 // mode, changes nothing.
-void Apply(YPluginEditor& editor, int64_t id);
+void Apply(YPluginEditorFace& editor, int64_t id);
 } // namespace YChannelModeMenu

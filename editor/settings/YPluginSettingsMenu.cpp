@@ -3,7 +3,7 @@
 #include "editor/toolbar/YPluginToolbar.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
-#include "editor/YPluginEditor.h"
+#include "editor/YPluginEditorFace.h"
 #include "editor/settings/YPluginEditorWindows.h"
 #include "editor/settings/YPluginSettingsWindow.h"
 #include "editor/shell/YPluginStyleMenu.h"
@@ -76,7 +76,7 @@ YAudioPluginConfiguration SettingsMenuConfiguration()
 }
 
 // The size the host window should take: the editor's.
-void FollowEditorSize(YPluginEditor& editor)
+void FollowEditorSize(YPluginEditorFace& editor)
 {
     int width = 0, height = 0;
     editor.GetSize(width, height);
@@ -87,7 +87,7 @@ void FollowEditorSize(YPluginEditor& editor)
 class SettingsMenuCloser : public YEventTarget
 {
 public:
-    explicit SettingsMenuCloser(YPluginEditor& editor) : Editor(editor) {}
+    explicit SettingsMenuCloser(YPluginEditorFace& editor) : Editor(editor) {}
     ~SettingsMenuCloser() override { RemoveAllHandlers(); }
     void OnClose(YOnNotifyParams*)
     {
@@ -96,13 +96,13 @@ public:
     }
 
 private:
-    YPluginEditor& Editor;
+    YPluginEditorFace& Editor;
 };
 
 class SettingsMenuWindow : public YMenu
 {
 public:
-    explicit SettingsMenuWindow(YPluginEditor& editor) : YMenu(nullptr, "MixerModeMenu"), Closer(editor)
+    explicit SettingsMenuWindow(YPluginEditorFace& editor) : YMenu(nullptr, "MixerModeMenu"), Closer(editor)
     {
         OnClose.AddHandler(&Closer, &SettingsMenuCloser::OnClose);
     }
@@ -136,7 +136,7 @@ private:
     SettingsWindowCloser Closer;
 };
 
-void RunSettingsCommand(YPluginEditor& editor, int64_t id)
+void RunSettingsCommand(YPluginEditorFace& editor, int64_t id)
 {
     YAudioEffectPluginToAudioPluginAdapter& plugin = editor.GetPlugin();
     YControl* parent = editor.GetControl();
@@ -221,7 +221,7 @@ void RunSettingsCommand(YPluginEditor& editor, int64_t id)
 namespace YPluginSettingsMenu
 {
 
-YMenu& Show(YPluginEditor& editor)
+YMenu& Show(YPluginEditorFace& editor)
 {
     std::unique_ptr<YMenu>& menu = editor.GetWindows().SettingsMenu;
     menu.reset();
@@ -256,7 +256,7 @@ YMenu& Show(YPluginEditor& editor)
     return *menu;
 }
 
-void Run(YPluginEditor& editor, int64_t id)
+void Run(YPluginEditorFace& editor, int64_t id)
 {
     try
     {
@@ -268,7 +268,7 @@ void Run(YPluginEditor& editor, int64_t id)
     }
 }
 
-YPluginSettingsWindow& ShowSettingsWindow(YPluginEditor& editor)
+YPluginSettingsWindow& ShowSettingsWindow(YPluginEditorFace& editor)
 {
     YPluginEditorWindows& windows = editor.GetWindows();
     windows.Settings.reset();

@@ -10,7 +10,7 @@
 
 class YControl;
 class YMenu;
-class YPluginEditor;
+class YPluginEditorFace;
 class YPluginSettingsWindow;
 
 namespace YPluginSettingsMenu
@@ -38,11 +38,11 @@ extern bool (*StyleConfigurationOpener)(YControl* owner);
 
 // Builds the menu (replacing the editor's previous one) and shows it without a modal loop over
 // the editor's control; its close event runs the command. Returns the menu.
-YMenu& Show(YPluginEditor& editor);
+YMenu& Show(YPluginEditorFace& editor);
 // Runs a command (no choice, -1, and unknown ids do nothing); a YException is shown in the
 // error box over the editor.
-void Run(YPluginEditor& editor, int64_t id);
+void Run(YPluginEditorFace& editor, int64_t id);
 // The settings window, built anew (the previous one goes) and shown; its closing refreshes the
 // channel-mode button.
-YPluginSettingsWindow& ShowSettingsWindow(YPluginEditor& editor);
+YPluginSettingsWindow& ShowSettingsWindow(YPluginEditorFace& editor);
 } // namespace YPluginSettingsMenu

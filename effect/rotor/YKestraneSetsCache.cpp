@@ -337,10 +337,12 @@ bool EndsWith(const std::string& text, const char* end)
     return text.size() >= length && text.compare(text.size() - length, std::string::npos, end) == 0;
 }
 
-// Removes the oldest cache files of the prefix and suffix while more than keep are left, and the
-// temporaries of writers that ended before they were done.
+// Removes the oldest cache files of the prefix and suffix while more than keep are left, and up
+// to YKestraneSetsCache::MaxStaleRemoved temporaries of writers that ended before they were done
+// (the rest go with later writes: thousands of them would hold up this one).
 void Prune(const std::string& folder, const char* prefix, const char* suffix, int keep)
 {
+    int staleLeft = YKestraneSetsCache::MaxStaleRemoved;
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
         return;
@@ -351,6 +353,8 @@ void Prune(const std::string& folder, const char* prefix, const char* suffix, in
     {
         const std::string name = entry->d_name;
         const bool temporary = name.rfind(TemporaryPrefix, 0) == 0;
+        if (temporary && staleLeft == 0)
+            continue;
         if (!temporary && (name.rfind(prefix, 0) != 0 || !EndsWith(name, suffix)))
             continue;
         struct stat info;
@@ -359,8 +363,8 @@ void Prune(const std::string& folder, const char* prefix, const char* suffix, in
             continue;
         if (!temporary)
             files.emplace_back(std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, path);
-        else if (IsStaleTemporary(path, info, now))
-            unlink(path.c_str());
+        else if (IsStaleTemporary(path, info, now) && unlink(path.c_str()) == 0)
+            --staleLeft;
     }
     closedir(directory);
     std::sort(files.begin(), files.end());

@@ -29,10 +29,12 @@ public:
     // Writes the sets under key: to a new file renamed over file when complete, in a folder made
     // when missing. The oldest files go while the folder holds more than MaxFiles, and so do
     // temporaries that writers which ended before they were done left (unlocked and a minute
-    // old). Failing leaves no file behind and throws nothing.
+    // old), at most MaxStaleRemoved of them per write so that a folder full of them does not
+    // hold up the render that writes. Failing leaves no file behind and throws nothing.
     static bool Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets);
 
     static constexpr int MaxFiles = 8;
+    static constexpr int MaxStaleRemoved = 16;
 
     // The model names (UTF-8) of a data file, kept as the sets are so that a later process need
     // not open the data file to list its models: in files of their own ("Names-"), of which the

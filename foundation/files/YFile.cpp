@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -337,6 +338,36 @@ int YFile::Execute(const YString& program, const YStringList* arguments, const Y
     if (!YProcessStart::Start(program.ToStdString(), texts, folder, wait, status))
         YThrowFileError(ExecuteMessage, program);
     return status;
+}
+
+YString YFile::FindProgram(const YString& name)
+{
+    const std::string program = name.ToStdString();
+    const char* variable = ::getenv("PATH");
+    if (program.empty() || program.find('/') != std::string::npos || variable == nullptr)
+        return YString();
+    const std::string folders = variable;
+    for (std::size_t start = 0; start <= folders.size();)
+    {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry is the current folder, as the shell takes it.
+        const std::string folder = end > start ? folders.substr(start, end - start) : std::string(".");
+        const std::string candidate = folder + "/" + program;
+        struct stat status
+        {
+        };
+        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+        {
+            YString found;
+            found.SetUTF8(candidate.c_str());
+            return found;
+        }
+        start = end + 1;
+    }
+    return YString();
 }
 
 void YFile::OpenURL(const YString& text)

@@ -77,6 +77,10 @@ public:
     // program when waiting. A program that cannot be started throws
     // "Could not execute file "{0}".".
     static int Execute(const YString& program, const YStringList* arguments, const YString& workingFolder, bool wait);
+    // The path of the program that Execute would start for a name without "/": the first
+    // executable regular file of that name in the folders of PATH; empty when there is none.
+    // Runs no shell.
+    static YString FindProgram(const YString& name);
     // Opens a web address or a file in the desktop's default application; a path beginning
     // with "/" becomes a "file://" address. Empty text does nothing; failures are ignored.
     static void OpenURL(const YString& text);

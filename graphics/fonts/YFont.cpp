@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "graphics/fonts/YFreeTypeFunctions.h"
 
 #include <sys/stat.h>
 
@@ -83,7 +82,7 @@ void YFont::Free()
     ClearGlyphCache();
     if (Face != nullptr)
     {
-        FT_Done_Face(Face);
+        YFreeType().FT_Done_Face(Face);
         Face = nullptr;
     }
     MemoryData.clear();
@@ -106,7 +105,7 @@ void YFont::OpenFace(const void* data, int32_t size, const char* path)
     if (path != nullptr)
     {
         // A folder, pipe or device is no font file (and opening a pipe would block).
-        error = IsRegularFile(path) ? FT_New_Face(library, path, 0, &face) : FT_Err_Cannot_Open_Resource;
+        error = IsRegularFile(path) ? YFreeType().FT_New_Face(library, path, 0, &face) : FT_Err_Cannot_Open_Resource;
     }
     else
     {
@@ -117,7 +116,7 @@ void YFont::OpenFace(const void* data, int32_t size, const char* path)
         else
         {
             MemoryData.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-            error = FT_New_Memory_Face(library, MemoryData.data(), size, 0, &face);
+            error = YFreeType().FT_New_Memory_Face(library, MemoryData.data(), size, 0, &face);
         }
     }
     if (error != 0)
@@ -132,7 +131,7 @@ void YFont::OpenFace(const void* data, int32_t size, const char* path)
     catch (...)
     {
         // The face that has no usable name is closed again: the font stays unloaded.
-        FT_Done_Face(face);
+        YFreeType().FT_Done_Face(face);
         MemoryData.clear();
         throw;
     }
@@ -189,12 +188,12 @@ void YFont::SetSize(double height, double width)
     {
         if (width >= 0 && height >= 0)
         {
-            error =
-                FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(width * 64), static_cast<FT_F26Dot6>(height * 64), 0, 0);
+            error = YFreeType().FT_Set_Char_Size(Face, static_cast<FT_F26Dot6>(width * 64),
+                                                 static_cast<FT_F26Dot6>(height * 64), 0, 0);
         }
         else if (width <= 0 && height <= 0)
         {
-            error = FT_Set_Pixel_Sizes(Face, static_cast<FT_UInt>(-width), static_cast<FT_UInt>(-height));
+            error = YFreeType().FT_Set_Pixel_Sizes(Face, static_cast<FT_UInt>(-width), static_cast<FT_UInt>(-height));
         }
     }
     if (error != 0 || Face->size == nullptr || Face->size->metrics.height <= 0)
@@ -232,7 +231,7 @@ void YFont::SetSyntheticStyle(bool bold, bool italic)
     {
         return;
     }
-    FT_Set_Transform(Face, &matrix, nullptr);
+    YFreeType().FT_Set_Transform(Face, &matrix, nullptr);
 }
 
 void YFont::RenderGlyph(uint32_t code, YGlyph& glyph) const
@@ -243,7 +242,7 @@ void YFont::RenderGlyph(uint32_t code, YGlyph& glyph) const
     glyph.AdvanceY = 0;
     glyph.LeftBearing = 0;
     glyph.TopOffset = 0;
-    if (Face == nullptr || FT_Load_Char(Face, code, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) != 0)
+    if (Face == nullptr || YFreeType().FT_Load_Char(Face, code, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) != 0)
         return;
     const FT_GlyphSlot slot = Face->glyph;
     glyph.Mask = MakeMask(slot->bitmap);

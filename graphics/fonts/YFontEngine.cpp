@@ -1,7 +1,6 @@
 #include "graphics/fonts/YFontEngine.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "graphics/fonts/YFreeTypeFunctions.h"
 
 #include "foundation/core/YException.h"
 #include "graphics/fonts/YSystemFonts.h"
@@ -15,7 +14,7 @@ FT_Library Library = nullptr;
 
 FT_LibraryRec_* YFontEngine::GetLibrary()
 {
-    if (Library == nullptr && FT_Init_FreeType(&Library) != 0)
+    if (Library == nullptr && YFreeType().FT_Init_FreeType(&Library) != 0)
     {
         Library = nullptr;
         YThrowTranslated("Could not initialise the font engine.");
@@ -28,7 +27,7 @@ void YFontEngine::Shutdown()
     ClearSystemFontList();
     if (Library != nullptr)
     {
-        FT_Done_FreeType(Library);
+        YFreeType().FT_Done_FreeType(Library);
         Library = nullptr;
     }
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "graphics/fonts/YFreeTypeFunctions.h"
 
 #include <sys/stat.h>
 
@@ -245,7 +244,7 @@ void ScanSystemFonts()
             if (!IsRegularFile(files[i]))
                 continue;
             FT_Face face = nullptr;
-            if (FT_New_Face(library, ToSystemPath(files[i]).c_str(), 0, &face) != 0)
+            if (YFreeType().FT_New_Face(library, ToSystemPath(files[i]).c_str(), 0, &face) != 0)
                 continue;
             auto descriptor = std::make_unique<YFontDescriptor>();
             descriptor->Path = files[i];
@@ -255,10 +254,10 @@ void ScanSystemFonts()
             }
             catch (const YException&)
             {
-                FT_Done_Face(face);
+                YFreeType().FT_Done_Face(face);
                 continue;
             }
-            FT_Done_Face(face);
+            YFreeType().FT_Done_Face(face);
             List.push_back(std::move(descriptor));
         }
     }

@@ -1,6 +1,6 @@
 #include "graphics/opengl/YDrawerOpenGL.h"
 
-#include "graphics/opengl/YGLEW.h"
+#include "graphics/opengl/YOpenGLFunctions.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,28 +30,28 @@ void YDrawerOpenGL::SetBlend(YColorOp op)
         op != YColorOp::Modulate && op != YColorOp::Copy && op != YColorOp::Invert && op != YColorOp::Subtract;
     if (weighsByAlpha)
     {
-        glEnable(GL_LINE_SMOOTH);
-        glEnable(GL_POINT_SMOOTH);
+        YOpenGL().glEnable(GL_LINE_SMOOTH);
+        YOpenGL().glEnable(GL_POINT_SMOOTH);
     }
     else
     {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_POINT_SMOOTH);
+        YOpenGL().glDisable(GL_LINE_SMOOTH);
+        YOpenGL().glDisable(GL_POINT_SMOOTH);
     }
     switch (op)
     {
-        case YColorOp::Modulate: glBlendFunc(GL_ZERO, GL_SRC_COLOR); break;
-        case YColorOp::Copy: glBlendFunc(GL_ONE, GL_ZERO); break;
-        case YColorOp::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO); break;
-        case YColorOp::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-        case YColorOp::Subtract: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
-        default: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case YColorOp::Modulate: YOpenGL().glBlendFunc(GL_ZERO, GL_SRC_COLOR); break;
+        case YColorOp::Copy: YOpenGL().glBlendFunc(GL_ONE, GL_ZERO); break;
+        case YColorOp::Invert: YOpenGL().glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO); break;
+        case YColorOp::Add: YOpenGL().glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case YColorOp::Subtract: YOpenGL().glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
+        default: YOpenGL().glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
 
 void YDrawerOpenGL::SetColor(const YColor& color)
 {
-    glColor4ub(color.R, color.G, color.B, color.A);
+    YOpenGL().glColor4ub(color.R, color.G, color.B, color.A);
 }
 
 namespace
@@ -59,7 +59,7 @@ namespace
 
 void DiscardErrors()
 {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    for (int i = 0; i < 16 && YOpenGL().glGetError() != GL_NO_ERROR; ++i)
     {
     }
 }
@@ -116,7 +116,7 @@ void YDrawerOpenGL::Reset()
 bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
 {
     GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    YOpenGL().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (largest > 0)
     {
         SetMaximumTextureSize(largest);
@@ -125,7 +125,7 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
     }
     // Every function GLEW knows, also where the driver names too few extensions.
     *static_cast<GLboolean*>(YFindGLEWVariable("glewExperimental")) = GL_TRUE;
-    if (glewInit() != GLEW_OK)
+    if (YGLEW().glewInit() != GLEW_OK)
         return false;
     DiscardErrors();
     FullRepaint = true;
@@ -133,13 +133,13 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
         return true;
     GLuint frameBuffer = 0;
     glGenFramebuffers(1, &frameBuffer);
-    if (glGetError() != GL_NO_ERROR)
+    if (YOpenGL().glGetError() != GL_NO_ERROR)
         return true;
     FrameBuffer = frameBuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, FrameBuffer);
     GLuint texture = 0;
-    glGenTextures(1, &texture);
-    if (glGetError() != GL_NO_ERROR)
+    YOpenGL().glGenTextures(1, &texture);
+    if (YOpenGL().glGetError() != GL_NO_ERROR)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &frameBuffer);
@@ -148,10 +148,10 @@ bool YDrawerOpenGL::Setup(bool wantFrameBuffer)
     }
     FrameBufferTexture = texture;
     FrameBufferTextureSize = YPoint();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, texture);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
     FullRepaint = !PrepareFrameBuffer();
     if (FrameBuffer != 0)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -168,9 +168,9 @@ bool YDrawerOpenGL::PrepareFrameBuffer()
                                                          std::max(64, NextPowerOfTwo(DrawableHeight)));
     if (wanted == FrameBufferTextureSize)
         return true;
-    glBindTexture(GL_TEXTURE_2D, FrameBufferTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, wanted.x, wanted.y, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, FrameBufferTexture);
+    YOpenGL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, wanted.x, wanted.y, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FrameBufferTexture, 0);
     const GLenum buffers[1] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, buffers);
@@ -195,27 +195,27 @@ void YDrawerOpenGL::BeginPaint(const YPoint& size)
     Clip = YRectT<int>(0, 0, DrawableWidth - 1, DrawableHeight - 1);
     ScissorDirty = true;
     ApplyScissor();
-    glViewport(0, 0, DrawableWidth, DrawableHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, DrawableWidth, DrawableHeight, 0, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    YOpenGL().glViewport(0, 0, DrawableWidth, DrawableHeight);
+    YOpenGL().glMatrixMode(GL_PROJECTION);
+    YOpenGL().glLoadIdentity();
+    YOpenGL().glOrtho(0, DrawableWidth, DrawableHeight, 0, 0, 1);
+    YOpenGL().glMatrixMode(GL_MODELVIEW);
+    YOpenGL().glLoadIdentity();
     // Integer coordinates are pixel centres.
-    glTranslatef(0.5f, 0.5f, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glDisable(GL_POLYGON_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    YOpenGL().glTranslatef(0.5f, 0.5f, 0);
+    YOpenGL().glDisable(GL_DEPTH_TEST);
+    YOpenGL().glDisable(GL_STENCIL_TEST);
+    YOpenGL().glEnable(GL_SCISSOR_TEST);
+    YOpenGL().glEnable(GL_BLEND);
+    YOpenGL().glEnable(GL_POINT_SMOOTH);
+    YOpenGL().glEnable(GL_LINE_SMOOTH);
+    YOpenGL().glDisable(GL_POLYGON_SMOOTH);
+    YOpenGL().glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    YOpenGL().glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    YOpenGL().glEnable(GL_TEXTURE_2D);
+    YOpenGL().glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    YOpenGL().glEnableClientState(GL_VERTEX_ARRAY);
+    YOpenGL().glDisableClientState(GL_COLOR_ARRAY);
     DiscardErrors();
 }
 
@@ -227,31 +227,31 @@ void YDrawerOpenGL::EndPaint()
         Clip = YRectT<int>(0, 0, DrawableWidth - 1, DrawableHeight - 1);
         ScissorDirty = true;
         ApplyScissor();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glColor4ub(255, 255, 255, 255);
-        glBindTexture(GL_TEXTURE_2D, FrameBufferTexture);
+        YOpenGL().glMatrixMode(GL_MODELVIEW);
+        YOpenGL().glLoadIdentity();
+        YOpenGL().glBlendFunc(GL_ONE, GL_ZERO);
+        YOpenGL().glDisable(GL_SCISSOR_TEST);
+        YOpenGL().glDisable(GL_BLEND);
+        YOpenGL().glColor4ub(255, 255, 255, 255);
+        YOpenGL().glBindTexture(GL_TEXTURE_2D, FrameBufferTexture);
         // OpenGL keeps the rows bottom-up: the texture is read flipped.
         const float w = float(DrawableWidth);
         const float h = float(DrawableHeight);
         const float u = w / float(std::max(1, FrameBufferTextureSize.x));
         const float v = h / float(std::max(1, FrameBufferTextureSize.y));
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, v);
-        glVertex2f(0, 0);
-        glTexCoord2f(u, v);
-        glVertex2f(w, 0);
-        glTexCoord2f(u, 0);
-        glVertex2f(w, h);
-        glTexCoord2f(0, 0);
-        glVertex2f(0, h);
-        glEnd();
-        glBindTexture(GL_TEXTURE_2D, 0);
+        YOpenGL().glBegin(GL_QUADS);
+        YOpenGL().glTexCoord2f(0, v);
+        YOpenGL().glVertex2f(0, 0);
+        YOpenGL().glTexCoord2f(u, v);
+        YOpenGL().glVertex2f(w, 0);
+        YOpenGL().glTexCoord2f(u, 0);
+        YOpenGL().glVertex2f(w, h);
+        YOpenGL().glTexCoord2f(0, 0);
+        YOpenGL().glVertex2f(0, h);
+        YOpenGL().glEnd();
+        YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glFlush();
+    YOpenGL().glFlush();
 }
 
 void YDrawerOpenGL::GetScreenShot(YBitmap& bitmap)
@@ -262,8 +262,9 @@ void YDrawerOpenGL::GetScreenShot(YBitmap& bitmap)
                  bitmap.SetSize(YPoint(DrawableWidth, DrawableHeight));
                  if (bitmap.IsEmpty() || bitmap.IsPaletteMode())
                      return;
-                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
-                 glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.GetPixels());
+                 YOpenGL().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                 YOpenGL().glReadPixels(0, 0, DrawableWidth, DrawableHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                                        bitmap.GetPixels());
                  if (FrameBuffer != 0)
                      glBindFramebuffer(GL_FRAMEBUFFER, 0);
                  bitmap.SetAlpha(255);
@@ -284,8 +285,8 @@ void YDrawerOpenGL::ApplyScissor()
     if (!ScissorDirty)
         return;
     ScissorDirty = false;
-    glScissor(Clip.x1, DrawableHeight - Clip.y2 - 1, std::max(0, Clip.x2 - Clip.x1 + 1),
-              std::max(0, Clip.y2 - Clip.y1 + 1));
+    YOpenGL().glScissor(Clip.x1, DrawableHeight - Clip.y2 - 1, std::max(0, Clip.x2 - Clip.x1 + 1),
+                        std::max(0, Clip.y2 - Clip.y1 + 1));
 }
 
 void YDrawerOpenGL::Prepare(const YColor& color, YColorOp op)
@@ -312,18 +313,18 @@ void YDrawerOpenGL::PaintTexturedQuad(double x1, double y1, double x2, double y2
     const YPoint image = texture.GetImageSize();
     const auto u = [&](int x) { return float(x * texture.GetScaleX() / image.x); };
     const auto v = [&](int y) { return float(y * texture.GetScaleY() / image.y); };
-    glBindTexture(GL_TEXTURE_2D, texture.GetName());
-    glBegin(GL_QUADS);
-    glTexCoord2f(u(source.x1), v(source.y1));
-    glVertex2d(x1, y1);
-    glTexCoord2f(u(source.x2 + 1), v(source.y1));
-    glVertex2d(x2, y1);
-    glTexCoord2f(u(source.x2 + 1), v(source.y2 + 1));
-    glVertex2d(x2, y2);
-    glTexCoord2f(u(source.x1), v(source.y2 + 1));
-    glVertex2d(x1, y2);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, texture.GetName());
+    YOpenGL().glBegin(GL_QUADS);
+    YOpenGL().glTexCoord2f(u(source.x1), v(source.y1));
+    YOpenGL().glVertex2d(x1, y1);
+    YOpenGL().glTexCoord2f(u(source.x2 + 1), v(source.y1));
+    YOpenGL().glVertex2d(x2, y1);
+    YOpenGL().glTexCoord2f(u(source.x2 + 1), v(source.y2 + 1));
+    YOpenGL().glVertex2d(x2, y2);
+    YOpenGL().glTexCoord2f(u(source.x1), v(source.y2 + 1));
+    YOpenGL().glVertex2d(x1, y2);
+    YOpenGL().glEnd();
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void YDrawerOpenGL::DrawBitmap(const YRectT<int>& dest, const YBitmap& bitmap, const YRectT<int>& source, uint8_t alpha,
@@ -331,7 +332,7 @@ void YDrawerOpenGL::DrawBitmap(const YRectT<int>& dest, const YBitmap& bitmap, c
 {
     if (dest.IsEmpty() || source.IsEmpty())
         return;
-    glColor4ub(255, 255, 255, alpha);
+    YOpenGL().glColor4ub(255, 255, 255, alpha);
     const int largest = MaximumTextureSize;
     if (source.GetWidth() <= largest && source.GetHeight() <= largest)
     {
@@ -384,7 +385,7 @@ void YDrawerOpenGL::DrawRepeated(const YRectT<int>& dest, const YBitmap& bitmap,
                     YOpenGLTexture* texture = YOpenGLTexture::Get(&bitmap, part, false);
                     if (texture == nullptr)
                         continue;
-                    glColor4ub(255, 255, 255, alpha);
+                    YOpenGL().glColor4ub(255, 255, 255, alpha);
                     const double x1 = dest.x1 - 0.5 + left + tx * scaleX;
                     const double y1 = dest.y1 - 0.5 + top + ty * scaleY;
                     PaintTexturedQuad(x1, y1, x1 + tile.GetWidth() * scaleX, y1 + tile.GetHeight() * scaleY, part,
@@ -396,7 +397,7 @@ void YDrawerOpenGL::DrawRepeated(const YRectT<int>& dest, const YBitmap& bitmap,
 void YDrawerOpenGL::PaintPattern(const YRectT<int>& dest, const YBitmap* bitmap, YRectT<int> source,
                                  const YRectT<int>& cells, uint8_t alpha, YColorOp op)
 {
-    glColor4ub(255, 255, 255, alpha);
+    YOpenGL().glColor4ub(255, 255, 255, alpha);
     PaintGLTexture(dest, cells, YOpenGLTexture::Get(bitmap, source, true), op);
 }
 
@@ -536,8 +537,8 @@ void YDrawerOpenGL::ContinueLineStrip(const YPen& pen)
         ApplyScissor();
         SetColor(pen.Color);
         SetBlend(pen.Operation);
-        glLineWidth(float(pen.Width));
-        glBegin(GL_LINE_STRIP);
+        YOpenGL().glLineWidth(float(pen.Width));
+        YOpenGL().glBegin(GL_LINE_STRIP);
     }
     else
     {
@@ -552,7 +553,7 @@ void YDrawerOpenGL::LineTo(const YPoint& point, const YPen& pen)
              [&]
              {
                  ContinueLineStrip(pen);
-                 glVertex2i(point.x, point.y);
+                 YOpenGL().glVertex2i(point.x, point.y);
              });
 }
 
@@ -562,7 +563,7 @@ void YDrawerOpenGL::LineToF(const YPointF& point, const YPen& pen)
              [&]
              {
                  ContinueLineStrip(pen);
-                 glVertex2f(float(point.x), float(point.y));
+                 YOpenGL().glVertex2f(float(point.x), float(point.y));
              });
 }
 
@@ -574,7 +575,7 @@ void YDrawerOpenGL::EndLineTo()
                  if (OpenStripVertices == 0)
                      return;
                  OpenStripVertices = 0;
-                 glEnd();
+                 YOpenGL().glEnd();
              });
 }
 
@@ -584,11 +585,11 @@ void YDrawerOpenGL::Line(const YPoint& from, const YPoint& to, const YPen& pen)
              [&]
              {
                  Prepare(pen.Color, pen.Operation);
-                 glLineWidth(float(pen.Width));
-                 glBegin(GL_LINES);
-                 glVertex2i(from.x, from.y);
-                 glVertex2i(to.x, to.y);
-                 glEnd();
+                 YOpenGL().glLineWidth(float(pen.Width));
+                 YOpenGL().glBegin(GL_LINES);
+                 YOpenGL().glVertex2i(from.x, from.y);
+                 YOpenGL().glVertex2i(to.x, to.y);
+                 YOpenGL().glEnd();
              });
 }
 
@@ -598,11 +599,11 @@ void YDrawerOpenGL::LineF(const YPointF& from, const YPointF& to, const YPen& pe
              [&]
              {
                  Prepare(pen.Color, pen.Operation);
-                 glLineWidth(float(pen.Width));
-                 glBegin(GL_LINES);
-                 glVertex2f(float(from.x), float(from.y));
-                 glVertex2f(float(to.x), float(to.y));
-                 glEnd();
+                 YOpenGL().glLineWidth(float(pen.Width));
+                 YOpenGL().glBegin(GL_LINES);
+                 YOpenGL().glVertex2f(float(from.x), float(from.y));
+                 YOpenGL().glVertex2f(float(to.x), float(to.y));
+                 YOpenGL().glEnd();
              });
 }
 
@@ -613,13 +614,13 @@ void YDrawerOpenGL::Rectangle(YRectT<int> rect, const YColor& color, YColorOp op
              [&]
              {
                  Prepare(local, op);
-                 glLineWidth(1);
-                 glBegin(GL_LINE_LOOP);
-                 glVertex2i(rect.x1, rect.y1);
-                 glVertex2i(rect.x2, rect.y1);
-                 glVertex2i(rect.x2, rect.y2);
-                 glVertex2i(rect.x1, rect.y2);
-                 glEnd();
+                 YOpenGL().glLineWidth(1);
+                 YOpenGL().glBegin(GL_LINE_LOOP);
+                 YOpenGL().glVertex2i(rect.x1, rect.y1);
+                 YOpenGL().glVertex2i(rect.x2, rect.y1);
+                 YOpenGL().glVertex2i(rect.x2, rect.y2);
+                 YOpenGL().glVertex2i(rect.x1, rect.y2);
+                 YOpenGL().glEnd();
              });
 }
 
@@ -630,12 +631,12 @@ void YDrawerOpenGL::FillRectangle(YRectT<int> rect, const YColor& color, YColorO
              [&]
              {
                  Prepare(local, op);
-                 glBegin(GL_QUADS);
-                 glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
-                 glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
-                 glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
-                 glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-                 glEnd();
+                 YOpenGL().glBegin(GL_QUADS);
+                 YOpenGL().glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                 YOpenGL().glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                 YOpenGL().glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                 YOpenGL().glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                 YOpenGL().glEnd();
              });
 }
 
@@ -652,16 +653,16 @@ void YDrawerOpenGL::FillRectangleGradient(YRectT<int> rect, const YColor& from, 
                  ApplyScissor();
                  SetBlend(op);
                  const bool across = orientation == 1;
-                 glBegin(GL_QUADS);
+                 YOpenGL().glBegin(GL_QUADS);
                  SetColor(first);
-                 glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
+                 YOpenGL().glVertex2f(rect.x1 - 0.5f, rect.y1 - 0.5f);
                  SetColor(across ? last : first);
-                 glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
+                 YOpenGL().glVertex2f(rect.x2 + 0.5f, rect.y1 - 0.5f);
                  SetColor(last);
-                 glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
+                 YOpenGL().glVertex2f(rect.x2 + 0.5f, rect.y2 + 0.5f);
                  SetColor(across ? first : last);
-                 glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
-                 glEnd();
+                 YOpenGL().glVertex2f(rect.x1 - 0.5f, rect.y2 + 0.5f);
+                 YOpenGL().glEnd();
              });
 }
 
@@ -673,9 +674,9 @@ void YDrawerOpenGL::SetPixel(const YPoint& point, const YColor& color)
              {
                  ApplyScissor();
                  SetColor(local);
-                 glBegin(GL_POINTS);
-                 glVertex2i(point.x, point.y);
-                 glEnd();
+                 YOpenGL().glBegin(GL_POINTS);
+                 YOpenGL().glVertex2i(point.x, point.y);
+                 YOpenGL().glEnd();
              });
 }
 
@@ -695,13 +696,13 @@ uint32_t* YDrawerOpenGL::ColorSpace(int count)
 
 void YDrawerOpenGL::DrawArrays(uint32_t mode, const Vertex* vertices, int stride, const uint32_t* colors, int count)
 {
-    glVertexPointer(2, GL_FLOAT, GLsizei(stride * sizeof(Vertex)), vertices);
+    YOpenGL().glVertexPointer(2, GL_FLOAT, GLsizei(stride * sizeof(Vertex)), vertices);
     if (colors != nullptr)
     {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
+        YOpenGL().glEnableClientState(GL_COLOR_ARRAY);
+        YOpenGL().glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
     }
-    glDrawArrays(mode, 0, count);
+    YOpenGL().glDrawArrays(mode, 0, count);
     if (colors != nullptr)
-        glDisableClientState(GL_COLOR_ARRAY);
+        YOpenGL().glDisableClientState(GL_COLOR_ARRAY);
 }

@@ -2,7 +2,7 @@
 // polylines, polygons and graphs become vertex lists in the drawer's work arrays, drawn with one
 // call each: line loops for outlines, polygons for fills, triangle strips with per-vertex
 // colours for the one-pixel soft edges.
-#include "graphics/opengl/YGLEW.h"
+#include "graphics/opengl/YOpenGLFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +118,7 @@ void YDrawerOpenGL::RoundRectangle(YRectT<int> rect, int radius, const YColor& c
              [&]
              {
                  Prepare(local, op);
-                 glLineWidth(1);
+                 YOpenGL().glLineWidth(1);
                  ComputeQuarterArc(radius, true, radius);
                  DrawRoundRectangle(rect.x1, rect.y1, rect.x2, rect.y2, radius, GL_LINE_LOOP);
              });
@@ -184,7 +184,7 @@ void YDrawerOpenGL::Circle(YPoint centre, int radius, const YColor& color, YColo
              [&]
              {
                  Prepare(local, op);
-                 glLineWidth(1);
+                 YOpenGL().glLineWidth(1);
                  ComputeQuarterArc(radius, false, radius);
                  Vertex* v = VertexSpace(Vertices, 4 * radius + 4);
                  CirclePoints(v, 1, centre.x, centre.y, radius, ArcX, ArcY, 1);
@@ -265,7 +265,7 @@ void YDrawerOpenGL::PolyLine(const YPointArray& points, const YPen& pen, const Y
              [&]
              {
                  Prepare(pen.Color, pen.Operation);
-                 glLineWidth(float(pen.Width));
+                 YOpenGL().glLineWidth(float(pen.Width));
                  DrawPoints(points, offset, GL_LINE_STRIP);
              });
 }
@@ -283,7 +283,7 @@ void YDrawerOpenGL::PolyLineF(const YPointFArray& points, const YPen& pen, const
                      return;
                  }
                  Prepare(pen.Color, pen.Operation);
-                 glLineWidth(float(pen.Width));
+                 YOpenGL().glLineWidth(float(pen.Width));
                  DrawPoints(points, offset, GL_LINE_STRIP);
              });
 }

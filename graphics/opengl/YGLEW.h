@@ -1,14 +1,11 @@
 // GLEW's header, with GLEW's variables (the extension flags and the function pointers glewInit
-// fills) reached by name through YFindGLEWVariable rather than linked: a plug-in that loads
-// GLEW only when its first editor opens finds them in the library it loaded. Include this
-// instead of <GL/glew.h>.
+// fills) reached by name through YFindGLEWVariable rather than linked: they are found in the GLEW
+// library loaded with its table (YOpenGLFunctions.h). Include this instead of <GL/glew.h>.
 #pragma once
 
-// The variable named name (a function pointer or flag of GLEW's), looked up once per use site.
+// The variable named name (a function pointer or flag of GLEW's), looked up once per use site;
+// throws YException while GLEW cannot be loaded.
 void* YFindGLEWVariable(const char* name);
-// Where YFindGLEWVariable looks; by default in the libraries the program links.
-using YGLEWVariableFinder = void* (*)(const char* name);
-void YSetGLEWVariableFinder(YGLEWVariableFinder finder);
 
 #define GLEW_GET_FUN(x)                                                                                                \
     (*[]                                                                                                               \

@@ -1,6 +1,6 @@
 #include "graphics/opengl/YOpenGLTexture.h"
 
-#include "graphics/opengl/YGLEW.h"
+#include "graphics/opengl/YOpenGLFunctions.h"
 
 #include <algorithm>
 #include <tuple>
@@ -34,7 +34,7 @@ const char* ErrorText(GLenum error)
 
 void DiscardErrors()
 {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    for (int i = 0; i < 16 && YOpenGL().glGetError() != GL_NO_ERROR; ++i)
     {
     }
 }
@@ -63,8 +63,8 @@ std::vector<T> PaddedCopy(const T* pixels, int width, int height, const YVector2
 void SetWrap(bool repeat)
 {
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 // The texture slot and the modified flag belong to the GPU cache, not to the picture's pixels:
@@ -79,7 +79,7 @@ YBaseBitmap& CacheSlots(const YBaseBitmap* image)
 YOpenGLTexture::YOpenGLTexture()
 {
     GLuint name = 0;
-    glGenTextures(1, &name);
+    YOpenGL().glGenTextures(1, &name);
     Name = name;
 }
 
@@ -87,7 +87,7 @@ YOpenGLTexture::~YOpenGLTexture()
 {
     const GLuint name = Name;
     if (name != 0)
-        glDeleteTextures(1, &name);
+        YOpenGL().glDeleteTextures(1, &name);
 }
 
 int64_t YOpenGLTexture::GetUploadCount()
@@ -139,9 +139,9 @@ bool YOpenGLTexture::EnsureUploaded(const YBitmap& bitmap, bool repeat, const ch
     {
         if (repeat != UploadedForRepeat)
         {
-            glBindTexture(GL_TEXTURE_2D, Name);
+            YOpenGL().glBindTexture(GL_TEXTURE_2D, Name);
             SetWrap(repeat);
-            glBindTexture(GL_TEXTURE_2D, 0);
+            YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
             UploadedForRepeat = repeat;
         }
         return true;
@@ -208,9 +208,9 @@ YOpenGLTexture* YOpenGLTexture::GetSubTexture(const YBitmap& bitmap, const YRect
     {
         if (texture->UploadedForRepeat != repeat)
         {
-            glBindTexture(GL_TEXTURE_2D, texture->Name);
+            YOpenGL().glBindTexture(GL_TEXTURE_2D, texture->Name);
             SetWrap(repeat);
-            glBindTexture(GL_TEXTURE_2D, 0);
+            YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
             texture->UploadedForRepeat = repeat;
         }
         return texture;
@@ -255,13 +255,14 @@ void YOpenGLTexture::UploadBitmap(YOpenGLTexture& texture, const YBitmap& image,
     texture.ScaleX = 1;
     texture.ScaleY = 1;
     DiscardErrors();
-    glBindTexture(GL_TEXTURE_2D, texture.Name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, texture.Name);
+    YOpenGL().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool done = false;
     if (YDrawerOpenGL::GetNonPowerOfTwoTextures())
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->GetPixels());
-        done = glGetError() == GL_NO_ERROR;
+        YOpenGL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                               pixels->GetPixels());
+        done = YOpenGL().glGetError() == GL_NO_ERROR;
     }
     if (!done)
     {
@@ -273,21 +274,21 @@ void YOpenGLTexture::UploadBitmap(YOpenGLTexture& texture, const YBitmap& image,
             // Stretched over the whole texture, so that repetition repeats the whole image.
             YBitmap stretched;
             stretched.StretchFrom(*pixels, allocated);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         stretched.GetPixels());
+            YOpenGL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                   stretched.GetPixels());
         }
         else
         {
             const std::vector<YColor> padded = PaddedCopy(pixels->GetPixels(), width, height, allocated);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         padded.data());
+            YOpenGL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, allocated.x, allocated.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                   padded.data());
             texture.ScaleX = double(width) / allocated.x;
             texture.ScaleY = double(height) / allocated.y;
         }
     }
     CheckUpload();
     SetWrap(repeat);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
     texture.Uploaded = true;
     texture.Failed = false;
 }
@@ -309,24 +310,25 @@ void YOpenGLTexture::UploadAlphaMask(YOpenGLTexture& texture, const YAlphaMask& 
     texture.ScaleY = double(height) / allocated.y;
     const std::vector<uint8_t> padded = PaddedCopy(mask.GetData(), width, height, allocated);
     DiscardErrors();
-    glBindTexture(GL_TEXTURE_2D, texture.Name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, allocated.x, allocated.y, 0, GL_ALPHA, GL_UNSIGNED_BYTE, padded.data());
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, texture.Name);
+    YOpenGL().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    YOpenGL().glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, allocated.x, allocated.y, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                           padded.data());
     CheckUpload();
     SetWrap(false);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
     texture.Uploaded = true;
     texture.Failed = false;
 }
 
 void YOpenGLTexture::CheckUpload()
 {
-    const GLenum error = glGetError();
+    const GLenum error = YOpenGL().glGetError();
     if (error != GL_NO_ERROR)
     {
-        glBindTexture(GL_TEXTURE_2D, 0);
+        YOpenGL().glBindTexture(GL_TEXTURE_2D, 0);
         throw YException("", YString("Error loading OpenGL texture: ") + YString(ErrorText(error)), 0);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    YOpenGL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }

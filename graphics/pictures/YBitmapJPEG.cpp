@@ -2,9 +2,8 @@
 // armed the jump; the frames in between are libjpeg's and the plain call-backs below, which hold
 // no objects with destructors. Every failure becomes "Error loading JPEG file - {0}" with
 // libjpeg's message once the decompressor is destroyed.
-#include <cstdio>
+#include "graphics/pictures/YPictureLibraries.h"
 
-#include <jpeglib.h>
 #include <jerror.h>
 
 #include <csetjmp>
@@ -126,7 +125,7 @@ struct JpegDecoder
     ~JpegDecoder()
     {
         if (Created)
-            jpeg_destroy_decompress(&Info);
+            YJPEG().jpeg_destroy_decompress(&Info);
     }
 };
 
@@ -180,7 +179,7 @@ bool IsFullyRefined(const jpeg_decompress_struct& info)
 void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& picture)
 {
     info.mem->max_memory_to_use = MaxDecoderMemory;
-    jpeg_read_header(&info, TRUE);
+    YJPEG().jpeg_read_header(&info, TRUE);
     switch (info.jpeg_color_space)
     {
         case JCS_GRAYSCALE: info.out_color_space = JCS_GRAYSCALE; break;
@@ -188,9 +187,9 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
         case JCS_YCCK: info.out_color_space = JCS_CMYK; break;
         default: info.out_color_space = JCS_RGB; break;
     }
-    jpeg_calc_output_dimensions(&info);
+    YJPEG().jpeg_calc_output_dimensions(&info);
     YBitmap::CheckPictureSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    jpeg_start_decompress(&info);
+    YJPEG().jpeg_start_decompress(&info);
     const int expected = info.out_color_space == JCS_GRAYSCALE ? 1 : info.out_color_space == JCS_CMYK ? 4 : 3;
     if (info.output_components != expected)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
@@ -201,28 +200,28 @@ void DecodeScanlines(jpeg_decompress_struct& info, JpegSource& source, YBitmap& 
     while (info.output_scanline < info.output_height)
     {
         const int y = static_cast<int>(info.output_scanline);
-        if (jpeg_read_scanlines(&info, row, 1) != 1)
+        if (YJPEG().jpeg_read_scanlines(&info, row, 1) != 1)
             ERREXIT(&info, JWRN_JPEG_EOF);
         ConvertRow(info, row[0], picture.GetRow(y));
     }
     // A picture of several scans whose stream ended early may lack whole scans; only a complete
     // progressive refinement shows that none is missing.
-    if (source.ReachedEnd && jpeg_has_multiple_scans(&info) && !(info.progressive_mode && IsFullyRefined(info)))
+    if (source.ReachedEnd && YJPEG().jpeg_has_multiple_scans(&info) && !(info.progressive_mode && IsFullyRefined(info)))
         ERREXIT(&info, JWRN_JPEG_EOF);
-    jpeg_finish_decompress(&info);
+    YJPEG().jpeg_finish_decompress(&info);
 }
 
 // Creates the decompressor over the stream and decodes the picture into a fresh bitmap.
 void Decode(JpegDecoder& decoder, YStream& stream, YBitmap& picture)
 {
-    jpeg_create_decompress(&decoder.Info);
+    YJPEG().jpeg_CreateDecompress(&decoder.Info, JPEG_LIB_VERSION, sizeof(decoder.Info));
     decoder.Created = true;
     JpegSource& source = decoder.Source;
     source.Stream = &stream;
     source.Manager.init_source = OnInitSource;
     source.Manager.fill_input_buffer = OnFillInputBuffer;
     source.Manager.skip_input_data = OnSkipInputData;
-    source.Manager.resync_to_restart = jpeg_resync_to_restart;
+    source.Manager.resync_to_restart = YJPEG().jpeg_resync_to_restart;
     source.Manager.term_source = OnTermSource;
     source.Manager.bytes_in_buffer = 0;
     source.Manager.next_input_byte = nullptr;
@@ -245,7 +244,7 @@ bool DecodeJpeg(JpegDecoder& decoder, YStream& stream, YBitmap& picture)
 void YBitmap::LoadJPEG(YStream& stream)
 {
     JpegDecoder decoder;
-    decoder.Info.err = jpeg_std_error(&decoder.Error.Manager);
+    decoder.Info.err = YJPEG().jpeg_std_error(&decoder.Error.Manager);
     decoder.Error.Manager.error_exit = OnJpegError;
     decoder.Error.Manager.emit_message = OnJpegMessage;
     decoder.Error.Message[0] = 0;

@@ -2,7 +2,6 @@
 // the function that armed it; the frames it jumps over are libpng's own and the plain call-backs
 // below, which hold no objects with destructors. Failures become YException after the libpng
 // structures are destroyed.
-#include <png.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "foundation/core/YException.h"
 #include "graphics/bitmaps/YBitmap.h"
+#include "graphics/pictures/YPictureLibraries.h"
 #include "foundation/files/YSafeSave.h"
 #include "streams/YStream.h"
 #include "streams/memory/YMemoryStream.h"
@@ -27,7 +27,7 @@ struct PngIo
 
 void OnPngError(png_structp png, png_const_charp)
 {
-    png_longjmp(png, 1);
+    YPNG().png_longjmp(png, 1);
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
@@ -103,20 +103,20 @@ bool FlushStream(PngIo& io)
 
 void OnPngRead(png_structp png, png_bytep data, size_t count)
 {
-    if (!ReadExactly(*static_cast<PngIo*>(png_get_io_ptr(png)), data, count))
-        png_error(png, "read error");
+    if (!ReadExactly(*static_cast<PngIo*>(YPNG().png_get_io_ptr(png)), data, count))
+        YPNG().png_error(png, "read error");
 }
 
 void OnPngWrite(png_structp png, png_bytep data, size_t count)
 {
-    if (!WriteAll(*static_cast<PngIo*>(png_get_io_ptr(png)), data, count))
-        png_error(png, "write error");
+    if (!WriteAll(*static_cast<PngIo*>(YPNG().png_get_io_ptr(png)), data, count))
+        YPNG().png_error(png, "write error");
 }
 
 void OnPngFlush(png_structp png)
 {
-    if (!FlushStream(*static_cast<PngIo*>(png_get_io_ptr(png))))
-        png_error(png, "flush error");
+    if (!FlushStream(*static_cast<PngIo*>(YPNG().png_get_io_ptr(png))))
+        YPNG().png_error(png, "flush error");
 }
 
 [[noreturn]] void ThrowTranslated(const char* message)
@@ -124,19 +124,28 @@ void OnPngFlush(png_structp png)
     throw YException("", YTranslateMessage(message), 0);
 }
 
-// The read and info structures of one load, destroyed on every way out.
+// The read and info structures of one load, destroyed on every way out (none were made when
+// libpng could not be loaded).
 struct PngReader
 {
     png_structp Png = nullptr;
     png_infop Info = nullptr;
-    ~PngReader() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+    ~PngReader()
+    {
+        if (Png != nullptr)
+            YPNG().png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr);
+    }
 };
 
 struct PngWriter
 {
     png_structp Png = nullptr;
     png_infop Info = nullptr;
-    ~PngWriter() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
+    ~PngWriter()
+    {
+        if (Png != nullptr)
+            YPNG().png_destroy_write_struct(&Png, Info ? &Info : nullptr);
+    }
 };
 
 // 16-bit samples become 8-bit ones the way ImageMagick scales them: colours round down
@@ -173,27 +182,27 @@ enum class PngLayout
 // Interlaced pictures arrive in several passes over the same rows.
 PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int& passes)
 {
-    png_read_info(png, info);
-    const png_byte colorType = png_get_color_type(png, info);
-    const png_byte bitDepth = png_get_bit_depth(png, info);
-    const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    YPNG().png_read_info(png, info);
+    const png_byte colorType = YPNG().png_get_color_type(png, info);
+    const png_byte bitDepth = YPNG().png_get_bit_depth(png, info);
+    const bool hasTransparency = YPNG().png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
     if (bitDepth == 16)
     {
-        png_set_read_user_transform_fn(png, ScaleSamplesTo8Bits);
-        png_set_user_transform_info(png, nullptr, 8, 0);
+        YPNG().png_set_read_user_transform_fn(png, ScaleSamplesTo8Bits);
+        YPNG().png_set_user_transform_info(png, nullptr, 8, 0);
     }
-    passes = png_set_interlace_handling(png);
+    passes = YPNG().png_set_interlace_handling(png);
 
     PngLayout layout = PngLayout::Rgba;
     if (colorType == PNG_COLOR_TYPE_PALETTE)
     {
         layout = PngLayout::Palette;
         if (bitDepth < 8)
-            png_set_packing(png);
+            YPNG().png_set_packing(png);
         png_colorp entries = nullptr;
         int count = 0;
-        if (png_get_PLTE(png, info, &entries, &count) != PNG_INFO_PLTE)
+        if (YPNG().png_get_PLTE(png, info, &entries, &count) != PNG_INFO_PLTE)
             count = 0;
         if (count > 256)
             return PngLayout::PaletteTooLarge;
@@ -201,7 +210,7 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
             palette[i] = YColor(entries[i].red, entries[i].green, entries[i].blue, 255);
         png_bytep alphas = nullptr;
         int alphaCount = 0;
-        if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) & PNG_INFO_tRNS)
+        if (YPNG().png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) & PNG_INFO_tRNS)
         {
             for (int i = 0; i < alphaCount && i < 256; ++i)
                 palette[i].A = alphas[i];
@@ -211,7 +220,7 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
     {
         layout = PngLayout::Palette;
         if (bitDepth < 8)
-            png_set_expand_gray_1_2_4_to_8(png);
+            YPNG().png_set_expand_gray_1_2_4_to_8(png);
         for (int i = 0; i < 256; ++i)
             palette[i] = YColor(uint8_t(i), uint8_t(i), uint8_t(i), 255);
     }
@@ -220,19 +229,19 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
         if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         {
             if (bitDepth < 8)
-                png_set_expand_gray_1_2_4_to_8(png);
-            png_set_gray_to_rgb(png);
+                YPNG().png_set_expand_gray_1_2_4_to_8(png);
+            YPNG().png_set_gray_to_rgb(png);
         }
         if (hasTransparency)
-            png_set_tRNS_to_alpha(png);
+            YPNG().png_set_tRNS_to_alpha(png);
         else
-            png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
+            YPNG().png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
     }
-    png_read_update_info(png, info);
+    YPNG().png_read_update_info(png, info);
 
-    const size_t width = png_get_image_width(png, info);
+    const size_t width = YPNG().png_get_image_width(png, info);
     const size_t bytesPerPixel = layout == PngLayout::Rgba ? 4 : 1;
-    if (png_get_rowbytes(png, info) != width * bytesPerPixel || png_get_bit_depth(png, info) != 8)
+    if (YPNG().png_get_rowbytes(png, info) != width * bytesPerPixel || YPNG().png_get_bit_depth(png, info) != 8)
         return PngLayout::Unexpected;
     return layout;
 }
@@ -240,12 +249,12 @@ PngLayout SetUpTransforms(png_structp png, png_infop info, YColor* palette, int&
 // Decodes the picture into a fresh bitmap; false for a picture this reader does not take.
 bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& paletteTooLarge)
 {
-    png_set_user_limits(png, YBitmap::MaxPictureSide, YBitmap::MaxPictureSide);
+    YPNG().png_set_user_limits(png, YBitmap::MaxPictureSide, YBitmap::MaxPictureSide);
     // Text, colour profiles and suggested palettes are not used: libpng skips them without
     // buffering, and no other chunk may make it allocate more than a few megabytes.
     static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignored, 6);
-    png_set_chunk_malloc_max(png, 4u << 20);
+    YPNG().png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignored, 6);
+    YPNG().png_set_chunk_malloc_max(png, 4u << 20);
 
     YColor palette[256];
     std::memset(static_cast<void*>(palette), 0xFF, sizeof(palette));
@@ -259,8 +268,8 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
     if (layout == PngLayout::Unexpected)
         return false;
 
-    const int width = static_cast<int>(png_get_image_width(png, info));
-    const int height = static_cast<int>(png_get_image_height(png, info));
+    const int width = static_cast<int>(YPNG().png_get_image_width(png, info));
+    const int height = static_cast<int>(YPNG().png_get_image_height(png, info));
     YBitmap::CheckPictureSize(width, height);
     const YVector2DT<int> size(width, height);
     if (layout == PngLayout::Palette)
@@ -274,7 +283,7 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
         {
             png_bytep row = layout == PngLayout::Palette ? picture.GetIndices() + static_cast<size_t>(y) * width
                                                          : reinterpret_cast<png_bytep>(picture.GetRow(y));
-            png_read_row(png, row, nullptr);
+            YPNG().png_read_row(png, row, nullptr);
         }
     }
     return true;
@@ -282,11 +291,12 @@ bool DecodeRows(png_structp png, png_infop info, YBitmap& picture, bool& palette
 
 bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap, int compressionLevel)
 {
-    png_set_compression_level(png, compressionLevel);
+    YPNG().png_set_compression_level(png, compressionLevel);
     const bool palette = bitmap.IsPaletteMode();
-    png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.GetWidth()), static_cast<png_uint_32>(bitmap.GetHeight()),
-                 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    YPNG().png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.GetWidth()),
+                        static_cast<png_uint_32>(bitmap.GetHeight()), 8,
+                        palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette)
     {
         png_color entries[256];
@@ -301,19 +311,19 @@ bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap, int comp
             alphas[i] = c.A;
             opaque = opaque && c.A == 255;
         }
-        png_set_PLTE(png, info, entries, 256);
+        YPNG().png_set_PLTE(png, info, entries, 256);
         if (!opaque)
-            png_set_tRNS(png, info, alphas, 256, nullptr);
+            YPNG().png_set_tRNS(png, info, alphas, 256, nullptr);
     }
-    png_write_info(png, info);
+    YPNG().png_write_info(png, info);
     for (int y = 0; y < bitmap.GetHeight(); ++y)
     {
         const void* row =
             palette ? static_cast<const void*>(bitmap.GetIndices() + static_cast<size_t>(y) * bitmap.GetWidth())
                     : static_cast<const void*>(bitmap.GetRow(y));
-        png_write_row(png, static_cast<png_const_bytep>(row));
+        YPNG().png_write_row(png, static_cast<png_const_bytep>(row));
     }
-    png_write_end(png, info);
+    YPNG().png_write_end(png, info);
     return true;
 }
 
@@ -321,14 +331,14 @@ bool EncodeRows(png_structp png, png_infop info, const YBitmap& bitmap, int comp
 // large, no memory) leave through these frames as usual; libpng is not running then.
 bool DecodePng(PngReader& reader, YBitmap& picture, bool& paletteTooLarge)
 {
-    if (setjmp(png_jmpbuf(reader.Png)))
+    if (setjmp(*YPNG().png_set_longjmp_fn(reader.Png, longjmp, sizeof(jmp_buf))))
         return false;
     return DecodeRows(reader.Png, reader.Info, picture, paletteTooLarge);
 }
 
 bool EncodePng(PngWriter& writer, const YBitmap& bitmap, int compressionLevel)
 {
-    if (setjmp(png_jmpbuf(writer.Png)))
+    if (setjmp(*YPNG().png_set_longjmp_fn(writer.Png, longjmp, sizeof(jmp_buf))))
         return false;
     return EncodeRows(writer.Png, writer.Info, bitmap, compressionLevel);
 }
@@ -340,13 +350,13 @@ void YBitmap::LoadPNG(YStream& stream)
     PngIo io;
     io.Stream = &stream;
     PngReader reader;
-    reader.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
+    reader.Png = YPNG().png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
     if (!reader.Png)
         ThrowTranslated("Could not initialize libpng.");
-    reader.Info = png_create_info_struct(reader.Png);
+    reader.Info = YPNG().png_create_info_struct(reader.Png);
     if (!reader.Info)
         ThrowTranslated("Could not initialize libpng info structure.");
-    png_set_read_fn(reader.Png, &io, OnPngRead);
+    YPNG().png_set_read_fn(reader.Png, &io, OnPngRead);
 
     YBitmap picture;
     bool paletteTooLarge = false;
@@ -366,13 +376,13 @@ void YBitmap::WritePNG(YStream& stream, int compressionLevel) const
     PngIo io;
     io.Stream = &stream;
     PngWriter writer;
-    writer.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
+    writer.Png = YPNG().png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnPngError, OnPngWarning);
     if (!writer.Png)
         ThrowTranslated("Could not initialize libpng.");
-    writer.Info = png_create_info_struct(writer.Png);
+    writer.Info = YPNG().png_create_info_struct(writer.Png);
     if (!writer.Info)
         ThrowTranslated("Could not initialize libpng info structure.");
-    png_set_write_fn(writer.Png, &io, OnPngWrite, OnPngFlush);
+    YPNG().png_set_write_fn(writer.Png, &io, OnPngWrite, OnPngFlush);
     if (!EncodePng(writer, *this, compressionLevel))
     {
         if (io.StreamError)

@@ -149,7 +149,12 @@ int YControl::ProcessMessage(YWindowMessage& message)
     if (IsWindow() && GetFlag(YFlagHelpKey) && message.type == YMsgKeyDown &&
         (message.key == YKeyF1 || (message.key == 'H' && (message.modifiers & YModCommand))))
     {
-        YControl* target = ControlAtPoint({message.x, message.y});
+        // The pointer as the window system has it now: a key's own position may come from
+        // another window (a host that hands the key on).
+        YSize point{message.x, message.y};
+        if (YWindowSystem* system = GetSystem(); system && GetFlag(YFlagNativeWindow))
+            point = system->GetMousePositionInWindow(this);
+        YControl* target = ControlAtPoint(point);
         target->ShowHelp(0, target);
     }
     if (message.type <= YMsgMiddleDown && !GetFlag(YFlagIndependent) && Window->GetFlag(YFlagCaptionOnlyMoving))

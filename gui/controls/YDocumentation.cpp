@@ -3,6 +3,8 @@
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/files/YFile.h"
+#include "foundation/files/YOwnFolder.h"
+#include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 #include "module/YModule.h"
 #include "foundation/text/YStringList.h"
@@ -13,6 +15,7 @@
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "streams/files/YFileStream.h"
+#include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
@@ -236,9 +239,18 @@ bool HasHelpInSubtree(YControl* control)
 YString SavePicture(YBitmap& picture, const YString& name, YDocumentationContext& context)
 {
     YString fileName = name;
-    for (int number = 0; number <= 999 && PathExists(context.ImagesFolder + "/" + fileName + ".png"); number++)
+    const auto taken = [&context](const YString& file)
+    { return context.Images ? context.Images->Holds(file) : PathExists(context.ImagesFolder + "/" + file); };
+    for (int number = 0; number <= 999 && taken(fileName + ".png"); number++)
         fileName = name + YString::FromInteger(number);
-    picture.SavePNG(context.ImagesFolder + "/" + fileName + ".png");
+    if (context.Images)
+    {
+        YMemoryStream encoded;
+        picture.WritePNG(encoded, 6);
+        context.Images->WriteFile(fileName + ".png", encoded.GetBuffer().GetData(), encoded.GetSize());
+    }
+    else
+        picture.SavePNG(context.ImagesFolder + "/" + fileName + ".png");
     YString attributes = " src=\"images/";
     attributes += fileName + ".png\" ";
     return attributes;
@@ -507,27 +519,21 @@ YString GenerateIndex(YControl* control, const YString& folder)
 {
     YString pageName = control->GetName();
     pageName.ReplaceNoCase("Quorvane ", "");
-    YString target = folder;
-    if (target.IsEmpty())
-    {
-        YWindows* windows = YWindows::Get();
-        // The user's own folder: the machine-wide one may be read-only and is shared by every user.
-        target = windows && windows->Module ? windows->Module->GetDataPath_User("Documentations", false)
-                                            : GetSpecialFolderPath(YFolderUserData) + "/Documentations";
-        target += "/" + pageName;
-    }
-    CreatePath(target);
-    YString images = target + "/images";
-    try
-    {
-        if (PathExists(images))
-            YFile::DeleteDirectory(images);
-        CreatePath(images);
-    }
-    catch (const YException&)
-    {
-    }
-    YDocumentationContext context(images);
+    // The user's own folder (the machine-wide one may be read-only and is shared by every user),
+    // each folder below it opened without following a link.
+    const YString user = GetSpecialFolderPath(YFolderUserData);
+    std::unique_ptr<YOwnFolder> target;
+    if (folder.IsEmpty())
+        target = std::make_unique<YOwnFolder>(user, "Documentations/" + pageName);
+    else if (folder.GetLength() > user.GetLength() + 1 && folder.Left(user.GetLength() + 1) == user + "/")
+        target = std::make_unique<YOwnFolder>(user, folder.Mid(user.GetLength() + 1));
+    else
+        target = std::make_unique<YOwnFolder>(folder, YString());
+    YOwnFolder images(*target, "images");
+    // Only the pictures of the previous run go; anything else in the folder stays.
+    images.RemoveFiles(".png");
+    YDocumentationContext context(images.GetPath());
+    context.Images = &images;
     YString& page = context.Page;
     page += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
     page += "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n";
@@ -569,17 +575,15 @@ YString GenerateIndex(YControl* control, const YString& folder)
         text("DEND");
     }
     page += "</body>\n</html>\n";
-    YString path = target + "/index.htm";
-    YFileStream stream(path, YFileStream::FlagWrite | YFileStream::FlagCreate);
     YCHARBuffer bytes = page.ToUTF8(false);
-    stream.Write(bytes.GetItems(), bytes.GetCount());
-    stream.Close();
-    return path;
+    target->WriteFile("index.htm", bytes.GetItems(), bytes.GetCount());
+    return JoinPath(target->GetPath(), "index.htm");
 }
 
 bool GeneratePdf(YControl* control, const YString& folder)
 {
-    if (std::system("command -v wkhtmltopdf > /dev/null 2>&1") != 0)
+    // Looked up on PATH as Execute starts it, without a shell.
+    if (YFile::FindProgram("wkhtmltopdf").IsEmpty())
         return false;
     YString index = GenerateIndex(control, folder);
     YString pdf = index.Left(index.FindLastCharacter('/') + 1) + control->GetName() + "_documentation.pdf";
@@ -593,19 +597,20 @@ bool GeneratePdf(YControl* control, const YString& folder)
 YString SaveWindowScreenshot(YControl* control)
 {
     YString product = ProductName();
-    YString folder = GetSpecialFolderPath(YFolderUserData) + "/SCREENSHOTS/" + product;
-    CreatePath(folder);
+    YOwnFolder folder(GetSpecialFolderPath(YFolderUserData), "SCREENSHOTS/" + product);
     YBitmap picture;
     Capture(control->GetWindow(), picture);
-    YString path;
+    YString name;
     for (int number = 0; number < 100; number++)
     {
-        path = folder + "/" + product + (number < 10 ? "0" : "") + YString::FromInteger(number) + ".png";
-        if (!PathExists(path))
+        name = product + (number < 10 ? "0" : "") + YString::FromInteger(number) + ".png";
+        if (!folder.Holds(name))
             break;
     }
-    picture.SavePNG(path);
-    return path;
+    YMemoryStream encoded;
+    picture.WritePNG(encoded, 6);
+    folder.WriteFile(name, encoded.GetBuffer().GetData(), encoded.GetSize());
+    return JoinPath(folder.GetPath(), name);
 }
 
 } // namespace YDocumentation

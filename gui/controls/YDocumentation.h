@@ -11,6 +11,7 @@
 class YBitmap;
 class YCaptionButton;
 class YControl;
+class YOwnFolder;
 
 // The state of one documentation run.
 class YDocumentationContext
@@ -30,6 +31,8 @@ public:
     YString Page;
     YBitmap* Screenshot = nullptr;
     YString ImagesFolder;
+    // The images folder opened without links, when the run writes through it (else by path).
+    YOwnFolder* Images = nullptr;
     int OpenEntries = 0;
     int HeadingDepth = 1;
     bool InSubWindow = false;
@@ -58,7 +61,10 @@ YString SaveCaptionButtonPicture(YControl* control, YCaptionButton* button, YDoc
 void GenerateDocumentation(YControl* control, YDocumentationContext& context, const YString& key, int level);
 void WriteDocumentation(YControl* control, YDocumentationContext& context);
 // Writes "index.htm" and its "images" into the folder (empty: the folder named after the page in
-// the user's "Documentations" data folder); returns the page's path.
+// the user's "Documentations" data folder); returns the page's path. Below the user's data folder
+// (or below a folder given outside it) no folder is followed through a link or made elsewhere:
+// such a folder is refused with a YException naming it. Only the pictures (".png") of the
+// images folder are removed before the pictures are written.
 YString GenerateIndex(YControl* control, const YString& folder);
 // Converts the page to PDF with "wkhtmltopdf"; false when the converter is not installed.
 bool GeneratePdf(YControl* control, const YString& folder);

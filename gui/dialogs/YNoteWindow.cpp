@@ -101,6 +101,28 @@ YString YNoteEndpoint::MakeCheckText(int64_t daysSinceEpoch) const
     return YString::FromInteger(daysSinceEpoch * CheckMultiplier);
 }
 
+namespace
+{
+int64_t FixedNoteDay = -1;
+}
+
+int64_t YNoteEndpoint::GetDay()
+{
+    if (FixedNoteDay >= 0)
+        return FixedNoteDay;
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+}
+
+YNoteEndpoint::FixedDay::FixedDay(int64_t day) : Previous(FixedNoteDay)
+{
+    FixedNoteDay = day;
+}
+
+YNoteEndpoint::FixedDay::~FixedDay()
+{
+    FixedNoteDay = Previous;
+}
+
 YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& title, const YContent& information)
     : YControl(nullptr, name)
 {
@@ -438,8 +460,7 @@ void RunContactNote(YControl* parent, const YString& displayName, const YNoteEnd
     YCursorOverrideSuspend suspend;
     YNoteWindow window(parent, "note", YString(), information);
     YString subject = (displayName + " (contact form)").ToUpper();
-    auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    window.SetDestination(endpoint.Address, subject, endpoint.MakeCheckText(days.time_since_epoch().count()));
+    window.SetDestination(endpoint.Address, subject, endpoint.MakeCheckText(YNoteEndpoint::GetDay()));
     // "Ok" posts on a worker thread while the window runs; the run ends once the post has ended.
     if (window.ShowModal(parent) != static_cast<int>(YModalValue::Ok))
         return;

@@ -31,6 +31,23 @@ struct YNoteEndpoint
     static YNoteEndpoint FromConfiguration(const YXmlItem& configuration);
     // The check text of a day: the days since 1970-01-01 times the multiplier, in decimal.
     YString MakeCheckText(int64_t daysSinceEpoch) const;
+
+    // The day a note is sent on: the days since 1970-01-01 (UTC), read once per note, or the day
+    // a FixedDay holds.
+    static int64_t GetDay();
+    // Holds the day GetDay answers while it lives, so that a test and the window it drives make
+    // their check texts for one day, also across midnight. Main thread only.
+    class FixedDay
+    {
+    public:
+        explicit FixedDay(int64_t day);
+        ~FixedDay();
+        FixedDay(const FixedDay&) = delete;
+        FixedDay& operator=(const FixedDay&) = delete;
+
+    private:
+        int64_t Previous;
+    };
 };
 
 // What a note post has reached: it connects, waits for the server's answer, then ends in one of

@@ -126,10 +126,14 @@ YStyleWizard::YStyleWizard(const YString& name) : YWizardWindow(nullptr, name, Y
         "mouse button and control/shift/alt keys?</p><p>...we have lots of video tutorials and other resources "
         "available online?</p>");
 
-    // The current settings and the choices they make.
+    // The wizard fits the screen, with a smaller style when it must; then the current settings
+    // and the choices they make.
     YWindows* windows = YWindows::Get();
     if (windows)
+    {
+        windows->EnsureWindowFitsTheScreen(this, false, {0, 0}, nullptr);
         windows->StoreStyleConfiguration(Settings);
+    }
     const YString style = Settings.GetAttributeWithDefault("Style", YString());
     for (int i = 0; i < StyleNames.GetCount(); i++)
         if (StyleNames[i].EqualsNoCase(style))

@@ -1,19 +1,20 @@
 // The plug-in library's editor: the product's editor over the X window system, registered when
 // the library is loaded; its editors ask the user once before any platform report. Registering
-// opens nothing: the editor's libraries load and the X connection is made when the first editor
-// opens, so hosts that never open one (the render host, the scanners) touch no display.
+// opens nothing: the editor's libraries load (the window system's tables of their functions) and
+// the X connection is made when the first editor opens, so hosts that never open one (the render
+// host, the scanners) neither map those libraries nor touch a display.
 #include "editor/YPluginEditor.h"
 #include "editor/report/YPlatformReport.h"
-#include "graphics/opengl/YGLEW.h"
+#include "foundation/core/YException.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/x11/YWindowSystemX11.h"
 #include "gui/native/x11/YX11Alert.h"
-#include "hosts/product/YDeferredLibraries.h"
 #include "module/YLibrary.h"
 #include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -24,13 +25,19 @@ namespace
 // first use, after every initialiser of the library ran.
 bool StartProductWindowSystem(YXmlItem* defaultStyleConfiguration)
 {
-    // The editor's libraries first: without one of them there is no editor.
-    if (!YLoadDeferredLibraries())
+    // The editor's libraries first: without one of them, or a function of one, there is no editor.
+    try
+    {
+        YWindowSystemX11::LoadLibraries();
+    }
+    catch (const YException& error)
+    {
+        std::fprintf(stderr, "YKestrane: %s\n", error.GetMessage().ToStdString().c_str());
         return false;
+    }
     // From here on, a message for the user (such as the editor's resources missing) shows in an
     // alert of its own on the display.
     YSetSystemMessageHandler(&YX11Alert::ShowSystemMessage);
-    YWindowSystemX11::OpenGLLoader = &YLoadDeferredOpenGL;
     // Only the factory: the plug-in keeps starting the GUI through this function, with its
     // defaults, also after a failed start.
     YWindows::WindowSystemFactory = []() -> std::unique_ptr<YWindowSystem>
@@ -52,7 +59,6 @@ const bool ProductEditorInstalled = []
     YPluginEditor::Install();
     YAudioPlugin::SetWindowSystemStarter(&StartProductWindowSystem);
     YAudioPlugin::SetEditorAvailability(&DisplayNamed);
-    YSetGLEWVariableFinder([](const char* name) { return YFindDeferredSymbol(YK_DEFERRED_GLEW, name); });
     // The user of the plug-in is asked before a platform report is sent.
     YPlatformReport::SetAskingUser(true);
     return true;

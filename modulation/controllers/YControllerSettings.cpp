@@ -49,6 +49,17 @@ void StoreTarget(YXMLStoreContext& context, YString& name, int32_t& index, YAudi
     index = plugin && !name.IsEmpty() ? YLFOParameter::FindTarget(*plugin, name) : -1;
 }
 
+// Whether a record's element holds a number that is none (NaN, an infinity): the record's
+// mapping would be made of it.
+bool HoldsNonFiniteValue(const YXmlItem& element)
+{
+    for (const char* name : {"Value", "MaxValue", "Range"})
+        if (const YAttribute* attribute = element.FindAttribute(name))
+            if (!std::isfinite(attribute->Value.ToDouble()))
+                return true;
+    return false;
+}
+
 template <class Record>
 void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, const char* prefix, int first)
 {
@@ -68,9 +79,10 @@ void StoreRecords(YXMLStoreContext& context, Record* const* records, int count, 
             continue;
         }
         YXmlItem* child = element.FindSubItem(name);
-        if (child == nullptr)
+        // Left out when stored: the record was a new record then, disabled. One holding a value
+        // that is no number is reset too, so that it moves nothing.
+        if (child == nullptr || HoldsNonFiniteValue(*child))
         {
-            // Left out when stored: the record was a new record then, disabled.
             const Record fresh;
             record.CopySettings(fresh);
             record.RebindParameter();

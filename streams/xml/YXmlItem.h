@@ -156,8 +156,9 @@ public:
     bool LoadFromFile(const YString& path, std::int64_t limit = MaximumDocumentSize);
     // Reads a zlib-compressed document, or a plain one when the data are no zlib stream. The
     // compressed data must end properly and the root element must be closed; neither the
-    // compressed nor the inflated data may pass limit. On any failure this throws and the
-    // element keeps what it held before.
+    // compressed nor the inflated data may pass limit. Compressed data are inflated and checked
+    // whole (stopping at the limit) before any of them is parsed. On any failure this throws and
+    // the element keeps what it held before.
     void LoadFromCompressedStream(YStream& stream, std::int64_t limit = MaximumDocumentSize);
 
     // Writing

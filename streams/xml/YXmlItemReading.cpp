@@ -149,6 +149,16 @@ void YXmlItem::LoadFromCompressedStream(YStream& stream, std::int64_t limit)
     bool rootClosed;
     if (compressed)
     {
+        {
+            // First inflated without a reader: data past the limit, or data that fail their
+            // check, are refused after inflating at most the limit, before any of it is parsed.
+            YLimitStream source(stream, limit);
+            YZLibStream inflater;
+            inflater.Init(&source, false, 100);
+            YLimitStream inflated(inflater, limit);
+            ReadToEnd(inflated);
+        }
+        stream.Seek(position, YSeekStart);
         YLimitStream source(stream, limit);
         YZLibStream inflater;
         inflater.Init(&source, false, 100);

@@ -34,11 +34,13 @@ void UseProductDataFolders()
         // tests instead of being laid out again.
         static const std::string cache = (home / "Cache").string();
         YKestraneSharedSets::SetCacheFolder([] { return cache; });
+        // The whole data home goes when the process ends.
+        static const std::string made = home.string();
         std::atexit(
             []
             {
                 std::error_code error;
-                std::filesystem::remove_all(cache, error);
+                std::filesystem::remove_all(made, error);
             });
         return true;
     }();

@@ -21,6 +21,13 @@ std::string& SetsCacheFolder()
     static std::string folder;
     return folder;
 }
+
+// The process's own data home, removed with everything in it when the process ends.
+std::string& DataHome()
+{
+    static std::string folder;
+    return folder;
+}
 }
 
 void UseProductDataFolders()
@@ -36,13 +43,14 @@ void UseProductDataFolders()
                        setenv("XDG_DATA_HOME", home.c_str(), 1);
                        // As the product's factory does: the sets a test lays out are read back
                        // by the next tests instead of being laid out again.
+                       DataHome() = home.string();
                        SetsCacheFolder() = (home / "Cache").string();
                        YKestraneSharedSets::SetCacheFolder([] { return SetsCacheFolder(); });
                        std::atexit(
                            []
                            {
                                std::error_code error;
-                               std::filesystem::remove_all(SetsCacheFolder(), error);
+                               std::filesystem::remove_all(DataHome(), error);
                            });
                    });
 }

@@ -68,9 +68,9 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
     const std::string url = server.URL("/submitnoteprog.php");
     const YString address = YString::InitCopy(url.substr(std::string("http://").size()).c_str());
     ConfigureNote(address, "7");
-    const auto days =
-        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
-    server.SetFile("note.check", YNoteEndpoint{address, 7}.MakeCheckText(days).ToStdString());
+    // One day for the server and the window, whatever the clock says when the note is sent.
+    const YNoteEndpoint::FixedDay day(20000);
+    server.SetFile("note.check", YNoteEndpoint{address, 7}.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
     System->SetModalScript(
         [&](YControl* window, int iteration)

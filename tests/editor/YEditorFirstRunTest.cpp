@@ -63,7 +63,9 @@ TEST_F(YEditorFirstRunTest, TheRequestedWizardShowsWithTheEditorAndFinishingItSa
         // The host's call returned without a wizard: it shows soon afterwards, served by the
         // loop that runs the editor.
         EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
-        const YControl* container = Toolbar().GetContainer();
+        // A rebuilt container is told from this one by a mark only this one carries (an address
+        // would not do: the new container may take the old one's memory).
+        new YControl(Toolbar().GetContainer(), "FirstRunMark");
         RunMainThread();
         YStyleWizardRun* run = Toolbar().GetStyleWizard();
         ASSERT_NE(run, nullptr) << c.Button;
@@ -76,7 +78,7 @@ TEST_F(YEditorFirstRunTest, TheRequestedWizardShowsWithTheEditorAndFinishingItSa
         EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
         EXPECT_EQ(std::filesystem::exists(shared), c.Saved) << c.Button;
         // Finished, the editor is built again in the chosen style.
-        EXPECT_EQ(Toolbar().GetContainer() != container, c.Saved) << c.Button;
+        EXPECT_EQ(Toolbar().GetContainer()->FindControl("FirstRunMark") == nullptr, c.Saved) << c.Button;
         EXPECT_EQ(ModalRuns, 0);
     }
     // Asked once: the next opening shows none.

@@ -10,14 +10,17 @@
 #include "editor/modulators/YModulationPanel.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "editor/settings/YPluginEditorWindows.h"
+#include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControlFlags.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
 #include "modulation/lfo/YModulatorSet.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/targets/YModulationNames.h"
+#include "foundation/core/YRandomState.h"
 #include "foundation/threads/YMainLoop.h"
 #include "module/YLibrary.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -104,6 +107,37 @@ public:
     {
         ASSERT_TRUE(Plugin->RecreateEditor());
         Deliver();
+    }
+    // The click of the editor's caption button of that name, as the caption's button makes it.
+    void ClickCaptionButton(const char* name)
+    {
+        for (int i = 0; i < Top()->GetCaptionButtonCount(); ++i)
+            if (Top()->GetCaptionButton(i)->GetName() == YString(name))
+            {
+                Top()->GetCaptionButton(i)->Click();
+                Deliver();
+                return;
+            }
+        FAIL() << "no caption button " << name;
+    }
+    bool RightPanelFolded()
+    {
+        auto* right = dynamic_cast<YCollapsableContainer*>(Find("RightPanel"));
+        return right != nullptr && right->IsFolded();
+    }
+    // Shown, at least 8 pixels each way, and whole inside the editor's window.
+    void ExpectOnScreen(YControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->IsVisible()) << control->GetName().ToStdString();
+        const YRect rect = control->GetRectInWindow();
+        const YSize window = Top()->GetSize();
+        EXPECT_GE(rect.GetWidth(), 8) << control->GetName().ToStdString();
+        EXPECT_GE(rect.GetHeight(), 8) << control->GetName().ToStdString();
+        EXPECT_GE(rect.x1, 0);
+        EXPECT_GE(rect.y1, 0);
+        EXPECT_LT(rect.x2, window.x);
+        EXPECT_LT(rect.y2, window.y);
     }
     bool LibraryStarted = false;
     static bool Overlap(const YRect& a, const YRect& b)
@@ -342,6 +376,89 @@ TEST_F(YModulationPanelTest, TheCollapsedPanelStaysCollapsedThroughARebuildAndAS
     Deliver();
     EXPECT_FALSE(Plugin->CollapsedMultiParamLFOPanel);
     EXPECT_EQ(StateText(*Plugin).find("CollapsedMultiParamLFOPanel"), std::string::npos);
+}
+
+// The caption's Random loads settings built from the presets, which carry panel states of their
+// own: the panels stay as the user left them, each with its fold button on the screen, also
+// after the editor closed and opened again.
+TEST_F(YModulationPanelTest, RandomKeepsThePanelsAndTheirFoldButtons)
+{
+    StartLibrary();
+    YPresetManagerBase& presets = Plugin->PresetManager;
+    const YRemoveAtEnd removePresets{presets.GetFilePath().ToStdString()};
+    struct Case
+    {
+        const char* Name;
+        bool RightFolded;
+        bool PanelFolded;
+    };
+    const Case cases[] = {
+        {"both unfolded", false, false},
+        {"modulation panel folded", false, true},
+        {"right panel folded", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        // Presets stored with the panels the other way round, all in a "Randomizer" folder.
+        ASSERT_TRUE(presets.ChangePresets(
+            [](YXmlItem& root)
+            {
+                root.RemoveAllSubItems();
+                return true;
+            }));
+        Plugin->CollapsedRightPanel = !c.RightFolded;
+        Plugin->CollapsedMultiParamLFOPanel = !c.PanelFolded;
+        for (int p = 0; p < 3; ++p)
+            ASSERT_TRUE(presets.AddPreset(YString("R") + YString::FromInteger(p)));
+        ASSERT_TRUE(presets.ChangePresets(
+            [](YXmlItem& root)
+            {
+                YXmlItem folder("Directory");
+                folder.SetAttribute("Name", "Randomizer");
+                for (int i = 0; i < root.GetSubItemCount(); ++i)
+                    if (root.GetSubItemAt(i)->GetName().EqualsNoCase("preset"))
+                        folder.AddSubItem("preset")->Assign(*root.GetSubItemAt(i));
+                root.RemoveAllSubItems();
+                root.AddSubItem("Directory")->Assign(folder);
+                return true;
+            }));
+        Plugin->CollapsedRightPanel = c.RightFolded;
+        Plugin->CollapsedMultiParamLFOPanel = c.PanelFolded;
+        Rebuild();
+        // Shown, as a host shows it.
+        Top()->ShowWindow();
+        Deliver();
+        ASSERT_EQ(RightPanelFolded(), c.RightFolded);
+
+        const auto check = [&](const char* when)
+        {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(Plugin->CollapsedRightPanel, c.RightFolded);
+            EXPECT_EQ(Plugin->CollapsedMultiParamLFOPanel, c.PanelFolded);
+            EXPECT_EQ(RightPanelFolded(), c.RightFolded);
+            ExpectOnScreen(Find("RightPanel")->FindControl("Collapse"));
+            if (c.RightFolded)
+                return;
+            YControl* panel = Find("MultiLFOContainer");
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->GetFlag(YFlagCollapsed), c.PanelFolded);
+            ExpectOnScreen(panel);
+            // The panel's own fold triangle on its caption.
+            EXPECT_GT(panel->GetRectInWindow().GetWidth(), 100);
+        };
+        for (std::uint32_t seed = 0; seed < 3; ++seed)
+        {
+            YRandomState::Seed(seed);
+            ClickCaptionButton("random");
+            check("after Random");
+        }
+        Plugin->CloseEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        Top()->ShowWindow();
+        Deliver();
+        check("opened again");
+    }
 }
 
 TEST_F(YModulationPanelTest, TheLayoutOptionsMoveThePanelsWhereTheySay)

@@ -28,6 +28,11 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -452,4 +457,98 @@ TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)
     const std::string pages = YPluginDocumentationTimer::GetDocumentationFolder().ToStdString();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pages) / "index.htm"));
     YMainLoop::UseManualClock(false);
+}
+
+// A "!MUTEX.txt" left by a run whose host was killed (its process gone) or older than any run
+// takes is taken over at the first tick; one of a process that runs and is recent is waited for.
+TEST_F(YPluginDocumentationTest, AStaleMutexIsTakenOver)
+{
+    const std::string mutex = YPluginDocumentationTimer::GetMutexPath().ToStdString();
+    std::filesystem::create_directories(std::filesystem::path(mutex).parent_path());
+    // A process that has ended, and was reaped.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    struct Case
+    {
+        const char* Name;
+        pid_t Process;
+        std::int64_t Age;
+        bool TakenOver;
+    } const cases[] = {
+        {"its process gone", ended, 0, true},
+        {"older than a run", ::getpid(), YPluginDocumentationTimer::StaleMutexSeconds + 60, true},
+        {"held and recent", ::getpid(), 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        YWindows::DocumentationMode = true;
+        YWindows::GenerateScreenshots = false;
+        YWindows::GenerateDocumentation = true;
+        std::ofstream(mutex) << c.Process << "\n";
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const timespec times[2] = {{now.tv_sec - c.Age, 0}, {now.tv_sec - c.Age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, mutex.c_str(), times, 0), 0);
+        YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+        YMainLoop::UseManualClock(true);
+        timer.Start();
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs + 100);
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::MutexRetryMs + 100);
+        YMainLoop::UseManualClock(false);
+        EXPECT_EQ(timer.IsFinished(), c.TakenOver);
+        // A run that took it over removes it at its end; a waiting one leaves it to its holder.
+        EXPECT_EQ(std::filesystem::exists(mutex), !c.TakenOver);
+        std::filesystem::remove(mutex);
+    }
+}
+
+// The pictures go to the user's own "SCREENSHOTS" folder, also when a shared folder of the
+// maker exists in /var/tmp (any local user could make it, or links in it); one of the user's
+// folders that is a link is refused, and nothing is written through it.
+TEST_F(YPluginDocumentationTest, ScreenshotsGoOnlyToTheUsersOwnFolder)
+{
+    const std::filesystem::path shared = "/var/tmp/Quorvane/SCREENSHOTS";
+    std::error_code error;
+    const bool made = !std::filesystem::exists(shared, error) && std::filesystem::create_directories(shared, error);
+    const std::filesystem::path user = Folder / "Quorvane" / "SCREENSHOTS";
+    EXPECT_EQ(YPluginDocumentationTimer::GetScreenshotFolder().ToStdString(), user.string());
+    if (made)
+    {
+        std::filesystem::remove(shared, error);
+        std::filesystem::remove(shared.parent_path(), error);
+    }
+
+    std::vector<YString> errors;
+    const auto run = [this, &errors]
+    {
+        Plugin->DestroyEditor();
+        YWindows::DocumentationMode = YWindows::GenerateScreenshots = true;
+        YWindows::GenerateDocumentation = false;
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        YWindows::Get()->MessageViewer = [&errors](const YString& text, YControl*, const YString&)
+        { errors.push_back(text); };
+        YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
+        YMainLoop::UseManualClock(true);
+        timer.Start();
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs);
+        for (int step = 0; step < 8 && !timer.IsFinished(); ++step)
+            YMainLoop::AdvanceClock(YPluginDocumentationTimer::StepMs);
+        YMainLoop::UseManualClock(false);
+        EXPECT_TRUE(timer.IsFinished());
+    };
+    const std::filesystem::path elsewhere = Folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::remove_all(user);
+    std::filesystem::create_directory_symlink(elsewhere, user);
+    run();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToStdString(), "The folder \"" + user.string() +
+                                           "\" is a link or not a folder of your own; nothing is written through it.");
 }

@@ -1472,3 +1472,48 @@ TEST_F(YPluginEditorTest, TheRightPanelFoldsBesideTheParametersAndItsStateTravel
         Plugin.reset();
     }
 }
+
+// F1 shows the help of the control under the pointer: a parameter's bar after a click on it
+// (which gives it the keyboard), and one only pointed at, in every editor mode.
+TEST_F(YPluginEditorTest, F1OverAParameterShowsThatParametersHelp)
+{
+    std::vector<std::string> shown;
+    Windows->HelpViewer = [&](const YString& document, YControl*, const YString&)
+    {
+        shown.push_back(document.ToStdString());
+        return false;
+    };
+    for (const YEditorMode mode : {YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons})
+    {
+        SCOPED_TRACE(int(mode));
+        YWindows::EditorMode = mode;
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        ASSERT_TRUE(Plugin->RecreateEditor());
+        YControl* top = Editor().GetControl();
+        top->ShowWindow();
+        System->Pump();
+        for (const bool clicked : {true, false})
+            for (const char* id : {"Gain", "Width"})
+            {
+                SCOPED_TRACE(std::string(id) + (clicked ? " clicked" : " pointed at"));
+                YControl* control = Editor().GetParameters()->GetControl(DefinitionIndex(id));
+                ASSERT_NE(control, nullptr);
+                const YRect rect = control->GetRectInWindow();
+                const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+                if (clicked)
+                {
+                    System->InjectMouse(top, YMsgLeftDown, x, y);
+                    System->InjectMouse(top, YMsgLeftUp, x, y);
+                }
+                System->InjectMouse(top, YMsgMouseMove, x, y);
+                shown.clear();
+                System->InjectKey(top, YKeyF1);
+                YEventProcessor::GetGlobal().ProcessEvents();
+                ASSERT_EQ(shown.size(), 1u);
+                const std::string name = Definition(id).Name.ToStdString();
+                EXPECT_NE(shown[0].find("<name>" + name), std::string::npos) << shown[0].substr(0, 400);
+            }
+        Plugin->CloseEditor();
+    }
+    YWindows::EditorMode = YEditorMode::Buttons;
+}

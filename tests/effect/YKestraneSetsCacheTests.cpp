@@ -438,6 +438,34 @@ TEST_F(KestraneSetsCache, TemporariesOfWritersThatEndedArePruned)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_F(KestraneSetsCache, ManyStaleTemporariesAreRemovedAFewPerWrite)
+{
+    // Thousands of them would hold up the render that writes: a bounded number goes each time.
+    constexpr int count = 5 * YKestraneSetsCache::MaxStaleRemoved + 3;
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec old[2] = {{now.tv_sec - 7200, 0}, {now.tv_sec - 7200, 0}};
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string at = folder.Path + "/.Sets-Stale" + std::to_string(i);
+        std::ofstream(at) << "left over";
+        ASSERT_EQ(utimensat(AT_FDCWD, at.c_str(), old, 0), 0);
+    }
+    const auto left = [&]
+    {
+        int stale = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
+            stale += entry.path().filename().string().rfind(".Sets-Stale", 0) == 0 ? 1 : 0;
+        return stale;
+    };
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    EXPECT_EQ(left(), count - YKestraneSetsCache::MaxStaleRemoved);
+    for (int write = 0; write < 5; ++write)
+        ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    EXPECT_EQ(left(), 0);
+}
+
 namespace
 {
 using NameList = std::vector<std::string>;

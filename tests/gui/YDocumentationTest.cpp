@@ -1,5 +1,6 @@
 #include "YGuiTestSupport.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/files/YPathServices.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionButton.h"
@@ -8,9 +9,24 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "streams/files/YFileStream.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/foundation/files/YTestFolder.h"
 
+#include <atomic>
+#include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+// Every call of the C library's system in this program, counted and passed on.
+std::atomic<int> ShellRuns{0};
+
+extern "C" int system(const char* command)
+{
+    ShellRuns.fetch_add(1);
+    using Function = int (*)(const char*);
+    static const auto real = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, "system"));
+    return real != nullptr ? real(command) : -1;
+}
 
 namespace
 {
@@ -113,6 +129,84 @@ TEST_F(YGuiTest, TheIndexPageShowsEveryControlWithHelpAndItsPicture)
     }
 }
 
+// "Display in web browser" writes only into the user's own folders: a "Documentations", a page
+// folder or an "images" folder that is a link elsewhere is refused with a message naming it, and
+// nothing behind the link is written or removed. Emptying the images folder removes only the
+// pictures of the previous run: the user's other files, folders and links stay.
+TEST_F(YGuiTest, HelpPagesAreWrittenOnlyIntoTheUsersOwnFolders)
+{
+    YWindow window(nullptr, "Mixer", "Mixer");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YRecordingControl(&window, "knob", {20, 20}))->SetHelp("<name>Level</name> sets the level.");
+    window.ShowWindow();
+    const std::filesystem::path user = Folder / "Quorvane";
+    const std::filesystem::path documentations = user / "Documentations";
+    const std::filesystem::path elsewhere = Folder / "elsewhere";
+    const auto fillElsewhere = [&]
+    {
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directories(elsewhere / "images" / "keep");
+        std::ofstream(elsewhere / "images" / "old.png") << "not the generator's";
+        std::ofstream(elsewhere / "images" / "keep" / "file.txt") << "kept";
+        std::ofstream(elsewhere / "index.htm") << "kept";
+    };
+    const auto elsewhereUntouched = [&]
+    {
+        EXPECT_EQ(ReadFile((elsewhere / "images" / "old.png").string()), "not the generator's");
+        EXPECT_EQ(ReadFile((elsewhere / "images" / "keep" / "file.txt").string()), "kept");
+        EXPECT_EQ(ReadFile((elsewhere / "index.htm").string()), "kept");
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "Mixer"));
+    };
+    struct Case
+    {
+        const char* Name;
+        std::filesystem::path Link;   // made a link to the folder elsewhere
+        std::filesystem::path Folder; // the folder the message names
+    } const cases[] = {
+        {"Documentations", documentations, documentations},
+        {"page", documentations / "Mixer", documentations / "Mixer"},
+        {"images", documentations / "Mixer" / "images", documentations / "Mixer" / "images"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(user);
+        fillElsewhere();
+        std::filesystem::create_directories(c.Link.parent_path());
+        std::filesystem::create_directory_symlink(c.Name == std::string("images") ? elsewhere / "images" : elsewhere,
+                                                  c.Link);
+        try
+        {
+            YDocumentation::GenerateIndex(&window, YString());
+            ADD_FAILURE() << "written through a link";
+        }
+        catch (const YException& failure)
+        {
+            EXPECT_EQ(Text(failure.GetMessage()), "The folder \"" + c.Folder.string() +
+                                                      "\" is a link or not a folder of your own; nothing is written "
+                                                      "through it.");
+        }
+        elsewhereUntouched();
+    }
+
+    // In folders of the user's own: the previous pictures go, nothing else does (a link among
+    // them neither).
+    std::filesystem::remove_all(user);
+    fillElsewhere();
+    const std::filesystem::path images = documentations / "Mixer" / "images";
+    std::filesystem::create_directories(images / "mine");
+    std::ofstream(images / "previous.png") << "old picture";
+    std::ofstream(images / "notes.txt") << "mine";
+    std::filesystem::create_symlink(elsewhere / "images" / "old.png", images / "linked.png");
+    const std::string index = Text(YDocumentation::GenerateIndex(&window, YString()));
+    EXPECT_EQ(index, (documentations / "Mixer" / "index.htm").string());
+    EXPECT_FALSE(std::filesystem::exists(images / "previous.png"));
+    EXPECT_EQ(ReadFile((images / "notes.txt").string()), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(images / "mine"));
+    EXPECT_TRUE(std::filesystem::is_symlink(images / "linked.png"));
+    elsewhereUntouched();
+}
+
 TEST_F(YGuiTest, PicturesWithTheSamePathNameAreNumbered)
 {
     YWindow window(nullptr, "w", "W");
@@ -157,6 +251,41 @@ TEST_F(YGuiTest, APdfIsMadeOnlyWhereTheConverterIsInstalled)
     {
         EXPECT_TRUE(PathExists((folder + "/Pdf_documentation.pdf").c_str()));
     }
+}
+
+// The developer's PDF command finds the converter on PATH and starts it with the page and the
+// PDF path, without a shell (the program's own "system", counted here, is never called); without
+// the converter it writes nothing.
+TEST_F(YGuiTest, ThePdfConverterIsFoundOnThePathWithoutAShell)
+{
+    YWindow window(nullptr, "Pdf", "Pdf");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YRecordingControl(&window, "part", {20, 20}))->SetHelp("<name>Part</name> does a thing.");
+    window.ShowWindow();
+    const std::filesystem::path bin = Folder / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "wkhtmltopdf") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
+                                          "printf '%%PDF' > \"$2\"\n";
+    std::filesystem::permissions(bin / "wkhtmltopdf", std::filesystem::perms::owner_all);
+    const std::string folder = (Folder / "pdf").string();
+    {
+        const YScopedEnvironment path("PATH", (Folder / "empty").string() + "::" + bin.string() + ":/usr/bin:/bin");
+        const int shells = ShellRuns.load();
+        EXPECT_TRUE(YDocumentation::GeneratePdf(&window, folder.c_str()));
+        EXPECT_EQ(ShellRuns.load(), shells);
+        EXPECT_EQ(ReadFile((bin / "arguments").string()),
+                  folder + "/index.htm\n" + folder + "/Pdf_documentation.pdf\n");
+        EXPECT_EQ(ReadFile(folder + "/Pdf_documentation.pdf"), "%PDF");
+    }
+    std::filesystem::remove_all(folder);
+    // Not executable, or a folder of that name: no converter.
+    std::filesystem::permissions(bin / "wkhtmltopdf", std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(Folder / "other" / "wkhtmltopdf");
+    const YScopedEnvironment path("PATH", bin.string() + ":" + (Folder / "other").string());
+    const int shells = ShellRuns.load();
+    EXPECT_FALSE(YDocumentation::GeneratePdf(&window, folder.c_str()));
+    EXPECT_EQ(ShellRuns.load(), shells);
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(YGuiTest, TheDeveloperSwitchDocumentsAWindowInItsDocumentationState)

@@ -986,33 +986,43 @@ TEST(VST2HostedEditorFirstOpening, InThisProcess)
     plugin.Dispatch(vst2::kEffectEditClose);
 }
 
+namespace
+{
+// Runs this program's tests that the filter names in a new process, with one more variable in its
+// environment (made before the fork: the child only executes); whether they all passed.
+bool PassesInANewProcess(const std::string& filter, const std::string& variable)
+{
+    std::vector<std::string> variables{variable, "--gtest_filter=" + filter};
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        variables.emplace_back(*entry);
+    std::vector<char*> environment;
+    for (size_t i = 0; i < variables.size(); ++i)
+        if (i != 1)
+            environment.push_back(variables[i].data());
+    environment.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        execle("/proc/self/exe", "test_hostedit", variables[1].c_str(), "--gtest_brief=1", static_cast<char*>(nullptr),
+               environment.data());
+        _exit(127);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
 TEST(VST2HostedEditor, TheFirstOpeningInEveryNewProcessHasTheDefaultSize)
 {
     const Layout& layout = EditorLayout();
     ASSERT_GT(layout.Size.x, 0);
-    // The environment with the expected size, made before the fork: the child only executes.
     for (int run = 0; run < 6; ++run)
-    {
-        std::vector<std::string> variables{std::string(FirstOpeningChild) + "=" + std::to_string(layout.Size.x) + "x" +
-                                           std::to_string(layout.Size.y) + "/" + std::to_string(run % 2)};
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            variables.emplace_back(*variable);
-        std::vector<char*> environment;
-        for (std::string& variable : variables)
-            environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            execle("/proc/self/exe", "test_hostedit", "--gtest_filter=VST2HostedEditorFirstOpening.*",
-                   "--gtest_brief=1", static_cast<char*>(nullptr), environment.data());
-            _exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
-    }
+        EXPECT_TRUE(PassesInANewProcess("VST2HostedEditorFirstOpening.*",
+                                        std::string(FirstOpeningChild) + "=" + std::to_string(layout.Size.x) + "x" +
+                                            std::to_string(layout.Size.y) + "/" + std::to_string(run % 2)))
+            << "run " << run;
 }
 
 // ---- The toolbar under the pointer ----
@@ -1211,8 +1221,24 @@ void AnswerNo(const YX11HostWindow& host, Window question)
 
 } // namespace
 
-TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhileTheQuestionShows)
+namespace
 {
+// Set in the processes the next test starts: the question is put once per process.
+const char* const QuestionChild = "YK_HOSTED_QUESTION";
+} // namespace
+
+TEST(HostedQuestion, EachNewProcessAsksTheQuestionOnce)
+{
+    for (const char* test : {"VST3HostedEditor.OnAFreshUserFolderTheQuestionShowsAtTheFirstOpeningOnly*",
+                             "VST3HostedEditor.OnAFreshUserFolderTheViewOnTheHostsRunLoopAsksOnce*",
+                             "VST2HostedEditor.OnAFreshUserFolderTheInstanceClosesWhileTheQuestionShows*"})
+        EXPECT_TRUE(PassesInANewProcess(test, std::string(QuestionChild) + "=1")) << test;
+}
+
+TEST_F(VST3HostedEditor, OnAFreshUserFolderTheQuestionShowsAtTheFirstOpeningOnlyAndClosedUnansweredKeepsNothing)
+{
+    if (std::getenv(QuestionChild) == nullptr)
+        GTEST_SKIP() << "Runs in a process of its own, started by EachNewProcessAsksTheQuestionOnce.";
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
@@ -1237,42 +1263,39 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOpensAndClosesTwentyTimesWhile
             view = CreateView(ui, controller);
         ASSERT_NE(view, nullptr);
         Attach(ui, view, host);
-        // The question shows over the host's window while the editor works.
-        Window question = 0;
-        YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
-        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
-        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-        if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"); shot && round == 0)
-            RunTool("import -window " + Hex(question) + " '" + shot + ".question.png'");
-        // The host closes the editor while the question shows: it goes unanswered.
+        if (round == 0)
+        {
+            // The question shows over the host's window while the editor works.
+            Window question = 0;
+            YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
+            EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+            YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+            if (const char* shot = std::getenv("YK_HOSTED_SCREENSHOT"))
+                RunTool("import -window " + Hex(question) + " '" + shot + ".question.png'");
+        }
+        else
+        {
+            // Put once in the process: the later openings ask nothing.
+            YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+            // What the opening left for the main thread has run once the size call returns.
+            ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
+            XSync(host.Connection, False);
+            EXPECT_EQ(host.NewTopLevel(before), 0u);
+        }
+        // The host closes the editor, the question unanswered: nothing is kept.
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
         YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
         EXPECT_EQ(KeptAnswer(), -1);
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
         view = nullptr;
     }
-
-    // The user answers: the answer is kept and the next opening asks nothing.
-    view = CreateView(ui, controller);
-    Attach(ui, view, host);
-    Window question = 0;
-    YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    AnswerNo(host, question);
-    YWaitFor([&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; });
-    ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-    Attach(ui, view, host);
-    // What the opening left for the main thread has run once the size call returns.
-    ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
-    XSync(host.Connection, False);
-    EXPECT_EQ(host.NewTopLevel(before), 0u);
-    ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
-    ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     ui.Call("terminate", [&] { instance.reset(); });
 }
 
-TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClosesTwentyTimesWhileTheQuestionShows)
+TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopAsksOnceAndKeepsTheAnswer)
 {
+    if (std::getenv(QuestionChild) == nullptr)
+        GTEST_SKIP() << "Runs in a process of its own, started by EachNewProcessAsksTheQuestionOnce.";
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
@@ -1300,62 +1323,89 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopOpensAndClose
         ASSERT_NE(view, nullptr);
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(frame), vst3::kResultOk); });
         Attach(ui, view, host);
-        Window question = 0;
-        drive("the host's loop", [&]
-              { return host.ChildShows() && host.Painted(layout.Gain) && (question = host.NewTopLevel(before)) != 0; });
-        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+        if (round == 0)
+        {
+            // The user answers "No" while the host's loop serves the editor: the answer is kept.
+            Window question = 0;
+            drive("the host's loop",
+                  [&] {
+                      return host.ChildShows() && host.Painted(layout.Gain) &&
+                             (question = host.NewTopLevel(before)) != 0;
+                  });
+            EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+            AnswerNo(host, question);
+            drive("the answer", [&] { return KeptAnswer() == 0 && host.NewTopLevel(before) == 0; });
+        }
+        else
+        {
+            drive("the host's loop", [&] { return host.ChildShows() && host.Painted(layout.Gain); });
+            vst3::ViewRect size{};
+            ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
+            XSync(host.Connection, False);
+            EXPECT_EQ(host.NewTopLevel(before), 0u);
+        }
         ui.Call("removed", [&] { EXPECT_EQ(view->removed(), vst3::kResultOk); });
         EXPECT_EQ(loop->GetEventHandlerCount() + loop->GetTimerCount(), 0);
         YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(nullptr), vst3::kResultOk); });
         ui.Call("release", [&] { EXPECT_EQ(view->release(), 0u); });
     }
-    EXPECT_EQ(KeptAnswer(), -1);
+    EXPECT_EQ(KeptAnswer(), 0);
     ui.Call("terminate", [&] { instance.reset(); });
     frame->release();
     EXPECT_EQ(loop->release(), 0u);
 }
 
-TEST(VST2HostedEditor, OnAFreshUserFolderTheEditorOpensAndClosesWhileTheQuestionShowsAndTheInstanceCloses)
+TEST(VST2HostedEditor, OnAFreshUserFolderTheInstanceClosesWhileTheQuestionShowsAndTheNextAsksNothing)
 {
+    if (std::getenv(QuestionChild) == nullptr)
+        GTEST_SKIP() << "Runs in a process of its own, started by EachNewProcessAsksTheQuestionOnce.";
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    VST2Plugin* plugin = ui.Get<VST2Plugin*>("VSTPluginMain", [] { return new VST2Plugin; });
-    ASSERT_NE(plugin->Record, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
     const std::vector<Window> before = host.TopLevels();
+    VST2Plugin* plugin = nullptr;
     const auto dispatch = [&](const char* what, vst2::Int32 opcode, void* pointer = nullptr)
     { return ui.Get<vst2::IntPtr>(what, [&] { return plugin->Dispatch(opcode, 0, 0, pointer); }); };
+    vst2::Rect* rect = nullptr;
 
     // The host asks for the editor's size: nothing is asked. An idle call runs on the main thread
     // after what the size call left there.
-    vst2::Rect* rect = nullptr;
+    plugin = ui.Get<VST2Plugin*>("VSTPluginMain", [] { return new VST2Plugin; });
+    ASSERT_NE(plugin->Record, nullptr);
     EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
     dispatch("effEditIdle", vst2::kEffectEditIdle);
     XSync(host.Connection, False);
     EXPECT_EQ(host.NewTopLevel(before), 0u);
 
+    // The first opening asks; the instance closes while the editor and its question show.
+    ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
+    Window question = 0;
+    YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
+    EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
+    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+    ui.Call("effClose", [&] { delete plugin; });
+    EXPECT_EQ(KeptAnswer(), -1);
+    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
+
+    // Put once in the process: another instance's openings ask nothing.
+    plugin = ui.Get<VST2Plugin*>("VSTPluginMain", [] { return new VST2Plugin; });
+    ASSERT_NE(plugin->Record, nullptr);
     for (int round = 0; round < 3; ++round)
     {
         SCOPED_TRACE(round);
         EXPECT_EQ(dispatch("effEditGetRect", vst2::kEffectEditGetRect, &rect), 1);
         ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
-        Window question = 0;
-        YWaitFor([&] { return (question = host.NewTopLevel(before)) != 0; });
-        EXPECT_EQ(TransientFor(host.Connection, question), host.Id);
         YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
         dispatch("effEditIdle", vst2::kEffectEditIdle);
+        XSync(host.Connection, False);
+        EXPECT_EQ(host.NewTopLevel(before), 0u);
         dispatch("effEditClose", vst2::kEffectEditClose);
-        YWaitFor([&] { return !host.ChildShows() && host.NewTopLevel(before) == 0; });
+        YWaitFor([&] { return !host.ChildShows(); });
         EXPECT_EQ(KeptAnswer(), -1);
     }
-    // The instance closes while the editor and its question show.
-    ASSERT_EQ(dispatch("effEditOpen", vst2::kEffectEditOpen, host.View()), 1);
-    YWaitFor([&] { return host.NewTopLevel(before) != 0; });
     ui.Call("effClose", [&] { delete plugin; });
-    EXPECT_EQ(KeptAnswer(), -1);
-    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
 }
 
 // ---- Help: F1 over a control shows the help viewer, which no host call waits for ----

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,13 +85,24 @@ private:
     {
         char folder[] = "/tmp/yk_vst2_host_XXXXXX";
         if (mkdtemp(folder) != nullptr)
+        {
+            Folder = folder;
             setenv("XDG_DATA_HOME", folder, 1);
+        }
         setenv("XDG_DATA_DIRS", YK_DATA_DIRS, 1);
         Handle = dlopen(YK_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (Handle == nullptr)
             ADD_FAILURE() << dlerror();
     }
+    // The user folder goes when the process ends (the library stays loaded to the end).
+    ~Library()
+    {
+        std::error_code error;
+        if (!Folder.empty())
+            std::filesystem::remove_all(Folder, error);
+    }
     void* Handle = nullptr;
+    std::string Folder;
 };
 
 // Threads of this process: the library's message thread runs exactly while its module exists.

@@ -179,6 +179,54 @@ TEST(YController, AListOfDefaultRecordsResetsChangedRecords)
     }
 }
 
+// A record holding NaN or an infinity (as fuzz/seeds/state/controllers-nan.xml does) loads as a
+// new record, disabled: its mapping would otherwise drive the parameter to an end of its range.
+// A record of numbers beside it loads as stored.
+TEST(YController, RecordsHoldingValuesThatAreNoNumbersLoadAsNewRecords)
+{
+    YModulationTestPlugin plugin({"Gain", "Width"});
+    for (const char* hostile : {"nan", "inf", "-inf"})
+        for (const char* attribute : {"Value", "MaxValue", "Range"})
+        {
+            SCOPED_TRACE(std::string(attribute) + "=" + hostile);
+            YXmlItem controllerElement("Controllers"), noteElement("NoteControllers");
+            for (const char* name : {"Controller0", "Controller1"})
+            {
+                YXmlItem* record = controllerElement.AddSubItem(name);
+                record->SetAttribute("Enabled", "1");
+                record->SetAttribute("ParameterName", "Gain");
+                record->SetAttribute("Value", "0.25");
+                record->SetAttribute("MaxValue", "0.5");
+                record->SetAttribute("FullRange", "4");
+            }
+            controllerElement.FindSubItem("Controller0")->SetAttribute(attribute, hostile);
+            YXmlItem* note = noteElement.AddSubItem("NoteController0");
+            note->SetAttribute("Enabled", "1");
+            note->SetAttribute("ParameterName", "Width");
+            note->SetAttribute(std::string(attribute) == "Range" ? "Value" : attribute, hostile);
+
+            YController controllers[2];
+            YNoteController notes[1];
+            YController* controllerList[2] = {&controllers[0], &controllers[1]};
+            YNoteController* noteList[1] = {&notes[0]};
+            for (YController& c : controllers)
+                c.Owner = &plugin;
+            notes[0].Owner = &plugin;
+            YXMLStoreContext loadControllers{false, &controllerElement}, loadNotes{false, &noteElement};
+            YController::StoreList(loadControllers, controllerList, 2, "Controller", 0);
+            YNoteController::StoreList(loadNotes, noteList, 1, "NoteController", 0);
+
+            EXPECT_FALSE(YLoadValue(controllers[0].Enabled.AsSwitch.Value));
+            EXPECT_TRUE(controllers[0].IsAtDefaults());
+            EXPECT_EQ(controllers[0].index, -1);
+            EXPECT_FALSE(YLoadValue(notes[0].Enabled.AsSwitch.Value));
+            EXPECT_TRUE(notes[0].IsAtDefaults());
+            EXPECT_TRUE(YLoadValue(controllers[1].Enabled.AsSwitch.Value));
+            EXPECT_EQ(controllers[1].index, 0);
+            EXPECT_DOUBLE_EQ(controllers[1].MapValue(1.0), 0.5);
+        }
+}
+
 TEST(YNoteController, ModesAndTheOlderLogarithmicAttribute)
 {
     YModulationTestPlugin plugin({"Level"});

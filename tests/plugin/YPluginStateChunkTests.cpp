@@ -2,6 +2,9 @@
 // document accepted, and chunks that are no such document refused without touching the state.
 #include "plugin/base/state/YPluginStateChunk.h"
 
+#include "streams/compression/YZLibStream.h"
+#include "tests/support/YAllocationCounter.h"
+
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
@@ -74,6 +77,36 @@ TEST(YPluginStateChunk, ChunksThatAreNoSettingsDocumentLeaveTheStateAlone)
         EXPECT_EQ(target.Value, YString("first"));
         EXPECT_EQ(target.Loads, 0);
     }
+}
+
+// A few kilobytes that inflate past the limit into one endless attribute, with a bad check at
+// the end: refused once the limit is inflated, before the reader has built anything of it (the
+// reader would grow the attribute's text to the limit, allocation after allocation).
+TEST(YPluginStateChunk, AStateThatInflatesPastTheLimitIsRefusedBeforeItIsRead)
+{
+    YMemoryStream packed;
+    {
+        YZLibStream deflater;
+        deflater.Init(&packed, true, 100);
+        const std::string head = "<settings Name=\"";
+        deflater.Write(head.data(), int(head.size()));
+        const std::string piece(1 << 16, 'a');
+        for (int64_t left = int64_t(YPluginStateChunk::MaximumSize) * 3 / 2; left > 0; left -= int64_t(piece.size()))
+            deflater.Write(piece.data(), int(piece.size()));
+        deflater.Finish();
+        deflater.Close();
+    }
+    std::string bytes(packed.GetBuffer().GetItems(), size_t(packed.GetSize()));
+    ASSERT_LT(bytes.size(), 64u << 10);
+    // The check (Adler-32) is the last four bytes.
+    for (size_t i = bytes.size() - 4; i < bytes.size(); ++i)
+        bytes[i] = char(~bytes[i]);
+    StoredValue target;
+    YAllocationCounter allocations;
+    EXPECT_FALSE(target.Chunk.Load(bytes.data(), int64_t(bytes.size())));
+    EXPECT_LT(allocations.GetCount(), 64);
+    EXPECT_EQ(target.Value, YString("first"));
+    EXPECT_EQ(target.Loads, 0);
 }
 
 } // namespace

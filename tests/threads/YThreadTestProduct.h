@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +18,17 @@ inline std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeThreadTestProduct(const s
     const std::filesystem::path home = std::filesystem::temp_directory_path() / (folder + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    // The data homes go when the process ends.
+    static std::set<std::string> made;
+    if (made.empty())
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                for (const std::string& folder : made)
+                    std::filesystem::remove_all(folder, error);
+            });
+    made.insert(home.string());
     auto plugin = std::make_unique<YQuorvaneAudioEffectPlugin>();
     if (!plugin->Initialize("YKestrane", "YKestrane", "YKestrane", "Quorvane", &YKestraneAudioEffectPluginInterface,
                             YVector2DT<int>(100, 100)))

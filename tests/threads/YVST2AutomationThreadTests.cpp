@@ -64,6 +64,9 @@ IntPtr HostCallback(Effect*, Int32 opcode, Int32, IntPtr, void*, float)
 
 TEST(YVST2AutomationThreads, HostValuesFromAnotherThreadCountWhileThePluginReports)
 {
+    // What the host counts and plays starts afresh in each run of the test (--gtest_repeat).
+    Automations = 0;
+    HostValue = 0.9f;
     auto* adapter = new YAudioPluginVSTAdapter(HostCallback);
     Record = adapter->getAeffect();
     OneParameterPlugin* plugin = LastPlugin;

@@ -151,6 +151,35 @@ TEST_F(YRenderHostFaults, AWriteProtectedOutputIsRefused)
     EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
 }
 
+// An output that is the input (the same name, another name for it, a link to it) would replace
+// what the render reads: refused as a command line at fault, the input left as it was.
+TEST_F(YRenderHostFaults, AnOutputThatIsAnInputIsRefused)
+{
+    const std::string input = Folder.ReadFile("in.wav");
+    ASSERT_EQ(::symlink(Folder.Native("in.wav").c_str(), Folder.Native("link.wav").c_str()), 0);
+    Folder.WriteFile("song.state", "<state/>");
+    struct Case
+    {
+        std::string Arguments;
+        std::string Refused;
+    };
+    const std::string in = Folder.Native("in.wav");
+    for (const Case& refused :
+         {Case{File("in.wav") + " " + File("in.wav"), "The output file \"" + in + "\" is the input file"},
+          Case{File("in.wav") + " " + Quote(Folder.Native(".") + "/in.wav"),
+               "The output file \"" + Folder.Native(".") + "/in.wav\" is the input file"},
+          Case{File("in.wav") + " " + File("link.wav"),
+               "The output file \"" + Folder.Native("link.wav") + "\" is the input file"},
+          Case{File("link.wav") + " " + File("in.wav"), "The output file \"" + in + "\" is the input file"},
+          Case{Bundle() + "--state " + File("song.state") + " --save-state " + File("song.state") + " " +
+                   File("in.wav") + " " + File("out.wav"),
+               "The state file to write \"" + Folder.Native("song.state") + "\" is the state file"}})
+        ExpectFailure((refused.Arguments.find("--save-state") == std::string::npos ? "--dry " : "") + refused.Arguments,
+                      refused.Refused + "; the render would replace it.", 2);
+    EXPECT_EQ(Folder.ReadFile("in.wav"), input);
+    EXPECT_EQ(Folder.ReadFile("song.state"), "<state/>");
+}
+
 // A file-size limit fails the write instead of killing the program; a hang-up stops the render
 // between blocks. Neither leaves the hidden temporary file behind.
 TEST_F(YRenderHostFaults, AFileSizeLimitOrAHangUpLeavesNoTemporaryFile)

@@ -98,6 +98,22 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
         ASSERT_EQ(resampled.ExitStatus, 0) << resampled.Errors;
         EXPECT_EQ(resampled.Errors, result.Errors);
         EXPECT_EQ(Samples("24k.wav"), "3000");
+
+        // From a pipe (libsndfile reads it), the same: an RF64 file's size is in its ds64 chunk.
+        const ToolTest::CommandResult piped =
+            ToolTest::Run("cat " + File("cut.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                          Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
+        ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+        // libsndfile may hold back the last frame of an RF64 stream: the warning counts what came.
+        const std::string head = "ykrender: warning: The input file \"/dev/stdin\" ends after ";
+        const std::string tail = " of the 24000 frames its header announces; rendered what it holds.\n";
+        ASSERT_GT(piped.Errors.size(), head.size() + tail.size()) << piped.Errors;
+        EXPECT_EQ(piped.Errors.substr(0, head.size()), head);
+        EXPECT_EQ(piped.Errors.substr(piped.Errors.size() - tail.size()), tail);
+        const std::string frames = piped.Errors.substr(head.size(), piped.Errors.size() - head.size() - tail.size());
+        EXPECT_EQ(Samples("piped.wav"), frames);
+        EXPECT_GE(std::stoi(frames), 5999);
+        EXPECT_LE(std::stoi(frames), 6000);
     }
 }
 

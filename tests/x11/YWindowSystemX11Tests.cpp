@@ -3,6 +3,7 @@
 #include "presets/YClipboardStore.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <sys/wait.h>
 
@@ -134,6 +135,53 @@ TEST_F(YX11Test, AnEditorFollowsTheHostWindowItIsEmbeddedIn)
     XCloseDisplay(host);
 }
 
+// A host that builds its editor window in one top-level and moves it into another after the
+// editor's window was shown (as hosts that embed through a socket do): the window stays transient
+// for the top-level that holds the editor now, never for one that is gone.
+TEST_F(YX11Test, AWindowOfAnEmbeddedEditorFollowsTheHostsTopLevel)
+{
+    Display* host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    const Window first = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    const Window second = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 400, 300, 0, 0, 0);
+    const Window holder = XCreateSimpleWindow(host, first, 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(host, holder);
+    XMapWindow(host, first);
+    XSync(host, False);
+    YEmbeddedEditor editor;
+    System->EmbedWindow(&editor, reinterpret_cast<void*>(holder), false);
+    editor.ShowWindow();
+    PumpUntil([&] { return System->IsVisible(&editor); });
+
+    YWindow window(nullptr, "owned", "Owned");
+    window.SetFlag(YFlagAutoSaveState, false);
+    (new YLayoutTop(&window))->AddControl(new YBandsControl(&window, {80, 40}));
+    window.Show(&editor);
+    PumpUntil([&] { return System->IsVisible(&window); });
+    const auto transientFor = [&]
+    {
+        Window owner = 0;
+        XSync(host, False);
+        return XGetTransientForHint(host, System->GetXWindow(&window), &owner) ? owner : Window(0);
+    };
+    EXPECT_EQ(transientFor(), first);
+
+    // The holder moves to the other top-level, the first goes.
+    XReparentWindow(host, holder, second, 0, 0);
+    XMapWindow(host, second);
+    XDestroyWindow(host, first);
+    XSync(host, False);
+    // The server's events about it are in this process's queue after one round trip.
+    XSync(System->GetDisplay(), False);
+    System->DispatchEvents();
+    EXPECT_EQ(transientFor(), second);
+
+    window.CloseWindow();
+    System->EmbedWindow(&editor, nullptr, false);
+    XDestroyWindow(host, second);
+    XCloseDisplay(host);
+}
+
 TEST_F(YX11Test, AnEditorTakesOnlyTheHostWindowsLatestSize)
 {
     // A host that watches the embedded window's size, as hosts that follow a plug-in's own
@@ -249,4 +297,50 @@ TEST_F(YX11Test, KeysAreTranslatedThroughTheKeyTable)
     std::vector<std::string> expected{"c97", "k65/0", "k65/16", "c53", "k261/0", "k302/0", "c9", "k9/64"};
     PumpUntil([&] { return recorder->Seen.size() >= expected.size(); });
     EXPECT_EQ(recorder->Seen, expected);
+}
+
+// F1 handed on to the window by its embedder, as a toolkit's socket hands on the keys its plug
+// does not hold the focus for (sent to the window with no position): the help of the control
+// under the pointer shows, wherever the key's own position says it is.
+TEST_F(YX11Test, F1HandedOnToTheWindowShowsTheHelpOfTheControlUnderThePointer)
+{
+    auto window = std::make_unique<YWindow>(nullptr, "w", "Window");
+    window->SetFlag(YFlagAutoSaveState, false);
+    YLayoutTop* layout = new YLayoutTop(window.get());
+    auto* without = new YKeyRecorder(window.get());
+    auto* with = new YKeyRecorder(window.get());
+    with->SetHelp("<name>Gain</name> sets the level.");
+    layout->AddControl(without);
+    layout->AddControl(with);
+    window->ShowWindow();
+    PumpUntil([&] { return System->IsVisible(window.get()); });
+    std::vector<std::string> shown;
+    Windows->HelpViewer = [&](const YString& document, YControl*, const YString&)
+    {
+        shown.push_back(document.ToStdString());
+        return false;
+    };
+    const YRect rect = with->GetRectInWindow();
+    const unsigned long own = System->GetXWindow(window.get());
+    RunServed("xdotool mousemove --window " + Hex(own) + " " + std::to_string((rect.x1 + rect.x2) / 2) + " " +
+              std::to_string((rect.y1 + rect.y2) / 2));
+    // The embedder's side: its own connection, the key sent with no position.
+    Display* embedder = XOpenDisplay(nullptr);
+    ASSERT_NE(embedder, nullptr);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = embedder;
+    key.xkey.window = own;
+    key.xkey.root = DefaultRootWindow(embedder);
+    key.xkey.same_screen = True;
+    key.xkey.keycode = XKeysymToKeycode(embedder, XK_F1);
+    XSendEvent(embedder, own, False, NoEventMask, &key);
+    XSync(embedder, False);
+    XCloseDisplay(embedder);
+    // The key is in this process's queue after one round trip.
+    XSync(System->GetDisplay(), False);
+    System->DispatchEvents();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("sets the level."), std::string::npos);
+    Windows->HelpViewer = nullptr;
 }

@@ -602,9 +602,9 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              ASSERT_TRUE(server.Started());
              YNoteEndpoint endpoint{
                  YString::InitCopy(server.URL("/submitnoteprog.php").substr(std::string("http://").size()).c_str()), 7};
-             auto days =
-                 std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
-             server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
+             // One day for the server and the window, whatever the clock says when the note is sent.
+             const YNoteEndpoint::FixedDay day(20000);
+             server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
              ActOnceShown("note", {{"email", "click 1"},
                                    {nullptr, "type --window %W me@example.org"},
                                    {"text", "click 1"},

@@ -627,9 +627,20 @@ void YRenderInput::ReadHeaderReport()
     const int frameBytes = BytesPerSample(info.format) * std::max(1, info.channels);
     if (FindChunkSizes(report, "data", announced, found))
     {
+        std::int64_t longSize = 0;
+        std::int64_t longFound = 0;
+        // An RF64 file keeps the size in its ds64 chunk (the data chunk's says "0xFFFFFFFF"); the
+        // file's end decides only when that is open too.
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64 &&
+            FindChunkSizes(report, "Data size", longSize, longFound) && longSize > 0 && frameBytes > 0)
+        {
+            SourceLength = longSize / frameBytes;
+            if (longSize > longFound)
+                Announced = longSize / frameBytes;
+        }
         // A WAV written while streaming leaves its size open (0 or all bits set): its end
         // decides. One announcing more than the file holds ends early.
-        if (announced == 0 || announced == 0xffffffffLL || announced == 0x7fffffffLL)
+        else if (announced == 0 || announced == 0xffffffffLL || announced == 0x7fffffffLL)
             SourceLength = -1;
         else if (announced > found && frameBytes > 0)
             Announced = announced / frameBytes;

@@ -400,6 +400,36 @@ std::string YRenderJob::FindBundle(const std::string& requested)
          " was found in ~/.vst3, /usr/local/lib/vst3 or /usr/lib/vst3; install the plug-in or give --bundle.");
 }
 
+namespace
+{
+// Whether both paths name one regular file that exists.
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+} // namespace
+
+void YRenderJob::CheckOutputsAreNotInputs() const
+{
+    const std::string inputs[] = {Options.Demo ? std::string() : Options.InputPath, Options.StatePath};
+    const char* const inputNames[] = {"input file", "state file"};
+    const std::string outputs[] = {Options.IsStateOnly() ? std::string() : Options.OutputPath, Options.SaveStatePath};
+    const char* const outputNames[] = {"output file", "state file to write"};
+    for (int o = 0; o < 2; ++o)
+        for (int i = 0; i < 2; ++i)
+            if (IsSameFile(outputs[o], inputs[i]))
+                Fail("The " + std::string(outputNames[o]) + " \"" + outputs[o] + "\" is the " + inputNames[i] +
+                         "; the render would replace it.",
+                     UsageErrorCode);
+}
+
 void YRenderJob::Run(std::FILE* report)
 {
     if (Options.ListParameters)
@@ -413,6 +443,7 @@ void YRenderJob::Run(std::FILE* report)
         CheckOutputFolder(Options.OutputPath, "output file");
     if (!Options.SaveStatePath.empty())
         CheckOutputFolder(Options.SaveStatePath, "state file");
+    CheckOutputsAreNotInputs();
     YRenderInput input;
     if (!Options.IsStateOnly())
     {

@@ -2,9 +2,9 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/threads/YMainThread.h"
+#include "gui/native/x11/YX11Functions.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,33 +53,33 @@ std::string Utf8ToUtf16(const std::string& utf8)
 
 YClipboardX11::YClipboardX11(_XDisplay* display, unsigned long root) : Display(display)
 {
-    Window = XCreateSimpleWindow(Display, root, -10, -10, 1, 1, 0, 0, 0);
-    Selection = XInternAtom(Display, "CLIPBOARD", False);
-    Targets = XInternAtom(Display, "TARGETS", False);
-    Utf8 = XInternAtom(Display, "UTF8_STRING", False);
-    Property = XInternAtom(Display, "YK_CLIPBOARD", False);
-    Text = XInternAtom(Display, "text/plain;charset=utf-8", False);
+    Window = YXlib().XCreateSimpleWindow(Display, root, -10, -10, 1, 1, 0, 0, 0);
+    Selection = YXlib().XInternAtom(Display, "CLIPBOARD", False);
+    Targets = YXlib().XInternAtom(Display, "TARGETS", False);
+    Utf8 = YXlib().XInternAtom(Display, "UTF8_STRING", False);
+    Property = YXlib().XInternAtom(Display, "YK_CLIPBOARD", False);
+    Text = YXlib().XInternAtom(Display, "text/plain;charset=utf-8", False);
     String = XA_STRING;
-    Incremental = XInternAtom(Display, "INCR", False);
+    Incremental = YXlib().XInternAtom(Display, "INCR", False);
     // The pieces of a large content arrive as property changes of the hidden window.
-    XSelectInput(Display, Window, PropertyChangeMask);
+    YXlib().XSelectInput(Display, Window, PropertyChangeMask);
 }
 
 YClipboardX11::~YClipboardX11()
 {
-    if (Owner && XGetSelectionOwner(Display, Selection) == Window)
-        XSetSelectionOwner(Display, Selection, None, CurrentTime);
+    if (Owner && YXlib().XGetSelectionOwner(Display, Selection) == Window)
+        YXlib().XSetSelectionOwner(Display, Selection, None, CurrentTime);
     for (const auto& [key, transfer] : Transfers)
-        XSelectInput(Display, key.first, transfer.PreviousMask);
-    XDestroyWindow(Display, Window);
-    XFlush(Display);
+        YXlib().XSelectInput(Display, key.first, transfer.PreviousMask);
+    YXlib().XDestroyWindow(Display, Window);
+    YXlib().XFlush(Display);
 }
 
 std::size_t YClipboardX11::LargestPiece() const
 {
-    long units = XExtendedMaxRequestSize(Display);
+    long units = YXlib().XExtendedMaxRequestSize(Display);
     if (units <= 0)
-        units = XMaxRequestSize(Display);
+        units = YXlib().XMaxRequestSize(Display);
     return std::size_t(units) * 4 - 256;
 }
 
@@ -87,7 +87,7 @@ void YClipboardX11::WaitFor(XEvent& event, Bool (*predicate)(::Display*, XEvent*
 {
     // Other events stay queued for the main loop.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMilliseconds);
-    while (!XCheckIfEvent(Display, &event, predicate, static_cast<XPointer>(argument)))
+    while (!YXlib().XCheckIfEvent(Display, &event, predicate, static_cast<XPointer>(argument)))
     {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -114,7 +114,7 @@ unsigned long YClipboardX11::TargetOf(const YString& format)
 {
     if (IsText(format))
         return Utf8;
-    return XInternAtom(Display, format.ToStdString().c_str(), False);
+    return YXlib().XInternAtom(Display, format.ToStdString().c_str(), False);
 }
 
 void YClipboardX11::SetData(const YString& format, const std::string& bytes)
@@ -143,9 +143,9 @@ void YClipboardX11::SetDataHere(const YString& format, const std::string& bytes)
     {
         Content[TargetOf(format)] = bytes;
     }
-    XSetSelectionOwner(Display, Selection, Window, CurrentTime);
-    Owner = XGetSelectionOwner(Display, Selection) == Window;
-    XFlush(Display);
+    YXlib().XSetSelectionOwner(Display, Selection, Window, CurrentTime);
+    Owner = YXlib().XGetSelectionOwner(Display, Selection) == Window;
+    YXlib().XFlush(Display);
     if (!Owner)
         YThrowTranslated("Error opening system clipboard.");
 }
@@ -154,7 +154,7 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
 {
     unsigned long target = TargetOf(format);
     // What this process owns is read without a round trip.
-    if (Owner && XGetSelectionOwner(Display, Selection) == Window)
+    if (Owner && YXlib().XGetSelectionOwner(Display, Selection) == Window)
     {
         auto found = Content.find(target);
         if (found == Content.end() || found->second.empty())
@@ -162,11 +162,11 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
         bytes = IsText(format) ? Utf8ToUtf16(found->second) : found->second;
         return true;
     }
-    if (XGetSelectionOwner(Display, Selection) == None)
+    if (YXlib().XGetSelectionOwner(Display, Selection) == None)
         return false;
-    XDeleteProperty(Display, Window, Property);
-    XConvertSelection(Display, Selection, target, Property, Window, CurrentTime);
-    XFlush(Display);
+    YXlib().XDeleteProperty(Display, Window, Property);
+    YXlib().XConvertSelection(Display, Selection, target, Property, Window, CurrentTime);
+    YXlib().XFlush(Display);
     XEvent event;
     auto isAnswer = [](::Display*, XEvent* e, XPointer arg) -> Bool
     { return e->type == SelectionNotify && e->xselection.requestor == *reinterpret_cast<::Window*>(arg); };
@@ -180,13 +180,13 @@ bool YClipboardX11::GetDataHere(const YString& format, std::string& bytes)
         unsigned long count, after;
         unsigned char* data = nullptr;
         value.clear();
-        if (XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type, &formatBits,
-                               &count, &after, &data) != Success)
+        if (YXlib().XGetWindowProperty(Display, Window, Property, 0, 0x7FFFFFFF, True, AnyPropertyType, &type,
+                                       &formatBits, &count, &after, &data) != Success)
             YThrowTranslated("Error getting data from clipboard.");
         if (data && formatBits == 8)
             value.assign(reinterpret_cast<const char*>(data), count);
         if (data)
-            XFree(data);
+            YXlib().XFree(data);
         return type != None;
     };
     std::string received;
@@ -245,9 +245,9 @@ bool YClipboardX11::HandleTransferStep(XEvent& event)
         return false;
     Transfer& transfer = found->second;
     std::size_t piece = std::min({IncrementalChunk, LargestPiece(), transfer.Bytes.size() - transfer.Offset});
-    XChangeProperty(Display, event.xproperty.window, event.xproperty.atom, transfer.Type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(transfer.Bytes.data() + transfer.Offset),
-                    static_cast<int>(piece));
+    YXlib().XChangeProperty(Display, event.xproperty.window, event.xproperty.atom, transfer.Type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(transfer.Bytes.data() + transfer.Offset),
+                            static_cast<int>(piece));
     transfer.Offset += piece;
     if (piece == 0)
     {
@@ -258,9 +258,9 @@ bool YClipboardX11::HandleTransferStep(XEvent& event)
         bool more = std::any_of(Transfers.begin(), Transfers.end(),
                                 [requestor](const auto& entry) { return entry.first.first == requestor; });
         if (!more)
-            XSelectInput(Display, requestor, previous);
+            YXlib().XSelectInput(Display, requestor, previous);
     }
-    XFlush(Display);
+    YXlib().XFlush(Display);
     return true;
 }
 
@@ -294,8 +294,9 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
         std::vector<::Atom> targets{static_cast<::Atom>(Targets)};
         for (const auto& [target, bytes] : Content)
             targets.push_back(target);
-        XChangeProperty(Display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+        YXlib().XChangeProperty(Display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(targets.data()),
+                                static_cast<int>(targets.size()));
         reply.xselection.property = property;
     }
     else if (auto found = Content.find(request.target); found != Content.end())
@@ -312,22 +313,23 @@ bool YClipboardX11::HandleEvent(_XEvent& event)
                 if (key.first == request.requestor)
                     previous = transfer.PreviousMask;
             XWindowAttributes attributes{};
-            if (previous == NoEventMask && XGetWindowAttributes(Display, request.requestor, &attributes))
+            if (previous == NoEventMask && YXlib().XGetWindowAttributes(Display, request.requestor, &attributes))
                 previous = attributes.your_event_mask;
-            XSelectInput(Display, request.requestor, previous | PropertyChangeMask | StructureNotifyMask);
+            YXlib().XSelectInput(Display, request.requestor, previous | PropertyChangeMask | StructureNotifyMask);
             long size = static_cast<long>(bytes.size());
-            XChangeProperty(Display, request.requestor, property, Incremental, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&size), 1);
+            YXlib().XChangeProperty(Display, request.requestor, property, Incremental, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(&size), 1);
             Transfers[{request.requestor, property}] = Transfer{request.target, bytes, 0, previous};
         }
         else
         {
-            XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+            YXlib().XChangeProperty(Display, request.requestor, property, request.target, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    static_cast<int>(bytes.size()));
         }
         reply.xselection.property = property;
     }
-    XSendEvent(Display, request.requestor, False, NoEventMask, &reply);
-    XFlush(Display);
+    YXlib().XSendEvent(Display, request.requestor, False, NoEventMask, &reply);
+    YXlib().XFlush(Display);
     return true;
 }

@@ -21,16 +21,12 @@
 #include "gui/native/x11/YX11KeyTable.h"
 #include "plugin/base/YAudioPlugin.h"
 
-#include "graphics/opengl/YGLEW.h"
-#include <GL/glx.h>
-#include <X11/XKBlib.h>
+#include "graphics/opengl/YOpenGLFunctions.h"
+#include "graphics/fonts/YFreeTypeFunctions.h"
+#include "graphics/pictures/YPictureLibraries.h"
+#include "gui/native/x11/YX11Functions.h"
 #include <X11/Xatom.h>
-#include <X11/Xcursor/Xcursor.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <X11/extensions/XShm.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +53,7 @@ public:
     ~YX11Cursor() override
     {
         if (Native)
-            XFreeCursor(Display, Native);
+            YXlib().XFreeCursor(Display, Native);
     }
     ::Display* Display;
     Cursor Native;
@@ -126,18 +122,18 @@ Window FindTopLevel(::Display* display, Window window, Atom wmState)
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                               &data) == Success &&
+        if (YXlib().XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                       &after, &data) == Success &&
             type != None)
             managed = window;
         if (data)
-            XFree(data);
+            YXlib().XFree(data);
         Window root = None, parent = None, *children = nullptr;
         unsigned int childCount = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &childCount))
+        if (!YXlib().XQueryTree(display, window, &root, &parent, &children, &childCount))
             break;
         if (children)
-            XFree(children);
+            YXlib().XFree(children);
         if (parent == root || parent == None)
         {
             topmost = window;
@@ -154,7 +150,7 @@ struct YWindowSystemX11::Atoms
 {
     explicit Atoms(::Display* display)
     {
-        auto get = [display](const char* name) { return XInternAtom(display, name, False); };
+        auto get = [display](const char* name) { return YXlib().XInternAtom(display, name, False); };
         Protocols = get("WM_PROTOCOLS");
         DeleteWindow = get("WM_DELETE_WINDOW");
         NetName = get("_NET_WM_NAME");
@@ -231,22 +227,22 @@ struct YWindowSystemX11::Descriptor
 
 YWindowSystemX11::YWindowSystemX11(const char* displayName)
 {
-    Display = XOpenDisplay(displayName);
+    Display = YXlib().XOpenDisplay(displayName);
     if (!Display)
         throw YException("Could not open the X display.");
     OwnDisplay = Display;
-    Previous = XSetErrorHandler(OnXError);
+    Previous = YXlib().XSetErrorHandler(OnXError);
     Screen = DefaultScreen(Display);
     Root = RootWindow(Display, Screen);
     Names = std::make_unique<Atoms>(Display);
     int major, minor;
     Bool pixmaps;
-    HaveShm = XShmQueryVersion(Display, &major, &minor, &pixmaps);
+    HaveShm = YXext().XShmQueryVersion(Display, &major, &minor, &pixmaps);
     // Auto-repeat sends presses without releases, as other systems do.
-    XkbSetDetectableAutoRepeat(Display, True, nullptr);
+    YXlib().XkbSetDetectableAutoRepeat(Display, True, nullptr);
     int eventBase, errorBase;
-    HaveRandR = XRRQueryExtension(Display, &eventBase, &errorBase) && XRRQueryVersion(Display, &major, &minor) &&
-                (major > 1 || (major == 1 && minor >= 5));
+    HaveRandR = YXrandr().XRRQueryExtension(Display, &eventBase, &errorBase) &&
+                YXrandr().XRRQueryVersion(Display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
     Clipboard = std::make_unique<YClipboardX11>(Display, Root);
     YClipboardStore::Install(Clipboard.get());
     YClipboard::SetProvider(Clipboard.get());
@@ -263,13 +259,13 @@ YWindowSystemX11::~YWindowSystemX11()
     Clipboard.reset();
     for (unsigned long cursor : SystemCursors)
         if (cursor)
-            XFreeCursor(Display, cursor);
+            YXlib().XFreeCursor(Display, cursor);
     if (SharedContext)
-        glXDestroyContext(Display, static_cast<GLXContext>(SharedContext));
-    XSync(Display, False);
-    XSetErrorHandler(Previous);
+        YGLX().glXDestroyContext(Display, static_cast<GLXContext>(SharedContext));
+    YXlib().XSync(Display, False);
+    YXlib().XSetErrorHandler(Previous);
     OwnDisplay = nullptr;
-    XCloseDisplay(Display);
+    YXlib().XCloseDisplay(Display);
 }
 
 void YWindowSystemX11::InstallAsDefault()
@@ -324,7 +320,7 @@ YRectT<int> YWindowSystemX11::GetMonitorRect(const YRectT<int>* rect)
     if (!HaveRandR)
         return screen;
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(Display, Root, True, &count);
+    XRRMonitorInfo* monitors = YXrandr().XRRGetMonitors(Display, Root, True, &count);
     if (!monitors)
         return screen;
     int chosen = -1;
@@ -344,7 +340,7 @@ YRectT<int> YWindowSystemX11::GetMonitorRect(const YRectT<int>* rect)
     if (chosen >= 0 && monitors[chosen].width > 0 && monitors[chosen].height > 0)
         screen = {monitors[chosen].x, monitors[chosen].y, monitors[chosen].x + monitors[chosen].width - 1,
                   monitors[chosen].y + monitors[chosen].height - 1};
-    XRRFreeMonitors(monitors);
+    YXrandr().XRRFreeMonitors(monitors);
     return screen;
 }
 
@@ -357,7 +353,7 @@ YRectT<int> YWindowSystemX11::GetDesktopRect(YControl* window)
         Window child;
         int x = 0, y = 0;
         YVector2DT<int> size = descriptor->Size;
-        if (XTranslateCoordinates(Display, descriptor->XWindow, Root, 0, 0, &x, &y, &child))
+        if (YXlib().XTranslateCoordinates(Display, descriptor->XWindow, Root, 0, 0, &x, &y, &child))
             frame = {x, y, x + std::max(1, size.x) - 1, y + std::max(1, size.y) - 1};
     }
     YRectT<int> desktop = GetMonitorRect(frame.IsEmpty() ? nullptr : &frame);
@@ -367,16 +363,16 @@ YRectT<int> YWindowSystemX11::GetDesktopRect(YControl* window)
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(Display, Root, Names->CurrentDesktop, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (YXlib().XGetWindowProperty(Display, Root, Names->CurrentDesktop, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &count, &after, &data) == Success &&
         data && format == 32 && count == 1)
         current = reinterpret_cast<const long*>(data)[0];
     if (data)
-        XFree(data);
+        YXlib().XFree(data);
     data = nullptr;
     if (current >= 0 && current < 64 &&
-        XGetWindowProperty(Display, Root, Names->WorkArea, current * 4, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
+        YXlib().XGetWindowProperty(Display, Root, Names->WorkArea, current * 4, 4, False, XA_CARDINAL, &type, &format,
+                                   &count, &after, &data) == Success &&
         data && format == 32 && count == 4)
     {
         const long* area = reinterpret_cast<const long*>(data);
@@ -390,7 +386,7 @@ YRectT<int> YWindowSystemX11::GetDesktopRect(YControl* window)
         }
     }
     if (data)
-        XFree(data);
+        YXlib().XFree(data);
     return desktop;
 }
 
@@ -457,39 +453,39 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
     if (gpu)
     {
         int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
-        if (XVisualInfo* info = glXChooseVisual(Display, Screen, wanted))
+        if (XVisualInfo* info = YGLX().glXChooseVisual(Display, Screen, wanted))
         {
             visual = info->visual;
             depth = info->depth;
-            descriptor->ColorMap = XCreateColormap(Display, Root, visual, AllocNone);
+            descriptor->ColorMap = YXlib().XCreateColormap(Display, Root, visual, AllocNone);
             attributes.colormap = descriptor->ColorMap;
             mask |= CWColormap;
-            XFree(info);
+            YXlib().XFree(info);
         }
     }
-    descriptor->XWindow = XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x), std::max(1, size.y),
-                                        0, depth, InputOutput, visual, mask, &attributes);
+    descriptor->XWindow = YXlib().XCreateWindow(Display, Root, position.x, position.y, std::max(1, size.x),
+                                                std::max(1, size.y), 0, depth, InputOutput, visual, mask, &attributes);
     descriptor->WindowVisual = visual;
     descriptor->Depth = depth;
     Window xwindow = descriptor->XWindow;
-    descriptor->Context = XCreateGC(Display, xwindow, 0, nullptr);
-    XSetWMProtocols(Display, xwindow, &Names->DeleteWindow, 1);
+    descriptor->Context = YXlib().XCreateGC(Display, xwindow, 0, nullptr);
+    YXlib().XSetWMProtocols(Display, xwindow, &Names->DeleteWindow, 1);
     // A borderless window: the framework draws its own frame and caption.
     long hints[5] = {2, 0, 0, 0, 0};
-    XChangeProperty(Display, xwindow, Names->MotifHints, Names->MotifHints, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
-    XChangeProperty(Display, xwindow, Names->WindowType, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&Names->TypeDialog), 1);
+    YXlib().XChangeProperty(Display, xwindow, Names->MotifHints, Names->MotifHints, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(hints), 5);
+    YXlib().XChangeProperty(Display, xwindow, Names->WindowType, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&Names->TypeDialog), 1);
     // Placed where the framework says, not where a window manager would like.
     XSizeHints sizeHints{};
     sizeHints.flags = PPosition | USPosition;
     sizeHints.x = position.x;
     sizeHints.y = position.y;
-    XSetWMNormalHints(Display, xwindow, &sizeHints);
+    YXlib().XSetWMNormalHints(Display, xwindow, &sizeHints);
     std::string name = title.ToStdString();
-    XChangeProperty(Display, xwindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
-    XStoreName(Display, xwindow, name.c_str());
+    YXlib().XChangeProperty(Display, xwindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    YXlib().XStoreName(Display, xwindow, name.c_str());
     Descriptor& made = *descriptor;
     Descriptors[window] = std::move(descriptor);
     // OpenGL painting when the GPU mode allows; a failed set-up turns the GPU off for the process.
@@ -509,10 +505,40 @@ void YWindowSystemX11::CreateWindow(YControl* window, const YString& title, int,
                       error.GetMessage());
         }
     }
-    XFlush(Display);
+    YXlib().XFlush(Display);
 }
 
-bool (*YWindowSystemX11::OpenGLLoader)() = nullptr;
+void YWindowSystemX11::LoadLibraries()
+{
+    YXlib();
+    YXext();
+    YXrandr();
+    YXcursor();
+    YFreeType();
+    YPNG();
+    YJPEG();
+}
+
+namespace
+{
+// Loads the OpenGL libraries; false (with the reason on stderr) when they cannot be, and the
+// windows then paint without them.
+bool LoadOpenGL()
+{
+    try
+    {
+        YGLX();
+        YOpenGL();
+        YGLEW();
+        return true;
+    }
+    catch (const YException& error)
+    {
+        std::fprintf(stderr, "%s\n", error.GetMessage().ToStdString().c_str());
+        return false;
+    }
+}
+} // namespace
 
 bool YWindowSystemX11::WantsOpenGL()
 {
@@ -524,7 +550,7 @@ bool YWindowSystemX11::WantsOpenGL()
     if (!YWindows::GPUModeChosen && !MayHaveHardwareOpenGL())
         return false;
     if (OpenGLLoaded < 0)
-        OpenGLLoaded = OpenGLLoader == nullptr || OpenGLLoader() ? 1 : 0;
+        OpenGLLoaded = LoadOpenGL() ? 1 : 0;
     if (OpenGLLoaded == 0)
         return false;
     return YWindows::GPUModeChosen || !IsSoftwareRenderer();
@@ -539,8 +565,8 @@ bool YWindowSystemX11::MayHaveHardwareOpenGL()
     if (software != nullptr && *software != 0 && std::strcmp(software, "0") != 0)
         return false;
     int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(Display, "DRI3", &opcode, &event, &error) &&
-        !XQueryExtension(Display, "DRI2", &opcode, &event, &error))
+    if (!YXlib().XQueryExtension(Display, "DRI3", &opcode, &event, &error) &&
+        !YXlib().XQueryExtension(Display, "DRI2", &opcode, &event, &error))
         return false;
     std::error_code failed;
     for (std::filesystem::directory_iterator entry("/dev/dri", failed), end; !failed && entry != end;
@@ -558,31 +584,31 @@ bool YWindowSystemX11::IsSoftwareRenderer()
     SoftwareRenderer = 0;
     // A context on a small window of its own says which renderer the screen's OpenGL uses.
     int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
-    XVisualInfo* info = glXChooseVisual(Display, Screen, wanted);
+    XVisualInfo* info = YGLX().glXChooseVisual(Display, Screen, wanted);
     if (!info)
         return false;
     XSetWindowAttributes attributes{};
-    attributes.colormap = XCreateColormap(Display, Root, info->visual, AllocNone);
+    attributes.colormap = YXlib().XCreateColormap(Display, Root, info->visual, AllocNone);
     attributes.border_pixel = 0;
-    Window probe = XCreateWindow(Display, Root, 0, 0, 1, 1, 0, info->depth, InputOutput, info->visual,
-                                 CWColormap | CWBorderPixel, &attributes);
-    GLXContext context = glXCreateContext(Display, info, nullptr, True);
-    if (context && glXMakeCurrent(Display, probe, context))
+    Window probe = YXlib().XCreateWindow(Display, Root, 0, 0, 1, 1, 0, info->depth, InputOutput, info->visual,
+                                         CWColormap | CWBorderPixel, &attributes);
+    GLXContext context = YGLX().glXCreateContext(Display, info, nullptr, True);
+    if (context && YGLX().glXMakeCurrent(Display, probe, context))
     {
-        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* renderer = reinterpret_cast<const char*>(YOpenGL().glGetString(GL_RENDERER));
         std::string name = renderer ? renderer : "";
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
             if (name.find(software) != std::string::npos)
                 SoftwareRenderer = 1;
-        glXMakeCurrent(Display, None, nullptr);
+        YGLX().glXMakeCurrent(Display, None, nullptr);
     }
     if (context)
-        glXDestroyContext(Display, context);
-    XDestroyWindow(Display, probe);
-    XFreeColormap(Display, attributes.colormap);
-    XFree(info);
-    XFlush(Display);
+        YGLX().glXDestroyContext(Display, context);
+    YXlib().XDestroyWindow(Display, probe);
+    YXlib().XFreeColormap(Display, attributes.colormap);
+    YXlib().XFree(info);
+    YXlib().XFlush(Display);
     return SoftwareRenderer == 1;
 }
 
@@ -594,36 +620,37 @@ bool YWindowSystemX11::SetUpOpenGL(YControl* window, Descriptor& descriptor)
         throw YException("The OpenGL drawer could not be set up.");
     }
     XWindowAttributes attributes;
-    XGetWindowAttributes(Display, descriptor.XWindow, &attributes);
+    YXlib().XGetWindowAttributes(Display, descriptor.XWindow, &attributes);
     XVisualInfo pattern{};
-    pattern.visualid = XVisualIDFromVisual(attributes.visual);
+    pattern.visualid = YXlib().XVisualIDFromVisual(attributes.visual);
     int count = 0;
-    XVisualInfo* visual = XGetVisualInfo(Display, VisualIDMask, &pattern, &count);
+    XVisualInfo* visual = YXlib().XGetVisualInfo(Display, VisualIDMask, &pattern, &count);
     if (!visual)
         return false;
     int doubleBuffered = 0;
-    glXGetConfig(Display, visual, GLX_DOUBLEBUFFER, &doubleBuffered);
+    YGLX().glXGetConfig(Display, visual, GLX_DOUBLEBUFFER, &doubleBuffered);
     // The shared context holds the textures of every window.
     if (!SharedContext)
-        SharedContext = glXCreateContext(Display, visual, nullptr, True);
-    GLXContext context =
-        SharedContext ? glXCreateContext(Display, visual, static_cast<GLXContext>(SharedContext), True) : nullptr;
-    XFree(visual);
+        SharedContext = YGLX().glXCreateContext(Display, visual, nullptr, True);
+    GLXContext context = SharedContext
+                             ? YGLX().glXCreateContext(Display, visual, static_cast<GLXContext>(SharedContext), True)
+                             : nullptr;
+    YXlib().XFree(visual);
     if (!context || !doubleBuffered)
     {
         if (context)
-            glXDestroyContext(Display, context);
+            YGLX().glXDestroyContext(Display, context);
         return false;
     }
     descriptor.GLContext = context;
     descriptor.GLDrawer = std::make_unique<YDrawerOpenGL>();
-    glXMakeCurrent(Display, descriptor.XWindow, context);
+    YGLX().glXMakeCurrent(Display, descriptor.XWindow, context);
     bool ready = descriptor.GLDrawer->Setup(YWindows::GPUMode == 1);
-    glXMakeCurrent(Display, None, nullptr);
+    YGLX().glXMakeCurrent(Display, None, nullptr);
     if (!ready)
     {
         descriptor.GLDrawer.reset();
-        glXDestroyContext(Display, context);
+        YGLX().glXDestroyContext(Display, context);
         descriptor.GLContext = nullptr;
         throw YException("The OpenGL entry points could not be loaded.");
     }
@@ -643,8 +670,8 @@ void YWindowSystemX11::FreeImage(Descriptor& descriptor)
         return;
     if (descriptor.ShmAttached)
     {
-        XShmDetach(Display, &descriptor.Shm);
-        XSync(Display, False);
+        YXext().XShmDetach(Display, &descriptor.Shm);
+        YXlib().XSync(Display, False);
         XDestroyImage(descriptor.Image);
         shmdt(descriptor.Shm.shmaddr);
         descriptor.ShmAttached = false;
@@ -668,7 +695,8 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
     int depth = descriptor.Depth;
     if (HaveShm)
     {
-        XImage* image = XShmCreateImage(Display, visual, depth, ZPixmap, nullptr, &descriptor.Shm, width, height);
+        XImage* image =
+            YXext().XShmCreateImage(Display, visual, depth, ZPixmap, nullptr, &descriptor.Shm, width, height);
         if (image)
         {
             descriptor.Shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
@@ -677,8 +705,9 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
                 descriptor.Shm.shmaddr = image->data = static_cast<char*>(shmat(descriptor.Shm.shmid, nullptr, 0));
                 descriptor.Shm.readOnly = False;
                 LastError = 0;
-                bool attached = image->data != reinterpret_cast<char*>(-1) && XShmAttach(Display, &descriptor.Shm);
-                XSync(Display, False);
+                bool attached =
+                    image->data != reinterpret_cast<char*>(-1) && YXext().XShmAttach(Display, &descriptor.Shm);
+                YXlib().XSync(Display, False);
                 // The segment goes once both sides let go of it.
                 shmctl(descriptor.Shm.shmid, IPC_RMID, nullptr);
                 if (attached && LastError == 0)
@@ -697,7 +726,7 @@ void YWindowSystemX11::SizeImage(Descriptor& descriptor)
         HaveShm = false;
     }
     char* data = static_cast<char*>(std::malloc(size_t(width) * height * 4));
-    descriptor.Image = XCreateImage(Display, visual, depth, ZPixmap, 0, data, width, height, 32, 0);
+    descriptor.Image = YXlib().XCreateImage(Display, visual, depth, ZPixmap, 0, data, width, height, 32, 0);
     if (!descriptor.Image)
         std::free(data);
 }
@@ -733,11 +762,11 @@ void YWindowSystemX11::Present(Descriptor& descriptor, const YRectT<int>& rect)
     }
     int width = area.x2 - area.x1 + 1, height = area.y2 - area.y1 + 1;
     if (descriptor.ShmAttached)
-        XShmPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1, width,
-                     height, False);
+        YXext().XShmPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1,
+                             width, height, False);
     else
-        XPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1, width,
-                  height);
+        YXlib().XPutImage(Display, descriptor.XWindow, descriptor.Context, image, area.x1, area.y1, area.x1, area.y1,
+                          width, height);
 }
 
 void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitmap* readBack)
@@ -749,15 +778,15 @@ void YWindowSystemX11::PaintView(YControl* window, Descriptor& descriptor, YBitm
     {
         // Double buffering: every frame paints the whole window; a read-back takes the frame
         // before it is swapped to the screen.
-        glXMakeCurrent(Display, descriptor.XWindow, descriptor.GLContext);
+        YGLX().glXMakeCurrent(Display, descriptor.XWindow, descriptor.GLContext);
         descriptor.GLDrawer->BeginPaint({size.x, size.y});
         window->MarkAllInvalidForRenderer();
         window->PerformPaintDispatch();
         descriptor.GLDrawer->EndPaint();
         if (readBack)
             descriptor.GLDrawer->GetScreenShot(*readBack);
-        glXSwapBuffers(Display, descriptor.XWindow);
-        glXMakeCurrent(Display, None, nullptr);
+        YGLX().glXSwapBuffers(Display, descriptor.XWindow);
+        YGLX().glXMakeCurrent(Display, None, nullptr);
         return;
     }
     // A new size reallocates the bitmap and repaints the whole window once.
@@ -791,18 +820,18 @@ void YWindowSystemX11::DestroyWindow(YControl* window)
         return;
     if (descriptor->GLContext)
     {
-        glXMakeCurrent(Display, None, nullptr);
+        YGLX().glXMakeCurrent(Display, None, nullptr);
         descriptor->GLDrawer->Reset();
-        glXDestroyContext(Display, descriptor->GLContext);
+        YGLX().glXDestroyContext(Display, descriptor->GLContext);
     }
     FreeImage(*descriptor);
     if (descriptor->Host)
-        XSelectInput(Display, descriptor->Host, NoEventMask);
-    XFreeGC(Display, descriptor->Context);
-    XDestroyWindow(Display, descriptor->XWindow);
+        YXlib().XSelectInput(Display, descriptor->Host, NoEventMask);
+    YXlib().XFreeGC(Display, descriptor->Context);
+    YXlib().XDestroyWindow(Display, descriptor->XWindow);
     if (descriptor->ColorMap)
-        XFreeColormap(Display, descriptor->ColorMap);
-    XFlush(Display);
+        YXlib().XFreeColormap(Display, descriptor->ColorMap);
+    YXlib().XFlush(Display);
     Descriptors.erase(window);
     ForgetPopup(window);
 }
@@ -810,7 +839,7 @@ void YWindowSystemX11::DestroyWindow(YControl* window)
 void YWindowSystemX11::PrepareChangeStyle(YControl* window)
 {
     if (Descriptor* descriptor = Find(window))
-        XUndefineCursor(Display, descriptor->XWindow);
+        YXlib().XUndefineCursor(Display, descriptor->XWindow);
 }
 
 unsigned long YWindowSystemX11::GetTransientTarget(YControl* owner)
@@ -828,11 +857,46 @@ unsigned long YWindowSystemX11::GetTransientTarget(YControl* owner)
     return LastError == 0 ? topLevel : None;
 }
 
+void YWindowSystemX11::WatchHostWindows()
+{
+    // The host's windows above an embedded editor, up to the screen: a host may map, reparent
+    // or replace them after the editor's windows were shown.
+    LastError = 0;
+    for (auto& [window, descriptor] : Descriptors)
+    {
+        Window current = descriptor->Embedded ? descriptor->Host : None;
+        for (int depth = 0; depth < 64 && current != None && current != Root; depth++)
+        {
+            YXlib().XSelectInput(Display, current, StructureNotifyMask);
+            Window root = None, parent = None, *children = nullptr;
+            unsigned int count = 0;
+            if (!YXlib().XQueryTree(Display, current, &root, &parent, &children, &count))
+                break;
+            if (children)
+                YXlib().XFree(children);
+            current = parent;
+        }
+    }
+}
+
+void YWindowSystemX11::RefreshTransientHints()
+{
+    // Set again even when unchanged: the window manager then takes the owner it may not have
+    // managed yet when the window was shown.
+    LastError = 0;
+    for (auto& [window, descriptor] : Descriptors)
+        if (!descriptor->Embedded && !descriptor->Popup && descriptor->Mapped && window->GetOwner())
+            if (const Window target = GetTransientTarget(window->GetOwner()); target != None)
+                YXlib().XSetTransientForHint(Display, descriptor->XWindow, target);
+    WatchHostWindows();
+    YXlib().XFlush(Display);
+}
+
 void YWindowSystemX11::SetOwnerWindow(YControl* window, YControl* owner, bool)
 {
     Descriptor* descriptor = Find(window);
     if (descriptor && !descriptor->Embedded)
-        XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(owner));
+        YXlib().XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(owner));
 }
 
 void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
@@ -842,7 +906,7 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         return;
     Window host = static_cast<Window>(reinterpret_cast<uintptr_t>(hostView));
     if (descriptor->Host && descriptor->Host != host)
-        XSelectInput(Display, descriptor->Host, NoEventMask);
+        YXlib().XSelectInput(Display, descriptor->Host, NoEventMask);
     if (host)
     {
         // The host's window may go away at any time; its errors are recorded, not fatal.
@@ -850,18 +914,19 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         descriptor->Embedded = true;
         descriptor->Host = host;
         // Follow the host window's size.
-        XSelectInput(Display, host, StructureNotifyMask);
-        XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
-        XMapWindow(Display, descriptor->XWindow);
+        YXlib().XSelectInput(Display, host, StructureNotifyMask);
+        YXlib().XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
+        YXlib().XMapWindow(Display, descriptor->XWindow);
+        RefreshTransientHints();
     }
     else
     {
-        XUnmapWindow(Display, descriptor->XWindow);
-        XReparentWindow(Display, descriptor->XWindow, Root, 0, 0);
+        YXlib().XUnmapWindow(Display, descriptor->XWindow);
+        YXlib().XReparentWindow(Display, descriptor->XWindow, Root, 0, 0);
         descriptor->Host = 0;
         descriptor->Mapped = false;
     }
-    XSync(Display, False);
+    YXlib().XSync(Display, False);
 }
 
 bool YWindowSystemX11::IsVisible(YControl* window)
@@ -876,10 +941,10 @@ void YWindowSystemX11::SetTitle(YControl* window)
     if (!descriptor)
         return;
     std::string name = window->GetCaption().ToStdString();
-    XChangeProperty(Display, descriptor->XWindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
-    XStoreName(Display, descriptor->XWindow, name.c_str());
-    XFlush(Display);
+    YXlib().XChangeProperty(Display, descriptor->XWindow, Names->NetName, Names->Utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    YXlib().XStoreName(Display, descriptor->XWindow, name.c_str());
+    YXlib().XFlush(Display);
 }
 
 void YWindowSystemX11::KeepFromWindowManager(YControl* window, Descriptor& descriptor, bool popup)
@@ -890,7 +955,7 @@ void YWindowSystemX11::KeepFromWindowManager(YControl* window, Descriptor& descr
         return;
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    XChangeWindowAttributes(Display, descriptor.XWindow, CWOverrideRedirect, &attributes);
+    YXlib().XChangeWindowAttributes(Display, descriptor.XWindow, CWOverrideRedirect, &attributes);
     descriptor.OverrideRedirect = true;
 }
 
@@ -900,8 +965,8 @@ void YWindowSystemX11::Move(YControl* window, const YVector2DT<int>& point)
     {
         KeepFromWindowManager(window, *descriptor);
         descriptor->Position = point;
-        XMoveWindow(Display, descriptor->XWindow, point.x, point.y);
-        XFlush(Display);
+        YXlib().XMoveWindow(Display, descriptor->XWindow, point.x, point.y);
+        YXlib().XFlush(Display);
     }
     window->SetPosition(point);
 }
@@ -919,7 +984,7 @@ void YWindowSystemX11::Resize(YControl* window, const YRectT<int>& rect)
         if (size != descriptor->Size)
         {
             descriptor->ConfigureSerial = NextRequest(Display);
-            XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
+            YXlib().XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
         }
     }
     else
@@ -927,10 +992,10 @@ void YWindowSystemX11::Resize(YControl* window, const YRectT<int>& rect)
         KeepFromWindowManager(window, *descriptor);
         descriptor->Position = {rect.x1, rect.y1};
         descriptor->ConfigureSerial = NextRequest(Display);
-        XMoveResizeWindow(Display, descriptor->XWindow, rect.x1, rect.y1, size.x, size.y);
+        YXlib().XMoveResizeWindow(Display, descriptor->XWindow, rect.x1, rect.y1, size.x, size.y);
     }
     descriptor->Size = size;
-    XFlush(Display);
+    YXlib().XFlush(Display);
 }
 
 YRectT<int> YWindowSystemX11::GetFrame(YControl* window)
@@ -960,7 +1025,7 @@ void YWindowSystemX11::Restore(YControl* window)
         return;
     if (IsMinimized(window))
     {
-        XMapRaised(Display, descriptor->XWindow);
+        YXlib().XMapRaised(Display, descriptor->XWindow);
         descriptor->Maximized = false;
     }
     else if (descriptor->Maximized)
@@ -974,7 +1039,7 @@ void YWindowSystemX11::Restore(YControl* window)
 void YWindowSystemX11::Minimize(YControl* window)
 {
     if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
-        XIconifyWindow(Display, descriptor->XWindow, Screen);
+        YXlib().XIconifyWindow(Display, descriptor->XWindow, Screen);
 }
 
 bool YWindowSystemX11::IsMaximized(YControl* window)
@@ -993,12 +1058,12 @@ bool YWindowSystemX11::IsMinimized(YControl* window)
     unsigned long count, after;
     unsigned char* data = nullptr;
     bool iconic = false;
-    if (XGetWindowProperty(Display, descriptor->XWindow, Names->WMState, 0, 2, False, Names->WMState, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (YXlib().XGetWindowProperty(Display, descriptor->XWindow, Names->WMState, 0, 2, False, Names->WMState, &type,
+                                   &format, &count, &after, &data) == Success &&
         data && count >= 1)
         iconic = reinterpret_cast<const long*>(data)[0] == IconicState;
     if (data)
-        XFree(data);
+        YXlib().XFree(data);
     return iconic;
 }
 
@@ -1011,8 +1076,8 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
     if (window->GetFlag(YFlagAcceptsFiles))
     {
         long version = 5;
-        XChangeProperty(Display, descriptor->XWindow, Names->XdndAware, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&version), 1);
+        YXlib().XChangeProperty(Display, descriptor->XWindow, Names->XdndAware, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<unsigned char*>(&version), 1);
     }
     // Menus are pop-ups however they are shown (a window shown modeless drops its pop-up flag
     // while it is shown).
@@ -1037,17 +1102,20 @@ void YWindowSystemX11::Show(YControl* window, bool activate)
         {
             descriptor->Size = size;
             descriptor->ConfigureSerial = NextRequest(Display);
-            XMoveResizeWindow(Display, descriptor->XWindow, descriptor->Position.x, descriptor->Position.y, size.x,
-                              size.y);
+            YXlib().XMoveResizeWindow(Display, descriptor->XWindow, descriptor->Position.x, descriptor->Position.y,
+                                      size.x, size.y);
         }
         // The owner's top-level window as it is now: an editor may have moved to another
         // host window since the owner was set.
         if (!descriptor->Popup && window->GetOwner())
-            XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(window->GetOwner()));
-        XMapRaised(Display, descriptor->XWindow);
+        {
+            YXlib().XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(window->GetOwner()));
+            WatchHostWindows();
+        }
+        YXlib().XMapRaised(Display, descriptor->XWindow);
     }
     descriptor->FocusOnMap = activate;
-    XFlush(Display);
+    YXlib().XFlush(Display);
 }
 
 void YWindowSystemX11::GrabForPopups()
@@ -1060,15 +1128,16 @@ void YWindowSystemX11::GrabForPopups()
         if (!descriptor || !descriptor->Mapped)
             continue;
         LastError = 0;
-        XGrabPointer(Display, descriptor->XWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-        XGrabKeyboard(Display, descriptor->XWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-        XFlush(Display);
+        YXlib().XGrabPointer(Display, descriptor->XWindow, True,
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+                             None, None, CurrentTime);
+        YXlib().XGrabKeyboard(Display, descriptor->XWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        YXlib().XFlush(Display);
         return;
     }
-    XUngrabPointer(Display, CurrentTime);
-    XUngrabKeyboard(Display, CurrentTime);
-    XFlush(Display);
+    YXlib().XUngrabPointer(Display, CurrentTime);
+    YXlib().XUngrabKeyboard(Display, CurrentTime);
+    YXlib().XFlush(Display);
 }
 
 void YWindowSystemX11::ForgetPopup(YControl* window)
@@ -1093,16 +1162,16 @@ void YWindowSystemX11::ClosePopupsOnPress(YControl* pressed, bool outside)
         return;
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(Display, &focus, &revert);
+    YXlib().XGetInputFocus(Display, &focus, &revert);
     YControl* focused = nullptr;
     if (Descriptor* descriptor = FindByXWindow(focus, &focused); descriptor && !descriptor->Popup)
         YMessageComposer::SendActivation(focused, false);
     if (!Popups.empty())
     {
         // Pop-ups that stay open let the pointer go all the same.
-        XUngrabPointer(Display, CurrentTime);
-        XUngrabKeyboard(Display, CurrentTime);
-        XFlush(Display);
+        YXlib().XUngrabPointer(Display, CurrentTime);
+        YXlib().XUngrabKeyboard(Display, CurrentTime);
+        YXlib().XFlush(Display);
     }
 }
 
@@ -1110,8 +1179,8 @@ void YWindowSystemX11::Close(YControl* window, bool)
 {
     if (Descriptor* descriptor = Find(window); descriptor && !descriptor->Embedded)
     {
-        XUnmapWindow(Display, descriptor->XWindow);
-        XFlush(Display);
+        YXlib().XUnmapWindow(Display, descriptor->XWindow);
+        YXlib().XFlush(Display);
     }
     ForgetPopup(window);
 }
@@ -1121,10 +1190,10 @@ int YWindowSystemX11::BringToFront(YControl* window)
     Descriptor* descriptor = Find(window);
     if (descriptor && !descriptor->Embedded)
     {
-        XRaiseWindow(Display, descriptor->XWindow);
+        YXlib().XRaiseWindow(Display, descriptor->XWindow);
         if (descriptor->Mapped && !descriptor->Popup)
             Activate(*descriptor);
-        XFlush(Display);
+        YXlib().XFlush(Display);
     }
     return YMessageComposer::SendActivation(window, true);
 }
@@ -1136,15 +1205,15 @@ bool YWindowSystemX11::WindowManagerSupports(unsigned long atom)
     unsigned long count, after;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(Display, Root, Names->Supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (YXlib().XGetWindowProperty(Display, Root, Names->Supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                                   &after, &data) == Success &&
         data && format == 32)
     {
         const long* atoms = reinterpret_cast<const long*>(data);
         found = std::find(atoms, atoms + count, long(atom)) != atoms + count;
     }
     if (data)
-        XFree(data);
+        YXlib().XFree(data);
     return found;
 }
 
@@ -1161,11 +1230,11 @@ void YWindowSystemX11::Activate(Descriptor& descriptor)
         message.xclient.format = 32;
         message.xclient.data.l[0] = 1;
         message.xclient.data.l[1] = CurrentTime;
-        XSendEvent(Display, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        YXlib().XSendEvent(Display, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
     }
     else
     {
-        XSetInputFocus(Display, descriptor.XWindow, RevertToParent, CurrentTime);
+        YXlib().XSetInputFocus(Display, descriptor.XWindow, RevertToParent, CurrentTime);
     }
 }
 
@@ -1179,7 +1248,8 @@ YControl* YWindowSystemX11::GetWindowUnderCursor()
         Window rootReturn, child = None;
         int rootX, rootY, x, y;
         unsigned int mask;
-        if (!XQueryPointer(Display, current, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+        if (!YXlib().XQueryPointer(Display, current, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask) ||
+            child == None)
             return nullptr;
         YControl* window = nullptr;
         if (Descriptor* descriptor = FindByXWindow(child, &window); descriptor && descriptor->Mapped)
@@ -1256,7 +1326,7 @@ void YWindowSystemX11::UpdateWindow(YControl* window)
     if (descriptor && descriptor->Mapped && !descriptor->Dirty.IsEmpty())
     {
         PaintView(window, *descriptor);
-        XFlush(Display);
+        YXlib().XFlush(Display);
     }
 }
 
@@ -1308,7 +1378,7 @@ bool YWindowSystemX11::GetScreenShot(YControl* window, YBitmap* bitmap)
                 row[x].A = 255;
         }
     }
-    XFlush(Display);
+    YXlib().XFlush(Display);
     return true;
 }
 
@@ -1327,7 +1397,7 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
         Cursor made = 0;
         if (YBitmap* image = cursor->GetImage(); image && image->GetWidth() > 0 && image->GetPixels())
         {
-            XcursorImage* picture = XcursorImageCreate(image->GetWidth(), image->GetHeight());
+            XcursorImage* picture = YXcursor().XcursorImageCreate(image->GetWidth(), image->GetHeight());
             if (picture)
             {
                 picture->xhot = std::clamp<int>(cursor->HotSpotX, 0, image->GetWidth() - 1);
@@ -1343,8 +1413,8 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
                                                                      ((row[x].G * a / 255) << 8) | (row[x].B * a / 255);
                     }
                 }
-                made = XcursorImageLoadCursor(Display, picture);
-                XcursorImageDestroy(picture);
+                made = YXcursor().XcursorImageLoadCursor(Display, picture);
+                YXcursor().XcursorImageDestroy(picture);
             }
         }
         native = new YX11Cursor(Display, made);
@@ -1376,17 +1446,17 @@ void YWindowSystemX11::SetCursor(YControl* window, YCursor* cursor, YStdCursor v
         if (index < 0 || index > 13)
             return;
         if (!SystemCursors[index])
-            SystemCursors[index] = XCreateFontCursor(Display, Shapes[index]);
+            SystemCursors[index] = YXlib().XCreateFontCursor(Display, Shapes[index]);
         shown = SystemCursors[index];
     }
-    XDefineCursor(Display, descriptor->XWindow, shown);
-    XFlush(Display);
+    YXlib().XDefineCursor(Display, descriptor->XWindow, shown);
+    YXlib().XFlush(Display);
 }
 
 void YWindowSystemX11::ResetCursor(YControl* window)
 {
     if (Descriptor* descriptor = Find(window))
-        XUndefineCursor(Display, descriptor->XWindow);
+        YXlib().XUndefineCursor(Display, descriptor->XWindow);
 }
 
 YVector2DT<int> YWindowSystemX11::GetMousePosition()
@@ -1394,7 +1464,7 @@ YVector2DT<int> YWindowSystemX11::GetMousePosition()
     Window rootReturn, child;
     int rootX = 0, rootY = 0, x, y;
     unsigned int mask;
-    XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    YXlib().XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
     return {rootX, rootY};
 }
 
@@ -1406,7 +1476,7 @@ YVector2DT<int> YWindowSystemX11::GetMousePositionInWindow(YControl* window)
     Window rootReturn, child;
     int rootX, rootY, x = 0, y = 0;
     unsigned int mask;
-    XQueryPointer(Display, descriptor->XWindow, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    YXlib().XQueryPointer(Display, descriptor->XWindow, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
     if (x < -10000 || x > 10000)
         return {0, 0};
     return {x, y};
@@ -1417,8 +1487,8 @@ bool YWindowSystemX11::SetMousePosition(YControl* window, const YVector2DT<int>&
     Descriptor* descriptor = Find(window);
     if (!descriptor)
         return false;
-    XWarpPointer(Display, None, descriptor->XWindow, 0, 0, 0, 0, point.x, point.y);
-    XFlush(Display);
+    YXlib().XWarpPointer(Display, None, descriptor->XWindow, 0, 0, 0, 0, point.x, point.y);
+    YXlib().XFlush(Display);
     return true;
 }
 
@@ -1427,17 +1497,17 @@ uint8_t YWindowSystemX11::GetModifiers()
     Window rootReturn, child;
     int rootX, rootY, x, y;
     unsigned int mask = 0;
-    XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    YXlib().XQueryPointer(Display, Root, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
     return Modifiers(mask, -1);
 }
 
 int32_t YWindowSystemX11::DispatchEvents()
 {
     int32_t count = 0;
-    while (XPending(Display))
+    while (YXlib().XPending(Display))
     {
         XEvent event;
-        XNextEvent(Display, &event);
+        YXlib().XNextEvent(Display, &event);
         count++;
         try
         {
@@ -1452,13 +1522,13 @@ int32_t YWindowSystemX11::DispatchEvents()
         }
     }
     PaintMarkedWindows();
-    XFlush(Display);
+    YXlib().XFlush(Display);
     return count;
 }
 
 void YWindowSystemX11::Synchronize()
 {
-    XSync(Display, False);
+    YXlib().XSync(Display, False);
 }
 
 void YWindowSystemX11::HandleHostConfigure(XEvent& event)
@@ -1471,13 +1541,13 @@ void YWindowSystemX11::HandleHostConfigure(XEvent& event)
             YVector2DT<int> size{event.xconfigure.width, event.xconfigure.height};
             XWindowAttributes attributes{};
             LastError = 0;
-            if (XGetWindowAttributes(Display, descriptor->Host, &attributes) && LastError == 0)
+            if (YXlib().XGetWindowAttributes(Display, descriptor->Host, &attributes) && LastError == 0)
                 size = {attributes.width, attributes.height};
             if (size != descriptor->Size)
             {
                 descriptor->Size = size;
                 descriptor->ConfigureSerial = NextRequest(Display);
-                XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
+                YXlib().XResizeWindow(Display, descriptor->XWindow, size.x, size.y);
             }
         }
 }
@@ -1491,6 +1561,13 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
     if (event.type == ConfigureNotify && !descriptor)
     {
         HandleHostConfigure(event);
+        return;
+    }
+    // A host window above an embedded editor was mapped, moved to another parent or destroyed:
+    // the editor's windows stay transient for the top-level window that holds it now.
+    if (!descriptor && (event.type == MapNotify || event.type == ReparentNotify || event.type == DestroyNotify))
+    {
+        RefreshTransientHints();
         return;
     }
     if (!descriptor)
@@ -1534,9 +1611,9 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
         {
             // Only the latest of a run of moves counts; a move after a button event stays after it.
             XEvent next;
-            while (XEventsQueued(Display, QueuedAlready) > 0 && XPeekEvent(Display, &next) == 0 &&
+            while (YXlib().XEventsQueued(Display, QueuedAlready) > 0 && YXlib().XPeekEvent(Display, &next) == 0 &&
                    next.type == MotionNotify && next.xmotion.window == descriptor->XWindow)
-                XNextEvent(Display, &event);
+                YXlib().XNextEvent(Display, &event);
             // A press the pointer moved away from (a drag) is no first click of a double click.
             if (descriptor->LastButton != 0 && (std::abs(event.xmotion.x - descriptor->LastX) > DoubleClickPixels ||
                                                 std::abs(event.xmotion.y - descriptor->LastY) > DoubleClickPixels))
@@ -1618,7 +1695,7 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
         if (!descriptor.Embedded || (Windows && Windows->EnablePluginKeyboardInput))
         {
             LastError = 0;
-            XSetInputFocus(Display, descriptor.XWindow, RevertToParent, button.time);
+            YXlib().XSetInputFocus(Display, descriptor.XWindow, RevertToParent, button.time);
         }
     }
     YMessageComposer::SendMouse(window, type, button.x, button.y, Modifiers(button.state, type));
@@ -1640,7 +1717,7 @@ void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEven
     key.state &= ~(ControlMask | Mod1Mask);
     char buffer[16];
     KeySym keysym = 0;
-    XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
+    YXlib().XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
     int type = event.type == KeyPress ? YMsgKeyDown : YMsgKeyUp;
     uint8_t modifiers = Modifiers(event.xkey.state, -1);
     int handled = 0;
@@ -1660,7 +1737,8 @@ void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEven
         XEvent forwarded = event;
         forwarded.xkey.window = descriptor.Host;
         LastError = 0;
-        XSendEvent(Display, descriptor.Host, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask, &forwarded);
+        YXlib().XSendEvent(Display, descriptor.Host, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                           &forwarded);
     }
 }
 
@@ -1683,8 +1761,8 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
             int format;
             unsigned long count, after;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(Display, descriptor.DragSource, Names->XdndTypeList, 0, 64, False, XA_ATOM, &type,
-                                   &format, &count, &after, &data) == Success &&
+            if (YXlib().XGetWindowProperty(Display, descriptor.DragSource, Names->XdndTypeList, 0, 64, False, XA_ATOM,
+                                           &type, &format, &count, &after, &data) == Success &&
                 data)
             {
                 const long* types = reinterpret_cast<const long*>(data);
@@ -1692,7 +1770,7 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
                     descriptor.DragAccepted |= ::Atom(types[i]) == Names->UriList;
             }
             if (data)
-                XFree(data);
+                YXlib().XFree(data);
         }
         else
         {
@@ -1715,8 +1793,8 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
         answer.xclient.data.l[3] = 0;
         answer.xclient.data.l[4] = type == Names->XdndStatus ? action : 0;
         LastError = 0;
-        XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
-        XFlush(Display);
+        YXlib().XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
+        YXlib().XFlush(Display);
     };
     if (message.message_type == Names->XdndPosition)
     {
@@ -1736,9 +1814,9 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
             reply(Names->XdndFinished, 0, None);
             return;
         }
-        XConvertSelection(Display, Names->XdndSelection, Names->UriList, Names->DropProperty, descriptor.XWindow,
-                          message.data.l[2]);
-        XFlush(Display);
+        YXlib().XConvertSelection(Display, Names->XdndSelection, Names->UriList, Names->DropProperty,
+                                  descriptor.XWindow, message.data.l[2]);
+        YXlib().XFlush(Display);
     }
 }
 
@@ -1753,12 +1831,12 @@ void YWindowSystemX11::HandleDropData(YControl* window, Descriptor& descriptor, 
         int format;
         unsigned long count, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(Display, descriptor.XWindow, Names->DropProperty, 0, 0x7FFFFFFF, True, AnyPropertyType,
-                               &type, &format, &count, &after, &data) == Success &&
+        if (YXlib().XGetWindowProperty(Display, descriptor.XWindow, Names->DropProperty, 0, 0x7FFFFFFF, True,
+                                       AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
             data && format == 8)
             list.assign(reinterpret_cast<const char*>(data), count);
         if (data)
-            XFree(data);
+            YXlib().XFree(data);
     }
     std::vector<YString> paths = YMessageComposer::ParseUriList(list);
     bool taken = false;
@@ -1776,7 +1854,7 @@ void YWindowSystemX11::HandleDropData(YControl* window, Descriptor& descriptor, 
     answer.xclient.data.l[1] = taken ? 1 : 0;
     answer.xclient.data.l[2] = taken ? long(Names->XdndActionCopy) : 0;
     LastError = 0;
-    XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
-    XFlush(Display);
+    YXlib().XSendEvent(Display, descriptor.DragSource, False, NoEventMask, &answer);
+    YXlib().XFlush(Display);
     descriptor.DragSource = 0;
 }

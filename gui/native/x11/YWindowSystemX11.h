@@ -61,9 +61,10 @@ public:
     bool FailNextOpenGLSetUp = false;
     // True when the window paints through OpenGL.
     bool UsesOpenGL(YControl* window);
-    // Loads the OpenGL libraries when they are loaded on demand; false when they cannot be. Null
-    // when they are linked in.
-    static bool (*OpenGLLoader)();
+    // Loads the libraries of the window system, its fonts and pictures (YX11Functions.h,
+    // YFreeTypeFunctions.h, YPictureLibraries.h) and finds every function of theirs it calls;
+    // throws YException naming what is missing. Those of OpenGL load only when OpenGL is to draw.
+    static void LoadLibraries();
 
     // --- YWindowSystem ---
     int32_t GetCapabilities() override { return YCapHoverTracked | YCapLiveResize; }
@@ -160,6 +161,10 @@ private:
     // The X window that windows of the owner are transient for: the owner's own, or for an
     // embedded owner the top-level window of the host's window it is in; None without one.
     unsigned long GetTransientTarget(YControl* owner);
+    // Follows the host's windows above every embedded editor (map, reparent, destroy).
+    void WatchHostWindows();
+    // Names the owners' top-level windows again in the shown windows' transient hints.
+    void RefreshTransientHints();
     // The area of the monitor (XRandR) that holds the rectangle's centre, else of the primary
     // monitor; the whole screen without monitors.
     YRectT<int> GetMonitorRect(const YRectT<int>* rect);

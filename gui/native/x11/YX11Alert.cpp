@@ -1,8 +1,8 @@
 #include "gui/native/x11/YX11Alert.h"
 
+#include "gui/native/x11/YX11Functions.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
@@ -57,11 +57,11 @@ public:
             return false;
         if (Thread.joinable())
             Thread.join();
-        ::Display* display = XOpenDisplay(nullptr);
+        ::Display* display = YXlib().XOpenDisplay(nullptr);
         if (display == nullptr)
             return false;
         Lines = WrapText(text.ToStdString());
-        Font = XLoadQueryFont(display, "fixed");
+        Font = YXlib().XLoadQueryFont(display, "fixed");
         const int charWidth = Font != nullptr ? Font->max_bounds.width : 6;
         LineHeight = Font != nullptr ? Font->ascent + Font->descent + 2 : 14;
         size_t longest = 0;
@@ -73,27 +73,27 @@ public:
         const int x = std::max(0, (DisplayWidth(display, screen) - Width) / 2);
         const int y = std::max(0, (DisplayHeight(display, screen) - Height) / 2);
         const ::Window window =
-            XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(Width), unsigned(Height), 1,
-                                BlackPixel(display, screen), WhitePixel(display, screen));
-        XStoreName(display, window, title.ToStdString().c_str());
+            YXlib().XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(Width), unsigned(Height),
+                                        1, BlackPixel(display, screen), WhitePixel(display, screen));
+        YXlib().XStoreName(display, window, title.ToStdString().c_str());
         // A dialog of fixed size.
-        XSizeHints* hints = XAllocSizeHints();
+        XSizeHints* hints = YXlib().XAllocSizeHints();
         hints->flags = PPosition | PMinSize | PMaxSize;
         hints->x = x;
         hints->y = y;
         hints->min_width = hints->max_width = Width;
         hints->min_height = hints->max_height = Height;
-        XSetWMNormalHints(display, window, hints);
-        XFree(hints);
-        const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-        XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&dialog), 1);
-        DeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-        XSetWMProtocols(display, window, &DeleteWindow, 1);
-        XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
-        XMapRaised(display, window);
-        XSync(display, False);
+        YXlib().XSetWMNormalHints(display, window, hints);
+        YXlib().XFree(hints);
+        const Atom type = YXlib().XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+        const Atom dialog = YXlib().XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        YXlib().XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&dialog), 1);
+        DeleteWindow = YXlib().XInternAtom(display, "WM_DELETE_WINDOW", False);
+        YXlib().XSetWMProtocols(display, window, &DeleteWindow, 1);
+        YXlib().XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
+        YXlib().XMapRaised(display, window);
+        YXlib().XSync(display, False);
         Display = display;
         Stop.store(false);
         Window.store(window);
@@ -120,14 +120,14 @@ private:
         pollfd descriptor{ConnectionNumber(Display), POLLIN, 0};
         while (open && !Stop.load())
         {
-            if (XPending(Display) == 0)
+            if (YXlib().XPending(Display) == 0)
             {
                 // A short wait, so that the library's unload ends the alert promptly.
                 poll(&descriptor, 1, 100);
                 continue;
             }
             XEvent event;
-            XNextEvent(Display, &event);
+            YXlib().XNextEvent(Display, &event);
             switch (event.type)
             {
                 case Expose:
@@ -136,7 +136,7 @@ private:
                     break;
                 case KeyPress:
                 {
-                    const KeySym key = XLookupKeysym(&event.xkey, 0);
+                    const KeySym key = YXlib().XLookupKeysym(&event.xkey, 0);
                     open = !(key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space);
                     break;
                 }
@@ -148,10 +148,10 @@ private:
             }
         }
         if (Font != nullptr)
-            XFreeFont(Display, Font);
+            YXlib().XFreeFont(Display, Font);
         Font = nullptr;
-        XDestroyWindow(Display, window);
-        XCloseDisplay(Display);
+        YXlib().XDestroyWindow(Display, window);
+        YXlib().XCloseDisplay(Display);
         Display = nullptr;
         Window.store(0);
     }
@@ -165,24 +165,24 @@ private:
 
     void Paint(::Window window)
     {
-        GC gc = XCreateGC(Display, window, 0, nullptr);
+        GC gc = YXlib().XCreateGC(Display, window, 0, nullptr);
         const int screen = DefaultScreen(Display);
-        XSetForeground(Display, gc, BlackPixel(Display, screen));
+        YXlib().XSetForeground(Display, gc, BlackPixel(Display, screen));
         if (Font != nullptr)
-            XSetFont(Display, gc, Font->fid);
+            YXlib().XSetFont(Display, gc, Font->fid);
         const int ascent = Font != nullptr ? Font->ascent : 11;
         int y = Margin + ascent;
         for (const std::string& line : Lines)
         {
-            XDrawString(Display, window, gc, Margin, y, line.c_str(), int(line.size()));
+            YXlib().XDrawString(Display, window, gc, Margin, y, line.c_str(), int(line.size()));
             y += LineHeight;
         }
-        XDrawRectangle(Display, window, gc, ButtonX(), ButtonY(), ButtonWidth - 1, ButtonHeight - 1);
-        const int textWidth = Font != nullptr ? XTextWidth(Font, "OK", 2) : 12;
-        XDrawString(Display, window, gc, ButtonX() + (ButtonWidth - textWidth) / 2,
-                    ButtonY() + (ButtonHeight + ascent) / 2 - 1, "OK", 2);
-        XFreeGC(Display, gc);
-        XFlush(Display);
+        YXlib().XDrawRectangle(Display, window, gc, ButtonX(), ButtonY(), ButtonWidth - 1, ButtonHeight - 1);
+        const int textWidth = Font != nullptr ? YXlib().XTextWidth(Font, "OK", 2) : 12;
+        YXlib().XDrawString(Display, window, gc, ButtonX() + (ButtonWidth - textWidth) / 2,
+                            ButtonY() + (ButtonHeight + ascent) / 2 - 1, "OK", 2);
+        YXlib().XFreeGC(Display, gc);
+        YXlib().XFlush(Display);
     }
 
     std::mutex Lock;

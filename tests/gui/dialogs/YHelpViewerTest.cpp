@@ -192,11 +192,14 @@ TEST_F(YHelpViewerTest, AFailedDocumentationIsShownAndOpensNothing)
     PressF1Over(Knob);
     YControl* viewer = YHelpViewer::GetOpenViewer();
     ASSERT_NE(viewer, nullptr);
+    // The viewer is deleted before the error box comes: what tells them apart is the caption,
+    // never the address, which the box may be given again.
+    const YString viewerCaption = viewer->GetCaption();
+    ASSERT_NE(viewerCaption, YString("Error"));
     ClickOn(viewer, viewer->FindControl("Generate"));
     Deliver();
     YControl* error = YHelpViewer::GetOpenViewer();
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(error, viewer);
     EXPECT_EQ(error->GetCaption(), YString("Error"));
     EXPECT_EQ(error->FindControl("Generate"), nullptr);
     EXPECT_EQ(Opened(), "");

@@ -153,8 +153,9 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     YLocalHTTPServer server;
     ASSERT_TRUE(server.Started());
     YNoteEndpoint endpoint{NoteAddress(server), 7};
-    auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
-    server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
+    // One day for the server and the window, whatever the clock says when the note is sent.
+    const YNoteEndpoint::FixedDay day(20000);
+    server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
     bool typeNote = true;
     System->SetModalScript(
@@ -362,8 +363,9 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
     YLocalHTTPServer server;
     ASSERT_TRUE(server.Started());
     YNoteEndpoint endpoint{NoteAddress(server), 7};
-    auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
-    server.SetFile("note.check", endpoint.MakeCheckText(days).ToStdString());
+    // One day for the server and the window, whatever the clock says when the note is sent.
+    const YNoteEndpoint::FixedDay day(20000);
+    server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
     server.SetFile("note.stall", "");
     const int threads = YThread::GetLiveCount();
     for (bool escape : {false, true})

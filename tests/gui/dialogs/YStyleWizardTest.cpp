@@ -137,3 +137,68 @@ TEST_P(YStyledDialogTest, TheStyleWizardsPagesRenderInTheStyle)
     wizard.ShowModal(nullptr);
     EXPECT_EQ(Pictures, 5);
 }
+
+// On a laptop's screen the wizard fits, also when the style was made larger: it takes the
+// style back to a size that fits, and the demonstration window and the editor-mode panels show
+// every column whole.
+TEST_P(YStyledDialogTest, TheStyleWizardFitsTheScreenWithEveryColumnWhole)
+{
+    const YSize screen{1366, 768};
+    System->SetDesktopRect({0, 0, screen.x - 1, screen.y - 1});
+    YStyle* style = Windows->GetDefaultStyle();
+    for (const char* factor : {"1", "1.6"})
+    {
+        SCOPED_TRACE(factor);
+        YXmlItem settings("StyleConfiguration");
+        style->SaveSettings(settings);
+        settings.SetAttribute("ResizeX", factor);
+        settings.SetAttribute("ResizeY", factor);
+        style->LoadSettings(settings);
+        style->LoadStyleDefinition(Windows.get());
+        YStyleWizard wizard("StyleWizard");
+        wizard.ShowWindow();
+        System->Pump();
+        const YSize size = wizard.GetSize();
+        EXPECT_LE(size.x, screen.x);
+        EXPECT_LE(size.y, screen.y);
+        wizard.ComputeMinimalSizes();
+        EXPECT_LE(wizard.GetMinimalSize().y, screen.y);
+        YXmlItem now("StyleConfiguration");
+        style->SaveSettings(now);
+        EXPECT_NEAR(now.GetAttributeWithDefault("ResizeY", "1").ToDouble(), 1.0, 1e-9);
+        if (std::string(factor) != "1")
+            continue;
+        const auto inside = [](YControl* inner, YControl* outer)
+        {
+            ASSERT_NE(inner, nullptr);
+            const YRect a = inner->GetRectInWindow(), b = outer->GetRectInWindow();
+            EXPECT_GE(a.x1, b.x1) << inner->GetName().ToStdString();
+            EXPECT_LE(a.x2, b.x2) << inner->GetName().ToStdString();
+            EXPECT_GE(a.y1, b.y1) << inner->GetName().ToStdString();
+            EXPECT_LE(a.y2, b.y2) << inner->GetName().ToStdString();
+        };
+        for (int page = 1; page <= 3; ++page)
+        {
+            wizard.GoNext();
+            System->Pump();
+            if (page < 3)
+            {
+                YControl* show = wizard.GetPage(page)->FindControl("Show");
+                ASSERT_NE(show, nullptr);
+                for (const char* name : {"Sliders", "Knobs", "ValueButtons", "Additional"})
+                {
+                    SCOPED_TRACE(name);
+                    YControl* panel = show->FindControl(name);
+                    inside(panel, show);
+                    for (YControl* child : panel->GetChildren())
+                        if (child->IsVisible() && child->GetRectInWindow().GetWidth() > 0)
+                            inside(child, panel);
+                }
+            }
+            else
+                for (const char* name : {"EditorMode0", "EditorMode1", "EditorMode2"})
+                    inside(wizard.GetPage(page)->FindControl(name), wizard.GetPage(page));
+        }
+    }
+    System->SetDesktopRect({0, 0, 1919, 1079});
+}
