@@ -152,10 +152,16 @@ class YPluginEditorControl : public YControl
 {
 public:
     YPluginEditorControl(const YString& name, std::function<void(const YSize&)> settled,
+                         std::function<bool(const YSize&)> askHost,
                          std::function<void(YDocumentationContext&)> documented, std::function<void()> preparing)
-        : YControl(nullptr, name), Settled(std::move(settled)), Documented(std::move(documented)),
-          Preparing(std::move(preparing))
+        : YControl(nullptr, name), Settled(std::move(settled)), AskHost(std::move(askHost)),
+          Documented(std::move(documented)), Preparing(std::move(preparing))
     {
+    }
+    void TakeDragFrame() override
+    {
+        if (!AskHost(GetDragSize()))
+            YControl::TakeDragFrame();
     }
     void PrepareForDocumentation() override
     {
@@ -176,6 +182,7 @@ public:
 
 private:
     std::function<void(const YSize&)> Settled;
+    std::function<bool(const YSize&)> AskHost;
     std::function<void(YDocumentationContext&)> Documented;
     std::function<void()> Preparing;
 };
@@ -267,6 +274,11 @@ YPluginEditorWindows& YPluginEditor::GetWindows()
     return *Windows;
 }
 
+void YPluginEditor::ServeStyleWizardRequest()
+{
+    Toolbar->ServeStyleWizardRequest();
+}
+
 void YPluginEditor::Install()
 {
     YAudioPlugin::SetEditorMaker(&MakePluginEditor, DefaultWidth, DefaultHeight);
@@ -356,6 +368,7 @@ void YPluginEditor::Build()
         YString name = Plugin.GetEditorName().IsEmpty() ? YString("Editor") : Plugin.GetEditorName();
         Top = std::make_unique<YPluginEditorControl>(
             name, [this](const YSize& asked) { OnWindowSettled(asked); },
+            [this](const YSize& size) { return AskHostForSize(size); },
             [this](YDocumentationContext& context) { GenerateSubEditorDocumentation(context); },
             [this] { PrepareEditorDocumentation(); });
         Top->SetFlag(YFlagAutoSaveState, false);
@@ -382,12 +395,17 @@ void YPluginEditor::Build()
         width = loadedWidth;
         height = loadedHeight;
     }
+    // Held between what the contents need and the screen: a state may bring any number.
     if (width > 0 && height > 0)
     {
-        const YSize minimal = Top->GetMinimalSize();
-        Top->SetSize({std::max(width, minimal.x), std::max(height, minimal.y)});
+        ConstrainSize(width, height);
+        Top->SetSize({width, height});
     }
     Kept = Top->GetSize();
+    const YSize minimal = Top->GetMinimalSize();
+    const YRect work = Top->GetWorkArea();
+    YAudioPlugin::NoteEditorLimits(minimal.x, minimal.y, work.IsEmpty() ? 0 : work.GetWidth(),
+                                   work.IsEmpty() ? 0 : work.GetHeight());
     // The developer's screenshot and documentation run, when the GUI settings ask for it; a run
     // that cannot start leaves the editor as it is.
     try
@@ -809,6 +827,17 @@ void YPluginEditor::OnWindowSettled(const YSize& asked)
     const YSize settled = Top->GetEffectiveSize();
     if (Attached && !(settled == asked))
         Plugin.ChangeEditorSize(settled.x, settled.y);
+}
+
+bool YPluginEditor::AskHostForSize(const YSize& size)
+{
+    if (!Attached)
+        return false;
+    // The host resizes its window and then the editor (VST 3 onSize, the host window's own size
+    // for VST 2.4); a host that refuses leaves the editor as it is.
+    if (!(size == Top->GetSize()))
+        Plugin.ChangeEditorSize(size.x, size.y);
+    return true;
 }
 
 void YPluginEditor::OnPluginTimer()

@@ -87,6 +87,7 @@ public:
     YPluginContactMenu* GetContactMenu() const { return Contact.get(); }
     YPluginStyleMenu& GetStyleMenu() const override { return *Style; }
     YPluginToolbar& GetToolbar() const { return *Toolbar; }
+    void ServeStyleWizardRequest() override;
     YActivePresetsEditor& GetActivePresets() const override { return *ActivePresets; }
     // Whether the editor is in a host's window.
     bool IsAttached() const { return Attached; }
@@ -118,6 +119,10 @@ private:
     void FitParametersToScreen();
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
+    // The user dragged the window's corner to a size: a host's window that shows the editor is
+    // asked for it, and the editor takes the size the host then gives it. False when no host
+    // shows the editor.
+    bool AskHostForSize(const YVector2DT<int>& size);
     // The right panel was folded or unfolded by the user.
     void OnRightPanelChange(YOnNotifyParams* params);
     // The presets bar and the active presets pages; answers the control that receives the rest.

@@ -29,6 +29,8 @@ public:
     virtual YActivePresetsEditor& GetActivePresets() const = 0;
     // The multiparameters', modulators' and arpeggiator's buttons; null while not built.
     virtual YModulationPanel* GetModulationPanel() const = 0;
+    // Shows over the editor the style wizard that the windows module was asked for.
+    virtual void ServeStyleWizardRequest() = 0;
 
 protected:
     ~YPluginEditorFace() = default;

@@ -14,7 +14,7 @@ build=(
   python3 bzip2 time
 )
 test=(
-  xvfb xdotool xclip
+  xvfb xdotool xclip openbox
   clang clang-format libclang-rt-14-dev lld
   libebur128-dev libxml2-utils sox libsox-fmt-mp3 flac imagemagick python3-numpy python3-scipy espeak-ng
   pigz openssl

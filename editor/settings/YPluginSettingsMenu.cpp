@@ -187,7 +187,7 @@ void RunSettingsCommand(YPluginEditorFace& editor, int64_t id)
             if (windows != nullptr)
             {
                 windows->RequestStyleWizard();
-                editor.GetToolbar().ServeStyleWizardRequest();
+                editor.ServeStyleWizardRequest();
             }
             break;
         case RandomStyle:

@@ -429,6 +429,9 @@ public:
     virtual void Show(YControl* owner = OwnerCurrent);
     virtual void StartResize(const YSize& point, int borders);
     virtual void StartMove(const YSize& point);
+    // A border drag of the window reached the frame DragOrigin, DragSize: the window takes it. A
+    // window whose size is its host's asks the host instead.
+    virtual void TakeDragFrame();
     virtual void Resize(const YSize& size);
     virtual int HitTestBorder(const YSize& point);
     virtual bool AcceptFiles(const std::vector<YString>& paths) { return Parent && Parent->AcceptFiles(paths); }

@@ -398,10 +398,7 @@ int YControl::PreProcessMessage(YWindowMessage& message)
                 else
                 {
                     UpdateDragRect(point);
-                    if (GetFlag(YFlagPositionFixed))
-                        SetSize(DragSize);
-                    else
-                        SetRect({DragOrigin, {DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1}});
+                    TakeDragFrame();
                 }
                 OnMessage(message);
                 return 1;
@@ -451,15 +448,20 @@ void YControl::EndWindowDrag(const YSize& point)
     if (!GetFlag(YFlagMoving))
     {
         UpdateDragRect(point);
-        if (GetFlag(YFlagPositionFixed))
-            SetSize(DragSize);
-        else
-            SetRect({DragOrigin, {DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1}});
+        TakeDragFrame();
     }
     SetFlag(YFlagMoving, false);
     SetFlag(YFlagWindowDrag, false);
     DragBorders = 0;
     ReleaseMouse();
+}
+
+void YControl::TakeDragFrame()
+{
+    if (GetFlag(YFlagPositionFixed))
+        SetSize(DragSize);
+    else
+        SetRect({DragOrigin, {DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1}});
 }
 
 bool YControl::OnMessage(YWindowMessage& message)

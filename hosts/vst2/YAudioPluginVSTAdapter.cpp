@@ -652,6 +652,6 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(int width, int height)
 {
     if (!Face->IsEditorVisible())
         return false;
-    sizeWindow(width, height);
-    return true;
+    // A host that resizes its window answers 1; the editor follows that window's size.
+    return sizeWindow(width, height);
 }

@@ -97,6 +97,7 @@ vst3::tresult YAudioPluginVST3EditorView::onSize(vst3::ViewRect* newSize)
                     {
                         if (!Adapter->GetFace().IsEditorCreated())
                             return vst3::kResultFalse;
+                        SizedByHost = true;
                         const int width = newSize->right - newSize->left, height = newSize->bottom - newSize->top;
                         int takenWidth = width, takenHeight = height;
                         Adapter->GetFace().SetEditorSize(takenWidth, takenHeight);
@@ -137,10 +138,16 @@ bool YAudioPluginVST3EditorView::RequestSize(int width, int height)
     if (Frame == nullptr || !Attached)
         return false;
     Resizing = true;
+    SizedByHost = false;
     vst3::ViewRect rect{0, 0, width, height};
-    Frame->resizeView(this, &rect);
+    const bool agreed = Frame->resizeView(this, &rect) == vst3::kResultOk;
+    if (agreed && !SizedByHost && Adapter->GetFace().IsEditorCreated())
+    {
+        int takenWidth = width, takenHeight = height;
+        Adapter->GetFace().SetEditorSize(takenWidth, takenHeight);
+    }
     Resizing = false;
-    return true;
+    return agreed;
 }
 
 void YAudioPluginVST3EditorView::FollowMadeEditor()

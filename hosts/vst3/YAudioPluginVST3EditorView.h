@@ -37,7 +37,9 @@ public:
     // the screen's work area.
     vst3::tresult checkSizeConstraint(vst3::ViewRect* rect) override;
 
-    // Asks the host's frame for a new size of the view (the editor changed its own size).
+    // Asks the host's frame for a new size of the view (the editor changed its own size or the
+    // user dragged its corner). A host that agrees and does not size the view itself
+    // (onSize) has the editor take the size. True when the host agreed.
     bool RequestSize(int width, int height);
 
 protected:
@@ -51,7 +53,8 @@ private:
     YAudioPluginVST3Adapter* Adapter;  // one reference
     vst3::IPlugFrame* Frame = nullptr; // the host's, between setFrame and setFrame(null)
     bool Attached = false;
-    bool Resizing = false; // while the host resizes on the editor's request
+    bool Resizing = false;    // while the host resizes on the editor's request
+    bool SizedByHost = false; // the host called onSize while it was asked
     // The size getSize answered, which the host's window took before the editor was made.
     int AnsweredWidth = 0, AnsweredHeight = 0;
     YAudioPluginVST3RunLoop HostLoop;

@@ -166,6 +166,10 @@ public:
     // Installs the check whether an editor could be shown at all (a display named to connect
     // to), which neither starts the window system nor loads its libraries (the host layer).
     static void SetEditorAvailability(bool (*available)()) { EditorAvailable = available; }
+    // The smallest size an editor's contents allowed and the work area of the screen it showed
+    // on (the editor layer, when it builds an editor): a size that a state or the configuration
+    // brings is held between them before an editor exists.
+    static void NoteEditorLimits(int minimalWidth, int minimalHeight, int screenWidth, int screenHeight);
     // Makes and builds the editor when there is none, under EditorLock, after the window system
     // started; true when the editor exists afterwards. A build that fails deletes what it made,
     // so the next call builds again.
@@ -191,7 +195,9 @@ public:
     void GetStoredEditorSize(int desktopWidth, int& width, int& height);
     // The editor's size, or without an editor the size it would open with, without making it: the
     // opening size of the maker and the plug-in's default, the stored size before them and a
-    // loaded state's size before all. False when no editor can be made.
+    // loaded state's size before all, held between the smallest size an editor allowed (the
+    // default before any) and the screen (a 4K screen while no editor told it). False when no
+    // editor can be made.
     bool GetEditorSizeWithoutMaking(int& width, int& height);
     // Whether an editor exists or could be made (a maker installed and, by the installed check,
     // a display to show it on), without making it.
@@ -749,6 +755,8 @@ private:
     // Makes the plug-in's editor; installed by the editor layer.
     static YAudioPluginEditorMaker EditorMaker;
     static int EditorOpeningSize[2];
+    // What NoteEditorLimits was told: smallest width and height, screen width and height.
+    static int EditorLimits[4];
     // Whether an editor could be shown; installed by the host layer, none: it could.
     static bool (*EditorAvailable)();
 

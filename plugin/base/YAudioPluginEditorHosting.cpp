@@ -12,6 +12,7 @@
 
 YAudioPluginEditorMaker YAudioPlugin::EditorMaker = nullptr;
 int YAudioPlugin::EditorOpeningSize[2] = {0, 0};
+int YAudioPlugin::EditorLimits[4] = {0, 0, 0, 0};
 bool (*YAudioPlugin::EditorAvailable)() = nullptr;
 
 YAudioPluginEditor* YAudioPlugin::CreateEditorControl()
@@ -154,10 +155,25 @@ bool YAudioPlugin::GetEditorSizeWithoutMaking(int& width, int& height)
         GetStoredEditorSize(0, keptWidth, keptHeight);
     if (keptWidth > 0 && keptHeight > 0)
     {
-        width = keptWidth;
-        height = keptHeight;
+        // A state may bring any number: the host's window is never sized beyond what an editor
+        // can take.
+        const int lowest[2] = {EditorLimits[0] > 0 ? EditorLimits[0] : width,
+                               EditorLimits[1] > 0 ? EditorLimits[1] : height};
+        // Until an editor told the screen, a 4K screen's.
+        const int highest[2] = {std::max(EditorLimits[2] > 0 ? EditorLimits[2] : 3840, lowest[0]),
+                                std::max(EditorLimits[3] > 0 ? EditorLimits[3] : 2160, lowest[1])};
+        width = std::clamp(keptWidth, lowest[0], highest[0]);
+        height = std::clamp(keptHeight, lowest[1], highest[1]);
     }
     return true;
+}
+
+void YAudioPlugin::NoteEditorLimits(int minimalWidth, int minimalHeight, int screenWidth, int screenHeight)
+{
+    EditorLimits[0] = minimalWidth;
+    EditorLimits[1] = minimalHeight;
+    EditorLimits[2] = screenWidth;
+    EditorLimits[3] = screenHeight;
 }
 
 bool YAudioPlugin::GetLoadedEditorSize(int&, int&)

@@ -2,7 +2,10 @@
 // window on a real X server and turned with xdotool: one drag on the Gain control is one begin,
 // the drag's values and one end, on the thread the host calls the editor on (the host's run loop
 // for VST 3, the thread of effEditIdle for VST 2.4); closing the editor mid-drag ends the
-// gesture; a wheel step is a gesture of its own that ends after its burst.
+// gesture; a wheel step is a gesture of its own that ends after its burst. Each case runs with the
+// editor in the host's top-level window and in a toolkit's child window that the host selects
+// input on; under a window manager, whose answer to a press moves the keyboard focus, a drag
+// still takes.
 #include "../core/YCoreTestSupport.h"
 
 #include "editor/YPluginEditor.h"
@@ -62,17 +65,30 @@ const YSize& GainGrip()
     return grip;
 }
 
-// A drag: the button goes down on Gain and the pointer moves up and right in steps.
+// The moves of a drag: the pointer goes up and right in steps.
+std::string GainMoves(int steps)
+{
+    return YPointerMoves(steps, 3, -3);
+}
+
+// A drag: the button goes down on Gain and the pointer moves.
 std::string GainDragSteps(int steps)
 {
-    return YDragSteps(steps, 3, -3);
+    return "mousedown 1" + GainMoves(steps);
 }
 
 // ---- VST 3 on the host's run loop ----
 
 using Call = YVST3ComponentHandler::CallKind;
 
-class VST3HostedGestures : public YVST3HostedViewTest<>
+using Embedding = YX11HostWindow::Embedding;
+
+std::string EmbeddingName(const ::testing::TestParamInfo<Embedding>& info)
+{
+    return info.param == Embedding::Toolkit ? "InAToolkitsWindow" : "InATopLevelWindow";
+}
+
+class VST3HostedGestures : public YVST3HostedViewTest<::testing::TestWithParam<Embedding>>
 {
 protected:
     void SetUp() override
@@ -82,10 +98,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeView(size));
         Gain = YVST3ParameterByTitle(*Instance->GetController(), "Gain");
         ASSERT_NE(Gain, vst3::ParamID(-1));
-        Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom);
+        Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom, GetParam());
         Loop = new YVST3RunLoop;
         Frame = new YVST3HostFrame(Loop);
-        Host->WaitStep = [&] { Loop->RunOnce(20); };
+        Host->WaitStep = [&] { RunOnce(); };
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
@@ -97,7 +113,12 @@ protected:
                int line = __builtin_LINE())
     {
         YRunUntil(
-            condition, [&] { Loop->RunOnce(20); }, what, file, line);
+            condition, [&] { RunOnce(); }, what, file, line);
+    }
+    void RunOnce()
+    {
+        Host->ReadEvents();
+        Loop->RunOnce(20);
     }
     // The calls about Gain, checked to come from this thread.
     std::vector<YVST3ComponentHandler::Call> GainCalls()
@@ -133,7 +154,7 @@ protected:
 
 } // namespace
 
-TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
+TEST_P(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(20) + " mouseup 1");
     Drive("the host hears the end of the drag", [&] { return Seen(Call::EndEdit); });
@@ -142,7 +163,31 @@ TEST_F(VST3HostedGestures, ADragIsOneGestureOnTheHostsThread)
     EXPECT_GE(calls.size(), 4u);
 }
 
-TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
+// The press first, then the moves once the editor took it: whatever the window manager does about
+// the press (it focuses the host's window) comes before them. The keyboard is the editor's once
+// the drag is over.
+TEST_P(VST3HostedGestures, ADragTakesWhateverTheWindowManagerDoesAboutThePress)
+{
+    const Window editor = Host->ShownChild();
+    Host->Pointer(editor, GainGrip(), "mousedown 1");
+    Drive("the host hears the start of the drag", [&] { return Seen(Call::BeginEdit); });
+    ASSERT_EQ(std::system(("xdotool" + GainMoves(15) + " mouseup 1").c_str()), 0);
+    Drive("the host hears the end of the drag", [&] { return Seen(Call::EndEdit); });
+    const auto calls = GainCalls();
+    ExpectOneGesture(calls);
+    EXPECT_GE(calls.size(), 3u);
+    EXPECT_TRUE(Seen(Call::PerformEdit));
+    Drive("the editor has the keyboard",
+          [&]
+          {
+              Window focus = 0;
+              int revert = 0;
+              XGetInputFocus(Host->Connection, &focus, &revert);
+              return focus == editor;
+          });
+}
+
+TEST_P(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(5));
     Drive("the host hears a value", [&] { return Seen(Call::PerformEdit); });
@@ -157,7 +202,7 @@ TEST_F(VST3HostedGestures, RemovingTheViewMidDragEndsTheGesture)
     EXPECT_TRUE(GainCalls().empty());
 }
 
-TEST_F(VST3HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
+TEST_P(VST3HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), "click 4");
     Drive("the host hears the end of the wheel step", [&] { return Seen(Call::EndEdit); });
@@ -193,7 +238,7 @@ vst2::IntPtr GestureVST2Host(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 inde
     return 0;
 }
 
-class VST2HostedGestures : public ::testing::Test
+class VST2HostedGestures : public ::testing::TestWithParam<Embedding>
 {
 protected:
     void SetUp() override
@@ -214,7 +259,7 @@ protected:
         ASSERT_GE(Gain, 0);
         vst2::Rect* rect = nullptr;
         ASSERT_EQ(Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-        Host = std::make_unique<YX11TolerantHostWindow>(rect->Right, rect->Bottom);
+        Host = std::make_unique<YX11TolerantHostWindow>(rect->Right, rect->Bottom, GetParam());
         Host->WaitStep = [&] { IdleOnce(); };
         ASSERT_EQ(Dispatch(vst2::kEffectEditOpen, 0, 0, Host->View()), 1);
         Idle("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
@@ -242,6 +287,7 @@ protected:
     }
     void IdleOnce()
     {
+        Host->ReadEvents();
         Dispatch(vst2::kEffectEditIdle);
         YWaitStep();
     }
@@ -285,7 +331,7 @@ protected:
 
 } // namespace
 
-TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
+TEST_P(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(20) + " mouseup 1");
     Idle("the host hears the end of the drag", [&] { return Seen(vst2::kHostEndEdit); });
@@ -294,7 +340,18 @@ TEST_F(VST2HostedGestures, ADragIsOneGestureOnTheThreadThatCallsTheEditor)
     EXPECT_GE(calls.size(), 4u);
 }
 
-TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
+TEST_P(VST2HostedGestures, ADragTakesWhateverTheWindowManagerDoesAboutThePress)
+{
+    Host->Pointer(Host->ShownChild(), GainGrip(), "mousedown 1");
+    Idle("the host hears the start of the drag", [&] { return Seen(vst2::kHostBeginEdit); });
+    ASSERT_EQ(std::system(("xdotool" + GainMoves(15) + " mouseup 1").c_str()), 0);
+    Idle("the host hears the end of the drag", [&] { return Seen(vst2::kHostEndEdit); });
+    const auto calls = GainCalls();
+    ExpectOneGesture(calls);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), vst2::kHostAutomate), calls.end());
+}
+
+TEST_P(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), GainDragSteps(5));
     Idle("the host hears a value", [&] { return Seen(vst2::kHostAutomate); });
@@ -308,7 +365,7 @@ TEST_F(VST2HostedGestures, ClosingTheEditorMidDragEndsTheGesture)
     EXPECT_TRUE(GainCalls().empty());
 }
 
-TEST_F(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
+TEST_P(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
 {
     Host->Pointer(Host->ShownChild(), GainGrip(), "click 4");
     Idle("the host hears the end of the wheel step", [&] { return Seen(vst2::kHostEndEdit); });
@@ -316,3 +373,8 @@ TEST_F(VST2HostedGestures, AWheelStepIsOneGestureThatEndsAfterItsBurst)
     ASSERT_EQ(calls.size(), 3u);
     ExpectOneGesture(calls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Embeddings, VST3HostedGestures, ::testing::Values(Embedding::TopLevel, Embedding::Toolkit),
+                         EmbeddingName);
+INSTANTIATE_TEST_SUITE_P(Embeddings, VST2HostedGestures, ::testing::Values(Embedding::TopLevel, Embedding::Toolkit),
+                         EmbeddingName);

@@ -2,7 +2,9 @@
 # Runs a program that needs an X display: with DISPLAY set, on that display; otherwise on an
 # Xvfb server of its own, which picks a free display number, reports it once it accepts
 # clients and is stopped when the program ends. Mesa's software rasteriser draws, so no GPU
-# is needed. YK_XVFB_SCREEN sets the server's screen (1280x1024x24 unless set).
+# is needed. YK_XVFB_SCREEN sets the server's screen (1280x1024x24 unless set). YK_WINDOW_MANAGER
+# names a window manager (openbox) that runs on that server as on every desktop: the program
+# starts once it manages the screen.
 # Usage: YRunWithDisplay.sh program [arguments...]
 set -u
 
@@ -32,9 +34,30 @@ if [ -z "${number:-}" ]; then
   exit 1
 fi
 
+manager=""
+if [ -n "${YK_WINDOW_MANAGER:-}" ]; then
+  # The manager says when it has taken the screen (openbox's --startup command). No other client
+  # may come and go before: the server ends with its last client.
+  DISPLAY=":$number" "$YK_WINDOW_MANAGER" --startup "touch $work/managed" >"$work/manager.log" 2>&1 &
+  manager=$!
+  trap 'kill "$manager" "$server" 2>/dev/null; rm -rf "$work"; exit 143' INT TERM
+  until [ -e "$work/managed" ]; do
+    if ! kill -0 "$manager" 2>/dev/null; then
+      echo "$YK_WINDOW_MANAGER did not start:" >&2
+      cat "$work/manager.log" >&2
+      kill "$server" 2>/dev/null
+      wait "$server" 2>/dev/null
+      rm -rf "$work"
+      exit 1
+    fi
+    sleep 0.05
+  done
+fi
+
 DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 "$@"
 status=$?
 
+[ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$work"

@@ -1,7 +1,9 @@
 // A host's top-level window on an X connection of its own, which a plug-in's editor is embedded
 // in, what another client of the server sees of the plug-in's windows, and the user's pointer on
-// them through xdotool. The server has no window manager: windows stack in the order they were
-// mapped or raised, and nobody raises a window the pointer clicks.
+// them through xdotool. Where the server has no window manager, windows stack in the order they
+// were mapped or raised, and nobody raises a window the pointer clicks. A toolkit's host (GTK's
+// socket, Qt's window container) embeds the plug-in in a child of its top-level window and selects
+// the pointer, key and focus events of that child for itself.
 #pragma once
 
 #include "foundation/core/YException.h"
@@ -28,21 +30,38 @@
 class YX11HostWindow
 {
 public:
-    YX11HostWindow(int width = 1280, int height = 1000, XErrorHandler onError = nullptr)
+    enum class Embedding
+    {
+        TopLevel,
+        Toolkit
+    };
+    YX11HostWindow(int width = 1280, int height = 1000, XErrorHandler onError = nullptr,
+                   Embedding embedding = Embedding::TopLevel)
     {
         Connection = XOpenDisplay(nullptr);
         if (Connection == nullptr)
             throw YException(YString("No X display."));
         if (onError != nullptr)
             XSetErrorHandler(onError);
-        Id = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
-                                 0, 0x202020);
-        XMapWindow(Connection, Id);
+        Top = XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, unsigned(width), unsigned(height), 0,
+                                  0, 0x202020);
+        XStoreName(Connection, Top, "Host");
+        Id = Top;
+        if (embedding == Embedding::Toolkit)
+        {
+            Id = XCreateSimpleWindow(Connection, Top, 0, 0, unsigned(width), unsigned(height), 0, 0, 0x202020);
+            XSelectInput(Connection, Id,
+                         ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
+                             EnterWindowMask | LeaveWindowMask | StructureNotifyMask | SubstructureNotifyMask);
+            XSelectInput(Connection, Top, FocusChangeMask | StructureNotifyMask);
+            XMapWindow(Connection, Id);
+        }
+        XMapWindow(Connection, Top);
         XSync(Connection, False);
     }
     ~YX11HostWindow()
     {
-        XDestroyWindow(Connection, Id);
+        XDestroyWindow(Connection, Top);
         XCloseDisplay(Connection);
     }
     YX11HostWindow(const YX11HostWindow&) = delete;
@@ -54,6 +73,8 @@ public:
     void* View() const { return reinterpret_cast<void*>(Id); }
     void Resize(int width, int height)
     {
+        if (Top != Id)
+            XResizeWindow(Connection, Top, unsigned(width), unsigned(height));
         XResizeWindow(Connection, Id, unsigned(width), unsigned(height));
         XSync(Connection, False);
     }
@@ -258,7 +279,7 @@ public:
         XSync(Connection, False);
     }
     // The host's window above the windows the plug-in opened.
-    void Raise() const { Raise(Id); }
+    void Raise() const { Raise(Top); }
 
     // ---- Pictures ----
 
@@ -398,8 +419,20 @@ public:
             throw std::runtime_error("Failed: " + release);
     }
 
+    // Drives the host's own events as its toolkit does: reads them, answers none.
+    void ReadEvents() const
+    {
+        while (XPending(Connection) > 0)
+        {
+            XEvent event;
+            XNextEvent(Connection, &event);
+        }
+    }
+
     Display* Connection = nullptr;
+    // The window the plug-in's is embedded in, and the host's top-level window that holds it.
     Window Id = 0;
+    Window Top = 0;
     // What the pointer's waits do between their looks: a host that runs the editor on its own
     // loop drives that loop here.
     std::function<void()> WaitStep = YWaitStep;
@@ -427,5 +460,8 @@ private:
 class YX11TolerantHostWindow : public YX11HostWindow
 {
 public:
-    YX11TolerantHostWindow(int width, int height) : YX11HostWindow(width, height, &IgnoreErrors) {}
+    YX11TolerantHostWindow(int width, int height, Embedding embedding = Embedding::TopLevel)
+        : YX11HostWindow(width, height, &IgnoreErrors, embedding)
+    {
+    }
 };

@@ -175,11 +175,12 @@ struct YWindowSystemX11::Atoms
         XdndTypeList = get("XdndTypeList");
         UriList = get("text/uri-list");
         DropProperty = get("YK_DROP");
+        XEmbed = get("_XEMBED");
     }
     Atom Protocols, DeleteWindow, NetName, Utf8, MotifHints, WindowType, TypeDialog, WorkArea, ActiveWindow, WMState,
         Supported, CurrentDesktop;
     Atom XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop, XdndFinished, XdndSelection,
-        XdndActionCopy, XdndTypeList, UriList, DropProperty;
+        XdndActionCopy, XdndTypeList, UriList, DropProperty, XEmbed;
 };
 
 struct YWindowSystemX11::Descriptor
@@ -223,6 +224,14 @@ struct YWindowSystemX11::Descriptor
     // The source window of a drag over this window (XDND).
     Window DragSource = 0;
     bool DragAccepted = false;
+    // The buttons pressed in this window and not yet released. The focus may move while one is
+    // held (a window manager's answer to the press): the window is told it lost the activation
+    // once the last one comes up, so that a drag goes on.
+    unsigned int HeldButtons = 0;
+    bool DeactivateOnRelease = false;
+    // The embedder of an embedded window that speaks XEmbed (a toolkit's socket), which gives
+    // the keyboard on request; 0 without one.
+    Window Embedder = 0;
 };
 
 YWindowSystemX11::YWindowSystemX11(const char* displayName)
@@ -912,6 +921,8 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         // The host's window may go away at any time; its errors are recorded, not fatal.
         LastError = 0;
         descriptor->Embedded = true;
+        if (descriptor->Host != host)
+            descriptor->Embedder = 0;
         descriptor->Host = host;
         // Follow the host window's size.
         YXlib().XSelectInput(Display, host, StructureNotifyMask);
@@ -924,6 +935,7 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         YXlib().XUnmapWindow(Display, descriptor->XWindow);
         YXlib().XReparentWindow(Display, descriptor->XWindow, Root, 0, 0);
         descriptor->Host = 0;
+        descriptor->Embedder = 0;
         descriptor->Mapped = false;
     }
     YXlib().XSync(Display, False);
@@ -1640,7 +1652,11 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
         }
         case FocusOut:
             if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
-                YMessageComposer::SendActivation(window, false);
+                Deactivate(window, *descriptor);
+            break;
+        case FocusIn:
+            if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior)
+                descriptor->DeactivateOnRelease = false;
             break;
         case ClientMessage: HandleClientMessage(window, *descriptor, event); break;
         case SelectionNotify: HandleDropData(window, *descriptor, event); break;
@@ -1678,6 +1694,7 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
     if (!press)
     {
         type = YMsgLeftUp + offset;
+        descriptor.HeldButtons &= ~(1u << button.button);
     }
     else
     {
@@ -1691,23 +1708,88 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
         descriptor.LastPressTime = button.time;
         descriptor.LastX = button.x;
         descriptor.LastY = button.y;
-        // Click to focus, when the window takes keyboard input.
-        if (!descriptor.Embedded || (Windows && Windows->EnablePluginKeyboardInput))
+        descriptor.HeldButtons |= 1u << button.button;
+        // Click to focus, when the window takes keyboard input. An embedded window asks an
+        // embedder that speaks XEmbed for the keyboard; without one it takes the focus when the
+        // click is over, so that nothing the window manager does about it ends a drag.
+        if (!descriptor.Embedded)
         {
             LastError = 0;
             YXlib().XSetInputFocus(Display, descriptor.XWindow, RevertToParent, button.time);
         }
+        else if (descriptor.Embedder && Windows && Windows->EnablePluginKeyboardInput)
+        {
+            SendXEmbed(descriptor, XEmbedRequestFocus, button.time);
+        }
     }
+    const unsigned long xwindow = descriptor.XWindow;
+    const bool embedded = descriptor.Embedded, embedder = descriptor.Embedder != 0;
     YMessageComposer::SendMouse(window, type, button.x, button.y, Modifiers(button.state, type));
-    // The last button came up outside the window: the drag is over and nothing in the window is
-    // under the pointer any more.
+    // The last button came up: the drag is over.
     const unsigned int held = (Button1Mask | Button2Mask | Button3Mask) & ~(Button1Mask << (button.button - 1));
-    if (!press && !(button.state & held) && Find(window))
+    Descriptor* still = Find(window);
+    if (press || (button.state & held) || still == nullptr || still->XWindow != xwindow)
+        return;
+    still->HeldButtons = 0;
+    // Nothing in the window is under the pointer any more when it came up outside.
+    const YVector2DT<int> size = window->GetEffectiveSize();
+    if (button.x < 0 || button.y < 0 || button.x >= size.x || button.y >= size.y)
+        window->OnMouseLeave();
+    if ((still = Find(window)) == nullptr)
+        return;
+    if (embedded && !embedder && Windows && Windows->EnablePluginKeyboardInput && still->Mapped)
     {
-        const YVector2DT<int> size = window->GetEffectiveSize();
-        if (button.x < 0 || button.y < 0 || button.x >= size.x || button.y >= size.y)
-            window->OnMouseLeave();
+        still->DeactivateOnRelease = false;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(Display, &focus, &revert);
+        // A window the click opened keeps the focus it took.
+        YControl* focused = nullptr;
+        if (focus != xwindow && FindByXWindow(focus, &focused) == nullptr)
+        {
+            LastError = 0;
+            XSetInputFocus(Display, xwindow, RevertToParent, button.time);
+        }
     }
+    if (still->DeactivateOnRelease)
+    {
+        still->DeactivateOnRelease = false;
+        YMessageComposer::SendActivation(window, false);
+    }
+}
+
+void YWindowSystemX11::Deactivate(YControl* window, Descriptor& descriptor)
+{
+    // A drag survives the focus's move: the window hears it when the drag is over.
+    if (descriptor.HeldButtons != 0)
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(Display, descriptor.XWindow, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+            (mask & (Button1Mask | Button2Mask | Button3Mask)))
+        {
+            descriptor.DeactivateOnRelease = true;
+            return;
+        }
+        descriptor.HeldButtons = 0;
+    }
+    YMessageComposer::SendActivation(window, false);
+}
+
+void YWindowSystemX11::SendXEmbed(Descriptor& descriptor, long message, unsigned long time)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = Display;
+    event.xclient.window = descriptor.Embedder;
+    event.xclient.message_type = Names->XEmbed;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(time);
+    event.xclient.data.l[1] = message;
+    LastError = 0;
+    XSendEvent(Display, descriptor.Embedder, False, NoEventMask, &event);
+    XFlush(Display);
 }
 
 void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEvent& event)
@@ -1748,6 +1830,23 @@ void YWindowSystemX11::HandleClientMessage(YControl* window, Descriptor& descrip
     if (message.message_type == Names->Protocols && ::Atom(message.data.l[0]) == Names->DeleteWindow)
     {
         window->CloseWindow();
+        return;
+    }
+    if (message.message_type == Names->XEmbed)
+    {
+        switch (message.data.l[1])
+        {
+            case XEmbedEmbeddedNotify:
+                if (descriptor.Embedded)
+                    descriptor.Embedder = Window(message.data.l[3]);
+                break;
+            // The embedder's window lost the activation, or the embedder gave the keyboard to
+            // another of its widgets.
+            case XEmbedWindowDeactivate:
+            case XEmbedFocusOut: Deactivate(window, descriptor); break;
+            case XEmbedFocusIn: descriptor.DeactivateOnRelease = false; break;
+            default: break;
+        }
         return;
     }
     if (message.message_type == Names->XdndEnter)

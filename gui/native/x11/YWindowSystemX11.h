@@ -123,6 +123,20 @@ private:
     Descriptor* FindByXWindow(unsigned long xwindow, YControl** window);
     void HandleEvent(_XEvent& event);
     void HandleButton(YControl* window, Descriptor& descriptor, _XEvent& event);
+    // The window lost the keyboard focus or its embedder's activation: it is told so, once no
+    // button pressed in it is held any more.
+    void Deactivate(YControl* window, Descriptor& descriptor);
+    // XEmbed's messages to the embedder.
+    enum
+    {
+        XEmbedEmbeddedNotify = 0,
+        XEmbedWindowActivate = 1,
+        XEmbedWindowDeactivate = 2,
+        XEmbedRequestFocus = 3,
+        XEmbedFocusIn = 4,
+        XEmbedFocusOut = 5
+    };
+    void SendXEmbed(Descriptor& descriptor, long message, unsigned long time);
     void HandleKey(YControl* window, Descriptor& descriptor, _XEvent& event);
     void HandleClientMessage(YControl* window, Descriptor& descriptor, _XEvent& event);
     void HandleDropData(YControl* window, Descriptor& descriptor, _XEvent& event);
