@@ -266,14 +266,20 @@ protected:
     // was open (its font engine is not released when it unloads).
     static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
+    // A new instance, prepared as a host prepares it.
+    static std::unique_ptr<YVST3PluginLoader> NewInstance()
+    {
+        auto instance = std::make_unique<YVST3PluginLoader>(Module);
+        instance->Prepare(48000.0, 512);
+        return instance;
+    }
     // Runs a check on a new instance whose editor's view shows in a host window of the measured
     // size, Gain painted; the host removes the view and lets it go afterwards.
     static void WithEditorShown(const Layout& layout,
                                 const std::function<void(YVST3PluginLoader& instance, vst3::IEditController& controller,
                                                          HostWindow& host)>& check)
     {
-        auto instance = std::make_unique<YVST3PluginLoader>(Module);
-        instance->Prepare(48000.0, 512);
+        auto instance = NewInstance();
         vst3::IEditController& controller = *instance->GetController();
         vst3::IPlugView* view = controller.createView("editor");
         ASSERT_NE(view, nullptr);
@@ -294,8 +300,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
 {
     const Layout& layout = EditorLayout();
     ASSERT_GT(layout.Size.x, 0);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
 
     vst3::IPlugView* view = controller.createView("editor");
@@ -366,8 +371,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
 TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const auto openAndClose = [&]
@@ -392,8 +396,7 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
 TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHearsOfASettledSize)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
@@ -505,8 +508,7 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     const Layout& layout = EditorLayout();
     ASSERT_FALSE(layout.Fold.IsEmpty());
     ASSERT_GT(layout.Unfolded.x, layout.Size.x);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
@@ -594,8 +596,7 @@ void DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition, cons
 TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeavesTheLoopWhenRemoved)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     const int messageThreads = CountMessageThreads();
     ASSERT_GE(messageThreads, 1);
@@ -667,8 +668,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
 TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     const int messageThreads = CountMessageThreads();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
@@ -702,8 +702,7 @@ TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing
 TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeaveNothingBehind)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     auto* loop = new YVST3RunLoop;
@@ -1242,8 +1241,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheQuestionShowsAtTheFirstOpeningOnly
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const std::vector<Window> before = host.TopLevels();
@@ -1299,8 +1297,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopAsksOnceAndKe
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const std::vector<Window> before = host.TopLevels();
@@ -1437,8 +1434,7 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
 {
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     vst3::IPlugView* view = CreateView(ui, controller);
     ASSERT_NE(view, nullptr);
@@ -1601,8 +1597,7 @@ Window NewTopLevelTitled(const HostWindow& host, const std::vector<Window>& befo
 TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoopGoesOn)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     vst3::IPlugView* view = controller.createView("editor");
     ASSERT_NE(view, nullptr);
