@@ -1742,13 +1742,13 @@ void YWindowSystemX11::HandleButton(YControl* window, Descriptor& descriptor, XE
         still->DeactivateOnRelease = false;
         Window focus = 0;
         int revert = 0;
-        XGetInputFocus(Display, &focus, &revert);
+        YXlib().XGetInputFocus(Display, &focus, &revert);
         // A window the click opened keeps the focus it took.
         YControl* focused = nullptr;
         if (focus != xwindow && FindByXWindow(focus, &focused) == nullptr)
         {
             LastError = 0;
-            XSetInputFocus(Display, xwindow, RevertToParent, button.time);
+            YXlib().XSetInputFocus(Display, xwindow, RevertToParent, button.time);
         }
     }
     if (still->DeactivateOnRelease)
@@ -1766,7 +1766,7 @@ void YWindowSystemX11::Deactivate(YControl* window, Descriptor& descriptor)
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
-        if (XQueryPointer(Display, descriptor.XWindow, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+        if (YXlib().XQueryPointer(Display, descriptor.XWindow, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
             (mask & (Button1Mask | Button2Mask | Button3Mask)))
         {
             descriptor.DeactivateOnRelease = true;
@@ -1788,8 +1788,8 @@ void YWindowSystemX11::SendXEmbed(Descriptor& descriptor, long message, unsigned
     event.xclient.data.l[0] = long(time);
     event.xclient.data.l[1] = message;
     LastError = 0;
-    XSendEvent(Display, descriptor.Embedder, False, NoEventMask, &event);
-    XFlush(Display);
+    YXlib().XSendEvent(Display, descriptor.Embedder, False, NoEventMask, &event);
+    YXlib().XFlush(Display);
 }
 
 void YWindowSystemX11::HandleKey(YControl* window, Descriptor& descriptor, XEvent& event)
