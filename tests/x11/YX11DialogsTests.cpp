@@ -231,6 +231,15 @@ protected:
         return command;
     }
 
+    // Whether a window of that name or title shows.
+    bool Shows(const YString& name) const
+    {
+        for (YControl* window : Windows->GetWindowList())
+            if ((window->GetName() == name || window->GetCaption() == name) && System->IsVisible(window))
+                return true;
+        return false;
+    }
+
     void ServeClicks()
     {
         for (size_t i = 0; i < PendingActs.size(); i++)
@@ -441,12 +450,13 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
     };
     answers = {{"Information", "Return"}};
     YSayWait("the information box closes on Return", __FILE__, __LINE__);
+    // The boxes show without a loop of their own: the test's loop serves them until they close.
     ShowInformationDialog(YMessageContent("Saved."), nullptr, YString());
-    EXPECT_TRUE(answers.empty());
+    PumpUntil([&] { return answers.empty() && !Shows("Information"); }, "the information box closes");
     answers = {{"Error", "Return"}};
     YSayWait("the error box closes on Return", __FILE__, __LINE__);
     ShowErrorDialog("Not saved.", nullptr, YString());
-    EXPECT_TRUE(answers.empty());
+    PumpUntil([&] { return answers.empty() && !Shows("Error"); }, "the error box closes");
 
     // The GPU panel closes on Escape without a change.
     int mode = YWindows::GPUMode;
@@ -612,6 +622,8 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
                                    {"okbutton", "click 1"}});
              ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
              RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
+             // The outcome's box shows without a loop of its own.
+             PumpUntil([&] { return PendingActs.empty() && !Shows("Information"); }, "the outcome's box closes");
              auto requests = server.Requests();
              ASSERT_EQ(requests.size(), 1u);
              EXPECT_EQ(requests[0].Body.rfind("email=me%40example%2Eorg&text=Lovely%20horn%2E&subject=", 0), 0u)
@@ -665,6 +677,7 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              ActOnceShown("GPU", {choose, {"buttonclose", "click 1"}});
              ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
              const bool changed = Windows->ShowGPUSettings(nullptr);
+             PumpUntil([&] { return PendingActs.empty() && !Shows("Information"); }, "the change's box closes");
              const int mode = YWindows::GPUMode;
              // Later windows of this run keep drawing by software.
              YWindows::GPUMode = 0;
