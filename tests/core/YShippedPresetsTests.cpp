@@ -4,6 +4,7 @@
 // shipped "Randomizer" folder.
 #include "tests/core/YCoreTestSupport.h"
 #include "tests/core/YShippedPresetsTestSupport.h"
+#include "tests/support/YShippedPresetsUser.h"
 
 #include "foundation/core/YRandomState.h"
 #include "module/YLibrary.h"
@@ -47,17 +48,13 @@ class YShippedPresetsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UseProductDataFolders();
         // A user folder of the test's own: nothing of the other tests' libraries.
-        const char* home = std::getenv("XDG_DATA_HOME");
-        SavedHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
         static int count = 0;
         UserFolder = fs::temp_directory_path() /
                      ("yk-shipped-presets-" + std::to_string(getpid()) + "-" + std::to_string(++count));
         fs::remove_all(UserFolder);
         fs::create_directories(UserFolder);
-        setenv("XDG_DATA_HOME", UserFolder.c_str(), 1);
-        YLibraryInitialize();
+        User.emplace(UserFolder);
         Plugin = MakeProductPlugin();
         ASSERT_NE(Plugin, nullptr);
         Plugin->StopTimer();
@@ -65,9 +62,7 @@ protected:
     void TearDown() override
     {
         Plugin.reset();
-        YLibraryFinalize();
-        if (SavedHome)
-            setenv("XDG_DATA_HOME", SavedHome->c_str(), 1);
+        User.reset();
         std::error_code error;
         fs::remove_all(UserFolder, error);
     }
@@ -101,7 +96,7 @@ protected:
     }
 
     fs::path UserFolder;
-    std::optional<std::string> SavedHome;
+    std::optional<YShippedPresetsUser> User;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };
 } // namespace

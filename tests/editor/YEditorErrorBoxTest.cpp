@@ -17,29 +17,20 @@
 namespace
 {
 
-class YEditorErrorBoxTest : public YProductEditorTest
+class YEditorErrorBoxTest : public YProductEditorDialogsTest
 {
 protected:
-    void SetUp() override
-    {
-        YProductEditorTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        YInstallDialogs(*Windows);
-    }
     void TearDown() override
     {
         YHelpViewer::DeleteAll();
         Plugin.reset();
         if (!Blocker.empty())
             std::filesystem::remove_all(Blocker);
-        System->SetModalScript(nullptr);
         // A first start may have made the editor fit the screen in another mode.
         YWindows::EditorMode = YEditorMode::Buttons;
-        YUninstallDialogs();
-        YProductEditorTest::TearDown();
+        YProductEditorDialogsTest::TearDown();
     }
 
-    YControl* Top() { return static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl(); }
     // The windows shown over the editor's window that are on screen.
     int VisibleOwnedWindows()
     {
@@ -63,15 +54,6 @@ protected:
     {
         for (int i = 0; i < 4; ++i)
             YEventProcessor::GetGlobal().ProcessEvents();
-    }
-
-    // Runs what the main thread has been given.
-    void RunMainThread()
-    {
-        System->Pump();
-        YMainLoop::Pump(0);
-        YEventProcessor::GetGlobal().ProcessEvents();
-        System->Pump();
     }
 
     std::filesystem::path Blocker;
@@ -131,12 +113,8 @@ TEST_F(YEditorErrorBoxTest, TheStyleWizardsErrorBoxShowsOverTheEditor)
     YStyleWizardRun* run = Editor().GetToolbar().GetStyleWizard();
     ASSERT_NE(run, nullptr);
     YControl* wizard = run->GetWindow();
-    YControl* finish = wizard->FindControl("Ok");
-    ASSERT_NE(finish, nullptr);
-    const YRect rect = finish->GetRectInWindow();
-    System->InjectMouse(wizard, YMsgLeftDown, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
-    System->InjectMouse(wizard, YMsgLeftUp, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
-    RunMainThread();
+    ClickCentre(wizard, wizard->FindControl("Ok"));
+    ASSERT_FALSE(HasFatalFailure());
 
     // The box shows over the editor's window without a loop.
     YControl* box = YShownDialogs::GetOpenDialog();

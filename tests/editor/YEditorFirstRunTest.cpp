@@ -38,23 +38,6 @@ protected:
         YEditorWindowsTest::TearDown();
     }
     YPluginToolbar& Toolbar() { return Editor().GetToolbar(); }
-    void RunMainThread()
-    {
-        System->Pump();
-        YMainLoop::Pump(0);
-        YEventProcessor::GetGlobal().ProcessEvents();
-        System->Pump();
-    }
-    // A left click in the middle of a control of a window.
-    void Click(YControl* window, YControl* control)
-    {
-        ASSERT_NE(control, nullptr);
-        const YRect rect = control->GetRectInWindow();
-        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
-        System->InjectMouse(window, YMsgLeftDown, x, y);
-        System->InjectMouse(window, YMsgLeftUp, x, y);
-        RunMainThread();
-    }
     static YAudioPluginConfiguration Configuration() { return YAudioPluginConfiguration::ForModule(*YGetModule()); }
 
     int ModalRuns = 0;
@@ -90,7 +73,7 @@ TEST_F(YEditorFirstRunTest, TheRequestedWizardShowsWithTheEditorAndFinishingItSa
         EXPECT_TRUE(System->IsVisible(wizard));
         EXPECT_FALSE(Windows->IsStyleWizardRequested());
         EXPECT_EQ(ModalRuns, 0);
-        Click(wizard, wizard->FindControl(c.Button));
+        ClickCentre(wizard, wizard->FindControl(c.Button));
         EXPECT_FALSE(System->IsVisible(wizard)) << c.Button;
         EXPECT_EQ(Toolbar().GetStyleWizard(), nullptr);
         EXPECT_EQ(std::filesystem::exists(shared), c.Saved) << c.Button;

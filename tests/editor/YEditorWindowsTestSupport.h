@@ -4,10 +4,12 @@
 
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "tests/support/YGestureRecordingHost.h"
 
 #include "editor/YPluginEditor.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/threads/YMainLoop.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "module/YLibrary.h"
@@ -62,31 +64,111 @@ struct YRemoveAtEnd
     }
 };
 
-// The product plug-in over the offscreen window system with its editor installed, not yet open.
-class YProductEditorTest : public YGuiTest
+// The product plug-in over the offscreen window system with its editor installed, not yet open,
+// reporting to a host adapter of the type a test names.
+template <class HostAdapter>
+class YProductEditorTestOf : public YGuiTest
 {
 protected:
     void SetUp() override
     {
         YGuiTest::SetUp();
+        MakeProduct();
+    }
+    void TearDown() override
+    {
+        ReleaseProduct();
+        YGuiTest::TearDown();
+    }
+    // The plug-in with the editor installed, reporting to the host; and its release.
+    void MakeProduct()
+    {
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
         YPluginEditor::Install();
         Plugin = MakeProductPlugin(44100.0);
         ASSERT_NE(Plugin, nullptr);
         Plugin->SetHostAdapter(&Host);
     }
-    void TearDown() override
+    void ReleaseProduct()
     {
         Plugin.reset();
         YAudioPlugin::SetEditorMaker(nullptr);
         YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
     }
 
     YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
+    YControl* Top() { return Editor().GetControl(); }
+    // Runs what the main thread has been given, windows painted before and after.
+    void RunMainThread()
+    {
+        System->Pump();
+        YMainLoop::Pump(0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    }
+    // A left click in the middle of a control of a window, and what it gave the main thread.
+    void ClickCentre(YControl* window, YControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const YRect rect = control->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(window, YMsgLeftDown, x, y);
+        System->InjectMouse(window, YMsgLeftUp, x, y);
+        RunMainThread();
+    }
 
-    YRecordingHostAdapter Host;
+    HostAdapter Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
+};
+using YProductEditorTest = YProductEditorTestOf<YRecordingHostAdapter>;
+
+// The editor open on the virtual clock in the editor mode the test names, for the gestures its
+// controls send the host; the mode is set back as it was when the test ends.
+class YGestureEditorTest : public YProductEditorTestOf<YGestureRecordingHost>
+{
+protected:
+    void SetUp() override
+    {
+        YGuiTest::SetUp();
+        YMainLoop::UseManualClock(true);
+        YMainLoop::Pump(0);
+        ModeBefore = YWindows::EditorMode;
+        YWindows::EditorMode = Mode();
+        ASSERT_NO_FATAL_FAILURE(MakeProduct());
+        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        System->Pump();
+    }
+    void TearDown() override
+    {
+        ReleaseProduct();
+        YWindows::EditorMode = ModeBefore;
+        YMainLoop::UseManualClock(false);
+        YGuiTest::TearDown();
+    }
+    virtual YEditorMode Mode() const = 0;
+
+private:
+    YEditorMode ModeBefore = YWindows::EditorMode;
+};
+
+// The same with the framework's message and question boxes, as the plug-in library's GUI object
+// has them; a test's modal script goes with the test.
+class YProductEditorDialogsTest : public YProductEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        YProductEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        YInstallDialogs(*Windows);
+    }
+    void TearDown() override
+    {
+        Plugin.reset();
+        System->SetModalScript(nullptr);
+        YUninstallDialogs();
+        YProductEditorTest::TearDown();
+    }
 };
 
 // The same with the editor open, in the product style a test names.

@@ -5,6 +5,7 @@
 // the open editors at the plug-in's next tick and are not sent back.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/modulators/YLFOEditor.h"
@@ -34,24 +35,6 @@
 namespace
 {
 
-// A host that writes down the gestures and reports it hears, a run of reports of one parameter
-// as one entry.
-class ShapeGestureHost : public YRecordingHostAdapter
-{
-public:
-    void SendAutomation(int index, double value) override
-    {
-        YRecordingHostAdapter::SendAutomation(index, value);
-        const std::string entry = "set " + std::to_string(index);
-        if (Events.empty() || Events.back() != entry)
-            Events.push_back(entry);
-    }
-    void BeginAutomationGesture(int index) override { Events.push_back("begin " + std::to_string(index)); }
-    void EndAutomationGesture(int index) override { Events.push_back("end " + std::to_string(index)); }
-    std::vector<std::string> Take() { return std::exchange(Events, {}); }
-    std::vector<std::string> Events;
-};
-
 // The kinds of calls per host index, in order, with repeats folded.
 std::map<int, std::vector<std::string>> ByIndex(const std::vector<std::string>& events)
 {
@@ -67,36 +50,19 @@ std::map<int, std::vector<std::string>> ByIndex(const std::vector<std::string>& 
     return calls;
 }
 
-class YModulatorShapeHostEditTest : public YGuiTest
+class YModulatorShapeHostEditTest : public YGestureEditorTest
 {
 protected:
+    YEditorMode Mode() const override { return YEditorMode::Sliders; }
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        YMainLoop::UseManualClock(true);
-        YMainLoop::Pump(0);
-        YWindows::EditorMode = YEditorMode::Sliders;
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-        System->Pump();
+        YGestureEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Window = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
         ASSERT_NE(Window, nullptr);
         System->Pump();
         Host.Take();
         Host.Sent.clear();
-    }
-    void TearDown() override
-    {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YWindows::EditorMode = YEditorMode::Buttons;
-        YMainLoop::UseManualClock(false);
-        YGuiTest::TearDown();
     }
 
     YLFO& LFO() { return (*Plugin->GetModulators())[0]; }
@@ -146,8 +112,6 @@ protected:
         EXPECT_FALSE(Plugin->IsEditGestureOpen());
     }
 
-    ShapeGestureHost Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YLFOEditor* Window = nullptr;
 };
 

@@ -30,15 +30,13 @@
 namespace
 {
 
-class YPlatformReportConsentTest : public YProductEditorTest
+class YPlatformReportConsentTest : public YProductEditorDialogsTest
 {
 protected:
     void SetUp() override
     {
-        YProductEditorTest::SetUp();
+        YProductEditorDialogsTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        // The framework's question box, as the plug-in library's GUI object has it.
-        YInstallDialogs(*Windows);
         // The settings are the module's; this thread runs what the main thread would.
         YLibraryInitialize();
         YMainLoop::Stop();
@@ -58,10 +56,7 @@ protected:
     void TearDown() override
     {
         YPlatformReport::SetAskingUser(false);
-        System->SetModalScript(nullptr);
-        Plugin.reset();
-        YUninstallDialogs();
-        YProductEditorTest::TearDown();
+        YProductEditorDialogsTest::TearDown();
         YLibraryFinalize();
     }
 

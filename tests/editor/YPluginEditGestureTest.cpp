@@ -5,6 +5,7 @@
 // A click on a group's "enable" caption button is one gesture of the group's switch.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
+#include "YEditorWindowsTestSupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
@@ -29,54 +30,19 @@
 namespace
 {
 
-// A host that writes down the gestures and reports it hears, a run of reports of one parameter
-// as one entry.
-class GestureHost : public YRecordingHostAdapter
-{
-public:
-    void SendAutomation(int index, double value) override
-    {
-        YRecordingHostAdapter::SendAutomation(index, value);
-        const std::string entry = "set " + std::to_string(index);
-        if (Events.empty() || Events.back() != entry)
-            Events.push_back(entry);
-    }
-    void BeginAutomationGesture(int index) override { Events.push_back("begin " + std::to_string(index)); }
-    void EndAutomationGesture(int index) override { Events.push_back("end " + std::to_string(index)); }
-    std::vector<std::string> Take() { return std::exchange(Events, {}); }
-    std::vector<std::string> Events;
-};
-
-class YPluginEditGestureTest : public YGuiTest, public ::testing::WithParamInterface<YEditorMode>
+class YPluginEditGestureTest : public YGestureEditorTest, public ::testing::WithParamInterface<YEditorMode>
 {
 protected:
+    YEditorMode Mode() const override { return GetParam(); }
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        YMainLoop::UseManualClock(true);
-        YMainLoop::Pump(0);
-        YWindows::EditorMode = GetParam();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
-        ASSERT_TRUE(Plugin->OpenEditor(nullptr));
-        System->Pump();
+        YGestureEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Top = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
         Width = Control("Width");
         WidthIndex = FindParameter(*Plugin, "Width");
         ASSERT_GE(WidthIndex, 0);
         Host.Take();
-    }
-    void TearDown() override
-    {
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YWindows::EditorMode = YEditorMode::Sliders;
-        YMainLoop::UseManualClock(false);
-        YGuiTest::TearDown();
     }
 
     // The panel's control of an effect parameter.
@@ -107,8 +73,6 @@ protected:
         return {"begin " + id, "set " + id, "end " + id};
     }
 
-    GestureHost Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     YControl* Top = nullptr;
     YControlValue* Width = nullptr;
     int WidthIndex = -1;

@@ -52,17 +52,13 @@ YControl* RecordingOpener(YAudioEffectPluginToAudioPluginAdapter&, YControl*, in
     return nullptr;
 }
 
-class YPluginToolbarTest : public YGuiTest
+class YPluginToolbarTest : public YProductEditorTest
 {
 protected:
     void SetUp() override
     {
-        YGuiTest::SetUp();
-        YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
-        YPluginEditor::Install();
-        Plugin = MakeProductPlugin(44100.0);
-        ASSERT_NE(Plugin, nullptr);
-        Plugin->SetHostAdapter(&Host);
+        YProductEditorTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Windows->MessageViewer = [this](const YString& text, YControl*, const YString&)
         { Messages.push_back(text.ToStdString()); };
         ToolbarOpenerCalls.clear();
@@ -75,15 +71,10 @@ protected:
     {
         for (int kind = 0; kind < int(YPluginWindowKind::Count); ++kind)
             YPluginWindowOpeners::Set(YPluginWindowKind(kind), nullptr);
-        Plugin.reset();
-        YAudioPlugin::SetEditorMaker(nullptr);
-        YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YGuiTest::TearDown();
+        YProductEditorTest::TearDown();
     }
 
-    YPluginEditor& Editor() { return *static_cast<YPluginEditor*>(Plugin->GetEditor()); }
     YPluginToolbar& Toolbar() { return Editor().GetToolbar(); }
-    YControl* Top() { return Editor().GetControl(); }
     YControl* Find(const char* name) { return Top()->FindControl(name); }
     // A left click in the middle of a control, delivered like the user's.
     void Click(YControl* control, uint8_t modifiers = 0)
@@ -113,8 +104,6 @@ protected:
         return values;
     }
 
-    YRecordingHostAdapter Host;
-    std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
     std::vector<std::string> Messages;
 };
 

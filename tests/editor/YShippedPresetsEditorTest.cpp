@@ -5,6 +5,7 @@
 #include "../gui/styles/YGallerySupport.h"
 #include "../core/YShippedPresetsTestSupport.h"
 #include "YEditorWindowsTestSupport.h"
+#include "tests/support/YShippedPresetsUser.h"
 
 #include "editor/presets/YPresetFolderTree.h"
 #include "editor/presets/YPresetWindow.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,9 +40,7 @@ protected:
         YGuiTest::SetUp();
         // The build's machine-wide folder, the test's own user folder; the library before the
         // plug-in, so its first look at the presets copies the shipped file in.
-        UseProductDataFolders();
-        ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);
-        YLibraryInitialize();
+        User.emplace(Folder);
         YMainLoop::Stop();
         UseGalleryStyle(*Windows, "Walnut");
         YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
@@ -56,7 +56,7 @@ protected:
         Plugin.reset();
         YAudioPlugin::SetEditorMaker(nullptr);
         YAudioPlugin::SetWindowSystemStarter(nullptr);
-        YLibraryFinalize();
+        User.reset();
         YGuiTest::TearDown();
     }
     void Settle()
@@ -74,6 +74,7 @@ protected:
         return nullptr;
     }
 
+    std::optional<YShippedPresetsUser> User;
     YRecordingHostAdapter Host;
     std::unique_ptr<YQuorvaneAudioEffectPlugin> Plugin;
 };

@@ -21,7 +21,9 @@
 #include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "hosts/vst3/sdk/YVST3View.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +54,6 @@ struct Places
     YRect EditButton = Nowhere;    // the "EditButton" caption button of the full editor
     bool StartsOnSelector = false;
 };
-
-YRect SlotInWindow(YControl* control, int slot)
-{
-    const YRect rect = control->GetStyle()->GetCaptionSlotRect(control, slot);
-    if (rect.x2 <= rect.x1)
-        return Nowhere;
-    const YSize offset = control->GetWindowOffset();
-    return {rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y};
-}
 
 Places Measure()
 {
@@ -105,20 +98,8 @@ Places Measure()
     YControl* top = offscreen.GetTop();
     for (int i = 0; i < top->GetCaptionButtonCount(); ++i)
         if (top->GetCaptionButton(i)->GetName() == YString("EditButton"))
-            places.EditButton = SlotInWindow(top, i);
+            places.EditButton = YHostedOffscreenEditor::CaptionSlot(top, i);
     return places;
-}
-
-vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
-{
-    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        vst3::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-            YVST3String::FromUTF16(info.title, 128) == YString(title))
-            return info.id;
-    }
-    return vst3::ParamID(-1);
 }
 
 // The values the host was told of a parameter, in order.
@@ -182,14 +163,13 @@ TEST_F(HostedActivePresets, TheEditorOpensOnTheSelectorWhoseListKnobButtonAndEdi
     ASSERT_FALSE(places.Edit.IsEmpty());
     ASSERT_FALSE(places.EditButton.IsEmpty());
 
-    static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-    auto instance = std::make_unique<YVST3PluginLoader>(*kept);
+    auto instance = std::make_unique<YVST3PluginLoader>(YKeptVST3Bundle());
     instance->Prepare(48000.0, 512);
     vst3::IEditController& controller = *instance->GetController();
-    const vst3::ParamID fast = FindParameter(controller, "Slow/fast switch"),
-                        width = FindParameter(controller, "Width"),
-                        first = FindParameter(controller, "MultiParameter 1"),
-                        second = FindParameter(controller, "MultiParameter 2");
+    const vst3::ParamID fast = YVST3ParameterByTitle(controller, "Slow/fast switch"),
+                        width = YVST3ParameterByTitle(controller, "Width"),
+                        first = YVST3ParameterByTitle(controller, "MultiParameter 1"),
+                        second = YVST3ParameterByTitle(controller, "MultiParameter 2");
     ASSERT_NE(fast, vst3::ParamID(-1));
     ASSERT_NE(width, vst3::ParamID(-1));
     ASSERT_NE(first, vst3::ParamID(-1));

@@ -24,7 +24,9 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/support/YHostThread.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -93,6 +95,29 @@ int CountSockets()
 }
 
 using HostWindow = YX11TolerantHostWindow;
+
+// What the process and the X server hold when it is made: threads, file descriptors, sockets and
+// the server's windows; after rounds of opening and closing the editor, no more of them.
+class Holdings
+{
+public:
+    explicit Holdings(const HostWindow& host)
+        : Host(host), Threads(CountThreads()), Descriptors(CountDescriptors()), Sockets(CountSockets()),
+          Windows(host.CountServerWindows())
+    {
+    }
+    void ExpectTheSame() const
+    {
+        EXPECT_EQ(CountThreads(), Threads);
+        EXPECT_EQ(CountDescriptors(), Descriptors);
+        EXPECT_EQ(CountSockets(), Sockets);
+        EXPECT_EQ(Host.CountServerWindows(), Windows);
+    }
+
+private:
+    const HostWindow& Host;
+    const int Threads, Descriptors, Sockets, Windows;
+};
 
 std::string Hex(unsigned long window)
 {
@@ -221,18 +246,6 @@ public:
     std::vector<YSize> Requests;
 };
 
-vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
-{
-    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        vst3::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-            YVST3String::FromUTF16(info.title, 128) == YString(title))
-            return info.id;
-    }
-    return vst3::ParamID(-1);
-}
-
 // One block of silence through the instance, on this thread between the loop's passes.
 void ProcessSilence(YVST3PluginLoader& instance)
 {
@@ -251,12 +264,32 @@ class VST3HostedEditor : public ::testing::Test
 protected:
     // The bundle stays loaded to the end of the process, as hosts keep a library whose editor
     // was open (its font engine is not released when it unloads).
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
+    // A new instance, prepared as a host prepares it.
+    static std::unique_ptr<YVST3PluginLoader> NewInstance()
+    {
+        auto instance = std::make_unique<YVST3PluginLoader>(Module);
+        instance->Prepare(48000.0, 512);
+        return instance;
+    }
+    // Runs a check on a new instance whose editor's view shows in a host window of the measured
+    // size, Gain painted; the host removes the view and lets it go afterwards.
+    static void WithEditorShown(const Layout& layout,
+                                const std::function<void(YVST3PluginLoader& instance, vst3::IEditController& controller,
+                                                         HostWindow& host)>& check)
+    {
+        auto instance = NewInstance();
+        vst3::IEditController& controller = *instance->GetController();
+        vst3::IPlugView* view = controller.createView("editor");
+        ASSERT_NE(view, nullptr);
+        HostWindow host(layout.Size.x, layout.Size.y);
+        ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+        YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
+        check(*instance, controller, host);
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        EXPECT_EQ(view->release(), 0u);
+    }
     static std::shared_ptr<YVST3PluginModule> Module;
 };
 std::shared_ptr<YVST3PluginModule> VST3HostedEditor::Module;
@@ -267,8 +300,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
 {
     const Layout& layout = EditorLayout();
     ASSERT_GT(layout.Size.x, 0);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
 
     vst3::IPlugView* view = controller.createView("editor");
@@ -305,7 +337,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
     YWaitFor([&] { return host.ChildSize() == YSize{size.right + wider, size.bottom + 40}; });
 
     // The wheel over Gain turns it: the host hears of the edit as a closed gesture.
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
@@ -339,8 +371,7 @@ TEST_F(VST3HostedEditor, TheViewShowsTheEditorInTheHostsWindowAndTalksToTheHost)
 TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const auto openAndClose = [&]
@@ -355,22 +386,17 @@ TEST_F(VST3HostedEditor, OpeningAndClosingTwentyTimesLeavesNothingBehind)
         EXPECT_EQ(view->release(), 0u);
     };
     openAndClose();
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int round = 0; round < 20; ++round)
         openAndClose();
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
     EXPECT_EQ(host.ChildCount(), 0);
 }
 
 TEST_F(VST3HostedEditor, TheSizeConstraintAnswersTheSizeTheViewTakesAndTheHostHearsOfASettledSize)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
@@ -482,8 +508,7 @@ TEST_F(VST3HostedEditor, AClickFoldsTheRightPanelTheHostResizesAndTheProjectsSta
     const Layout& layout = EditorLayout();
     ASSERT_FALSE(layout.Fold.IsEmpty());
     ASSERT_GT(layout.Unfolded.x, layout.Size.x);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
@@ -571,8 +596,7 @@ void DriveUntil(YVST3RunLoop& loop, const std::function<bool()>& condition, cons
 TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeavesTheLoopWhenRemoved)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     const int messageThreads = CountMessageThreads();
     ASSERT_GE(messageThreads, 1);
@@ -595,7 +619,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
     DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
 
     // The wheel over Gain: the X event is handled on this thread, which hears the edit.
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
     instance->GetComponentHandler().TakeCalls();
@@ -644,8 +668,7 @@ TEST_F(VST3HostedEditor, OnTheHostsRunLoopTheEditorRunsOnTheHostsThreadAndLeaves
 TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     const int messageThreads = CountMessageThreads();
     vst3::IPlugView* view = instance->GetController()->createView("editor");
     ASSERT_NE(view, nullptr);
@@ -679,8 +702,7 @@ TEST_F(VST3HostedEditor, AHostThatDeletesTheViewWhileItsTimerIsDueReachesNothing
 TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeaveNothingBehind)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     auto* loop = new YVST3RunLoop;
@@ -712,14 +734,10 @@ TEST_F(VST3HostedEditor, OpenIdleResizeAndCloseTwentyTimesOnTheHostsRunLoopLeave
         EXPECT_EQ(view->release(), 0u);
     };
     round();
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int i = 0; i < 20; ++i)
         round();
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
     EXPECT_EQ(host.ChildCount(), 0);
     frame->release();
     EXPECT_EQ(loop->release(), 0u);
@@ -833,8 +851,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     plugin.Dispatch(vst2::kEffectEditClose);
     YWaitFor([&] { return !host.ChildShows(); });
 
-    const int threads = CountThreads(), descriptors = CountDescriptors(), sockets = CountSockets(),
-              windows = host.CountServerWindows();
+    const Holdings held(host);
     for (int round = 0; round < 20; ++round)
     {
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
@@ -844,10 +861,7 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
         plugin.Dispatch(vst2::kEffectEditClose);
         YWaitFor([&] { return !host.ChildShows(); });
     }
-    EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(CountSockets(), sockets);
-    EXPECT_EQ(host.CountServerWindows(), windows);
+    held.ExpectTheSame();
 }
 
 TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeItTook)
@@ -1021,141 +1035,123 @@ TEST_F(VST3HostedEditor, EachToolbarButtonOpensItsWindowOrSaysThatItIsNotAvailab
 {
     const Layout& layout = EditorLayout();
     ASSERT_EQ(layout.Toolbar.size(), 4u);
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    // The editor may open at a size kept from before: the toolbar stays at its right edge. The
-    // host's window keeps that edge on a screen narrower than the editor.
-    const int width = host.ChildSize().x, shift = width - layout.Size.x;
-    const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
-    host.Resize(width, host.ChildSize().y);
-    XMoveWindow(host.Connection, host.Id, std::min(0, screen - width), 0);
-    XSync(host.Connection, False);
-    const auto onScreen = [&](YRect rect) { return YRect{rect.x1 + shift, rect.y1, rect.x2 + shift, rect.y2}; };
+    WithEditorShown(
+        layout,
+        [&](YVST3PluginLoader&, vst3::IEditController&, HostWindow& host)
+        {
+            // The editor may open at a size kept from before: the toolbar stays at its right edge. The
+            // host's window keeps that edge on a screen narrower than the editor.
+            const int width = host.ChildSize().x, shift = width - layout.Size.x;
+            const int screen = DisplayWidth(host.Connection, DefaultScreen(host.Connection));
+            host.Resize(width, host.ChildSize().y);
+            XMoveWindow(host.Connection, host.Id, std::min(0, screen - width), 0);
+            XSync(host.Connection, False);
+            const auto onScreen = [&](YRect rect) { return YRect{rect.x1 + shift, rect.y1, rect.x2 + shift, rect.y2}; };
 
-    // The channel-mode menu and the MIDI settings window are built elsewhere: until they are
-    // connected, a message box says so; the morphing button opens the ABCD window. Each window
-    // closes with the button at its bottom (the box's only one, the morph's Cancel at the right)
-    // and the editor goes on.
-    for (const auto& [name, rect] : layout.Toolbar)
-    {
-        if (name == "AGC")
-            continue;
-        const std::vector<Window> before = host.TopLevels();
-        host.Click(host.Child(), onScreen(rect));
-        Window opened = 0;
-        YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; }, name);
-        YX11HostWindow::Shoot(opened, name);
-        XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
-        const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
-        host.Pointer(opened, {x, attributes.height - 12}, "click 1");
-        YWaitFor([&] { return host.NewTopLevel(before) == 0; }, name);
-    }
+            // The channel-mode menu and the MIDI settings window are built elsewhere: until they are
+            // connected, a message box says so; the morphing button opens the ABCD window. Each window
+            // closes with the button at its bottom (the box's only one, the morph's Cancel at the right)
+            // and the editor goes on.
+            for (const auto& [name, rect] : layout.Toolbar)
+            {
+                if (name == "AGC")
+                    continue;
+                const std::vector<Window> before = host.TopLevels();
+                host.Click(host.Child(), onScreen(rect));
+                Window opened = 0;
+                YWaitFor([&] { return (opened = host.NewTopLevel(before)) != 0; }, name);
+                YX11HostWindow::Shoot(opened, name);
+                XWindowAttributes attributes{};
+                ASSERT_TRUE(XGetWindowAttributes(host.Connection, opened, &attributes));
+                const int x = name == "Morph" ? attributes.width * 3 / 4 : attributes.width / 2;
+                host.Pointer(opened, {x, attributes.height - 12}, "click 1");
+                YWaitFor([&] { return host.NewTopLevel(before) == 0; }, name);
+            }
 
-    // The AGC switch goes through the plug-in: its button is painted switched on.
-    const auto agc = std::find_if(layout.Toolbar.begin(), layout.Toolbar.end(),
-                                  [](const auto& entry) { return entry.first == "AGC"; });
-    ASSERT_NE(agc, layout.Toolbar.end());
-    const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
-    const std::vector<unsigned long> off = host.Pixels(top);
-    host.Click(host.Child(), top);
-    YWaitFor([&] { return host.Pixels(top) != off; });
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+            // The AGC switch goes through the plug-in: its button is painted switched on.
+            const auto agc = std::find_if(layout.Toolbar.begin(), layout.Toolbar.end(),
+                                          [](const auto& entry) { return entry.first == "AGC"; });
+            ASSERT_NE(agc, layout.Toolbar.end());
+            const YRect top = onScreen({agc->second.x1, agc->second.y1, agc->second.x2, agc->second.y1 + 6});
+            const std::vector<unsigned long> off = host.Pixels(top);
+            host.Click(host.Child(), top);
+            YWaitFor([&] { return host.Pixels(top) != off; });
+        });
 }
 
 TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHost)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
-    ASSERT_NE(gain, vst3::ParamID(-1));
-    // The value the host was last told.
-    const auto told = [&](double fallback)
-    {
-        for (const auto& call : instance->GetComponentHandler().GetCalls())
-            if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
-                fallback = call.Value;
-        return fallback;
-    };
-    const Window child = host.Child();
-    const YSize centre = YX11HostWindow::Centre(layout.Gain);
+    WithEditorShown(layout,
+                    [&](YVST3PluginLoader& instance, vst3::IEditController& controller, HostWindow& host)
+                    {
+                        const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
+                        ASSERT_NE(gain, vst3::ParamID(-1));
+                        // The value the host was last told.
+                        const auto told = [&](double fallback)
+                        {
+                            for (const auto& call : instance.GetComponentHandler().GetCalls())
+                                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                                    fallback = call.Value;
+                            return fallback;
+                        };
+                        const Window child = host.Child();
+                        const YSize centre = YX11HostWindow::Centre(layout.Gain);
 
-    // Across the bar: a quarter of its width to the right.
-    const double before = controller.getParamNormalized(gain);
-    instance->GetComponentHandler().TakeCalls();
-    const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
-    host.Pointer(child, centre, "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
-    YWaitFor([&] { return told(before) > before + 0.15; });
+                        // Across the bar: a quarter of its width to the right.
+                        const double before = controller.getParamNormalized(gain);
+                        instance.GetComponentHandler().TakeCalls();
+                        const int quarter = (layout.Gain.x2 - layout.Gain.x1) / 4;
+                        host.Pointer(child, centre,
+                                     "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
+                        YWaitFor([&] { return told(before) > before + 0.15; });
 
-    // One drag up, then four more like it quicker than a double click lasts: each moves it as
-    // far as the first.
-    double start = controller.getParamNormalized(gain);
-    instance->GetComponentHandler().TakeCalls();
-    const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
-    host.Pointer(child, centre, up);
-    YWaitFor([&] { return told(start) > start; });
-    const double step = told(start) - start;
-    start = told(start);
-    instance->GetComponentHandler().TakeCalls();
-    const std::string again =
-        " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " ";
-    host.Pointer(child, centre, up + again + up + again + up + again + up);
-    YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+                        // One drag up, then four more like it quicker than a double click lasts: each moves it as
+                        // far as the first.
+                        double start = controller.getParamNormalized(gain);
+                        instance.GetComponentHandler().TakeCalls();
+                        const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
+                        host.Pointer(child, centre, up);
+                        YWaitFor([&] { return told(start) > start; });
+                        const double step = told(start) - start;
+                        start = told(start);
+                        instance.GetComponentHandler().TakeCalls();
+                        const std::string again = " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) +
+                                                  " " + std::to_string(centre.y) + " ";
+                        host.Pointer(child, centre, up + again + up + again + up + again + up);
+                        YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
+                    });
 }
 
 TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
-    vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = controller.createView("editor");
-    ASSERT_NE(view, nullptr);
-    HostWindow host(layout.Size.x, layout.Size.y);
-    ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
-    ASSERT_NE(gain, vst3::ParamID(-1));
-    instance->GetComponentHandler().TakeCalls();
+    WithEditorShown(layout,
+                    [&](YVST3PluginLoader& instance, vst3::IEditController& controller, HostWindow& host)
+                    {
+                        const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
+                        ASSERT_NE(gain, vst3::ParamID(-1));
+                        instance.GetComponentHandler().TakeCalls();
 
-    // A double click on the bar asks for the value; "-3" and Return give -3 dB.
-    const std::vector<Window> before = host.TopLevels();
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
-    Window entry = 0;
-    YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
-    YX11HostWindow::Keys(entry, "minus 3 Return");
-    YWaitFor([&] { return host.NewTopLevel(before) == 0; });
-    double told = -1;
-    YWaitFor(
-        [&]
-        {
-            for (const auto& call : instance->GetComponentHandler().GetCalls())
-                if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
-                    told = call.Value;
-            return told >= 0;
-        });
-    EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
-
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    EXPECT_EQ(view->release(), 0u);
+                        // A double click on the bar asks for the value; "-3" and Return give -3 dB.
+                        const std::vector<Window> before = host.TopLevels();
+                        host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain),
+                                     "click --repeat 2 --delay 60 1");
+                        Window entry = 0;
+                        YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
+                        YX11HostWindow::Keys(entry, "minus 3 Return");
+                        YWaitFor([&] { return host.NewTopLevel(before) == 0; });
+                        double told = -1;
+                        YWaitFor(
+                            [&]
+                            {
+                                for (const auto& call : instance.GetComponentHandler().GetCalls())
+                                    if (call.Kind == YVST3ComponentHandler::CallKind::PerformEdit && call.Id == gain)
+                                        told = call.Value;
+                                return told >= 0;
+                            });
+                        EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
+                    });
 }
 
 // ---- A fresh user folder: the first openings ask the platform report's question ----
@@ -1198,6 +1194,23 @@ Window TransientFor(Display* connection, Window window)
     return XGetTransientForHint(connection, window, &owner) ? owner : 0;
 }
 
+// The host's calls on its UI thread: a new view of the editor; the view attached to the host's
+// window.
+vst3::IPlugView* CreateView(YHostThread& ui, vst3::IEditController& controller, const char* file = __builtin_FILE(),
+                            int line = __builtin_LINE())
+{
+    return ui.Get<vst3::IPlugView*>(
+        "createView", [&] { return controller.createView("editor"); }, file, line);
+}
+void Attach(YHostThread& ui, vst3::IPlugView* view, const HostWindow& host, const char* file = __builtin_FILE(),
+            int line = __builtin_LINE())
+{
+    ui.Call(
+        "attached",
+        [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); }, file,
+        line);
+}
+
 // Clicks the question's "No" (the right one of the two buttons along its bottom).
 void AnswerNo(const YX11HostWindow& host, Window question)
 {
@@ -1228,14 +1241,13 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheQuestionShowsAtTheFirstOpeningOnly
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const std::vector<Window> before = host.TopLevels();
 
     // A host that asks for a view and its size is asked nothing.
-    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    vst3::IPlugView* view = CreateView(ui, controller);
     ASSERT_NE(view, nullptr);
     vst3::ViewRect size{};
     ui.Call("getSize", [&] { EXPECT_EQ(view->getSize(&size), vst3::kResultOk); });
@@ -1246,10 +1258,9 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheQuestionShowsAtTheFirstOpeningOnly
     {
         SCOPED_TRACE(round);
         if (view == nullptr)
-            view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+            view = CreateView(ui, controller);
         ASSERT_NE(view, nullptr);
-        ui.Call("attached",
-                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        Attach(ui, view, host);
         if (round == 0)
         {
             // The question shows over the host's window while the editor works.
@@ -1286,8 +1297,7 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopAsksOnceAndKe
     const FreshUserFolder fresh;
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     HostWindow host(layout.Size.x, layout.Size.y);
     const std::vector<Window> before = host.TopLevels();
@@ -1306,11 +1316,10 @@ TEST_F(VST3HostedEditor, OnAFreshUserFolderTheViewOnTheHostsRunLoopAsksOnceAndKe
     for (int round = 0; round < 20; ++round)
     {
         SCOPED_TRACE(round);
-        vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+        vst3::IPlugView* view = CreateView(ui, controller);
         ASSERT_NE(view, nullptr);
         ui.Call("setFrame", [&] { EXPECT_EQ(view->setFrame(frame), vst3::kResultOk); });
-        ui.Call("attached",
-                [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+        Attach(ui, view, host);
         if (round == 0)
         {
             // The user answers "No" while the host's loop serves the editor: the answer is kept.
@@ -1425,14 +1434,12 @@ TEST_F(VST3HostedEditor, F1OverGainShowsItsHelpWhoseBrowserButtonOpensItsPageAnd
 {
     const Layout& layout = EditorLayout();
     YHostThread ui;
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
-    vst3::IPlugView* view = ui.Get<vst3::IPlugView*>("createView", [&] { return controller.createView("editor"); });
+    vst3::IPlugView* view = CreateView(ui, controller);
     ASSERT_NE(view, nullptr);
     HostWindow host(layout.Size.x, layout.Size.y);
-    ui.Call("attached",
-            [&] { EXPECT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk); });
+    Attach(ui, view, host);
     YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
     const std::vector<Window> before = host.TopLevels();
     const auto f1 = [&] { host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "key F1"); };
@@ -1590,8 +1597,7 @@ Window NewTopLevelTitled(const HostWindow& host, const std::vector<Window>& befo
 TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoopGoesOn)
 {
     const Layout& layout = EditorLayout();
-    auto instance = std::make_unique<YVST3PluginLoader>(Module);
-    instance->Prepare(48000.0, 512);
+    auto instance = NewInstance();
     vst3::IEditController& controller = *instance->GetController();
     vst3::IPlugView* view = controller.createView("editor");
     ASSERT_NE(view, nullptr);
@@ -1601,7 +1607,7 @@ TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoo
     ASSERT_EQ(view->setFrame(frame), vst3::kResultOk);
     ASSERT_EQ(view->attached(host.View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
     DriveUntil(*loop, [&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
     const double before = controller.getParamNormalized(gain);
 

@@ -25,6 +25,9 @@
 
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YVST3HostedViewTest.h"
+#include "tests/support/YVST3ParameterByTitle.h"
+#include "tests/support/YXdotoolDrag.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +68,7 @@ const YSize& GainGrip()
 // The moves of a drag: the pointer goes up and right in steps.
 std::string GainMoves(int steps)
 {
-    std::string actions;
-    for (int i = 0; i < steps; ++i)
-        actions += " mousemove_relative -- 3 -3";
-    return actions;
+    return YPointerMoves(steps, 3, -3);
 }
 
 // A drag: the button goes down on Gain and the pointer moves.
@@ -79,28 +79,6 @@ std::string GainDragSteps(int steps)
 
 // ---- VST 3 on the host's run loop ----
 
-class GestureRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
-{
-public:
-    explicit GestureRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
-    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
-    {
-        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
-        {
-            Loop->addRef();
-            *object = static_cast<vst3::IRunLoop*>(Loop);
-            return vst3::kResultOk;
-        }
-        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
-    }
-    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
-    {
-        view->onSize(size);
-        return vst3::kResultOk;
-    }
-    YVST3RunLoop* Loop;
-};
-
 using Call = YVST3ComponentHandler::CallKind;
 
 using Embedding = YX11HostWindow::Embedding;
@@ -110,60 +88,25 @@ std::string EmbeddingName(const ::testing::TestParamInfo<Embedding>& info)
     return info.param == Embedding::Toolkit ? "InAToolkitsWindow" : "InATopLevelWindow";
 }
 
-class VST3HostedGestures : public ::testing::TestWithParam<Embedding>
+class VST3HostedGestures : public YVST3HostedViewTest<::testing::TestWithParam<Embedding>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
         ASSERT_GT(GainGrip().x, 0);
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        vst3::IEditController& controller = *Instance->GetController();
-        for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-        {
-            vst3::ParameterInfo info{};
-            if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-                YVST3String::FromUTF16(info.title, 128) == YString("Gain"))
-                Gain = info.id;
-        }
-        ASSERT_NE(Gain, vst3::ParamID(-1));
-        View = controller.createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
+        Gain = YVST3ParameterByTitle(*Instance->GetController(), "Gain");
+        ASSERT_NE(Gain, vst3::ParamID(-1));
         Host = std::make_unique<YX11TolerantHostWindow>(size.right, size.bottom, GetParam());
         Loop = new YVST3RunLoop;
-        Frame = new GestureRunLoopFrame(Loop);
+        Frame = new YVST3HostFrame(Loop);
         Host->WaitStep = [&] { RunOnce(); };
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Instance->GetComponentHandler().TakeCalls();
     }
-    void TearDown() override
-    {
-        if (View != nullptr)
-        {
-            if (Attached)
-                View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
-        if (Loop != nullptr)
-            Loop->release();
-        Host.reset();
-        Instance.reset();
-    }
-
     // Drives the host's run loop on this thread until the condition holds; a change that never
     // comes leaves the program to the runner's time-out, the wait's line naming it.
     void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
@@ -206,16 +149,8 @@ protected:
             EXPECT_EQ(calls[i].Kind, Call::PerformEdit) << i;
     }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     vst3::ParamID Gain = vst3::ParamID(-1);
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
-    YVST3RunLoop* Loop = nullptr;
-    GestureRunLoopFrame* Frame = nullptr;
-    bool Attached = true;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedGestures::Module;
 
 } // namespace
 

@@ -45,6 +45,11 @@
 #include "streams/xml/YXmlItem.h"
 
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YSoxSamples.h"
+#include "tests/support/YStrongestFrequency.h"
+#include "tests/support/YUnfoldInHost.h"
+#include "tests/support/YVST3HostedViewTest.h"
+#include "tests/support/YXdotoolDrag.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -209,77 +214,6 @@ ModulationLayout MeasureModulation(const YSize& size)
     return layout;
 }
 
-// The frame offers the host's run loop, as Linux hosts do.
-class ModulationRunLoopFrame : public YVST3Object<vst3::IPlugFrame>
-{
-public:
-    explicit ModulationRunLoopFrame(YVST3RunLoop* loop) : Loop(loop) {}
-    vst3::tresult queryInterface(const vst3::TUID interfaceID, void** object) override
-    {
-        if (object != nullptr && vst3::IsSameUid(interfaceID, vst3::IRunLoop::iid))
-        {
-            Loop->addRef();
-            *object = static_cast<vst3::IRunLoop*>(Loop);
-            return vst3::kResultOk;
-        }
-        return YVST3Object<vst3::IPlugFrame>::queryInterface(interfaceID, object);
-    }
-    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
-    {
-        view->onSize(size);
-        return vst3::kResultOk;
-    }
-    YVST3RunLoop* Loop;
-};
-
-// The magnitude of a sequence's component at a frequency (per sample of the sequence's rate).
-double ModulationComponent(const std::vector<double>& values, double rate, double hertz)
-{
-    double mean = 0;
-    for (double v : values)
-        mean += v;
-    mean /= double(values.size());
-    double re = 0, im = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const double phase = 2 * 3.141592653589793 * hertz * double(i) / rate;
-        re += (values[i] - mean) * std::cos(phase);
-        im += (values[i] - mean) * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / double(values.size());
-}
-
-// The frequency in 0.25 Hz steps from 0.5 Hz to 20 Hz at which the sequence is strongest.
-double ModulationStrongest(const std::vector<double>& values, double rate)
-{
-    double best = 0, strongest = 0;
-    for (double hertz = 0.5; hertz <= 20.0; hertz += 0.25)
-    {
-        const double magnitude = ModulationComponent(values, rate, hertz);
-        if (magnitude > strongest)
-        {
-            strongest = magnitude;
-            best = hertz;
-        }
-    }
-    return best;
-}
-
-// A WAV file's samples through sox, interleaved.
-std::vector<float> ModulationSamples(const std::string& wav)
-{
-    const std::string raw = wav + ".f32";
-    const std::string command = "sox '" + wav + "' -t f32 '" + raw + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ifstream file(raw, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * sizeof(float)),
-              reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
 // Per window of 1024 frames of a stereo render, the side's share of the energy.
 std::vector<double> ModulationSideShares(const std::vector<float>& samples)
 {
@@ -331,64 +265,28 @@ double ModulationNumber(const YXmlItem& item, const char* name)
 
 using ModulationCall = YVST3ComponentHandler::CallKind;
 
-class VST3HostedModulation : public ::testing::Test
+class VST3HostedModulation : public YVST3HostedViewTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        vst3::IEditController& controller = *Instance->GetController();
-        View = controller.createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
         Layout = MeasureModulation({size.right - size.left, size.bottom - size.top});
         ASSERT_GT(Layout.WidthGrip.x, 0);
         Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
         Loop = new YVST3RunLoop;
         // The pointer's waits drive the host's loop, which alone paints the editor's windows.
         Host->WaitStep = [&] { Pass(); };
-        Frame = new ModulationRunLoopFrame(Loop);
+        Frame = new YVST3HostFrame(Loop);
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
         Editor = Host->ShownChild();
         if (!Layout.Fold.IsEmpty())
         {
-            Host->Click(Editor, Layout.Fold);
-            Drive("the editor unfolds to the measured width",
-                  [&]
-                  {
-                      XWindowAttributes attributes{};
-                      return XGetWindowAttributes(Host->Connection, Editor, &attributes) &&
-                             attributes.width == Layout.Unfolded.x;
-                  });
-            // The host's window follows the size the view took.
-            Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
+            YUnfoldInHost(*Host, Editor, Layout.Fold, Layout.Unfolded);
         }
-    }
-    void TearDown() override
-    {
-        if (View != nullptr)
-        {
-            View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
-        if (Loop != nullptr)
-            Loop->release();
-        Host.reset();
-        Instance.reset();
     }
 
     // Drives the host's run loop on this thread until the condition holds; a change that never
@@ -430,9 +328,7 @@ protected:
         const Window learnMenu = Open(menu);
         Host->Click(learnMenu, Layout.LearnItem);
         Drive("the learn menu closes", [&] { return !Host->Shows(learnMenu); });
-        std::string drag = "mousedown 1";
-        for (int i = 0; i < 20; ++i)
-            drag += " mousemove_relative -- 3 -3";
+        const std::string drag = YDragSteps(20, 3, -3);
         Host->Pointer(Editor, Layout.WidthGrip, drag + " mouseup 1");
         Drive("the host hears the end of the Width drag", [&] { return Seen(WidthId, ModulationCall::EndEdit); });
         Host->Click(Editor, button);
@@ -447,20 +343,34 @@ protected:
                 return true;
         return false;
     }
+    // The kinds of calls the host heard of a parameter are one gesture: a begin, values, an end.
+    static void ExpectOneGesture(const std::vector<ModulationCall>& kinds)
+    {
+        ASSERT_GE(kinds.size(), 3u);
+        EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
+        EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
+        for (size_t i = 1; i + 1 < kinds.size(); ++i)
+            EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    }
+    // Every call the host heard came on this thread, and those of the parameter are one gesture.
+    void ExpectOneGestureOnThisThread(vst3::ParamID id) const
+    {
+        std::vector<ModulationCall> kinds;
+        for (const auto& call : Instance->GetComponentHandler().GetCalls())
+        {
+            EXPECT_EQ(call.Thread, std::this_thread::get_id());
+            if (call.Id == id)
+                kinds.push_back(call.Kind);
+        }
+        ExpectOneGesture(kinds);
+    }
     // The instance's settings as a host would store them.
     std::unique_ptr<YXmlItem> Settings() const { return ModulationSettings(Instance->GetState()); }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     ModulationLayout Layout;
     vst3::ParamID WidthId = vst3::ParamID(-1);
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
     Window Editor = 0;
-    YVST3RunLoop* Loop = nullptr;
-    ModulationRunLoopFrame* Frame = nullptr;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedModulation::Module;
 
 } // namespace
 
@@ -493,9 +403,7 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
 
     // In its editor again, a drag up on the frequency sets the rate.
     const Window again = Open(Layout.Modulator);
-    std::string drag = "mousedown 1";
-    for (int i = 0; i < 6; ++i)
-        drag += " mousemove_relative -- 0 -3";
+    const std::string drag = YDragSteps(6, 0, -3);
     Instance->GetComponentHandler().TakeCalls();
     Host->Pointer(again, {Layout.Frequency.x1 + 20, (Layout.Frequency.y1 + Layout.Frequency.y2) / 2},
                   drag + " mouseup 1");
@@ -533,7 +441,7 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
             "XDG_DATA_DIRS='" YK_DATA_DIRS "' '" YK_RENDER_PROGRAM "' -b '" YK_VST3_BUNDLE "' -s '" + folder + "/" +
             name + ".state' '" + folder + "/in.wav' '" + folder + "/" + name + ".wav' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        shares.push_back(ModulationSideShares(ModulationSamples(folder + "/" + name + ".wav")));
+        shares.push_back(ModulationSideShares(YSoxSamples(folder + "/" + name + ".wav")));
         ASSERT_GT(shares.back().size(), 100u);
     }
     std::filesystem::remove_all(folder);
@@ -543,9 +451,9 @@ TEST_F(VST3HostedModulation, TheFirstModulatorSetUpWithThePointerMovesTheRendere
     const double windows = 48000.0 / 1024;
     std::printf("Rate %.3f Hz; the side share against the still render: %.3f (natural log) at it, strongest at "
                 "%.2f Hz\n",
-                rate, ModulationComponent(change, windows, rate), ModulationStrongest(change, windows));
-    EXPECT_NEAR(ModulationStrongest(change, windows), rate, 0.125);
-    EXPECT_GT(ModulationComponent(change, windows, rate), 0.2);
+                rate, YFrequencyComponent(change, windows, rate), YStrongestFrequency(change, windows));
+    EXPECT_NEAR(YStrongestFrequency(change, windows), rate, 0.125);
+    EXPECT_GT(YFrequencyComponent(change, windows, rate), 0.2);
 }
 
 TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheHostHearsClosedGesturesOnItsThread)
@@ -567,9 +475,7 @@ TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheH
     // A drag up on its value control: the multiparameter's value reaches the host as one gesture
     // on this thread, and the next blocks move Width.
     Instance->GetComponentHandler().TakeCalls();
-    std::string drag = "mousedown 1";
-    for (int i = 0; i < 20; ++i)
-        drag += " mousemove_relative -- 0 -4";
+    const std::string drag = YDragSteps(20, 0, -4);
     Host->Pointer(Editor, YX11HostWindow::Centre(Layout.MultiValue), drag + " mouseup 1");
     vst3::ParamID value = vst3::ParamID(-1);
     Drive("the host hears the end of the value drag",
@@ -580,18 +486,7 @@ TEST_F(VST3HostedModulation, TheMultiparametersValueControlMovesItsTargetAndTheH
                       value = call.Id;
               return value != vst3::ParamID(-1);
           });
-    std::vector<ModulationCall> kinds;
-    for (const auto& call : Instance->GetComponentHandler().GetCalls())
-    {
-        EXPECT_EQ(call.Thread, std::this_thread::get_id());
-        if (call.Id == value)
-            kinds.push_back(call.Kind);
-    }
-    ASSERT_GE(kinds.size(), 3u);
-    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
-    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
-    for (size_t i = 1; i + 1 < kinds.size(); ++i)
-        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneGestureOnThisThread(value));
     Process(8);
     Drive("Width moves", [&] { return Instance->GetController()->getParamNormalized(WidthId) != before; });
     std::printf("Width from %.3f to %.3f\n", before, Instance->GetController()->getParamNormalized(WidthId));
@@ -625,9 +520,7 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
     const auto drag = [&](const YRect& grip, int first, int count, int edited)
     {
         Instance->GetComponentHandler().TakeCalls();
-        std::string actions = "mousedown 1";
-        for (int i = 0; i < 8; ++i)
-            actions += " mousemove_relative -- 3 -3";
+        const std::string actions = YDragSteps(8, 3, -3);
         Host->Pointer(editor, {grip.x1, grip.y1}, actions + " mouseup 1");
         Drive("the host hears the end of the drag",
               [&] { return Seen(vst3::ParamID(first + edited), ModulationCall::EndEdit); });
@@ -642,11 +535,7 @@ TEST_F(VST3HostedModulation, TheModulatorEditorsWaveAndEnvelopeDragsReachTheHost
         for (const auto& [id, calls] : kinds)
         {
             SCOPED_TRACE(id);
-            ASSERT_GE(calls.size(), 3u);
-            EXPECT_EQ(calls.front(), ModulationCall::BeginEdit);
-            EXPECT_EQ(calls.back(), ModulationCall::EndEdit);
-            for (size_t i = 1; i + 1 < calls.size(); ++i)
-                EXPECT_EQ(calls[i], ModulationCall::PerformEdit) << i;
+            ASSERT_NO_FATAL_FAILURE(ExpectOneGesture(calls));
         }
     };
 
@@ -691,18 +580,7 @@ TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWho
                       rate = call.Id;
               return rate != vst3::ParamID(-1) && Seen(rate, ModulationCall::EndEdit);
           });
-    std::vector<ModulationCall> kinds;
-    for (const auto& call : Instance->GetComponentHandler().GetCalls())
-    {
-        EXPECT_EQ(call.Thread, std::this_thread::get_id());
-        if (call.Id == rate)
-            kinds.push_back(call.Kind);
-    }
-    ASSERT_GE(kinds.size(), 3u);
-    EXPECT_EQ(kinds.front(), ModulationCall::BeginEdit);
-    EXPECT_EQ(kinds.back(), ModulationCall::EndEdit);
-    for (size_t i = 1; i + 1 < kinds.size(); ++i)
-        EXPECT_EQ(kinds[i], ModulationCall::PerformEdit) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneGestureOnThisThread(rate));
     std::printf(
         "The rate the host heard: %s\n",
         Instance->GetParameterText(rate, Instance->GetController()->getParamNormalized(rate)).ToStdString().c_str());

@@ -9,6 +9,7 @@
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "editor/YPluginEditor.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "gui/standard/YKnob.h"
@@ -106,6 +107,16 @@ public:
         const YRect rect = control->GetRectInWindow();
         const int x = dynamic_cast<YKnob*>(control) != nullptr ? rect.x1 + 4 : rect.x1 + (rect.x2 - rect.x1) / 5;
         return {x, (rect.y1 + rect.y2) / 2};
+    }
+    // A caption slot of a control in window coordinates; empty (right edge left of the left one)
+    // where the control has no such slot.
+    static YRect CaptionSlot(YControl* control, int slot)
+    {
+        const YRect rect = control->GetStyle()->GetCaptionSlotRect(control, slot);
+        if (rect.x2 <= rect.x1)
+            return {0, 0, -1, -1};
+        const YSize offset = control->GetWindowOffset();
+        return {rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y};
     }
 
     std::unique_ptr<YWindows> Windows;

@@ -36,7 +36,10 @@
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YXmlItem.h"
+#include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YSoxSamples.h"
+#include "tests/support/YVST3ParameterByTitle.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YX11HostWindow.h"
 
@@ -140,16 +143,6 @@ struct PanelLayout
     std::vector<std::string> AdvancedGroups;
 };
 
-// The centre of a caption slot of a control, as a rectangle in window coordinates.
-YRect SlotInWindow(YControl* control, int slot)
-{
-    const YRect rect = control->GetStyle()->GetCaptionSlotRect(control, slot);
-    if (rect.x2 <= rect.x1)
-        return Nowhere;
-    const YSize offset = control->GetWindowOffset();
-    return {rect.x1 + offset.x, rect.y1 + offset.y, rect.x2 + offset.x, rect.y2 + offset.y};
-}
-
 int DefinitionIndex(YAudioEffectPlugin& effect, const char* name, int type)
 {
     for (int i = 0; i < effect.GetParameterCount(); ++i)
@@ -192,16 +185,16 @@ PanelLayout MeasurePanel()
             YControl* top = editor.GetControl();
             for (int i = 0; i < top->GetCaptionButtonCount(); ++i)
                 if (top->GetCaptionButton(i)->GetName() == YString("random"))
-                    layout.Random = SlotInWindow(top, i);
+                    layout.Random = YHostedOffscreenEditor::CaptionSlot(top, i);
             const int eq = DefinitionIndex(effect, "Eq", YPluginParameter::TypeGroup);
             if (const YPluginParameters::GroupSwitch* eqSwitch = panel.GetGroupSwitch(eq))
             {
                 YControl* group = eqSwitch->Group;
                 for (int i = 0; i < group->GetCaptionButtonCount(); ++i)
                     if (group->GetCaptionButton(i) == eqSwitch->Button)
-                        layout.EqEnable = SlotInWindow(group, i);
+                        layout.EqEnable = YHostedOffscreenEditor::CaptionSlot(group, i);
                 if (group->GetFlag(YFlagCollapsable))
-                    layout.EqCollapse = SlotInWindow(group, YCaptionSlotCollapse);
+                    layout.EqCollapse = YHostedOffscreenEditor::CaptionSlot(group, YCaptionSlotCollapse);
                 const YRect inside = group->GetRectInWindow();
                 layout.BassRow = {inside.x1 + 4, layout.Bass.y1, inside.x2 - 4, layout.Bass.y2};
             }
@@ -279,15 +272,15 @@ MIDILayout MeasureMIDI()
             {
                 const YString name = window->GetCaptionButton(i)->GetName();
                 if (name == YString("PresetCreate"))
-                    layout.Create = SlotInWindow(window, i);
+                    layout.Create = YHostedOffscreenEditor::CaptionSlot(window, i);
                 else if (name == YString("PresetNext"))
-                    layout.Next = SlotInWindow(window, i);
+                    layout.Next = YHostedOffscreenEditor::CaptionSlot(window, i);
             }
             YControllerListBox* list = window->GetControllerList();
             YControl* page = list->GetParent();
             for (int i = 0; i < page->GetCaptionButtonCount(); ++i)
                 if (page->GetCaptionButton(i)->GetContent().GetText() == YString("Enable"))
-                    layout.Enable = SlotInWindow(page, i);
+                    layout.Enable = YHostedOffscreenEditor::CaptionSlot(page, i);
             const YRect at = list->GetRectInWindow();
             const auto shift = [&](const YRect& rect) {
                 return YRect{at.x1 + rect.x1, at.y1 + rect.y1, at.x1 + rect.x2, at.y1 + rect.y2};
@@ -309,18 +302,6 @@ MIDILayout MeasureMIDI()
 }
 
 // ---- The host ----
-
-vst3::ParamID FindParameter(vst3::IEditController& controller, const char* title)
-{
-    for (vst3::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        vst3::ParameterInfo info{};
-        if (controller.getParameterInfo(i, info) == vst3::kResultOk &&
-            YVST3String::FromUTF16(info.title, 128) == YString(title))
-            return info.id;
-    }
-    return vst3::ParamID(-1);
-}
 
 // The settings element of an instance's state.
 std::unique_ptr<YXmlItem> Settings(const std::vector<std::uint8_t>& bytes)
@@ -378,12 +359,7 @@ int CountPresets(const std::string& path)
 class HostedPanel : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Kept loaded to the end of the process, as the other hosted tests keep it.
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
+    static void SetUpTestSuite() { Module = YKeptVST3Bundle(); }
     static void TearDownTestSuite() { Module.reset(); }
 
     // An instance with its view open in a host window of the size the view asks for.
@@ -439,19 +415,6 @@ std::shared_ptr<YVST3PluginModule> HostedPanel::Module;
 
 // ---- The render ----
 
-std::vector<float> ReadSamples(const std::string& wav)
-{
-    const std::string raw = wav + ".f32";
-    if (RunTool("sox '" + wav + "' -t f32 '" + raw + "'") != 0)
-        return {};
-    std::ifstream file(raw, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(samples.size() * sizeof(float)),
-              reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
 // The level in dB of a stereo render from one time to another.
 double Level(const std::vector<float>& samples, double from, double to)
 {
@@ -504,8 +467,9 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     vst3::IEditController& controller = *instance.GetController();
-    const vst3::ParamID eq = FindParameter(controller, "Eq - Eq"), bass = FindParameter(controller, "Eq - Bass"),
-                        treble = FindParameter(controller, "Eq - Treble");
+    const vst3::ParamID eq = YVST3ParameterByTitle(controller, "Eq - Eq"),
+                        bass = YVST3ParameterByTitle(controller, "Eq - Bass"),
+                        treble = YVST3ParameterByTitle(controller, "Eq - Treble");
     ASSERT_NE(eq, vst3::ParamID(-1));
     ASSERT_EQ(controller.getParamNormalized(eq), 0.0);
     const std::vector<std::uint8_t> off = instance.GetState();
@@ -542,7 +506,7 @@ TEST_F(HostedPanel, TheEqGroupsEnableButtonSwitchesTheEqualizerOnAndARenderShows
                           "' -s '" +
                           path + ".state' '" + folder + "/in.wav' '" + path + ".wav' >/dev/null"),
                   0);
-        renders.push_back(ReadSamples(path + ".wav"));
+        renders.push_back(YSoxSamples(path + ".wav"));
         ASSERT_GE(renders.back().size(), size_t(3 * 48000 * 2));
     }
     std::filesystem::remove_all(folder);
@@ -597,7 +561,7 @@ TEST_F(HostedPanel, TheAdvancedButtonOpensTheAdvancedSettingsWithTheAdvancedGrou
     {
         SCOPED_TRACE(c.Title);
         ASSERT_FALSE(c.Control.IsEmpty());
-        const vst3::ParamID id = FindParameter(controller, c.Title);
+        const vst3::ParamID id = YVST3ParameterByTitle(controller, c.Title);
         ASSERT_NE(id, vst3::ParamID(-1));
         const double start = controller.getParamNormalized(id);
         instance.GetComponentHandler().TakeCalls();
@@ -695,7 +659,7 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
     Open(opened);
     YVST3PluginLoader& instance = *opened.Instance;
     vst3::IEditController& controller = *instance.GetController();
-    const vst3::ParamID gain = FindParameter(controller, "Gain");
+    const vst3::ParamID gain = YVST3ParameterByTitle(controller, "Gain");
     ASSERT_NE(gain, vst3::ParamID(-1));
 
     // The user's library holds a "Randomizer" folder of presets that mixes nothing, made of the

@@ -56,6 +56,8 @@
 #include "streams/xml/YXmlItem.h"
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 #include "tests/support/YHostThread.h"
+#include "tests/support/YUnfoldInHost.h"
+#include "tests/support/YVST3HostedViewTest.h"
 #include "tests/support/YX11HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -392,39 +394,17 @@ WindowsLayout MeasureWindows(const YSize& size, bool unfold)
     return layout;
 }
 
-// The host's frame gives the view the size it asks for.
-class WindowsFrame : public YVST3Object<vst3::IPlugFrame>
-{
-public:
-    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override
-    {
-        view->onSize(size);
-        return vst3::kResultOk;
-    }
-};
-
-class VST3HostedWindows : public ::testing::Test
+class VST3HostedWindows : public YVST3HostedViewTest<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static auto* const kept = new std::shared_ptr<YVST3PluginModule>(YVST3PluginModule::Open(YK_VST3_BUNDLE));
-        Module = *kept;
-    }
-    static void TearDownTestSuite() { Module.reset(); }
-
     void SetUp() override
     {
-        Instance = std::make_unique<YVST3PluginLoader>(Module);
-        Instance->Prepare(48000.0, 512);
-        View = Instance->GetController()->createView("editor");
-        ASSERT_NE(View, nullptr);
         vst3::ViewRect size{};
-        ASSERT_EQ(View->getSize(&size), vst3::kResultOk);
+        ASSERT_NO_FATAL_FAILURE(MakeView(size));
         Layout = MeasureWindows({size.right - size.left, size.bottom - size.top}, Unfolds());
         ASSERT_GT(Layout.Unfolded.x, 0);
         Host = std::make_unique<YX11TolerantHostWindow>(size.right - size.left, size.bottom - size.top);
-        Frame = new WindowsFrame;
+        Frame = new YVST3HostFrame;
         ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
         ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
         YWaitFor([&] { return Host->ShownChild() != 0; });
@@ -432,10 +412,8 @@ protected:
         if (Unfolds())
         {
             YWaitFor([&] { return Host->Painted(Layout.Fold); });
-            Host->Click(Editor, Layout.Fold);
             // The view takes the size it asked the frame for; the host's window follows.
-            YWaitFor([&] { return Host->ChildSize().x == Layout.Unfolded.x; });
-            Host->Resize(Layout.Unfolded.x, Layout.Unfolded.y);
+            YUnfoldInHost(*Host, Editor, Layout.Fold, Layout.Unfolded);
         }
         YWaitFor([&] { return Host->Painted(Unfolds() ? Layout.Modulator : Layout.Settings); });
     }
@@ -454,20 +432,6 @@ protected:
     }
     // Whether the test needs the right panel, which a click unfolds.
     virtual bool Unfolds() const { return true; }
-
-    void TearDown() override
-    {
-        if (View != nullptr)
-        {
-            View->removed();
-            View->setFrame(nullptr);
-            View->release();
-        }
-        if (Frame != nullptr)
-            Frame->release();
-        Host.reset();
-        Instance.reset();
-    }
 
     // Clicks a control of a window and waits for the window the click opens.
     Window Open(Window window, const YRect& control, const std::string& click = "click 1")
@@ -510,15 +474,9 @@ protected:
         return value;
     }
 
-    static std::shared_ptr<YVST3PluginModule> Module;
-    std::unique_ptr<YVST3PluginLoader> Instance;
     WindowsLayout Layout;
-    vst3::IPlugView* View = nullptr;
-    std::unique_ptr<YX11TolerantHostWindow> Host;
-    WindowsFrame* Frame = nullptr;
     Window Editor = 0;
 };
-std::shared_ptr<YVST3PluginModule> VST3HostedWindows::Module;
 
 } // namespace
 

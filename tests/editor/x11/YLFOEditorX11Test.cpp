@@ -19,6 +19,7 @@
 #include "modulation/lfo/YLFO.h"
 
 #include "../../x11/YX11TestSupport.h"
+#include "tests/support/YStrongestFrequency.h"
 
 #include <cmath>
 #include <memory>
@@ -31,39 +32,6 @@ int LFOX11Target = -1;
 int LFOX11Selector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int)
 {
     return LFOX11Target;
-}
-
-// The magnitude of a sequence's component at a frequency (per sample of the sequence's rate).
-double LFOX11Component(const std::vector<double>& values, double rate, double hertz)
-{
-    double mean = 0;
-    for (double v : values)
-        mean += v;
-    mean /= double(values.size());
-    double re = 0, im = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const double phase = 2 * 3.141592653589793 * hertz * double(i) / rate;
-        re += (values[i] - mean) * std::cos(phase);
-        im += (values[i] - mean) * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / double(values.size());
-}
-
-// The frequency in 0.25 Hz steps from 0.5 Hz to 20 Hz at which the sequence is strongest.
-double LFOX11Strongest(const std::vector<double>& values, double rate)
-{
-    double best = 0, strongest = 0;
-    for (double hertz = 0.5; hertz <= 20.0; hertz += 0.25)
-    {
-        const double magnitude = LFOX11Component(values, rate, hertz);
-        if (magnitude > strongest)
-        {
-            strongest = magnitude;
-            best = hertz;
-        }
-    }
-    return best;
 }
 
 class YLFOEditorX11Test : public YX11Test
@@ -231,9 +199,9 @@ TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
 
     // The width itself swings over a wide part of its range at the modulator's rate.
     const auto [low, high] = std::minmax_element(width.begin(), width.end());
-    std::printf("Width from %.3f to %.3f, strongest at %.2f Hz\n", *low, *high, LFOX11Strongest(width, blockRate));
+    std::printf("Width from %.3f to %.3f, strongest at %.2f Hz\n", *low, *high, YStrongestFrequency(width, blockRate));
     EXPECT_GT(*high - *low, 0.3);
-    EXPECT_DOUBLE_EQ(LFOX11Strongest(width, blockRate), 4.0);
+    EXPECT_DOUBLE_EQ(YStrongestFrequency(width, blockRate), 4.0);
     EXPECT_LT(*std::max_element(stillWidth.begin(), stillWidth.end()) -
                   *std::min_element(stillWidth.begin(), stillWidth.end()),
               1e-9);
@@ -243,11 +211,11 @@ TEST_F(YLFOEditorX11Test, AModulatorSetUpWithTheMouseMovesTheWidthAtItsRate)
     std::vector<double> change(side.size());
     for (size_t i = 0; i < side.size(); ++i)
         change[i] = std::log((side[i] + 1e-12) / (stillSide[i] + 1e-12));
-    const double swing = LFOX11Component(change, windowRate, 4.0);
+    const double swing = YFrequencyComponent(change, windowRate, 4.0);
     std::printf("Side share against the unmodulated render: %.3f (natural log) at 4 Hz, strongest at %.2f Hz; "
                 "the unmodulated render's own is strongest at %.2f Hz\n",
-                swing, LFOX11Strongest(change, windowRate), LFOX11Strongest(stillSide, windowRate));
-    EXPECT_DOUBLE_EQ(LFOX11Strongest(change, windowRate), 4.0);
+                swing, YStrongestFrequency(change, windowRate), YStrongestFrequency(stillSide, windowRate));
+    EXPECT_DOUBLE_EQ(YStrongestFrequency(change, windowRate), 4.0);
     EXPECT_GT(swing, 0.5);
-    EXPECT_NE(LFOX11Strongest(stillSide, windowRate), 4.0);
+    EXPECT_NE(YStrongestFrequency(stillSide, windowRate), 4.0);
 }
