@@ -696,10 +696,13 @@ TEST_F(HostedPanel, RandomWithoutKeysGivesTheSettingsOfAPresetOfTheRandomizerFol
     YWaitFor(
         [&]
         {
+            // The host reads Gain on its own thread, where it hears what the editor's Random did
+            // (the editor runs on the library's thread here: no run loop of the host's).
+            const double value = controller.getParamNormalized(gain);
             bool restarted = false;
             for (const auto& call : instance.GetComponentHandler().GetCalls())
                 restarted = restarted || call.Kind == YVST3ComponentHandler::CallKind::RestartComponent;
-            return restarted && std::abs(controller.getParamNormalized(gain) - expected) < 1e-6;
+            return restarted && std::abs(value - expected) < 1e-6;
         });
     // The Gain bar shows it.
     YWaitFor([&] { return opened.Host->Pixels(layout.Gain) != shown; });
