@@ -748,10 +748,11 @@ TEST_F(YPluginEditorTest, TheContactMenuListsTheMakersServicesAndRunsThem)
     contact.ShowMessage = [&](const YString& text, bool error)
     { done.push_back((error ? "error " : "info ") + text.ToStdString()); };
     bool yes = true;
-    contact.Ask = [&](const YString& question)
+    contact.Ask = [&](const YString& question, std::function<void()> answerYes)
     {
         done.push_back("ask " + question.ToStdString());
-        return yes;
+        if (yes)
+            answerYes();
     };
 
     // The rows: identifiers in order, separators after the update check and the mail.

@@ -44,20 +44,31 @@ protected:
     {
         YPresetWindowFixture::SetUp();
         YPresetWindowAsk ask;
-        ask.EnterText = [this](const YString& prompt, YString& text, YControl*)
+        // Each answer comes at once, as the user's would after the dialog closed.
+        ask.EnterText =
+            [this](const YString& prompt, const YString& text, YControl*, std::function<void(const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(text));
-            return Answer(text);
+            YString answer = text;
+            if (Answer(answer))
+                entered(answer);
         };
-        ask.EnterNameAndInformation = [this](const YString& prompt, YString& name, YString& information, YControl*)
+        ask.EnterNameAndInformation = [this](const YString& prompt, const YString& name, const YString& information,
+                                             YControl*, std::function<void(const YString&, const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(name) + "|" + Utf8(information));
-            return Answer(name) && Answer(information);
+            YString newName = name;
+            YString newInformation = information;
+            if (Answer(newName) && Answer(newInformation))
+                entered(newName, newInformation);
         };
-        ask.EnterMultiLineText = [this](const YString& prompt, YString& text, YControl*)
+        ask.EnterMultiLineText =
+            [this](const YString& prompt, const YString& text, YControl*, std::function<void(const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(text));
-            return Answer(text);
+            YString answer = text;
+            if (Answer(answer))
+                entered(answer);
         };
         ask.AskYesNo = [this](const YString& question, YControl*, std::function<void()> yes)
         {
@@ -65,29 +76,27 @@ protected:
             if (YesNo)
                 yes();
         };
-        ask.AskYesNoCancel = [this](const YString& question, YControl*)
+        ask.AskYesNoCancel = [this](const YString& question, YControl*, std::function<void(unsigned)> answer)
         {
             Asked.push_back(Utf8(question));
-            return ThreeWay;
+            answer(ThreeWay);
         };
         ask.ShowInformation = [this](const YString& message, YControl*) { Told.push_back(Utf8(message)); };
         ask.ShowError = [this](const YString& message, YControl*) { Errors.push_back(Utf8(message)); };
-        ask.ChooseFile = [this](const YPresetFileRequest& request, YPresetFileChoice& choice, YControl*)
+        ask.ChooseFile =
+            [this](const YPresetFileRequest& request, YControl*, std::function<void(const YPresetFileChoice&)> chosen)
         {
             Asked.push_back(Utf8(request.Name) + "|" + Utf8(request.Title) + (request.Save ? "|save" : "|open") +
                             (request.WithInformation ? "|info" : ""));
-            if (FileChoice.FileName.IsEmpty())
-                return false;
-            choice = FileChoice;
-            return true;
+            if (!FileChoice.FileName.IsEmpty())
+                chosen(FileChoice);
         };
-        ask.ChooseFolder = [this](const YString& name, const YString& title, YString& folder, YControl*)
+        ask.ChooseFolder =
+            [this](const YString& name, const YString& title, YControl*, std::function<void(const YString&)> chosen)
         {
             Asked.push_back(Utf8(name) + "|" + Utf8(title));
-            if (FolderChoice.IsEmpty())
-                return false;
-            folder = FolderChoice;
-            return true;
+            if (!FolderChoice.IsEmpty())
+                chosen(FolderChoice);
         };
         PreviousAsk = YSetPresetWindowAsk(ask);
     }
