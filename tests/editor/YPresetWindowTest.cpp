@@ -16,6 +16,11 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/content/YContentData.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/lists/YFileSelector.h"
+#include "gui/dialogs/YShownDialogs.h"
+#include "gui/dialogs/YFileDialog.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/lists/YPlainText.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
@@ -824,6 +829,102 @@ TEST_F(YPresetWindowTest, ExportImportImportAllAndTheAuthorsReportWorkOnTheSelec
     Click(window, window->GetTree(), "import");
     EXPECT_EQ(Errors.size(), 1u) << ::testing::PrintToString(Errors);
     EXPECT_EQ(window->GetList()->GetItemCount(), 9);
+}
+
+namespace
+{
+
+// Presses the shown dialog's button of the name (the nearest of that name).
+void PressShownButton(YWindowSystemOffscreen* system, YControl* dialog, const char* name)
+{
+    YControl* button = dialog->FindControl(name);
+    ASSERT_NE(button, nullptr) << name;
+    const YRect rect = button->GetRectInWindow();
+    const int x = (rect.x1 + rect.x2) / 2;
+    const int y = (rect.y1 + rect.y2) / 2;
+    system->InjectMouse(dialog, YMsgLeftDown, x, y);
+    system->InjectMouse(dialog, YMsgLeftUp, x, y);
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
+
+// The dialog shown now, after the loop ran a few times with it open.
+YControl* ShownAfterTheLoopRan(YWindowSystemOffscreen* system)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        system->Pump();
+    }
+    return YShownDialogs::GetOpenDialog();
+}
+
+} // namespace
+
+TEST_F(YPresetWindowTest, TheFrameworksDialogsAskWithoutAModalLoopAndAnswerIntoTheWindowStillOpen)
+{
+    YInstallDialogs(*Windows);
+    YSetPresetWindowAsk(YMakeDefaultPresetWindowAsk());
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    WritePresetFile("<YTestSynthpresets><Directory Name=\"Sub\"><preset name=\"Old\" Level=\"1\"/></Directory>"
+                    "</YTestSynthpresets>");
+    const std::filesystem::path exchange = Folder / "exchange";
+    std::filesystem::create_directories(exchange);
+    std::ofstream(exchange / "in.ypresets") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                            << "<YTestSynthpresets><preset name=\"Warm\" Level=\"2\"/>"
+                                            << "</YTestSynthpresets>";
+    YPresetWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    SelectFolder(window, Child(window->GetRootFolder(), "Sub"));
+
+    // The import: the file dialog, the information and the question each return at once over
+    // the window; the import comes with the last answer.
+    Click(window, window->GetTree(), "import");
+    YControl* files = ShownAfterTheLoopRan(System);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(Utf8(files->GetName()), "File_ExportPresets");
+    EXPECT_EQ(files->GetOwner(), window);
+    auto* fileDialog = dynamic_cast<YFileDialog*>(files);
+    ASSERT_NE(fileDialog, nullptr);
+    ASSERT_TRUE(fileDialog->GoToDirectory(Text(exchange.relative_path().string())));
+    fileDialog->GetSelector()->SelectName("in.ypresets");
+    PressShownButton(System, files, "ok");
+    YControl* information = ShownAfterTheLoopRan(System);
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(Utf8(information->GetName()), "EditDialogMultiLine");
+    EXPECT_EQ(information->GetOwner(), window);
+    PressShownButton(System, information, "Ok");
+    YControl* question = ShownAfterTheLoopRan(System);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetOwner(), window);
+    EXPECT_EQ(Rows(window), "Old");
+    // "No" adds the file's presets.
+    PressShownButton(System, question, "Button1");
+    EXPECT_EQ(Rows(window), "Old|Warm");
+    std::vector<YString> told;
+    EXPECT_EQ(YCloseShownDialogs(&told), 1);
+
+    // A text prompt: the folder's new name reaches the folder selected when it comes.
+    Click(window, window->GetTree(), "rename");
+    YControl* prompt = ShownAfterTheLoopRan(System);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(Utf8(prompt->GetName()), "EditDialog");
+    EXPECT_EQ(prompt->GetOwner(), window);
+    auto* edit = dynamic_cast<YEditTextDialog*>(prompt);
+    ASSERT_NE(edit, nullptr);
+    edit->GetEditor()->SetText("Renamed");
+    PressShownButton(System, prompt, "Ok");
+    EXPECT_NE(Child(window->GetRootFolder(), "Renamed"), nullptr);
+    EXPECT_NE(ReadPresetFile().find("Name=\"Renamed\""), std::string::npos);
+
+    // The window closed before the answer: nothing is answered into it.
+    Click(window, window->GetTree(), "export");
+    ASSERT_NE(ShownAfterTheLoopRan(System), nullptr);
+    Click(window, window->GetList(), "rename");
+    ASSERT_EQ(YShownDialogs::GetOpenCount(), 2);
+    Manager.ClosePresetWindow();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    YUninstallDialogs();
 }
 
 TEST_F(YPresetWindowTest, TheMenuLoadsAPresetAndMakesItTheCurrentOne)
