@@ -94,14 +94,16 @@ YControl* OpenSettingsMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YCont
 }
 
 // The parameter chooser of the modulator and multiparameter editors.
-int SelectModulationTarget(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current)
+void SelectModulationTarget(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current,
+                            std::function<void(int)> chosen)
 {
-    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+    YParameterSelector::LetUserSelectParameter(plugin, parent, current, std::move(chosen));
 }
 
-int SelectMultiParameterTarget(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin, int current)
+void SelectMultiParameterTarget(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin, int current,
+                                std::function<void(int)> chosen)
 {
-    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+    YParameterSelector::LetUserSelectParameter(plugin, parent, current, std::move(chosen));
 }
 
 // The multiparameter editor's MIDI button: the MIDI settings window on the controller, learning.
