@@ -88,6 +88,9 @@ public:
     // The current settings as a new preset in the selected folder; random: a random name
     // instead of the user's.
     void AddPresetToSelectedFolder(bool random);
+    // The stored preset (named) into the folder selected now; the preset becomes the current one
+    // and the window closes.
+    void AddStoredPreset(const YXmlItem& preset);
     void OnRandomRename(YOnClickParams* params);
     void OnRenamePreset(YOnClickParams* params);
     void OnReplacePreset(YOnClickParams* params);

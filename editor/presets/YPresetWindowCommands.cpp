@@ -7,6 +7,7 @@
 #include "foundation/text/YStringFormatter.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -273,16 +274,39 @@ void YPresetWindow::OnAddRandomPreset(YOnClickParams*)
 
 void YPresetWindow::AddPresetToSelectedFolder(bool random)
 {
+    if (GetSelectedFolder() == nullptr)
+        return;
+    // The settings go into a free element now, so that no dialog runs while the file is locked;
+    // the name comes from a prompt without a modal loop, and the preset goes into the folder
+    // selected then.
+    auto preset = std::make_shared<YXmlItem>("preset");
+    const int count = List->GetItemCount();
+    if (!Manager.StorePreset(*preset, count, this, true))
+        return;
+    if (random)
+    {
+        preset->SetAttribute("name", Manager.GenerateRandomName());
+        AddStoredPreset(*preset);
+        return;
+    }
+    YString name = preset->GetAttributeWithDefault("name", YString());
+    if (name.IsEmpty())
+        name = Translated("Preset ") + YString::FromInteger(count + 1);
+    YGetPresetWindowAsk().EnterNameAndInformation(Translated("Enter name of the new preset"), name,
+                                                  preset->GetAttributeWithDefault("info", YString()), this,
+                                                  [this, preset](const YString& newName, const YString& information)
+                                                  {
+                                                      preset->SetAttribute("name", newName);
+                                                      preset->SetAttribute("info", information);
+                                                      RunCommand([this, preset] { AddStoredPreset(*preset); });
+                                                  });
+}
+
+void YPresetWindow::AddStoredPreset(const YXmlItem& preset)
+{
     YPresetFolder* folder = GetSelectedFolder();
     if (folder == nullptr)
         return;
-    // The settings (and the name the user gives) go into a free element first, so that no
-    // dialog runs while the file is locked.
-    YXmlItem preset("preset");
-    if (!Manager.StorePreset(preset, List->GetItemCount(), this, random))
-        return;
-    if (random)
-        preset.SetAttribute("name", Manager.GenerateRandomName());
     YXmlItem* added = nullptr;
     if (!ChangePresets(
             [&]

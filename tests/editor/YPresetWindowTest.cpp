@@ -575,14 +575,22 @@ TEST_F(YPresetWindowTest, AddingAndReplacingStoreTheSettingsAndCloseTheWindow)
     EXPECT_EQ(Utf8(Synth.LastLoaded.GetAttributeWithDefault("info", "")), "kept");
     EXPECT_EQ(Utf8(Synth.LastLoaded.GetAttributeWithDefault("Favourite", "")), "1");
     EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "Sub~Old");
-    // Adding stores a new preset in the selected folder and makes it current.
+    // Adding stores the settings, asks for the name (the next free one offered) and stores the
+    // new preset in the selected folder as the current one; a cancelled name adds nothing.
     window = Open();
     SelectFolder(window, Child(window->GetRootFolder(), "Sub"));
     Synth.Level = 7;
+    const std::string unchanged = ReadPresetFile();
+    Click(window, window->GetList(), "add");
+    EXPECT_EQ(Asked.back(), "Enter name of the new preset|Preset 2|");
+    EXPECT_EQ(ReadPresetFile(), unchanged);
+    EXPECT_TRUE(window->IsVisible());
+    Answers = {"Fresh", "About it"};
     Click(window, window->GetList(), "add");
     EXPECT_FALSE(window->IsVisible());
     EXPECT_EQ(Synth.LastPresetCount, 1);
-    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "~1");
+    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().Name), "Fresh");
+    EXPECT_NE(ReadPresetFile().find("info=\"About it\" name=\"Fresh\""), std::string::npos) << ReadPresetFile();
 }
 
 TEST_F(YPresetWindowTest, PresetCommandsRenameDeleteSortAndEditInformation)
@@ -915,6 +923,23 @@ TEST_F(YPresetWindowTest, TheFrameworksDialogsAskWithoutAModalLoopAndAnswerIntoT
     PressShownButton(System, prompt, "Ok");
     EXPECT_NE(Child(window->GetRootFolder(), "Renamed"), nullptr);
     EXPECT_NE(ReadPresetFile().find("Name=\"Renamed\""), std::string::npos);
+
+    // The new preset's name prompt: the preset goes in with the name once Ok comes.
+    window->GetList()->SetSelected(0, false);
+    Click(window, window->GetList(), "add");
+    YControl* named = ShownAfterTheLoopRan(System);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(Utf8(named->GetName()), "EditDialogMultiLine");
+    EXPECT_EQ(named->GetOwner(), window);
+    EXPECT_EQ(Rows(window), "Old|Warm");
+    auto* nameDialog = dynamic_cast<YEditTextDialog*>(named);
+    ASSERT_NE(nameDialog, nullptr);
+    nameDialog->GetEditor()->SetText("Hand");
+    PressShownButton(System, named, "Ok");
+    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().Name), "Hand");
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    SelectFolder(window, Child(window->GetRootFolder(), "Renamed"));
 
     // The window closed before the answer: nothing is answered into it.
     Click(window, window->GetTree(), "export");
