@@ -1,6 +1,7 @@
 #include "gui/native/x11/YX11Alert.h"
 
 #include "gui/native/x11/YX11Functions.h"
+#include "module/YModuleHelpers.h"
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -45,12 +46,83 @@ std::vector<std::string> WrapText(const std::string& text)
     return lines;
 }
 
+// Errors of the alert's connection are dropped while it asks about a window that is not its own
+// (the host's, which may go away meanwhile); others go to the handler that was there before.
+std::atomic<::Display*> QueryDisplay{nullptr};
+XErrorHandler PreviousHandler = nullptr;
+
+int OnQueryError(::Display* display, XErrorEvent* error)
+{
+    if (display == QueryDisplay.load())
+        return 0;
+    return PreviousHandler != nullptr ? PreviousHandler(display, error) : 0;
+}
+
+// The top-level window holding the window: the first one upwards that the window manager
+// manages (it carries WM_STATE), else the root's child on its way; 0 when the window is none.
+::Window FindTopLevel(::Display* display, ::Window window)
+{
+    const Atom state = YXlib().XInternAtom(display, "WM_STATE", False);
+    ::Window rootChild = 0;
+    for (int depth = 0; window != 0 && depth < 64; ++depth)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (YXlib().XGetWindowProperty(display, window, state, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                                       &after, &data) == Success)
+        {
+            if (data != nullptr)
+                YXlib().XFree(data);
+            if (type != None)
+                return window;
+        }
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (YXlib().XQueryTree(display, window, &root, &parent, &children, &childCount) == 0)
+            return 0;
+        if (children != nullptr)
+            YXlib().XFree(children);
+        if (parent == root)
+            rootChild = window;
+        window = parent == root ? 0 : parent;
+    }
+    return rootChild;
+}
+
+// The owner's top-level window and its place on the screen; 0 when there is none.
+::Window FindOwnerTopLevel(::Display* display, ::Window owner, int& x, int& y, int& width, int& height)
+{
+    PreviousHandler = YXlib().XSetErrorHandler(OnQueryError);
+    QueryDisplay.store(display);
+    ::Window top = FindTopLevel(display, owner);
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    if (top != 0 && YXlib().XGetWindowAttributes(display, top, &attributes) != 0 &&
+        YXlib().XTranslateCoordinates(display, top, attributes.root, 0, 0, &x, &y, &child) != 0)
+    {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    else
+        top = 0;
+    YXlib().XSync(display, False);
+    QueryDisplay.store(nullptr);
+    // Another handler installed meanwhile stays.
+    const XErrorHandler current = YXlib().XSetErrorHandler(PreviousHandler);
+    if (current != OnQueryError)
+        YXlib().XSetErrorHandler(current);
+    return top;
+}
+
 class Alert
 {
 public:
     ~Alert() { Close(); }
 
-    bool Show(const YString& text, const YString& title)
+    bool Show(const YString& text, const YString& title, unsigned long owner)
     {
         std::lock_guard<std::mutex> lock(Lock);
         if (Window.load() != 0)
@@ -70,12 +142,20 @@ public:
         Width = std::max(int(longest) * charWidth, ButtonWidth) + 2 * Margin;
         Height = int(Lines.size()) * LineHeight + ButtonHeight + 3 * Margin;
         const int screen = DefaultScreen(display);
-        const int x = std::max(0, (DisplayWidth(display, screen) - Width) / 2);
-        const int y = std::max(0, (DisplayHeight(display, screen) - Height) / 2);
+        // Over the middle of the owner's top-level window, else of the screen.
+        int ownerX = 0, ownerY = 0, ownerWidth = DisplayWidth(display, screen),
+            ownerHeight = DisplayHeight(display, screen);
+        const ::Window top =
+            owner != 0 ? FindOwnerTopLevel(display, owner, ownerX, ownerY, ownerWidth, ownerHeight) : 0;
+        const int x = std::max(0, ownerX + (ownerWidth - Width) / 2);
+        const int y = std::max(0, ownerY + (ownerHeight - Height) / 2);
         const ::Window window =
             YXlib().XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(Width), unsigned(Height),
                                         1, BlackPixel(display, screen), WhitePixel(display, screen));
         YXlib().XStoreName(display, window, title.ToStdString().c_str());
+        // The window manager keeps it above the host's window.
+        if (top != 0)
+            YXlib().XSetTransientForHint(display, window, top);
         // A dialog of fixed size.
         XSizeHints* hints = YXlib().XAllocSizeHints();
         hints->flags = PPosition | PMinSize | PMaxSize;
@@ -206,9 +286,9 @@ Alert& TheAlert()
 
 namespace YX11Alert
 {
-bool Show(const YString& text, const YString& title)
+bool Show(const YString& text, const YString& title, unsigned long owner)
 {
-    return TheAlert().Show(text, title);
+    return TheAlert().Show(text, title, owner);
 }
 
 unsigned long GetWindow()
@@ -223,7 +303,7 @@ void Close()
 
 void ShowSystemMessage(const YString& text)
 {
-    if (!Show(text, YString("Error")))
+    if (!Show(text, YString("Error"), static_cast<unsigned long>(YSystemMessageOwner::Get())))
         std::fprintf(stderr, "%s\n", text.ToStdString().c_str());
 }
 } // namespace YX11Alert
