@@ -201,6 +201,26 @@ void YMultiParameterPanel::Rebuild()
     }
 }
 
+void YMultiParameterPanel::Refresh()
+{
+    for (size_t i = 0; i < Buttons.size() && i < Knobs.size(); ++i)
+    {
+        YMultiParameter& multi = Plugin.GetMultiParameter(int(i));
+        if (YButton* button = Buttons[i]; button != nullptr && YLoadValue(multi.Mode) == MultiParameterSwitch &&
+                                          button->IsSwitched() != multi.IsSwitchShownOn())
+            button->SetSwitched(multi.IsSwitchShownOn());
+        if (YKnob* knob = Knobs[i]; knob != nullptr)
+        {
+            const double value = YLoadValue(multi.Value.AsFloat.Value);
+            if (Values[i] != value)
+            {
+                Values[i] = value;
+                knob->Invalidate();
+            }
+        }
+    }
+}
+
 YMultiParameter* YMultiParameterPanel::FindMultiParameter(YControl* control) const
 {
     for (size_t i = 0; i < Knobs.size() && control != nullptr; ++i)
