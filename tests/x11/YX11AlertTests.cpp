@@ -126,9 +126,16 @@ TEST_F(YX11AlertTest, AnEditorThatCannotStartShowsItsAlertOverTheHostsWindow)
     YSetSystemMessageHandler(&YX11Alert::ShowSystemMessage);
     YAudioPlugin::SetWindowSystemStarter([]() -> bool { throw YException(YString(thrown)); });
     const ::Window root = DefaultRootWindow(Display);
-    for (const bool managed : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(managed ? "under a window manager" : "on a bare server");
+        bool Managed;   // a frame around the top-level, which carries WM_STATE
+        bool MapsLater; // the host maps its window after the editor's start
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}})
+    {
+        const bool managed = c.Managed;
+        SCOPED_TRACE(std::string(managed ? "under a window manager" : "on a bare server") +
+                     (c.MapsLater ? ", the host's window mapped later" : ""));
         const ::Window frame = managed ? XCreateSimpleWindow(Display, root, 300, 200, 820, 640, 0, 0, 0) : root;
         const ::Window top =
             XCreateSimpleWindow(Display, frame, managed ? 10 : 300, managed ? 30 : 200, 800, 600, 0, 0, 0);
@@ -145,7 +152,8 @@ TEST_F(YX11AlertTest, AnEditorThatCannotStartShowsItsAlertOverTheHostsWindow)
         XMapSubwindows(Display, top);
         if (managed)
             XMapSubwindows(Display, frame);
-        XMapWindow(Display, managed ? frame : top);
+        if (!c.MapsLater)
+            XMapWindow(Display, managed ? frame : top);
         XSync(Display, False);
 
         YTestAudioPlugin plugin;
@@ -153,6 +161,13 @@ TEST_F(YX11AlertTest, AnEditorThatCannotStartShowsItsAlertOverTheHostsWindow)
         EXPECT_EQ(plugin.GetEditor(), nullptr);
         const ::Window window = YX11Alert::GetWindow();
         ASSERT_NE(window, 0u);
+        if (c.MapsLater)
+        {
+            // Not before the host's window: a window manager would stack it below.
+            EXPECT_FALSE(Viewable(window));
+            XMapWindow(Display, top);
+            XSync(Display, False);
+        }
         YWaitFor([&] { return Viewable(window); }, "the alert shows");
         ::Window owner = 0;
         ASSERT_NE(XGetTransientForHint(Display, window, &owner), 0);

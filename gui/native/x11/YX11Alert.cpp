@@ -92,29 +92,61 @@ int OnQueryError(::Display* display, XErrorEvent* error)
     return rootChild;
 }
 
-// The owner's top-level window and its place on the screen; 0 when there is none.
-::Window FindOwnerTopLevel(::Display* display, ::Window owner, int& x, int& y, int& width, int& height)
+// The host's top-level window holding the owner, whether it shows, and its place on the screen.
+struct OwnerPlace
+{
+    ::Window Top = 0;
+    bool Shown = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// Runs the work with the errors of the alert's connection dropped.
+template <class Work>
+void WithoutErrors(::Display* display, Work work)
 {
     PreviousHandler = YXlib().XSetErrorHandler(OnQueryError);
     QueryDisplay.store(display);
-    ::Window top = FindTopLevel(display, owner);
-    XWindowAttributes attributes;
-    ::Window child = 0;
-    if (top != 0 && YXlib().XGetWindowAttributes(display, top, &attributes) != 0 &&
-        YXlib().XTranslateCoordinates(display, top, attributes.root, 0, 0, &x, &y, &child) != 0)
-    {
-        width = attributes.width;
-        height = attributes.height;
-    }
-    else
-        top = 0;
+    work();
     YXlib().XSync(display, False);
     QueryDisplay.store(nullptr);
     // Another handler installed meanwhile stays.
     const XErrorHandler current = YXlib().XSetErrorHandler(PreviousHandler);
     if (current != OnQueryError)
         YXlib().XSetErrorHandler(current);
-    return top;
+}
+
+// Where the top-level window is and whether it shows; a window that is gone shows nowhere.
+void ReadPlace(::Display* display, OwnerPlace& place)
+{
+    XWindowAttributes attributes;
+    ::Window child = 0;
+    place.Shown = false;
+    if (YXlib().XGetWindowAttributes(display, place.Top, &attributes) != 0 &&
+        YXlib().XTranslateCoordinates(display, place.Top, attributes.root, 0, 0, &place.X, &place.Y, &child) != 0)
+    {
+        place.Width = attributes.width;
+        place.Height = attributes.height;
+        place.Shown = attributes.map_state == IsViewable;
+    }
+    else
+        place.Top = 0;
+}
+
+// The owner's top-level window and its place; while it does not show yet (a host that maps its
+// window after the editor's start), its mapping is reported to the alert's connection.
+OwnerPlace FindOwnerPlace(::Display* display, ::Window owner)
+{
+    OwnerPlace place;
+    WithoutErrors(display,
+                  [&]
+                  {
+                      place.Top = FindTopLevel(display, owner);
+                      if (place.Top != 0)
+                          ReadPlace(display, place);
+                      if (place.Top != 0 && !place.Shown)
+                          YXlib().XSelectInput(display, place.Top, StructureNotifyMask);
+                  });
+    return place;
 }
 
 class Alert
@@ -142,29 +174,14 @@ public:
         Width = std::max(int(longest) * charWidth, ButtonWidth) + 2 * Margin;
         Height = int(Lines.size()) * LineHeight + ButtonHeight + 3 * Margin;
         const int screen = DefaultScreen(display);
-        // Over the middle of the owner's top-level window, else of the screen.
-        int ownerX = 0, ownerY = 0, ownerWidth = DisplayWidth(display, screen),
-            ownerHeight = DisplayHeight(display, screen);
-        const ::Window top =
-            owner != 0 ? FindOwnerTopLevel(display, owner, ownerX, ownerY, ownerWidth, ownerHeight) : 0;
-        const int x = std::max(0, ownerX + (ownerWidth - Width) / 2);
-        const int y = std::max(0, ownerY + (ownerHeight - Height) / 2);
+        const OwnerPlace place = owner != 0 ? FindOwnerPlace(display, owner) : OwnerPlace();
         const ::Window window =
-            YXlib().XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(Width), unsigned(Height),
+            YXlib().XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, unsigned(Width), unsigned(Height),
                                         1, BlackPixel(display, screen), WhitePixel(display, screen));
         YXlib().XStoreName(display, window, title.ToStdString().c_str());
         // The window manager keeps it above the host's window.
-        if (top != 0)
-            YXlib().XSetTransientForHint(display, window, top);
-        // A dialog of fixed size.
-        XSizeHints* hints = YXlib().XAllocSizeHints();
-        hints->flags = PPosition | PMinSize | PMaxSize;
-        hints->x = x;
-        hints->y = y;
-        hints->min_width = hints->max_width = Width;
-        hints->min_height = hints->max_height = Height;
-        YXlib().XSetWMNormalHints(display, window, hints);
-        YXlib().XFree(hints);
+        if (place.Top != 0)
+            YXlib().XSetTransientForHint(display, window, place.Top);
         const Atom type = YXlib().XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
         const Atom dialog = YXlib().XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         YXlib().XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
@@ -172,7 +189,11 @@ public:
         DeleteWindow = YXlib().XInternAtom(display, "WM_DELETE_WINDOW", False);
         YXlib().XSetWMProtocols(display, window, &DeleteWindow, 1);
         YXlib().XSelectInput(display, window, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask);
-        YXlib().XMapRaised(display, window);
+        // A host's window that does not show yet is waited for: a window manager places and
+        // stacks a transient window only over a window it manages.
+        Waiting = place.Top != 0 && !place.Shown ? place.Top : 0;
+        if (Waiting == 0)
+            MapOver(display, window, place);
         YXlib().XSync(display, False);
         Display = display;
         Stop.store(false);
@@ -198,16 +219,25 @@ private:
         const ::Window window = Window.load();
         bool open = true;
         pollfd descriptor{ConnectionNumber(Display), POLLIN, 0};
+        // Polls of 100 ms before an alert whose host window never shows shows over the screen.
+        int patience = 50;
         while (open && !Stop.load())
         {
             if (YXlib().XPending(Display) == 0)
             {
                 // A short wait, so that the library's unload ends the alert promptly.
-                poll(&descriptor, 1, 100);
+                if (poll(&descriptor, 1, 100) == 0 && Waiting != 0 && --patience == 0)
+                    ShowWaiting(window, false);
                 continue;
             }
             XEvent event;
             YXlib().XNextEvent(Display, &event);
+            if (Waiting != 0 && event.xany.window == Waiting)
+            {
+                if (event.type == MapNotify || event.type == DestroyNotify)
+                    ShowWaiting(window, event.type == MapNotify);
+                continue;
+            }
             switch (event.type)
             {
                 case Expose:
@@ -234,6 +264,40 @@ private:
         YXlib().XCloseDisplay(Display);
         Display = nullptr;
         Window.store(0);
+    }
+
+    // Places the alert over the middle of the host's window, else of the screen, and shows it.
+    void MapOver(::Display* display, ::Window window, const OwnerPlace& place)
+    {
+        const int screen = DefaultScreen(display);
+        const bool over = place.Top != 0 && place.Width > 1 && place.Height > 1;
+        const int x =
+            std::max(0, over ? place.X + (place.Width - Width) / 2 : (DisplayWidth(display, screen) - Width) / 2);
+        const int y =
+            std::max(0, over ? place.Y + (place.Height - Height) / 2 : (DisplayHeight(display, screen) - Height) / 2);
+        YXlib().XMoveWindow(display, window, x, y);
+        // A dialog of fixed size.
+        XSizeHints* hints = YXlib().XAllocSizeHints();
+        hints->flags = PPosition | PMinSize | PMaxSize;
+        hints->x = x;
+        hints->y = y;
+        hints->min_width = hints->max_width = Width;
+        hints->min_height = hints->max_height = Height;
+        YXlib().XSetWMNormalHints(display, window, hints);
+        YXlib().XFree(hints);
+        YXlib().XMapRaised(display, window);
+        YXlib().XFlush(display);
+    }
+
+    // The host's window showed (or went away, or never showed): the alert shows.
+    void ShowWaiting(::Window window, bool shown)
+    {
+        OwnerPlace place;
+        place.Top = shown ? Waiting : 0;
+        if (place.Top != 0)
+            WithoutErrors(Display, [&] { ReadPlace(Display, place); });
+        Waiting = 0;
+        MapOver(Display, window, place);
     }
 
     int ButtonX() const { return (Width - ButtonWidth) / 2; }
@@ -273,6 +337,8 @@ private:
     ::Display* Display = nullptr;
     XFontStruct* Font = nullptr;
     Atom DeleteWindow = 0;
+    // The host's top-level window that the alert waits for, 0 when it shows.
+    ::Window Waiting = 0;
     std::vector<std::string> Lines;
     int Width = 0, Height = 0, LineHeight = 14;
 };
