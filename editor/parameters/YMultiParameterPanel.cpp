@@ -191,8 +191,8 @@ void YMultiParameterPanel::Rebuild()
             YContent label;
             label.Edit().SetText(multi.Name);
             knob->SetLabel(label);
-            // Room for the body with the name and the value beside or over it.
-            knob->SetMinimalClientSize(multi.GUISize ? YSize{120, 96} : YSize{80, 64});
+            // The name above the body and the value below it: texts over the body would hide it.
+            knob->SetTextsAboveAndBelow(true);
             knob->SetHelp(multi.HelpText);
             knob->OnChange.AddHandler(this, &YMultiParameterPanel::OnKnobChange);
             cell->SetClientControl(knob);
