@@ -1,4 +1,4 @@
-// YFileDialog: the modal window that chooses a file to load or a file name to save to: a path
+// YFileDialog: the window that chooses a file to load or a file name to save to: a path
 // line, a file selector (folder tree beside the file list), in save mode a file-name line, a
 // filter button when filters are given, an empty area for the caller's controls, and "ok" and
 // "cancel". YAskFile shows it without a modal loop over a copy of the filters; a caller of its
