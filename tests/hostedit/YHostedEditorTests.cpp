@@ -1106,8 +1106,10 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
                                      "mousedown 1 mousemove_relative -- " + std::to_string(quarter) + " 0 mouseup 1");
                         YWaitFor([&] { return told(before) > before + 0.15; });
 
-                        // One drag up, then four more like it quicker than a double click lasts: each moves it as
-                        // far as the first.
+                        // One drag up, then four more like it from the same place, each as soon as the host
+                        // heard the one before end (so that the editor has put the pointer back where it
+                        // started): a press that follows a drag pairs with its press into a double click when
+                        // quick enough, and is a press of its own. Each moves it as far as the first.
                         double start = controller.getParamNormalized(gain);
                         instance.GetComponentHandler().TakeCalls();
                         const std::string up = "mousedown 1 mousemove_relative -- 0 -3 mouseup 1";
@@ -1115,11 +1117,23 @@ TEST_F(VST3HostedEditor, ADragAcrossTheGainBarAndQuickDragsUpEachMoveItForTheHos
                         YWaitFor([&] { return told(start) > start; });
                         const double step = told(start) - start;
                         start = told(start);
+                        const auto ended = [&]
+                        {
+                            int count = 0;
+                            for (const auto& call : instance.GetComponentHandler().GetCalls())
+                                count += call.Kind == YVST3ComponentHandler::CallKind::EndEdit && call.Id == gain;
+                            return count;
+                        };
+                        YWaitFor([&] { return ended() >= 1; });
                         instance.GetComponentHandler().TakeCalls();
-                        const std::string again = " mousemove --window " + Hex(child) + " " + std::to_string(centre.x) +
-                                                  " " + std::to_string(centre.y) + " ";
-                        host.Pointer(child, centre, up + again + up + again + up + again + up);
-                        YWaitFor([&] { return std::abs(told(start) - (start + 4 * step)) < 1e-9; });
+                        const std::string again = "xdotool mousemove --window " + Hex(child) + " " +
+                                                  std::to_string(centre.x) + " " + std::to_string(centre.y) + " " + up;
+                        for (int drag = 1; drag <= 4; ++drag)
+                        {
+                            ASSERT_EQ(std::system(again.c_str()), 0);
+                            YWaitFor([&] { return ended() >= drag && told(start) > start + (drag - 0.5) * step; });
+                            EXPECT_NEAR(told(start), start + drag * step, 1e-9) << "drag " << drag;
+                        }
                     });
 }
 
