@@ -725,7 +725,8 @@ void YPluginEditor::Attach(void* hostView)
     YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
     if (system == nullptr || !Top)
         throw YException("The editor has no window system.");
-    system->EmbedWindow(Top.get(), hostView, false);
+    const YAudioPluginAdapter* adapter = Plugin.GetHostAdapter();
+    system->EmbedWindow(Top.get(), hostView, adapter != nullptr && !adapter->EditorFollowsHostWindow());
     Top->ShowWindow();
     // Showing lays the window out at its smallest size; it keeps the size it had.
     if (!(Top->GetSize() == Kept))
