@@ -530,6 +530,8 @@ TEST_F(VST2HostedResize, AHostWhoseWindowFollowsTheEditorsWithAGapLeavesItAtItsS
         EXPECT_EQ(Host->WindowSize(Host->Id), (YSize{taken.x, taken.y + SizingHost.Gap}));
         EXPECT_EQ(Rectangle(), taken);
         if (c.Dx < 0)
+        {
             EXPECT_LT(taken.x, opening.x);
+        }
     }
 }
