@@ -420,33 +420,51 @@ void YPluginEditor::Build()
 void YPluginEditor::FitParametersToScreen()
 {
     if (ParametersView == nullptr || Parameters == nullptr)
+    {
+        Top->ComputeMinimalSizes();
+        FullWidthSize = Top->GetMinimalSize();
         return;
+    }
+    // The passes below measure without growing the window to what they measure.
+    const bool autoSize = Top->GetFlag(YFlagAutoSize);
+    Top->SetFlag(YFlagAutoSize, false);
+    // The parameters scroll: the window's smallest size is what the rest of the layout needs.
     ParametersView->SetMinimalClientSize({0, ParametersHeight});
     Top->ComputeMinimalSizes();
     const int needed = Parameters->GetMinimalSize().x;
     const YRect work = Top->GetWorkArea();
-    if (work.IsEmpty())
+    int width = needed;
+    if (!work.IsEmpty())
     {
-        ParametersView->SetMinimalClientSize({needed, ParametersHeight});
-        return;
+        // Twice: the parameters' width may replace another minimum of the left panel.
+        width = 0;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            width = std::clamp(width + work.GetWidth() - Top->GetMinimalSize().x, 0, needed);
+            ParametersView->SetMinimalClientSize({width, ParametersHeight});
+            Top->ComputeMinimalSizes();
+        }
     }
-    // Twice: the parameters' width may replace another minimum of the left panel.
-    int width = 0;
-    for (int pass = 0; pass < 2; ++pass)
+    ParametersView->SetMinimalClientSize({width, ParametersHeight});
+    Top->ComputeMinimalSizes();
+    FullWidthSize = Top->GetMinimalSize();
+    // A splitter shares out the width in proportion to these widths.
+    if (Splitter != nullptr)
     {
-        width = std::clamp(width + work.GetWidth() - Top->GetMinimalSize().x, 0, needed);
-        ParametersView->SetMinimalClientSize({width, ParametersHeight});
-        Top->ComputeMinimalSizes();
+        Splitter->FitCellToControl(ParametersView->GetParent());
+        Splitter->FitCellToControl(RightPanel);
     }
+    ParametersView->SetMinimalClientSize({0, ParametersHeight});
+    Top->SetFlag(YFlagAutoSize, autoSize);
+    Top->ComputeMinimalSizes();
 }
 
 void YPluginEditor::FitToContents()
 {
     FitParametersToScreen();
-    Top->ComputeMinimalSizes();
-    const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
-    if (minimal.x > size.x || minimal.y > size.y)
-        Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
+    const YSize full = FullWidthSize, size = Top->GetSize();
+    if (full.x > size.x || full.y > size.y)
+        Top->SetSize({std::max(full.x, size.x), std::max(full.y, size.y)});
 }
 
 void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
@@ -457,17 +475,17 @@ void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
     // after a rebuild, though never below what the contents need.
     // A screen narrower than the unfolded editor kept it narrower than it grew.
     YSize size = Top->GetSize();
-    if (!RightPanel->IsFolded())
-    {
-        UnfoldGrowth = std::max(0, size.x - Kept.x);
+    const bool unfolded = !RightPanel->IsFolded();
+    if (unfolded)
         FoldedWidth = Kept.x;
-    }
     else if (UnfoldGrowth >= 0)
         size.x = std::max(FoldedWidth, Kept.x - UnfoldGrowth);
     FitParametersToScreen();
-    Top->ComputeMinimalSizes();
-    const YSize minimal = Top->GetMinimalSize();
-    size = {std::max(size.x, minimal.x), std::max(size.y, minimal.y)};
+    // Unfolded, the parameters keep their whole width beside the panel while the screen has room.
+    const YSize least = unfolded ? FullWidthSize : Top->GetMinimalSize();
+    size = {std::max(size.x, least.x), std::max(size.y, least.y)};
+    if (unfolded)
+        UnfoldGrowth = std::max(0, size.x - Kept.x);
     if (!(size == Top->GetSize()))
         Top->SetSize(size);
     // A host that shows the editor is asked for the new size.
@@ -707,7 +725,8 @@ void YPluginEditor::Attach(void* hostView)
     YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
     if (system == nullptr || !Top)
         throw YException("The editor has no window system.");
-    system->EmbedWindow(Top.get(), hostView, false);
+    const YAudioPluginAdapter* adapter = Plugin.GetHostAdapter();
+    system->EmbedWindow(Top.get(), hostView, adapter != nullptr && !adapter->EditorFollowsHostWindow());
     Top->ShowWindow();
     // Showing lays the window out at its smallest size; it keeps the size it had.
     if (!(Top->GetSize() == Kept))
