@@ -109,6 +109,86 @@ TEST_P(YEditorSmallScreenTest, EveryParameterAndEveryGroupButtonShowsWholeFolded
     }
 }
 
+// The right panel folded and unfolded by its button and by its stored value (as a preset or a
+// state that folds it): the editor is laid out the same either way, its columns from the fold
+// shown and not from the one before.
+TEST_P(YEditorSmallScreenTest, AFoldFromTheStoredValueLaysTheEditorOutAsItsButtonDoes)
+{
+    struct Layout
+    {
+        YSize Size{0, 0};
+        YRect Left, Right, Button;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layout = [&]
+    {
+        Layout seen;
+        Plugin->GetEditor()->GetSize(seen.Size.x, seen.Size.y);
+        YControl* right = Top()->FindControl("RightPanel");
+        YControl* button = right->FindControl("Collapse");
+        seen.Left = Top()->FindControl("LeftPanel")->GetRectInWindow();
+        seen.Right = right->GetRectInWindow();
+        seen.Button = button->GetRectInWindow();
+        // Whole, at least as wide as each needs, the button reachable.
+        EXPECT_TRUE(ShownWhole(button));
+        EXPECT_GE(seen.Right.GetWidth(), right->GetMinimalSize().x);
+        EXPECT_GE(seen.Left.GetWidth(), Top()->FindControl("LeftPanel")->GetMinimalSize().x);
+        EXPECT_LT(seen.Left.x2, seen.Right.x1);
+        EXPECT_EQ(Top()->FindControl("Meters")->IsVisible(), !Plugin->CollapsedRightPanel);
+        return seen;
+    };
+    const auto click = [&]
+    {
+        const YRect rect = Top()->FindControl("RightPanel")->FindControl("Collapse")->GetRectInWindow();
+        System->InjectMouse(Top(), YMsgLeftDown, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
+        System->InjectMouse(Top(), YMsgLeftUp, (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
+        RunMainThread();
+    };
+    const auto store = [&](bool folded)
+    {
+        Plugin->CollapsedRightPanel = folded;
+        Top()->Relayout();
+        RunMainThread();
+    };
+    for (const bool openedFolded : {true, false})
+    {
+        SCOPED_TRACE(openedFolded ? "opened folded" : "opened unfolded");
+        std::vector<Layout> byButton, byValue;
+        for (const bool button : {true, false})
+        {
+            SCOPED_TRACE(button ? "by the button" : "by the stored value");
+            std::vector<Layout>& seen = button ? byButton : byValue;
+            Plugin->CollapsedRightPanel = openedFolded;
+            ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+            RunMainThread();
+            seen.push_back(layout());
+            for (int i = 0; i < 2; ++i)
+            {
+                const bool folded = !Plugin->CollapsedRightPanel;
+                if (button)
+                    click();
+                else
+                    store(folded);
+                ASSERT_EQ(Plugin->CollapsedRightPanel, folded);
+                seen.push_back(layout());
+            }
+            Plugin->CloseEditor();
+            Plugin->DestroyEditor();
+        }
+        ASSERT_EQ(byButton.size(), byValue.size());
+        for (size_t i = 0; i < byButton.size(); ++i)
+        {
+            EXPECT_TRUE(byButton[i] == byValue[i])
+                << "step " << i << ": " << byButton[i].Size.x << "x" << byButton[i].Size.y << " right "
+                << byButton[i].Right.x1 << "-" << byButton[i].Right.x2 << " by the button, " << byValue[i].Size.x << "x"
+                << byValue[i].Size.y << " right " << byValue[i].Right.x1 << "-" << byValue[i].Right.x2
+                << " by the stored value";
+            // Folding keeps the editor's height.
+            EXPECT_EQ(byButton[i].Size.y, byButton[0].Size.y) << "step " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Looks, YEditorSmallScreenTest,
     ::testing::Values(YSmallScreenCase{"Walnut", YEditorMode::Buttons}, YSmallScreenCase{"Walnut", YEditorMode::Knobs},
