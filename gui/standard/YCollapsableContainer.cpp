@@ -234,8 +234,27 @@ void YCollapsableContainer::FitWindow(const YSize& before)
     {
         const YSize after = window->GetSize();
         SizeDifference = {std::max(0, after.x - before.x), std::max(0, after.y - before.y)};
+        KeepWindowInWorkArea();
     }
     PostOnChange();
+}
+
+void YCollapsableContainer::KeepWindowInWorkArea()
+{
+    // A window of its own that unfolding grew past the work area's edge moves back inside, as far
+    // as it fits; an embedded one stays where its host put it.
+    YControl* window = GetWindow();
+    if (!window->IsWindow() || !window->GetFlag(YFlagNativeWindow) || !window->GetFlag(YFlagPrepared) ||
+        window->GetFlag(YFlagEmbeddedWindow))
+        return;
+    const YRect work = window->GetWorkArea();
+    if (work.IsEmpty())
+        return;
+    const YSize size = window->GetEffectiveSize(), at = window->GetPosition();
+    const int x = std::max(work.x1, std::min(at.x, work.x2 + 1 - size.x));
+    const int y = std::max(work.y1, std::min(at.y, work.y2 + 1 - size.y));
+    if (x != at.x || y != at.y)
+        window->MoveWindow(x, y);
 }
 
 // --- Progress bar ---

@@ -53,6 +53,7 @@ private:
     void OnRefold(YOnNotifyParams* params);
     // The window resized for the fold shown and laid out from fresh smallest sizes; OnChange posted.
     void FitWindow(const YSize& before);
+    void KeepWindowInWorkArea();
 
     YNotifyEvent Refold;
     bool RefoldPosted = false;
