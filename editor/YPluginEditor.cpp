@@ -900,6 +900,7 @@ void YPluginEditor::OnPluginTimer()
         Pictures->Refresh();
     FollowLoadedPreset();
     Modulation->Refresh();
+    ActivePresets->Refresh();
     YLFOEditor::FollowAll(Plugin);
 }
 
