@@ -158,8 +158,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
     bool typeNote = true;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
+    const auto script = [&](YControl* window, int iteration)
         {
             if (auto* note = dynamic_cast<YNoteWindow*>(window))
             {
@@ -184,8 +183,12 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
                 boxes.push_back(window->GetCaption());
                 window->EndModal(1);
             }
-        });
+        };
+    // The command returns with the window open; the test serves it as a host's loop would.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
+    ASSERT_NE(dynamic_cast<YNoteWindow*>(YShownDialogs::GetOpenDialog()), nullptr);
+    YServeShownDialog(System, script);
     // The outcome's box shows without a loop once the note window closed.
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Information"});
@@ -198,6 +201,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     server.SetFile("note.status", "503");
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YServeShownDialog(System, script);
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
@@ -206,9 +210,40 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     typeNote = false;
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YServeShownDialog(System, script);
+    System->SetModalScript(nullptr);
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A parent that goes while the note is being posted takes the window along: the post ends, no
+// outcome is told, and nothing of the parent is touched.
+TEST_F(YDialogTest, TheNoteWindowGoesWithItsParentAndEndsItsPost)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    YNoteEndpoint endpoint{NoteAddress(server), 7};
+    const YNoteEndpoint::FixedDay day(20000);
+    server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
+    server.SetFile("note.stall", "");
+    const int threads = YThread::GetLiveCount();
+    auto parent = std::make_unique<YWindow>(nullptr, "Parent", YString());
+    parent->ShowWindow();
+    RunContactNote(parent.get(), "YKestrane", endpoint, YContent());
+    auto* note = dynamic_cast<YNoteWindow*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetOwner(), parent.get());
+    note->GetNoteEdit()->SetText("Lovely horn.");
+    note->StartSending();
+    YWaitFor([&] { return server.Requests().size() == 1; });
+    parent.reset();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    YWaitFor([&] { return YThread::GetLiveCount() == threads; });
+    System->Pump();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 }
 
 TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
@@ -372,8 +407,7 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
     {
         const std::size_t requests = server.Requests().size();
         std::vector<std::string> seen, boxes;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
+        const auto script = [&](YControl* window, int iteration)
             {
                 auto* note = dynamic_cast<YNoteWindow*>(window);
                 if (note == nullptr)
@@ -426,9 +460,12 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
                 // The loop goes on while the worker works; wait for its next report.
                 if (post.IsRunning())
                     YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); });
-            });
+            };
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
         RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+        YServeShownDialog(System, script);
         System->SetModalScript(nullptr);
+        YCloseShownDialogs();
         // The worker may be waiting already when the loop first shows the window again.
         std::erase(seen, "Connecting to the server...");
         if (escape)
