@@ -848,6 +848,7 @@ void YPluginEditor::OnPluginTimer()
         Pictures->Refresh();
     FollowLoadedPreset();
     Modulation->Refresh();
+    ActivePresets->Refresh();
     YLFOEditor::FollowAll(Plugin);
 }
 

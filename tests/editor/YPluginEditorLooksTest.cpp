@@ -5,6 +5,7 @@
 #include "../gui/styles/YGallerySupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/parameters/YMultiParameterPanel.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionBar.h"
@@ -14,6 +15,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/graphs/YStaticAxis.h"
 #include "gui/standard/YKnob.h"
+#include "modulation/multi/YMultiParameter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -234,7 +236,8 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
 }
 
 // The selector page of the active presets and the editor page, switched back and forth: the meters
-// go from one page to the other and back.
+// go from one page to the other and back; the page's knob and rotator show their bodies with the
+// names above and the values below.
 TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBackAndForth)
 {
     YWindows::EditorMode = GetParam().Mode;
@@ -242,6 +245,22 @@ TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBa
     Plugin->ActivePresetsFromFile = true;
     Plugin->ActivePresets.Clear();
     Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    struct Named
+    {
+        const char* Name;
+        int32_t Mode;
+        bool Large; // a rotator
+    };
+    const Named named[] = {{"Width", MultiParameterNormal, true}, {"Drive", MultiParameterNormal, false}};
+    static_assert(std::size(named) == YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount);
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+    {
+        YMultiParameter& multi = Plugin->GetMultiParameter(i);
+        multi.Name = named[i].Name;
+        YStoreValue(multi.Mode, named[i].Mode);
+        multi.GUISize = named[i].Large;
+        multi.GUISameRow = i > 0;
+    }
     Plugin->EditMode = true;
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     System->Pump();
@@ -256,6 +275,8 @@ TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBa
     Save("_edit");
     show(false);
     Save("_selector");
+    ASSERT_NE(pages.GetEditors()->GetKnob(0), nullptr);
+    ASSERT_NE(pages.GetEditors()->GetKnob(1), nullptr);
     show(true);
     Save("_edit_again");
     show(false);

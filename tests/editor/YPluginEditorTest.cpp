@@ -1289,6 +1289,114 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
     EXPECT_EQ(panel->GetKnob(0), nullptr);
 }
 
+// The product's active presets: choosing one on the selector shows its "Fast" button as the
+// rotors run, fast for the "… fast" ones, also after the button switched the last one slow.
+TEST_F(YPluginEditorPresetsTest, TheFastButtonOfAChosenActivePresetShowsTheRotorsSpeed)
+{
+    YXmlItem list;
+    list.LoadFromFile(YString(YK_ACTIVE_PRESETS_FILE));
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    for (int i = 0; i < list.GetSubItemCount(); ++i)
+        Plugin->ActivePresets.Append(
+            YStringPair{list.GetSubItemAt(i)->GetAttributeWithDefault("Name", ""), list.GetSubItemAt(i)->GetValue()});
+    ASSERT_GE(Plugin->ActivePresets.GetCount(), 6);
+    Plugin->EditMode = false;
+    Plugin->CurrentActivePresetIndex = 0;
+    Plugin->LoadActivePreset();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YActivePresetsEditor& pages = Editor().GetActivePresets();
+    YSelector* selector = pages.GetSelector();
+    ASSERT_NE(selector, nullptr);
+    const int fast = FindParameter(*Plugin, "Slow/fast switch");
+    ASSERT_GE(fast, 0);
+    YControl* top = Editor().GetControl();
+    const std::vector<float> silence(256, 0.0f);
+    // Blocks, the plug-in's timer and the editor's paint, as a host runs them.
+    const auto run = [&]
+    {
+        for (int block = 0; block < 4; ++block)
+            RenderStereo(*Plugin, silence, silence, 256);
+        Plugin->OnTimer();
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    };
+    const auto click = [&](const YRect& rect)
+    {
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(top, YMsgLeftDown, x, y);
+        System->InjectMouse(top, YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        run();
+    };
+    const auto fastButton = [&]
+    {
+        YButton* button = pages.GetEditors()->GetButton(0);
+        EXPECT_NE(button, nullptr);
+        EXPECT_EQ(button != nullptr ? button->GetName().ToStdString() : std::string(), "Fast");
+        return button;
+    };
+    // Each preset by a click on its row: slow ones, fast ones, a fast one after a fast one whose
+    // button the user switched slow, and a slow one after that.
+    struct Step
+    {
+        int Preset;
+        bool SwitchWithTheButton;
+    };
+    for (const Step step : {Step{1, false}, Step{0, false}, Step{3, false}, Step{2, false}, Step{1, true},
+                            Step{5, false}, Step{3, true}, Step{4, false}})
+    {
+        const std::string name = Plugin->ActivePresets[step.Preset].Key.ToStdString();
+        SCOPED_TRACE(name);
+        const bool expected = name.size() > 5 && name.substr(name.size() - 5) == " fast";
+        const YRect item = selector->GetItemRect(step.Preset);
+        const YSize offset = selector->GetWindowOffset();
+        click({item.x1 + offset.x, item.y1 + offset.y, item.x2 + offset.x, item.y2 + offset.y});
+        ASSERT_EQ(Plugin->CurrentActivePresetIndex, step.Preset);
+        EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, expected);
+        YButton* button = fastButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->IsSwitched(), expected);
+        if (step.Preset == 5)
+        {
+            YBitmap* painted = System->GetWindowBitmap(top);
+            ASSERT_NE(painted, nullptr);
+            painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets_fast.png").c_str());
+        }
+        if (step.SwitchWithTheButton)
+        {
+            click(button->GetRectInWindow());
+            EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, !expected);
+            ASSERT_NE(fastButton(), nullptr);
+            EXPECT_EQ(fastButton()->IsSwitched(), !expected);
+        }
+    }
+
+    // The host switches the multiparameter (its automation, or a value it sends back): the
+    // button and the knob follow, and so do the rotors.
+    YMultiParameter& first = Plugin->GetMultiParameter(0);
+    YMultiParameter& second = Plugin->GetMultiParameter(1);
+    ASSERT_NE(first.ValueAdapter, nullptr);
+    ASSERT_NE(second.ValueAdapter, nullptr);
+    for (const double value : {1.0, 0.0, 1.0})
+    {
+        SCOPED_TRACE(value);
+        Plugin->SetParameter(first.ValueAdapter->FirstIndex, false, value);
+        Plugin->SetParameter(second.ValueAdapter->FirstIndex, false, 0.25 + value / 2);
+        run();
+        EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, value >= 0.5);
+        ASSERT_NE(fastButton(), nullptr);
+        EXPECT_EQ(fastButton()->IsSwitched(), value >= 0.5);
+        YKnob* knob = pages.GetEditors()->GetKnob(1);
+        ASSERT_NE(knob, nullptr);
+        EXPECT_NEAR(knob->GetValue()->Get01(), 0.25 + value / 2, 1e-9);
+    }
+    YBitmap* painted = System->GetWindowBitmap(top);
+    ASSERT_NE(painted, nullptr);
+    painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets_host.png").c_str());
+}
+
 TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEditorSize)
 {
     Plugin->ActivePresetsAvailable = true;
