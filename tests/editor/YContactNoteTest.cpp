@@ -73,25 +73,25 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
     server.SetFile("note.check", YNoteEndpoint{address, 7}.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
     const auto script = [&](YControl* window, int iteration)
+    {
+        if (auto* note = dynamic_cast<YNoteWindow*>(window))
         {
-            if (auto* note = dynamic_cast<YNoteWindow*>(window))
+            const YNotePost& post = note->GetPost();
+            if (iteration == 1)
             {
-                const YNotePost& post = note->GetPost();
-                if (iteration == 1)
-                {
-                    note->GetNoteEdit()->SetText("The horn is lovely.");
-                    dynamic_cast<YButton*>(note->FindControl("okbutton"))->Click(0, 0);
-                }
-                // The post runs on a worker while the window's loop goes on: wait for its reports.
-                else if (post.IsRunning())
-                    YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); }, "the note's post reports");
-                return;
+                note->GetNoteEdit()->SetText("The horn is lovely.");
+                dynamic_cast<YButton*>(note->FindControl("okbutton"))->Click(0, 0);
             }
-            if (iteration != 1)
-                return;
-            boxes.push_back(window->GetCaption());
-            window->EndModal(1);
-        };
+            // The post runs on a worker while the window's loop goes on: wait for its reports.
+            else if (post.IsRunning())
+                YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); }, "the note's post reports");
+            return;
+        }
+        if (iteration != 1)
+            return;
+        boxes.push_back(window->GetCaption());
+        window->EndModal(1);
+    };
     done.clear();
     // The command returns with the note window open; the test serves it as a host's loop would.
     System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });

@@ -38,8 +38,7 @@ inline int YCloseShownDialogs(std::vector<YString>* captions = nullptr)
 // each pass runs the script (with the pass's number, from 0), then advances the clock, which
 // delivers what came meanwhile. Fails after the given count of passes.
 inline void YServeShownDialog(YWindowSystemOffscreen* system,
-                              const std::function<void(YControl* dialog, int iteration)>& script,
-                              int passes = 10000)
+                              const std::function<void(YControl* dialog, int iteration)>& script, int passes = 10000)
 {
     YControl* dialog = YShownDialogs::GetOpenDialog();
     for (int iteration = 0; dialog != nullptr && YShownDialogs::GetOpenDialog() == dialog; ++iteration)
