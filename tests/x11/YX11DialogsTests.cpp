@@ -530,10 +530,11 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
                                             {nullptr, "type --window %W 336699"},
                                             {nullptr, "key --window %W Return"},
                                             {"buttonok", "click 1"}};
+    // A window closed without a modal loop may stay until the next one shows: only an open one counts.
     auto shown = [&](const char* name)
     {
         for (YControl* window : Windows->GetWindowList())
-            if (window->GetName() == YString(name))
+            if (window->GetName() == YString(name) && window->GetFlag(YFlagOpen))
                 return true;
         return false;
     };
