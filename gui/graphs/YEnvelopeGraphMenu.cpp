@@ -480,8 +480,10 @@ void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
 
 void YEnvelopeGraphMenu::OnSnapUnitsClose(YOnNotifyParams*)
 {
-    if (SnapUnits && SnapUnits->GetResult() >= 0)
-        SetSnapUnits(SnapUnitsAxis, int(SnapUnits->GetResult()));
+    // The closed menu goes now (its close event survives its sender).
+    std::unique_ptr<YMenu> units = std::move(SnapUnits);
+    if (units && units->GetResult() >= 0)
+        SetSnapUnits(SnapUnitsAxis, int(units->GetResult()));
 }
 
 void YEnvelopeGraphMenu::SetSnapUnits(int axis, int units)
