@@ -29,6 +29,7 @@ class YContainerWithTabSet;
 class YDynamicsProcessorAdvancedSettings;
 class YLFO;
 class YLFOParameter;
+class YEnvelopeEditor;
 class YPresetManagerBase;
 class YStringListBox;
 class YSwitcher;
@@ -102,6 +103,11 @@ public:
     YContainerWithTabSet* GetModeContainer() const { return ModeContainer; }
     YContainerWithTabSet* GetRateContainer() const { return RateContainer; }
     YDynamicsProcessorAdvancedSettings* GetAdvancedSettings() const { return Advanced.get(); }
+    // The transformation shape window of the selected link while it shows (without a modal
+    // loop), else null.
+    YControl* GetShapeWindow() const;
+    // Closes and deletes the shape window.
+    void CloseShapeWindow();
     const std::vector<YControl*>& GetValueControls() const { return ValueControls; }
     bool IsRandomSnapshotValid() const { return RandomSnapshotValid; }
 
@@ -235,6 +241,7 @@ private:
     int32_t ModeTab = 0;
     int32_t RateTab = 0;
     std::unique_ptr<YDynamicsProcessorAdvancedSettings> Advanced;
+    std::unique_ptr<YEnvelopeEditor> ShapeWindow;
     YXmlItem RandomSnapshot;
     bool RandomSnapshotValid = false;
 };

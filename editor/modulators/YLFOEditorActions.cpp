@@ -204,6 +204,9 @@ void YLFOEditor::FollowModulator()
                        link->FullRange != RangeModeValue.GetNumber() || link->Invert != (InvertState != 0) ||
                        link->UseFirstRange != (UseFirstRangeState != 0);
     }
+    // Rebuilt links leave the shape window's curve behind.
+    if (rebuild)
+        CloseShapeWindow();
     if (rebuild || reselect)
         ActualiseParameterPanel(rebuild);
     if (ModeTab != LFO->Mode)
@@ -773,14 +776,31 @@ void YLFOEditor::OnShowTransformationShape(YOnClickParams*)
     YLFOParameter* link = GetSelectedLink();
     if (link == nullptr)
         return;
-    YEnvelopeEditor window("Modulator_TransformationShape", YTranslateMessage("Transformation shape"), link->Shape);
+    CloseShapeWindow();
+    auto window = std::make_unique<YEnvelopeEditor>("Modulator_TransformationShape",
+                                                    YTranslateMessage("Transformation shape"), link->Shape);
     YContent enable = YGraphTextContent(YTranslateMessage("Enable"), 24);
     enable.Edit().SetStdIcon(YStdIcon::Enable);
     auto* button = new YCaptionButtonEnable(YLinkedValue<bool>(&link->ShapeEnabled), nullptr, 1, enable);
     button->OnClick.AddHandler(this, &YLFOEditor::OnShapeEnableClick);
-    window.AddCaptionButton(button);
-    window.OnChange.AddHandler(this, &YLFOEditor::OnTransformationShapeChange);
-    window.ShowModal(this);
+    window->AddCaptionButton(button);
+    window->OnChange.AddHandler(this, &YLFOEditor::OnTransformationShapeChange);
+    // Shown without a modal loop (a host's loop goes on); kept by this editor, so it goes with
+    // it, and closed when the links it edits are rebuilt under it.
+    ShapeWindow = std::move(window);
+    ShapeWindow->Show(this);
+}
+
+YControl* YLFOEditor::GetShapeWindow() const
+{
+    return ShapeWindow && ShapeWindow->GetFlag(YFlagOpen) ? ShapeWindow.get() : nullptr;
+}
+
+void YLFOEditor::CloseShapeWindow()
+{
+    if (ShapeWindow)
+        ShapeWindow->OnChange.RemoveHandlersOf(this);
+    ShapeWindow.reset();
 }
 
 void YLFOEditor::OnTransformationShapeChange(YOnNotifyParams*)

@@ -22,6 +22,7 @@ class YCheckBox;
 class YColorBox;
 class YEdit;
 class YEditTextDialog;
+class YEnvelopeEditor;
 class YLayoutSwitch;
 class YMenu;
 class YScroller;
@@ -102,10 +103,11 @@ public:
     void ShowBankMenu(int bank);
     void MoveBank(int to);
 
-    // The curve of the selected target in a modal window, with the switch that applies it.
+    // The curve of the selected target in a window over the editor, with the switch that applies
+    // it; shown without a modal loop (the call returns at once).
     void ShowTransformationShape();
     // The shape window while it shows, else null.
-    YControl* GetShapeWindow() const { return ShapeWindow; }
+    YControl* GetShapeWindow() const;
 
     // The window's menu: "Attach MIDI controller" (command 10), "Lock" (11), then one "Reorder"
     // item per multiparameter (its own disabled), command 20 + k, which moves this
@@ -188,6 +190,11 @@ private:
     void OnPresetLoaded(YPresetNotifyParams* params);
     void OnShapeClick(YOnClickParams* params);
     void OnShapeChange(YOnNotifyParams* params);
+    void OnShapeWindowClose(YOnNotifyParams* params);
+    void OnBankMenuClose(YOnNotifyParams* params);
+    void OnWindowMenuClose(YOnNotifyParams* params);
+    // Closes and deletes the shape window without applying anything more.
+    void CloseShapeWindow();
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YMultiParameter& Multi;
@@ -237,6 +244,9 @@ private:
     int BankMenuSource = 0;
     std::unique_ptr<YMenu> BankMenu;
     std::unique_ptr<YMenu> WindowMenu;
-    YControl* ShapeWindow = nullptr; // on the stack of ShowTransformationShape
+    // The shape window of the last ShowTransformationShape and the target it edits (-1 once it
+    // closed).
+    std::unique_ptr<YEnvelopeEditor> ShapeWindow;
+    int ShapeTarget = -1;
     std::unique_ptr<YEditTextDialog> Information;
 };

@@ -25,6 +25,7 @@
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/standard/YMenu.h"
 #include "module/YLibrary.h"
 #include "presets/YClipboardStore.h"
@@ -1030,19 +1031,18 @@ TEST_F(YPresetWindowTest, APresetsBarOpensThePresetsWindowAndMenuOfTheInstalledE
     for (const Case& c : {Case{1, 2, false}, Case{YPresetManagerBase::MenuPresetsId, 2, true}})
     {
         int menus = 0;
-        System->SetModalScript(
-            [&](YControl* shown, int iteration)
-            {
-                auto* menu = dynamic_cast<YMenu*>(shown);
-                if (menu == nullptr || iteration != 0)
-                    return;
-                ++menus;
-                for (int i = 0; i < menu->GetItemCount(); ++i)
-                    if (menu->GetItem(i)->Id == c.Id)
-                        menu->SetCurrent(i);
-                menu->ChooseCurrentItem();
-            });
+        // The click returns with the menu open; its choice acts once it closed.
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
         ClickCaption(&owner, "PresetsButton");
+        if (auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog()))
+        {
+            ++menus;
+            for (int i = 0; i < menu->GetItemCount(); ++i)
+                if (menu->GetItem(i)->Id == c.Id)
+                    menu->SetCurrent(i);
+            menu->ChooseCurrentItem();
+            YEventProcessor::GetGlobal().ProcessEvents();
+        }
         System->SetModalScript(nullptr);
         EXPECT_EQ(menus, 1) << c.Id;
         EXPECT_EQ(Synth.Level, c.Level) << c.Id;
@@ -1068,29 +1068,30 @@ TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
     YWindow owner(nullptr, "bar", "Bar");
     owner.SetFlag(YFlagAutoSaveState, false);
     owner.ShowWindow();
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     for (const bool edit : {false, true})
     {
+        Synth.Level = 0;
+        // The call returns at once with the menu open at the owner.
+        int wanted = -2;
+        Manager.ShowPresetMenu(&owner, edit, [&](int answer) { wanted = answer; });
+        auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetOwner(), &owner);
+        // Preset rows by their text, the fixed rows by their ids.
         std::vector<std::string> rows;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                auto* menu = dynamic_cast<YMenu*>(window);
-                if (menu == nullptr || iteration != 0)
-                    return;
-                // Preset rows by their text, the fixed rows by their ids.
-                for (int i = 0; i < menu->GetItemCount(); ++i)
-                {
-                    const YMenuItem* item = menu->GetItem(i);
-                    rows.push_back(item->Id >= 0 && item->Id < YPresetManagerBase::MenuAddId
-                                       ? Utf8(item->Content.GetText())
-                                       : "#" + std::to_string(item->Id));
-                }
-                // The second row: the preset with an empty name.
-                menu->SetCurrent(1);
-                menu->ChooseCurrentItem();
-            });
-        EXPECT_EQ(Manager.ShowPresetMenu(&owner, edit), 0);
-        System->SetModalScript(nullptr);
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+        {
+            const YMenuItem* item = menu->GetItem(i);
+            rows.push_back(item->Id >= 0 && item->Id < YPresetManagerBase::MenuAddId ? Utf8(item->Content.GetText())
+                                                                                     : "#" + std::to_string(item->Id));
+        }
+        // The second row: the preset with an empty name, loaded once the menu closed.
+        menu->SetCurrent(1);
+        menu->ChooseCurrentItem();
+        EXPECT_EQ(Synth.Level, 0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(wanted, 0);
         std::vector<std::string> expected{"One", "Unnamed preset", "", "#100000", "#100001"};
         if (edit)
             expected.push_back("#100002");
@@ -1098,6 +1099,51 @@ TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(Synth.Level, 2);
         EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "~1");
+    }
+    // The "Presets" row asks for the window.
+    int wanted = -2;
+    Manager.ShowPresetMenu(&owner, false, [&](int answer) { wanted = answer; });
+    auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < menu->GetItemCount(); ++i)
+        if (menu->GetItem(i)->Id == YPresetManagerBase::MenuPresetsId)
+            menu->SetCurrent(i);
+    menu->ChooseCurrentItem();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(wanted, 1);
+    System->SetModalScript(nullptr);
+}
+
+// A menu whose owner or manager went loads nothing when it closes, and touches neither.
+TEST_F(YPresetWindowTest, AMenuWhoseOwnerOrManagerWentLoadsNothing)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/><preset name=\"Two\" Level=\"2\"/>"
+                    "</YTestSynthpresets>");
+    for (const char* gone : {"owner", "manager"})
+    {
+        SCOPED_TRACE(gone);
+        auto owner = std::make_unique<YWindow>(nullptr, "bar", "Bar");
+        owner->SetFlag(YFlagAutoSaveState, false);
+        owner->ShowWindow();
+        auto manager = std::make_unique<YTestPresetManager>();
+        YTestSynth synth;
+        manager->Attach(&synth, "YTestSynth");
+        int answers = 0;
+        manager->ShowPresetMenu(owner.get(), false, [&](int) { ++answers; });
+        auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(menu, nullptr);
+        if (std::string(gone) == "owner")
+            owner.reset();
+        else
+        {
+            manager.reset();
+            menu->SetCurrent(1);
+            menu->ChooseCurrentItem();
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_EQ(answers, 0);
+        EXPECT_EQ(synth.Level, 0);
     }
 }
 
