@@ -13,6 +13,8 @@ namespace
 // system.
 constinit std::atomic<YSystemMessageHandler> systemMessageHandler{nullptr};
 
+constinit thread_local uintptr_t systemMessageOwner = 0;
+
 } // namespace
 
 YString ReadStreamText(YStream& stream, bool fromStart)
@@ -70,4 +72,19 @@ void ShowSystemMessage(const YString& text)
 void YSetSystemMessageHandler(YSystemMessageHandler handler)
 {
     systemMessageHandler.store(handler);
+}
+
+YSystemMessageOwner::YSystemMessageOwner(uintptr_t window) : Previous(systemMessageOwner)
+{
+    systemMessageOwner = window;
+}
+
+YSystemMessageOwner::~YSystemMessageOwner()
+{
+    systemMessageOwner = Previous;
+}
+
+uintptr_t YSystemMessageOwner::Get()
+{
+    return systemMessageOwner;
 }

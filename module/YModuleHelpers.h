@@ -4,6 +4,8 @@
 
 #include "foundation/text/YString.h"
 
+#include <cstdint>
+
 class YStream;
 
 // The rest of the stream (all of it when fromStart) as text: each byte becomes one character
@@ -19,3 +21,19 @@ using YSystemMessageHandler = void (*)(const YString& text);
 // Installs the alert of the window system; null goes back to standard error. Called while the
 // library starts or shuts down, or when a window system starts.
 void YSetSystemMessageHandler(YSystemMessageHandler handler);
+
+// The native window that the system alerts shown on this thread belong to while the scope lives
+// (the host's window an editor is being opened in), so that an alert stands over the host's
+// window; 0 outside such a scope. Scopes nest.
+class YSystemMessageOwner
+{
+public:
+    explicit YSystemMessageOwner(uintptr_t window);
+    ~YSystemMessageOwner();
+    YSystemMessageOwner(const YSystemMessageOwner&) = delete;
+    YSystemMessageOwner& operator=(const YSystemMessageOwner&) = delete;
+    static uintptr_t Get();
+
+private:
+    uintptr_t Previous;
+};

@@ -522,15 +522,16 @@ void YLFOEditor::OnParameterDoubleClick(YOnClickParams* params)
     OnChooseParameter(params);
 }
 
-int YLFOEditor::SelectParameter(int current)
+void YLFOEditor::SelectParameter(int current, std::function<void(int chosen)> chosen)
 {
     if (LFOEditorSelector == nullptr)
     {
         ShowInformationDialog(YGraphTextContent(YTranslateMessage("The parameter selector is not available."), 0), this,
                               YTranslateMessage("Information"));
-        return -1;
+        return;
     }
-    return LFOEditorSelector(*Plugin, this, current);
+    // Over this window: the answer comes only while it is there.
+    LFOEditorSelector(*Plugin, this, current, std::move(chosen));
 }
 
 void YLFOEditor::OnChooseParameter(YOnClickParams*)
@@ -538,8 +539,14 @@ void YLFOEditor::OnChooseParameter(YOnClickParams*)
     YLFOParameter* link = GetSelectedLink();
     if (link == nullptr)
         return;
-    const int chosen = SelectParameter(link->index);
-    if (chosen < 0)
+    SelectParameter(link->index, [this](int chosen) { SetSelectedLinkTarget(chosen); });
+}
+
+void YLFOEditor::SetSelectedLinkTarget(int chosen)
+{
+    // The link selected when the choice comes.
+    YLFOParameter* link = GetSelectedLink();
+    if (link == nullptr || chosen < 0)
         return;
     {
         YLFOStructureGuard guard(*Plugin, *LFO);
@@ -564,8 +571,13 @@ void YLFOEditor::OnAddParameter(YOnClickParams*)
                               this, YTranslateMessage("Information"));
         return;
     }
-    const int chosen = SelectParameter(0);
-    if (chosen < 0)
+    SelectParameter(0, [this](int chosen) { AddLinkTo(chosen); });
+}
+
+void YLFOEditor::AddLinkTo(int chosen)
+{
+    // Full meanwhile: nothing is added.
+    if (chosen < 0 || LFO->GetCount() >= YParameterToEditContainerBase::MaxLinks)
         return;
     {
         YLFOStructureGuard guard(*Plugin, *LFO);

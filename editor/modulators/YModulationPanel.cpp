@@ -6,6 +6,7 @@
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
 #include "foundation/core/YException.h"
+#include "foundation/text/YStringFormatter.h"
 #include "gui/controls/YControlFlags.h"
 #include "gui/controls/YWindows.h"
 #include "gui/graphs/YGraphText.h"
@@ -67,6 +68,18 @@ public:
     {
     }
     YString FormatValue() const override { return Multi.FormatValue(); }
+    // Typed text in the units it shows (percents, a bank number or the first target's text).
+    const YCharFilter::Interface& GetCharFilter() const override { return YCharFilter::AllFilter; }
+    bool ParseValue(const YString& text) override
+    {
+        double value = 0.0;
+        if (!Multi.ReadValueText(text, value))
+            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}."))
+                             << text << Multi.Value.Name);
+        const bool changed = GetNumber() != value;
+        SetNumber(value);
+        return changed;
+    }
 
 private:
     YMultiParameter& Multi;

@@ -892,24 +892,35 @@ void YMultiParameterEditor::DeleteTarget()
         });
 }
 
-int YMultiParameterEditor::SelectParameter(int current)
+void YMultiParameterEditor::SelectParameter(int current, std::function<void(int chosen)> chosen)
 {
     if (ParameterSelector == nullptr)
     {
         ShowInformationDialog(MultiEditorText("The parameter selector is not available."), this, YString());
-        return -1;
+        return;
     }
-    return ParameterSelector(this, Plugin, current);
+    // Over this window: the answer comes only while it is there.
+    ParameterSelector(this, Plugin, current, std::move(chosen));
 }
 
 void YMultiParameterEditor::OnParameterClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnChooseParameter", [&] { ChooseTarget(SelectParameter(Multi[Selected].index)); });
+    YGuarded("YMultiParameterEditor::OnChooseParameter",
+             [&]
+             {
+                 SelectParameter(Multi[Selected].index, [this](int chosen)
+                                 { YGuarded("YMultiParameterEditor::ChooseTarget", [&] { ChooseTarget(chosen); }); });
+             });
 }
 
 void YMultiParameterEditor::OnAddClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnAddParameter", [&] { AddTarget(SelectParameter(0)); });
+    YGuarded("YMultiParameterEditor::OnAddParameter",
+             [&]
+             {
+                 SelectParameter(0, [this](int chosen)
+                                 { YGuarded("YMultiParameterEditor::AddTarget", [&] { AddTarget(chosen); }); });
+             });
 }
 
 void YMultiParameterEditor::OnDeleteClick(YOnClickParams*)

@@ -43,10 +43,11 @@ public:
     static constexpr int BankColumns = 32;
 
     // The places other parts of the editor fill in (each may stay unset): the choice of a plug-in
-    // parameter (-1: cancelled); the refresh of the multiparameters' captions on the plug-in's
+    // parameter (shown without a modal loop, the handler getting the choice; never after a cancel
+    // or once the parent went); the refresh of the multiparameters' captions on the plug-in's
     // editor after a rename, a new mode, new targets or a load (Install sets ActualiseCaptions).
-    static inline int (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
-                                           int current) = nullptr;
+    static inline void (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
+                                            int current, std::function<void(int chosen)> chosen) = nullptr;
     static inline void (*CaptionRefresher)(YAudioEffectPluginToAudioPluginAdapter& plugin) = nullptr;
     // The MIDI settings window on a controller record with MIDI learn on.
     static inline void (*MIDISettingsOpener)(YAudioEffectPluginToAudioPluginAdapter& plugin, int controller) = nullptr;
@@ -155,9 +156,9 @@ private:
     // Changes the links with the multiparameter at rest under the multiparameter lock, then
     // refreshes the target panel and the captions.
     void EditLinks(const std::function<void()>& change);
-    // The parameter selector's choice over the current one; -1 when cancelled or unavailable
-    // (the user is told).
-    int SelectParameter(int current);
+    // Asks the parameter selector over the current one; the handler gets the choice while this
+    // editor is there (an unavailable selector is told to the user).
+    void SelectParameter(int current, std::function<void(int chosen)> chosen);
     // After the banks changed: the captions, then the target panel.
     void ActualiseAfterBanks();
     // The selected link's settings into the copies the controls show, and back.

@@ -191,12 +191,32 @@ void YMultiParameterPanel::Rebuild()
             YContent label;
             label.Edit().SetText(multi.Name);
             knob->SetLabel(label);
-            // Room for the body with the name and the value beside or over it.
-            knob->SetMinimalClientSize(multi.GUISize ? YSize{120, 96} : YSize{80, 64});
+            // The name above the body and the value below it: texts over the body would hide it.
+            knob->SetTextsAboveAndBelow(true);
             knob->SetHelp(multi.HelpText);
             knob->OnChange.AddHandler(this, &YMultiParameterPanel::OnKnobChange);
             cell->SetClientControl(knob);
             Knobs[size_t(index)] = knob;
+        }
+    }
+}
+
+void YMultiParameterPanel::Refresh()
+{
+    for (size_t i = 0; i < Buttons.size() && i < Knobs.size(); ++i)
+    {
+        YMultiParameter& multi = Plugin.GetMultiParameter(int(i));
+        if (YButton* button = Buttons[i]; button != nullptr && YLoadValue(multi.Mode) == MultiParameterSwitch &&
+                                          button->IsSwitched() != multi.IsSwitchShownOn())
+            button->SetSwitched(multi.IsSwitchShownOn());
+        if (YKnob* knob = Knobs[i]; knob != nullptr)
+        {
+            const double value = YLoadValue(multi.Value.AsFloat.Value);
+            if (Values[i] != value)
+            {
+                Values[i] = value;
+                knob->Invalidate();
+            }
         }
     }
 }

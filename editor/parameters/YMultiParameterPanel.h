@@ -29,6 +29,9 @@ public:
 
     // Deletes the controls and builds them from the multiparameters' current names and modes.
     void Rebuild();
+    // Brings the buttons and knobs to their multiparameters, which the host, MIDI, a loaded state
+    // or the audio thread may have moved since (the editor's timer calls it).
+    void Refresh();
     // Whether the name gives a control.
     static bool IsNamed(const YString& name);
 

@@ -342,6 +342,12 @@ void YActivePresetsEditor::ActualiseEditMode()
     ModeShown = true;
 }
 
+void YActivePresetsEditor::Refresh()
+{
+    if (Pages != nullptr && Editors != nullptr && !Plugin.EditMode)
+        Editors->Refresh();
+}
+
 void YActivePresetsEditor::ApplyEditorSizeByMode(const YSize& size, int shown, int mode)
 {
     if (shown == 0 || shown == 1)

@@ -50,6 +50,8 @@ public:
     // OnModeShown is executed. The selector page gets the named multiparameters' controls anew,
     // the model's picture and the meter set, which goes back to the editor in edit mode.
     void ActualiseEditMode();
+    // The selector page's controls follow their multiparameters (the editor's timer).
+    void Refresh();
 
     // ---- User files ----
 

@@ -5,6 +5,7 @@
 #include "foundation/core/YGuarded.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
+#include "module/YModuleHelpers.h"
 #include "plugin/base/YAudioPluginAdapter.h"
 #include "plugin/config/YAudioPluginConfiguration.h"
 
@@ -71,8 +72,12 @@ bool YAudioPlugin::RecreateEditor()
 
 bool YAudioPlugin::OpenEditor(void* hostView)
 {
-    if (!CreateEditor())
-        return false;
+    {
+        // A message of the editor's start (its resources missing) stands over the host's window.
+        const YSystemMessageOwner owner(reinterpret_cast<uintptr_t>(hostView));
+        if (!CreateEditor())
+            return false;
+    }
     return YGuarded("YAudioPlugin::OpenEditor", false,
                     [&]
                     {

@@ -51,10 +51,12 @@ std::string LFOStoreText(YLFO& lfo)
 // The parameter the stand-in selector answers, and how often it was asked.
 int LFOChosenParameter = -1;
 int LFOSelectorCalls = 0;
-int LFOStandInSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int)
+// Answers at once, as the selector does when it closes; a cancel (-1) never answers.
+void LFOStandInSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int, std::function<void(int)> chosen)
 {
     ++LFOSelectorCalls;
-    return LFOChosenParameter;
+    if (LFOChosenParameter >= 0)
+        chosen(LFOChosenParameter);
 }
 
 class YLFOEditorTest : public YGuiTest

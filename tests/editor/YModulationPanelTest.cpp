@@ -312,6 +312,29 @@ TEST_F(YModulationPanelTest, AMultiparametersButtonOpensItsEditorUnlessLockedAnd
     EXPECT_FALSE(Host.Sent.empty());
 }
 
+// A value typed into a multiparameter's bar (the answer of its text entry) is read in the units
+// the bar shows: "33" on a bar of percents is 33 %, not 33 clamped to the whole range.
+TEST_F(YModulationPanelTest, AValueTypedIntoAMultiparametersBarIsReadInTheUnitsItShows)
+{
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    const int width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(width, 0);
+    multi[0].SetParameter(width, *Plugin);
+    multi[0].ParameterEnabled = true;
+    multi.ValueMode = MultiParameterPercents;
+    multi.Value.AsFloat.Value = 0.5;
+    Plugin->OnTimer();
+    Deliver();
+    auto* value = dynamic_cast<YControlValue*>(Panel().GetMultiParameterValue(0));
+    ASSERT_NE(value, nullptr);
+    for (const auto& [typed, expected] : std::vector<std::pair<const char*, double>>{{"33", 0.33}, {"40 %", 0.40}})
+    {
+        value->OnValueText(typed);
+        EXPECT_NEAR(YLoadValue(multi.Value.AsFloat.Value), expected, 1e-9) << typed;
+        EXPECT_EQ(value->GetValue()->GetText().ToStdString(), multi.FormatValue().ToStdString()) << typed;
+    }
+}
+
 TEST_F(YModulationPanelTest, TheModulatorsMenuListsItsFourCommandsAndItsPresetsOpenTheSetsPresets)
 {
     StartLibrary();

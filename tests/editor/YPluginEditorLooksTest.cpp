@@ -5,15 +5,18 @@
 #include "../gui/styles/YGallerySupport.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/parameters/YMultiParameterPanel.h"
 #include "editor/settings/YActivePresetsEditor.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YRenderer.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/graphs/YStaticAxis.h"
 #include "gui/standard/YKnob.h"
+#include "modulation/multi/YMultiParameter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -136,8 +139,10 @@ void CheckCaptionButtons(YControl* control, const std::string& where)
         const std::string which = name + " caption button " + button->GetName().ToStdString();
         ASSERT_TRUE(shown != nullptr && shown->IsVisible()) << which << " is not shown";
         const YRect rect = shown->GetRectInWindow();
+        // A scrolled view shows part of what it holds: what it holds is whole.
         YRect seen = rect;
-        for (YControl* around = control; around != nullptr; around = around->GetParent())
+        for (YControl* around = control; around != nullptr && dynamic_cast<YScroller*>(around) == nullptr;
+             around = around->GetParent())
             seen = seen.Intersect(around->GetRectInWindow());
         EXPECT_FALSE(rect.IsEmpty()) << which;
         EXPECT_TRUE(seen.x1 == rect.x1 && seen.y1 == rect.y1 && seen.x2 == rect.x2 && seen.y2 == rect.y2)
@@ -187,13 +192,14 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     System->Pump();
     CheckGeometry(Top(), "opened");
     Save("");
-    // Every mode opens in the default width, or in the width its contents need when that is
-    // larger.
+    // Every mode opens in the default width, or in the width that gives the parameters their whole
+    // width when that is larger.
     int width = 0, height = 0;
     Plugin->GetEditor()->GetSize(width, height);
     int smallestWidth = 0, smallestHeight = 0;
     Plugin->GetEditor()->GetMinimalSize(smallestWidth, smallestHeight);
-    EXPECT_EQ(width, std::max(smallestWidth, int(YPluginEditor::DefaultWidth)));
+    EXPECT_EQ(width, std::max(static_cast<YPluginEditor*>(Plugin->GetEditor())->GetFullWidthSize().x,
+                              int(YPluginEditor::DefaultWidth)));
     std::map<YEditorMode, int> smallestWidths{{GetParam().Mode, smallestWidth}};
     const auto leftWidth = [&]
     {
@@ -234,7 +240,8 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
 }
 
 // The selector page of the active presets and the editor page, switched back and forth: the meters
-// go from one page to the other and back.
+// go from one page to the other and back; the page's knob and rotator show their bodies with the
+// names above and the values below.
 TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBackAndForth)
 {
     YWindows::EditorMode = GetParam().Mode;
@@ -242,6 +249,22 @@ TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBa
     Plugin->ActivePresetsFromFile = true;
     Plugin->ActivePresets.Clear();
     Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    struct Named
+    {
+        const char* Name;
+        int32_t Mode;
+        bool Large; // a rotator
+    };
+    const Named named[] = {{"Width", MultiParameterNormal, true}, {"Drive", MultiParameterNormal, false}};
+    static_assert(std::size(named) == YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount);
+    for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+    {
+        YMultiParameter& multi = Plugin->GetMultiParameter(i);
+        multi.Name = named[i].Name;
+        YStoreValue(multi.Mode, named[i].Mode);
+        multi.GUISize = named[i].Large;
+        multi.GUISameRow = i > 0;
+    }
     Plugin->EditMode = true;
     ASSERT_TRUE(Plugin->OpenEditor(nullptr));
     System->Pump();
@@ -256,6 +279,8 @@ TEST_P(YPluginEditorLooksTest, TheMetersLookTheSameAfterTheEditModeWasSwitchedBa
     Save("_edit");
     show(false);
     Save("_selector");
+    ASSERT_NE(pages.GetEditors()->GetKnob(0), nullptr);
+    ASSERT_NE(pages.GetEditors()->GetKnob(1), nullptr);
     show(true);
     Save("_edit_again");
     show(false);

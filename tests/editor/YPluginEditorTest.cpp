@@ -23,6 +23,7 @@
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
+#include "gui/standard/YScrollBar.h"
 #include "foundation/threads/YMainLoop.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
@@ -645,7 +646,8 @@ TEST_P(YPluginEditorPictureTest, OnASmallScreenTheEditorFitsAtItsDefaultAndItsSm
         const YSize minimal{width, height};
         Plugin->GetEditor()->GetSize(width, height);
         const YSize opened{width, height};
-        EXPECT_EQ(opened, (YSize{std::max(minimal.x, int(YPluginEditor::DefaultWidth)), YPluginEditor::DefaultHeight}));
+        EXPECT_EQ(opened, (YSize{std::max(Editor().GetFullWidthSize().x, int(YPluginEditor::DefaultWidth)),
+                                 YPluginEditor::DefaultHeight}));
         if (folded)
         {
             EXPECT_EQ(opened, (YSize{YPluginEditor::DefaultWidth, YPluginEditor::DefaultHeight}));
@@ -752,10 +754,11 @@ TEST_F(YPluginEditorTest, TheContactMenuListsTheMakersServicesAndRunsThem)
     contact.ShowMessage = [&](const YString& text, bool error)
     { done.push_back((error ? "error " : "info ") + text.ToStdString()); };
     bool yes = true;
-    contact.Ask = [&](const YString& question)
+    contact.Ask = [&](const YString& question, std::function<void()> answerYes)
     {
         done.push_back("ask " + question.ToStdString());
-        return yes;
+        if (yes)
+            answerYes();
     };
 
     // The rows: identifiers in order, separators after the update check and the mail.
@@ -908,6 +911,73 @@ TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
     }
     Plugin->DestroyEditor();
     YLibraryFinalize();
+}
+
+TEST_F(YPluginEditorTest, TheEditorGoesNarrowerThanTheParametersWhichThenScrollSideways)
+{
+    // The editor opens with the parameters at their whole width; its smallest size is what the
+    // rest of the layout needs, and below the whole width the parameters scroll sideways.
+    // In the splitter's columns and in a row.
+    for (const YEditorMode mode : {YEditorMode::Buttons, YEditorMode::Knobs})
+        for (const int kind : {0, 1, 2, 3})
+        {
+            const bool folded = kind % 2 == 0, splitter = kind < 2;
+            SCOPED_TRACE(std::string(YWindows::GetEditorModeName(mode)) + (splitter ? " splitter" : " row") +
+                         (folded ? " folded" : " unfolded"));
+            YWindows::EditorMode = mode;
+            Plugin->UseLeftRightSplitter = splitter;
+            Plugin->CollapsedRightPanel = folded;
+            ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+            System->Pump();
+            auto* view = dynamic_cast<YScroller*>(Top()->FindControl("ParametersView"));
+            ASSERT_NE(view, nullptr);
+            YScrollBar* bar = view->GetHorizontalBar();
+            ASSERT_NE(bar, nullptr);
+            const int whole = Editor().GetParameters()->GetMinimalSize().x;
+            int width = 0, height = 0;
+            Plugin->GetEditor()->GetSize(width, height);
+            const YSize opened{width, height};
+            EXPECT_EQ(opened.x, std::max(int(YPluginEditor::DefaultWidth), Editor().GetFullWidthSize().x));
+            EXPECT_GE(view->GetContainer()->GetRectInWindow().GetWidth(), whole);
+            EXPECT_EQ(bar->GetPosition(), bar->GetMinimum());
+            EXPECT_LE(bar->GetMaximum() - bar->GetPageSize(), bar->GetMinimum());
+
+            Plugin->GetEditor()->GetMinimalSize(width, height);
+            const YSize smallest{width, height};
+            EXPECT_LT(smallest.x, opened.x - whole / 3);
+            EXPECT_LE(smallest.y, opened.y);
+            Plugin->GetEditor()->SetSize(smallest.x, smallest.y);
+            System->Pump();
+            Plugin->GetEditor()->GetSize(width, height);
+            ASSERT_EQ((YSize{width, height}), smallest);
+            // Nothing is cut off at the edges; the parameters' right end is reached by the bar.
+            std::vector<std::string> cut;
+            FindCutOff(Top(), {0, 0, smallest.x - 1, smallest.y - 1}, cut);
+            EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+            const YRect shown = view->GetRectInWindow();
+            EXPECT_LT(shown.GetWidth(), whole);
+            EXPECT_GT(bar->GetMaximum() - bar->GetPageSize(), bar->GetMinimum());
+            const int left = Editor().GetParameters()->GetRectInWindow().x1;
+            bar->ScrollToMaximum(true);
+            System->Pump();
+            if (const YBitmap* picture = System->GetWindowBitmap(Top()))
+                picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_smallest_" +
+                                  YWindows::GetEditorModeName(mode) + (splitter ? "_splitter" : "_row") +
+                                  (folded ? "_folded_" : "_") + std::to_string(smallest.x) + "x" +
+                                  std::to_string(smallest.y) + ".png")
+                                     .c_str());
+            const YRect parameters = Editor().GetParameters()->GetRectInWindow();
+            EXPECT_LT(parameters.x1, left);
+            EXPECT_LE(parameters.x1 + whole - 1, shown.x2);
+
+            // Back to the size it opened with: the whole width again.
+            Plugin->GetEditor()->SetSize(opened.x, opened.y);
+            System->Pump();
+            EXPECT_GE(view->GetContainer()->GetRectInWindow().GetWidth(), whole);
+            Plugin->CloseEditor();
+            Plugin->DestroyEditor();
+        }
+    YWindows::EditorMode = YEditorMode::Buttons;
 }
 
 TEST_F(YPluginEditorTest, AProjectsEditorSizeComesBackWhenItsStateIsLoadedAndTheHostIsTold)
@@ -1291,6 +1361,114 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
     Click("EditButton");
     EXPECT_NE(panel->FindControl("NoEditor"), nullptr);
     EXPECT_EQ(panel->GetKnob(0), nullptr);
+}
+
+// The product's active presets: choosing one on the selector shows its "Fast" button as the
+// rotors run, fast for the "… fast" ones, also after the button switched the last one slow.
+TEST_F(YPluginEditorPresetsTest, TheFastButtonOfAChosenActivePresetShowsTheRotorsSpeed)
+{
+    YXmlItem list;
+    list.LoadFromFile(YString(YK_ACTIVE_PRESETS_FILE));
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    for (int i = 0; i < list.GetSubItemCount(); ++i)
+        Plugin->ActivePresets.Append(
+            YStringPair{list.GetSubItemAt(i)->GetAttributeWithDefault("Name", ""), list.GetSubItemAt(i)->GetValue()});
+    ASSERT_GE(Plugin->ActivePresets.GetCount(), 6);
+    Plugin->EditMode = false;
+    Plugin->CurrentActivePresetIndex = 0;
+    Plugin->LoadActivePreset();
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    YActivePresetsEditor& pages = Editor().GetActivePresets();
+    YSelector* selector = pages.GetSelector();
+    ASSERT_NE(selector, nullptr);
+    const int fast = FindParameter(*Plugin, "Slow/fast switch");
+    ASSERT_GE(fast, 0);
+    YControl* top = Editor().GetControl();
+    const std::vector<float> silence(256, 0.0f);
+    // Blocks, the plug-in's timer and the editor's paint, as a host runs them.
+    const auto run = [&]
+    {
+        for (int block = 0; block < 4; ++block)
+            RenderStereo(*Plugin, silence, silence, 256);
+        Plugin->OnTimer();
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+    };
+    const auto click = [&](const YRect& rect)
+    {
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        System->InjectMouse(top, YMsgLeftDown, x, y);
+        System->InjectMouse(top, YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        run();
+    };
+    const auto fastButton = [&]
+    {
+        YButton* button = pages.GetEditors()->GetButton(0);
+        EXPECT_NE(button, nullptr);
+        EXPECT_EQ(button != nullptr ? button->GetName().ToStdString() : std::string(), "Fast");
+        return button;
+    };
+    // Each preset by a click on its row: slow ones, fast ones, a fast one after a fast one whose
+    // button the user switched slow, and a slow one after that.
+    struct Step
+    {
+        int Preset;
+        bool SwitchWithTheButton;
+    };
+    for (const Step step : {Step{1, false}, Step{0, false}, Step{3, false}, Step{2, false}, Step{1, true},
+                            Step{5, false}, Step{3, true}, Step{4, false}})
+    {
+        const std::string name = Plugin->ActivePresets[step.Preset].Key.ToStdString();
+        SCOPED_TRACE(name);
+        const bool expected = name.size() > 5 && name.substr(name.size() - 5) == " fast";
+        const YRect item = selector->GetItemRect(step.Preset);
+        const YSize offset = selector->GetWindowOffset();
+        click({item.x1 + offset.x, item.y1 + offset.y, item.x2 + offset.x, item.y2 + offset.y});
+        ASSERT_EQ(Plugin->CurrentActivePresetIndex, step.Preset);
+        EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, expected);
+        YButton* button = fastButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->IsSwitched(), expected);
+        if (step.Preset == 5)
+        {
+            YBitmap* painted = System->GetWindowBitmap(top);
+            ASSERT_NE(painted, nullptr);
+            painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets_fast.png").c_str());
+        }
+        if (step.SwitchWithTheButton)
+        {
+            click(button->GetRectInWindow());
+            EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, !expected);
+            ASSERT_NE(fastButton(), nullptr);
+            EXPECT_EQ(fastButton()->IsSwitched(), !expected);
+        }
+    }
+
+    // The host switches the multiparameter (its automation, or a value it sends back): the
+    // button and the knob follow, and so do the rotors.
+    YMultiParameter& first = Plugin->GetMultiParameter(0);
+    YMultiParameter& second = Plugin->GetMultiParameter(1);
+    ASSERT_NE(first.ValueAdapter, nullptr);
+    ASSERT_NE(second.ValueAdapter, nullptr);
+    for (const double value : {1.0, 0.0, 1.0})
+    {
+        SCOPED_TRACE(value);
+        Plugin->SetParameter(first.ValueAdapter->FirstIndex, false, value);
+        Plugin->SetParameter(second.ValueAdapter->FirstIndex, false, 0.25 + value / 2);
+        run();
+        EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, value >= 0.5);
+        ASSERT_NE(fastButton(), nullptr);
+        EXPECT_EQ(fastButton()->IsSwitched(), value >= 0.5);
+        YKnob* knob = pages.GetEditors()->GetKnob(1);
+        ASSERT_NE(knob, nullptr);
+        EXPECT_NEAR(knob->GetValue()->Get01(), 0.25 + value / 2, 1e-9);
+    }
+    YBitmap* painted = System->GetWindowBitmap(top);
+    ASSERT_NE(painted, nullptr);
+    painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets_host.png").c_str());
 }
 
 TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEditorSize)
