@@ -63,6 +63,15 @@ protected:
         ASSERT_NE(pressed, nullptr);
         pressed->Click(1, 1);
     }
+    void TearDown() override
+    {
+        Plugin.reset();
+        System->SetModalScript(nullptr);
+        YUninstallDialogs();
+        YEditorWindowsTest::TearDown();
+        // The module goes with the test: an editor of a later test finds no library current.
+        YLibraryFinalize();
+    }
 };
 
 } // namespace
