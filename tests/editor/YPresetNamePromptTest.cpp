@@ -30,11 +30,6 @@ protected:
         // The prompt of a host's thread never runs a modal loop.
         System->SetModalScript([](YControl*, int) { FAIL() << "A modal loop ran."; });
     }
-    void TearDown() override
-    {
-        System->SetModalScript(nullptr);
-        YEditorWindowsTest::TearDown();
-    }
     // The presets of the plug-in's file named so, read afresh.
     int CountNamed(const char* name)
     {
