@@ -36,6 +36,7 @@
 #include "gui/controls/YDocumentation.h"
 #include "gui/controls/YEditGesture.h"
 #include "gui/controls/YFrameworkControls.h"
+#include "gui/controls/YStyle.h"
 #include "gui/controls/YWindowSystem.h"
 #include "gui/controls/YWindows.h"
 #include "gui/controls/YWindowsModule.h"
@@ -94,14 +95,16 @@ YControl* OpenSettingsMenu(YAudioEffectPluginToAudioPluginAdapter& plugin, YCont
 }
 
 // The parameter chooser of the modulator and multiparameter editors.
-int SelectModulationTarget(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current)
+void SelectModulationTarget(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current,
+                            std::function<void(int)> chosen)
 {
-    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+    YParameterSelector::LetUserSelectParameter(plugin, parent, current, std::move(chosen));
 }
 
-int SelectMultiParameterTarget(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin, int current)
+void SelectMultiParameterTarget(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin, int current,
+                                std::function<void(int)> chosen)
 {
-    return YParameterSelector::LetUserSelectParameter(plugin, parent, current);
+    YParameterSelector::LetUserSelectParameter(plugin, parent, current, std::move(chosen));
 }
 
 // The multiparameter editor's MIDI button: the MIDI settings window on the controller, learning.
@@ -187,8 +190,46 @@ private:
     std::function<void()> Preparing;
 };
 
-// The left panel: before each layout it lets the editor arrange the parameters for the room the
-// right panel leaves.
+// The left panel: the parameters' view over the effect's pictures. Where the view is lower than
+// the parameters, the pictures give it their height down to their smallest, and the view scrolls
+// only below that.
+class YLeftPanel : public YContainer
+{
+public:
+    using YContainer::YContainer;
+
+    void SetParts(YScroller* view, YEffectPictures* pictures)
+    {
+        View = view;
+        Pictures = pictures;
+    }
+    void ComputeRects() override
+    {
+        if (View == nullptr || Pictures == nullptr || !Pictures->GetFlag(YFlagVisible))
+        {
+            YContainer::ComputeRects();
+            return;
+        }
+        const int full = Pictures->GetMinimalSize().y;
+        Pictures->SetSizeField({Pictures->GetSize().x, full});
+        YContainer::ComputeRects();
+        // The view's height that shows the parameters whole: their container's and the horizontal
+        // bar's with its space, as the view's smallest height holds them over its smallest client.
+        YStyle* style = View->GetStyle();
+        const int bars = View->GetMinimalSize().y - style->ScaleY(View->GetMinimalClientSize().y);
+        const int lacking = View->GetContainer()->GetMinimalSize().y + bars - View->GetEffectiveSize().y;
+        const int height = std::max(Pictures->GetSmallestHeight(), full - std::max(0, lacking));
+        if (height >= full)
+            return;
+        Pictures->SetSizeField({Pictures->GetSize().x, height});
+        YContainer::ComputeRects();
+    }
+
+private:
+    YScroller* View = nullptr;
+    YEffectPictures* Pictures = nullptr;
+};
+
 } // namespace
 
 // Ticks at the module timer's rate while the editor shows.
@@ -420,33 +461,61 @@ void YPluginEditor::Build()
 void YPluginEditor::FitParametersToScreen()
 {
     if (ParametersView == nullptr || Parameters == nullptr)
+    {
+        Top->ComputeMinimalSizes();
+        FullWidthSize = Top->GetMinimalSize();
         return;
+    }
+    // The passes below measure without growing the window to what they measure.
+    const bool autoSize = Top->GetFlag(YFlagAutoSize);
+    Top->SetFlag(YFlagAutoSize, false);
+    // The parameters scroll: the window's smallest size is what the rest of the layout needs.
     ParametersView->SetMinimalClientSize({0, ParametersHeight});
     Top->ComputeMinimalSizes();
-    const int needed = Parameters->GetMinimalSize().x;
-    const YRect work = Top->GetWorkArea();
-    if (work.IsEmpty())
+    // The client width that shows the parameters whole: their container's, borders included.
+    const int needed = ParametersView->GetContainer()->GetMinimalSize().x;
+    // The view's smallest client width in pixels, set as the style's unscaled size.
+    YStyle* style = ParametersView->GetStyle();
+    const auto setWidth = [&](int width)
     {
-        ParametersView->SetMinimalClientSize({needed, ParametersHeight});
-        return;
-    }
-    // Twice: the parameters' width may replace another minimum of the left panel.
-    int width = 0;
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        width = std::clamp(width + work.GetWidth() - Top->GetMinimalSize().x, 0, needed);
-        ParametersView->SetMinimalClientSize({width, ParametersHeight});
+        int unscaled = width;
+        while (unscaled > 0 && style->ScaleX(unscaled - 1) >= width)
+            --unscaled;
+        while (style->ScaleX(unscaled) < width)
+            ++unscaled;
+        ParametersView->SetMinimalClientSize({unscaled, ParametersHeight});
         Top->ComputeMinimalSizes();
+    };
+    const YRect work = Top->GetWorkArea();
+    // Narrower by what the window would be wider than the screen, again while the other panels'
+    // smallest widths give way.
+    int width = needed;
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        setWidth(width);
+        const int over = work.IsEmpty() ? 0 : Top->GetMinimalSize().x - work.GetWidth();
+        if (over <= 0 || width == 0)
+            break;
+        width = std::max(0, width - over);
     }
+    FullWidthSize = Top->GetMinimalSize();
+    // A splitter shares out the width in proportion to these widths.
+    if (Splitter != nullptr)
+    {
+        Splitter->FitCellToControl(ParametersView->GetParent());
+        Splitter->FitCellToControl(RightPanel);
+    }
+    ParametersView->SetMinimalClientSize({0, ParametersHeight});
+    Top->SetFlag(YFlagAutoSize, autoSize);
+    Top->ComputeMinimalSizes();
 }
 
 void YPluginEditor::FitToContents()
 {
     FitParametersToScreen();
-    Top->ComputeMinimalSizes();
-    const YSize minimal = Top->GetMinimalSize(), size = Top->GetSize();
-    if (minimal.x > size.x || minimal.y > size.y)
-        Top->SetSize({std::max(minimal.x, size.x), std::max(minimal.y, size.y)});
+    const YSize full = FullWidthSize, size = Top->GetSize();
+    if (full.x > size.x || full.y > size.y)
+        Top->SetSize({std::max(full.x, size.x), std::max(full.y, size.y)});
 }
 
 void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
@@ -457,17 +526,17 @@ void YPluginEditor::OnRightPanelChange(YOnNotifyParams*)
     // after a rebuild, though never below what the contents need.
     // A screen narrower than the unfolded editor kept it narrower than it grew.
     YSize size = Top->GetSize();
-    if (!RightPanel->IsFolded())
-    {
-        UnfoldGrowth = std::max(0, size.x - Kept.x);
+    const bool unfolded = !RightPanel->IsFolded();
+    if (unfolded)
         FoldedWidth = Kept.x;
-    }
     else if (UnfoldGrowth >= 0)
         size.x = std::max(FoldedWidth, Kept.x - UnfoldGrowth);
     FitParametersToScreen();
-    Top->ComputeMinimalSizes();
-    const YSize minimal = Top->GetMinimalSize();
-    size = {std::max(size.x, minimal.x), std::max(size.y, minimal.y)};
+    // Unfolded, the parameters keep their whole width beside the panel while the screen has room.
+    const YSize least = unfolded ? FullWidthSize : Top->GetMinimalSize();
+    size = {std::max(size.x, least.x), std::max(size.y, least.y)};
+    if (unfolded)
+        UnfoldGrowth = std::max(0, size.x - Kept.x);
     if (!(size == Top->GetSize()))
         Top->SetSize(size);
     // A host that shows the editor is asked for the new size.
@@ -570,7 +639,8 @@ void YPluginEditor::BuildContents()
     // modulation panel, which fold away.
     YContainer* left = nullptr;
     YCollapsableContainer* right = nullptr;
-    const auto makeLeft = [](YControl* parent) { return new YContainer(parent, "LeftPanel"); };
+    YLeftPanel* leftPanel = nullptr;
+    const auto makeLeft = [&](YControl* parent) { return leftPanel = new YLeftPanel(parent, "LeftPanel"); };
     if (Plugin.UseLeftRightSplitter)
     {
         Splitter = new YSplitter(page, "LeftRightSplitter");
@@ -637,6 +707,7 @@ void YPluginEditor::BuildContents()
         Pictures = new YEffectPictures(left, "EffectPictures", *effect);
         Pictures->SetLayoutRatio({0, 0});
         (new YLayoutBottom(left))->AddControl(Pictures);
+        leftPanel->SetParts(ParametersView, Pictures);
     }
 
     // The multiparameters, the modulators and the arpeggiator: below the meters, or at the bottom
@@ -707,7 +778,8 @@ void YPluginEditor::Attach(void* hostView)
     YWindowSystem* system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
     if (system == nullptr || !Top)
         throw YException("The editor has no window system.");
-    system->EmbedWindow(Top.get(), hostView, false);
+    const YAudioPluginAdapter* adapter = Plugin.GetHostAdapter();
+    system->EmbedWindow(Top.get(), hostView, adapter != nullptr && !adapter->EditorFollowsHostWindow());
     Top->ShowWindow();
     // Showing lays the window out at its smallest size; it keeps the size it had.
     if (!(Top->GetSize() == Kept))

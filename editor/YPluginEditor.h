@@ -80,6 +80,9 @@ public:
     void Tick();
 
     YControl* GetControl() const override { return Top.get(); }
+    // The size that gives the parameters their whole width, or as much of it as the screen has
+    // room for: the editor opens at least this large; its smallest size lets them scroll.
+    YVector2DT<int> GetFullWidthSize() const { return FullWidthSize; }
     YPluginParameters* GetParameters() const { return Parameters; }
     YPluginMetersArea* GetMeters() const { return Meters.get(); }
     // The multiparameters', modulators' and arpeggiator's buttons below the meters.
@@ -112,10 +115,10 @@ private:
     // The contents below the top control.
     void BuildContents();
     void DeleteContents();
-    // Grows the top control to the size its contents need.
+    // Grows the top control to the size that gives the parameters their whole width.
     void FitToContents();
-    // The parameters keep their whole width while the screen has room for it beside the rest;
-    // on a narrower screen they scroll sideways.
+    // The size that gives the parameters their whole width while the screen has room for it
+    // beside the rest; below it, on a narrower screen or a smaller window, they scroll sideways.
     void FitParametersToScreen();
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
@@ -173,6 +176,8 @@ private:
     YString KeptHelp;
     // The size the editor shows at: its own, the host's or a kept one.
     YVector2DT<int> Kept{0, 0};
+    // See GetFullWidthSize.
+    YVector2DT<int> FullWidthSize{0, 0};
     // How much wider the window grew when the right panel unfolded (-1 before it did), and how
     // wide it was before.
     int UnfoldGrowth = -1;

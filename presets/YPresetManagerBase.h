@@ -130,11 +130,13 @@ public:
     YPresetManagerWindow* GetPresetWindow() const { return PresetWindow.get(); }
     // Deletes the presets window when there is one.
     void ClosePresetWindow();
-    // Reads the preset file when it changed, runs the presets menu at the owner and does what
-    // its chosen row asks: a preset is loaded and made the current preset, "Add" stores a new
-    // preset (asking for its name). 1 when the presets window is wanted, -1 when the editor is
-    // wanted, 0 otherwise (also without an editor layer).
-    int ShowPresetMenu(YControl* owner, bool allowEdit);
+    // Reads the preset file when it changed, shows the presets menu at the owner (no modal loop:
+    // it returns at once) and, once the menu closed, does what its chosen row asks: a preset is
+    // loaded and made the current preset, "Add" stores a new preset (asking for its name); then
+    // tells then 1 when the presets window is wanted, -1 when the editor is wanted, 0 otherwise
+    // (at once without an editor layer). Nothing is done once the manager or the owner went; a
+    // failure is shown in the error box.
+    void ShowPresetMenu(YControl* owner, bool allowEdit, std::function<void(int wanted)> then = {});
     // What ShowPresetMenu does for a chosen row id.
     int RunPresetMenuChoice(int id, YControl* owner);
     // The presets button's click: with the control modifier a random preset, else the window.

@@ -55,13 +55,36 @@ void YPresetManagerBase::ClosePresetWindow()
     PresetWindow.reset();
 }
 
-int YPresetManagerBase::ShowPresetMenu(YControl* owner, bool allowEdit)
+void YPresetManagerBase::ShowPresetMenu(YControl* owner, bool allowEdit, std::function<void(int wanted)> then)
 {
     YPresetManagerEditor* editor = YGetPresetManagerEditor();
     if (editor == nullptr)
-        return 0;
+    {
+        if (then)
+            then(0);
+        return;
+    }
     LoadXML();
-    return RunPresetMenuChoice(editor->RunPresetMenu(*this, owner, allowEdit), owner);
+    editor->RunPresetMenu(*this, owner, allowEdit,
+                          [life = LifeToken, owner, then = std::move(then)](int id)
+                          {
+                              YPresetManagerBase* manager = *life;
+                              if (manager == nullptr)
+                                  return;
+                              int wanted = 0;
+                              try
+                              {
+                                  wanted = manager->RunPresetMenuChoice(id, owner);
+                              }
+                              catch (const YException& error)
+                              {
+                                  if (YPresetManagerEditor* shown = YGetPresetManagerEditor())
+                                      shown->ShowError(error.GetMessage(), owner);
+                                  return;
+                              }
+                              if (then)
+                                  then(wanted);
+                          });
 }
 
 int YPresetManagerBase::RunPresetMenuChoice(int id, YControl* owner)
@@ -103,8 +126,21 @@ void YPresetManagerBase::OnPresetsButtonClick(YControl* sender, bool controlModi
 
 void YPresetManagerBase::OnPresetsMenuClick(YControl* sender)
 {
-    if (ShowPresetMenu(sender, false) != 0)
-        ShowPresetWindow(sender, false);
+    ShowPresetMenu(sender, false,
+                   [life = LifeToken, sender](int wanted)
+                   {
+                       if (wanted == 0 || *life == nullptr)
+                           return;
+                       try
+                       {
+                           (*life)->ShowPresetWindow(sender, false);
+                       }
+                       catch (const YException& error)
+                       {
+                           if (YPresetManagerEditor* shown = YGetPresetManagerEditor())
+                               shown->ShowError(error.GetMessage(), sender);
+                       }
+                   });
 }
 
 void YPresetManagerBase::OnCaptionButtonDestroyed(YPresetsButton* button)

@@ -7,6 +7,7 @@
 
 #include "foundation/text/YString.h"
 
+#include <functional>
 #include <memory>
 
 class YControl;
@@ -47,9 +48,11 @@ public:
 
     // Makes a new presets window of the manager over the sender (shown at once); a failure throws.
     virtual YPresetManagerWindow* MakePresetWindow(YPresetManagerBase& manager, YControl* sender, bool asDialog) = 0;
-    // Runs the presets menu of the manager's top-level presets modally at the owner: the chosen
-    // row's id (the preset's index, or one of YPresetManagerBase's menu ids), -1 for none.
-    virtual int RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit) = 0;
+    // Shows the presets menu of the manager's top-level presets at the owner without a modal loop
+    // and returns at once; once it closed, chosen hears the chosen row's id (the preset's index,
+    // or one of YPresetManagerBase's menu ids), -1 for none; nothing once the owner went.
+    virtual void RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit,
+                               std::function<void(int id)> chosen) = 0;
     // Lays the owner control out again after a load.
     virtual void Relayout(YControl* owner) = 0;
     // The error box over the parent.

@@ -8,6 +8,7 @@
 #include "gui/controls/YEditGesture.h"
 #include "gui/controls/YWindowMessage.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YSelector.h"
@@ -48,6 +49,19 @@ std::unique_ptr<YQuorvaneAudioEffectPlugin> MakeScratchPlugin(YQuorvaneAudioEffe
 double ClampUnit(double value)
 {
     return std::clamp(value, 0.0, 1.0);
+}
+
+void RestoreValues(YQuorvaneAudioEffectPlugin& plugin, const std::vector<double>& values)
+{
+    const YAudioPlugin::EditGestureScope gesture(plugin);
+    for (size_t j = 0; j < values.size(); ++j)
+    {
+        const int index = int(j);
+        if (std::fabs(values[j] - plugin.GetParameter(index)) <= 1e-12)
+            continue;
+        plugin.SetParameter(index, false, values[j]);
+        plugin.SendAutomation(index, plugin.GetParameter(index));
+    }
 }
 
 } // namespace
@@ -141,15 +155,7 @@ void YABCDEditor::ApplyMorph()
 
 void YABCDEditor::Restore()
 {
-    const YAudioPlugin::EditGestureScope gesture(Plugin);
-    for (size_t j = 0; j < Opening.size(); ++j)
-    {
-        const int index = int(j);
-        if (std::fabs(Opening[j] - Plugin.GetParameter(index)) <= 1e-12)
-            continue;
-        Plugin.SetParameter(index, false, Opening[j]);
-        Plugin.SendAutomation(index, Plugin.GetParameter(index));
-    }
+    RestoreValues(Plugin, Opening);
 }
 
 // ---- The pad ----
@@ -281,36 +287,64 @@ YStdCursor YABCDPad::GetCursor(const YSize& point)
 
 // ---- The command ----
 
-void YABCDMorph::Run(YQuorvaneAudioEffectPlugin& plugin, YControl* editor, YSelector* presets)
+namespace
 {
-    auto window = std::make_unique<YABCDEditor>(editor, plugin);
-    const int result = window->ShowModal(editor);
-    if (result != int(YModalValue::Ok))
-    {
-        window->Restore();
-        return;
-    }
-    const int active = plugin.GetActiveSlot();
-    if (active > 3)
-        return;
+
+// Ok with A-D active: offers to move the morph to E, so that the active corner keeps its sound.
+void AskToKeepCorner(YQuorvaneAudioEffectPlugin& plugin, YControl* editor, int active,
+                     std::shared_ptr<YXmlItem> morphed, std::vector<double> opening, YSelector* presets,
+                     std::shared_ptr<YShownDialogs::TargetWatch> selector)
+{
     YString question =
         YTranslateMessage("Preset {0} is currently selected, which means that the changes you have made using ABCD "
                           "morphing will replace it. ABCD morphing uses presets A,B,C and D, so next time you use it "
                           "you would be morphing different presets, because you are going to change one of them."
                           "<p><p><b>Would you like to select preset E, so that the ABCD settings will be preseved?");
     question.ReplaceNoCase("{0}", YString("ABCD").Mid(active, 1));
-    if (!ShowYesNoDialog(question, editor, true, YString()))
-        return;
-    // The morphed sound moves to E; the active slot keeps the settings it had before the morph.
-    YXmlItem morphed("settings");
-    YXMLStoreContext store{true, &morphed};
-    plugin.StoreSettings(store);
-    window->Restore();
-    plugin.PendingIndex = 4;
-    plugin.PerformChangeAHPreset();
-    YXMLStoreContext load{false, &morphed};
-    plugin.StoreSettings(load);
-    plugin.SendAllAutomation();
-    if (presets != nullptr)
-        presets->BindSelected(YLinkedValue<int32_t>(&plugin.PendingIndex), false);
+    AskYesNoDialog(question, editor, true, YString(),
+                   [&plugin, morphed, opening, presets, selector](bool yes)
+                   {
+                       if (!yes)
+                           return;
+                       // The morphed sound moves to E; the active slot keeps the settings it had
+                       // before the morph.
+                       RestoreValues(plugin, opening);
+                       plugin.PendingIndex = 4;
+                       plugin.PerformChangeAHPreset();
+                       YXMLStoreContext load{false, morphed.get()};
+                       plugin.StoreSettings(load);
+                       plugin.SendAllAutomation();
+                       if (presets != nullptr && !selector->IsGone())
+                           presets->BindSelected(YLinkedValue<int32_t>(&plugin.PendingIndex), false);
+                   });
+}
+
+} // namespace
+
+void YABCDMorph::Run(YQuorvaneAudioEffectPlugin& plugin, YControl* editor, YSelector* presets)
+{
+    // Shown without a modal loop (a host's loop goes on); the answer comes with its close and
+    // runs only while the editor's window, and the preset selector it points, are there.
+    auto window = std::make_unique<YABCDEditor>(editor, plugin);
+    YABCDEditor* shown = window.get();
+    auto selector = std::make_shared<YShownDialogs::TargetWatch>(presets);
+    YShownDialogs::Show(std::move(window), editor,
+                        [&plugin, editor, shown, presets, selector](int result)
+                        {
+                            if (result != int(YModalValue::Ok))
+                            {
+                                shown->Restore();
+                                return;
+                            }
+                            const int active = plugin.GetActiveSlot();
+                            if (active > 3)
+                                return;
+                            // The morphed sound and the values to go back to outlive the window.
+                            auto morphed = std::make_shared<YXmlItem>("settings");
+                            YXMLStoreContext store{true, morphed.get()};
+                            plugin.StoreSettings(store);
+                            std::vector<double> opening = shown->GetOpeningValues();
+                            AskToKeepCorner(plugin, editor, active, std::move(morphed), std::move(opening), presets,
+                                            selector);
+                        });
 }

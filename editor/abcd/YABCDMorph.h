@@ -95,8 +95,9 @@ private:
 
 namespace YABCDMorph
 {
-// The morph command: opens the window over the editor; Cancel puts every parameter back, Ok with
-// A-D active offers to move the morphed sound to E so that A-D keep theirs (presets: the A-H
-// selector to show it, may be null).
+// The morph command: opens the window over the editor and returns at once (no modal loop); its
+// Cancel puts every parameter back, its Ok with A-D active offers to move the morphed sound to E
+// so that A-D keep theirs (presets: the A-H selector to show it, may be null). Nothing is
+// answered once the editor's window went.
 void Run(YQuorvaneAudioEffectPlugin& plugin, YControl* editor, YSelector* presets);
 } // namespace YABCDMorph

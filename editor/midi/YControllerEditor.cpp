@@ -495,14 +495,45 @@ void YControllerEditor::OnFolderChanged(YOnNotifyParams*)
     Plugin.ProgramChangeFolder = FolderEdit->GetText();
 }
 
-void YControllerEditor::ChooseParameter(int& index, YString& name, YButton* button)
+void YControllerEditor::ChooseParameter(bool note)
 {
     if (MIDISettingsParameterChooser == nullptr)
     {
         ShowInformationDialog(MIDISettingsLabel("The parameter selector is not available."), this, YString());
         return;
     }
-    const int chosen = MIDISettingsParameterChooser(Plugin, this, index);
+    int current = -1;
+    if (note)
+    {
+        YNoteController* record = GetCurrentNoteController();
+        if (record == nullptr)
+            return;
+        current = record->index;
+    }
+    else
+    {
+        YController* record = GetCurrentController();
+        if (record == nullptr)
+            return;
+        current = record->index;
+    }
+    // Over this window: the answer comes only while it is there, for the row current then.
+    MIDISettingsParameterChooser(Plugin, this, current,
+                                 [this, note](int chosen)
+                                 {
+                                     if (note)
+                                     {
+                                         if (YNoteController* record = GetCurrentNoteController())
+                                             SetParameter(record->index, record->ParameterName, NoteParameter, chosen);
+                                     }
+                                     else if (YController* record = GetCurrentController())
+                                         SetParameter(record->index, record->ParameterName, ControllerParameter,
+                                                      chosen);
+                                 });
+}
+
+void YControllerEditor::SetParameter(int& index, YString& name, YButton* button, int chosen)
+{
     if (chosen < 0)
         return;
     YStoreValue(index, chosen);
@@ -513,8 +544,7 @@ void YControllerEditor::ChooseParameter(int& index, YString& name, YButton* butt
 
 void YControllerEditor::OnSelectControllerParameter(YOnClickParams*)
 {
-    if (YController* record = GetCurrentController())
-        ChooseParameter(record->index, record->ParameterName, ControllerParameter);
+    ChooseParameter(false);
 }
 
 void YControllerEditor::OnControllerDoubleClick(YOnClickParams* params)
@@ -524,8 +554,7 @@ void YControllerEditor::OnControllerDoubleClick(YOnClickParams* params)
 
 void YControllerEditor::OnSelectNoteControllerParameter(YOnClickParams*)
 {
-    if (YNoteController* record = GetCurrentNoteController())
-        ChooseParameter(record->index, record->ParameterName, NoteParameter);
+    ChooseParameter(true);
 }
 
 void YControllerEditor::OnMIDIControllerReceived(YAudioEffectPluginToAudioPluginAdapter::MIDIActivityParams* params)

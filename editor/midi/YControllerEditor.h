@@ -17,6 +17,7 @@
 #include "gui/values/YValue.h"
 #include "presets/YPresetManagerT.h"
 
+#include <functional>
 #include <vector>
 
 class YButton;
@@ -30,9 +31,11 @@ class YPanel;
 class YControllerEditor : public YWindow
 {
 public:
-    // Lets the user choose one automatable parameter of the plug-in (the parameter selector):
-    // the chosen index, or -1 when the choice was cancelled.
-    using ParameterChooser = int (*)(YAudioPlugin& plugin, YControl* owner, int current);
+    // Lets the user choose one automatable parameter of the plug-in (the parameter selector)
+    // without a modal loop: returns at once, the handler getting the chosen index (never after a
+    // cancel or once the owner went).
+    using ParameterChooser = void (*)(YAudioPlugin& plugin, YControl* owner, int current,
+                                      std::function<void(int chosen)> chosen);
     static void SetParameterChooser(ParameterChooser chooser);
 
     // The object a parameter value's text callback reaches the plug-in and the window through;
@@ -131,8 +134,10 @@ private:
     // The Parameter buttons show the current rows' targets.
     void ShowTargets();
     void ApplyEnableButtons();
-    // The row's target identifier and index after a choice of the parameter selector.
-    void ChooseParameter(int& index, YString& name, YButton* button);
+    // Asks the parameter selector for the current controller's (note: the current note
+    // controller's) target; the choice goes to the row current when it comes.
+    void ChooseParameter(bool note);
+    void SetParameter(int& index, YString& name, YButton* button, int chosen);
 
     void OnRowChanged(YOnNotifyParams* params);
     void OnFieldChanged(YOnNotifyParams* params);

@@ -8,6 +8,7 @@
 #include "gui/controls/YWindows.h"
 #include "gui/graphs/YADSREditor.h"
 #include "gui/graphs/YDynamicsProcessorAdvancedSettings.h"
+#include "gui/graphs/YEnvelopeEditor.h"
 #include "gui/graphs/YGraphText.h"
 #include "gui/graphs/YSignalGeneratorEditor.h"
 #include "gui/layouts/YLayoutClient.h"
@@ -106,6 +107,7 @@ YLFOEditor::~YLFOEditor()
 {
     // The advanced settings window refers to the modulator's follower only.
     Advanced.reset();
+    CloseShapeWindow();
     RandomSnapshot.RemoveAllAttributes();
     RandomSnapshot.RemoveAllSubItems();
     RandomSnapshot.SetValue(YString());

@@ -13,6 +13,7 @@
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ class YContainerWithTabSet;
 class YDynamicsProcessorAdvancedSettings;
 class YLFO;
 class YLFOParameter;
+class YEnvelopeEditor;
 class YPresetManagerBase;
 class YStringListBox;
 class YSwitcher;
@@ -40,9 +42,11 @@ public:
     // The clipboard format of a copied modulator.
     static constexpr const char* ClipboardFormat = "QuorvaneModulator";
 
-    // Chooses a parameter of the plug-in in a modal window over the parent: its index, or -1
-    // when the user cancelled.
-    using ParameterSelector = int (*)(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current);
+    // Chooses a parameter of the plug-in in a window over the parent without a modal loop: returns
+    // at once, the handler getting the chosen index (never when the user cancelled or the parent
+    // went).
+    using ParameterSelector = void (*)(YAudioEffectPluginToAudioPluginAdapter& plugin, YControl* parent, int current,
+                                       std::function<void(int chosen)> chosen);
 
     // Builds the whole window for the modulator of that index (0-based), hidden.
     YLFOEditor(int index, YLFO& lfo, YAudioEffectPluginToAudioPluginAdapter& plugin);
@@ -99,6 +103,11 @@ public:
     YContainerWithTabSet* GetModeContainer() const { return ModeContainer; }
     YContainerWithTabSet* GetRateContainer() const { return RateContainer; }
     YDynamicsProcessorAdvancedSettings* GetAdvancedSettings() const { return Advanced.get(); }
+    // The transformation shape window of the selected link while it shows (without a modal
+    // loop), else null.
+    YControl* GetShapeWindow() const;
+    // Closes and deletes the shape window.
+    void CloseShapeWindow();
     const std::vector<YControl*>& GetValueControls() const { return ValueControls; }
     bool IsRandomSnapshotValid() const { return RandomSnapshotValid; }
 
@@ -171,8 +180,12 @@ private:
     void OnTransformationShapeChange(YOnNotifyParams* params);
     void OnWindowClosed(YOnNotifyParams* params);
 
-    // The target parameter chosen in the selector, or -1.
-    int SelectParameter(int current);
+    // Asks the selector for a target parameter; the handler gets the chosen one while this editor
+    // is there.
+    void SelectParameter(int current, std::function<void(int chosen)> chosen);
+    // The steps after a choice of the selector.
+    void SetSelectedLinkTarget(int chosen);
+    void AddLinkTo(int chosen);
     // Sends the automation of sub-value (0 Value, 1 MaxValue, 2 Depth) of the selected target.
     void SendTargetValueAutomation(int sub);
     // The Value and MaxValue texts: the selected target parameter's own texts of a value 0..1, and
@@ -228,6 +241,7 @@ private:
     int32_t ModeTab = 0;
     int32_t RateTab = 0;
     std::unique_ptr<YDynamicsProcessorAdvancedSettings> Advanced;
+    std::unique_ptr<YEnvelopeEditor> ShapeWindow;
     YXmlItem RandomSnapshot;
     bool RandomSnapshotValid = false;
 };

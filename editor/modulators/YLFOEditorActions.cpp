@@ -204,6 +204,9 @@ void YLFOEditor::FollowModulator()
                        link->FullRange != RangeModeValue.GetNumber() || link->Invert != (InvertState != 0) ||
                        link->UseFirstRange != (UseFirstRangeState != 0);
     }
+    // Rebuilt links leave the shape window's curve behind.
+    if (rebuild)
+        CloseShapeWindow();
     if (rebuild || reselect)
         ActualiseParameterPanel(rebuild);
     if (ModeTab != LFO->Mode)
@@ -522,15 +525,16 @@ void YLFOEditor::OnParameterDoubleClick(YOnClickParams* params)
     OnChooseParameter(params);
 }
 
-int YLFOEditor::SelectParameter(int current)
+void YLFOEditor::SelectParameter(int current, std::function<void(int chosen)> chosen)
 {
     if (LFOEditorSelector == nullptr)
     {
         ShowInformationDialog(YGraphTextContent(YTranslateMessage("The parameter selector is not available."), 0), this,
                               YTranslateMessage("Information"));
-        return -1;
+        return;
     }
-    return LFOEditorSelector(*Plugin, this, current);
+    // Over this window: the answer comes only while it is there.
+    LFOEditorSelector(*Plugin, this, current, std::move(chosen));
 }
 
 void YLFOEditor::OnChooseParameter(YOnClickParams*)
@@ -538,8 +542,14 @@ void YLFOEditor::OnChooseParameter(YOnClickParams*)
     YLFOParameter* link = GetSelectedLink();
     if (link == nullptr)
         return;
-    const int chosen = SelectParameter(link->index);
-    if (chosen < 0)
+    SelectParameter(link->index, [this](int chosen) { SetSelectedLinkTarget(chosen); });
+}
+
+void YLFOEditor::SetSelectedLinkTarget(int chosen)
+{
+    // The link selected when the choice comes.
+    YLFOParameter* link = GetSelectedLink();
+    if (link == nullptr || chosen < 0)
         return;
     {
         YLFOStructureGuard guard(*Plugin, *LFO);
@@ -564,8 +574,13 @@ void YLFOEditor::OnAddParameter(YOnClickParams*)
                               this, YTranslateMessage("Information"));
         return;
     }
-    const int chosen = SelectParameter(0);
-    if (chosen < 0)
+    SelectParameter(0, [this](int chosen) { AddLinkTo(chosen); });
+}
+
+void YLFOEditor::AddLinkTo(int chosen)
+{
+    // Full meanwhile: nothing is added.
+    if (chosen < 0 || LFO->GetCount() >= YParameterToEditContainerBase::MaxLinks)
         return;
     {
         YLFOStructureGuard guard(*Plugin, *LFO);
@@ -761,14 +776,31 @@ void YLFOEditor::OnShowTransformationShape(YOnClickParams*)
     YLFOParameter* link = GetSelectedLink();
     if (link == nullptr)
         return;
-    YEnvelopeEditor window("Modulator_TransformationShape", YTranslateMessage("Transformation shape"), link->Shape);
+    CloseShapeWindow();
+    auto window = std::make_unique<YEnvelopeEditor>("Modulator_TransformationShape",
+                                                    YTranslateMessage("Transformation shape"), link->Shape);
     YContent enable = YGraphTextContent(YTranslateMessage("Enable"), 24);
     enable.Edit().SetStdIcon(YStdIcon::Enable);
     auto* button = new YCaptionButtonEnable(YLinkedValue<bool>(&link->ShapeEnabled), nullptr, 1, enable);
     button->OnClick.AddHandler(this, &YLFOEditor::OnShapeEnableClick);
-    window.AddCaptionButton(button);
-    window.OnChange.AddHandler(this, &YLFOEditor::OnTransformationShapeChange);
-    window.ShowModal(this);
+    window->AddCaptionButton(button);
+    window->OnChange.AddHandler(this, &YLFOEditor::OnTransformationShapeChange);
+    // Shown without a modal loop (a host's loop goes on); kept by this editor, so it goes with
+    // it, and closed when the links it edits are rebuilt under it.
+    ShapeWindow = std::move(window);
+    ShapeWindow->Show(this);
+}
+
+YControl* YLFOEditor::GetShapeWindow() const
+{
+    return ShapeWindow && ShapeWindow->GetFlag(YFlagOpen) ? ShapeWindow.get() : nullptr;
+}
+
+void YLFOEditor::CloseShapeWindow()
+{
+    if (ShapeWindow)
+        ShapeWindow->OnChange.RemoveHandlersOf(this);
+    ShapeWindow.reset();
 }
 
 void YLFOEditor::OnTransformationShapeChange(YOnNotifyParams*)

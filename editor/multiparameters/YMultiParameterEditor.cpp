@@ -204,6 +204,7 @@ YMultiParameterEditor::~YMultiParameterEditor()
     Information.reset();
     BankMenu.reset();
     WindowMenu.reset();
+    CloseShapeWindow();
 }
 
 // ---- Construction ----
@@ -542,6 +543,8 @@ bool YMultiParameterEditor::IsEditorShown() const
 
 void YMultiParameterEditor::OnSettingsLoaded()
 {
+    // Loaded settings replace the targets whose curve the shape window edits.
+    CloseShapeWindow();
     ActualiseParameterPanel();
     ActualiseMode();
     NameEdit->SetText(Multi.Name);
@@ -892,24 +895,35 @@ void YMultiParameterEditor::DeleteTarget()
         });
 }
 
-int YMultiParameterEditor::SelectParameter(int current)
+void YMultiParameterEditor::SelectParameter(int current, std::function<void(int chosen)> chosen)
 {
     if (ParameterSelector == nullptr)
     {
         ShowInformationDialog(MultiEditorText("The parameter selector is not available."), this, YString());
-        return -1;
+        return;
     }
-    return ParameterSelector(this, Plugin, current);
+    // Over this window: the answer comes only while it is there.
+    ParameterSelector(this, Plugin, current, std::move(chosen));
 }
 
 void YMultiParameterEditor::OnParameterClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnChooseParameter", [&] { ChooseTarget(SelectParameter(Multi[Selected].index)); });
+    YGuarded("YMultiParameterEditor::OnChooseParameter",
+             [&]
+             {
+                 SelectParameter(Multi[Selected].index, [this](int chosen)
+                                 { YGuarded("YMultiParameterEditor::ChooseTarget", [&] { ChooseTarget(chosen); }); });
+             });
 }
 
 void YMultiParameterEditor::OnAddClick(YOnClickParams*)
 {
-    YGuarded("YMultiParameterEditor::OnAddParameter", [&] { AddTarget(SelectParameter(0)); });
+    YGuarded("YMultiParameterEditor::OnAddParameter",
+             [&]
+             {
+                 SelectParameter(0, [this](int chosen)
+                                 { YGuarded("YMultiParameterEditor::AddTarget", [&] { AddTarget(chosen); }); });
+             });
 }
 
 void YMultiParameterEditor::OnDeleteClick(YOnClickParams*)
@@ -1155,11 +1169,22 @@ void YMultiParameterEditor::OnBankButtonClick(YOnClickParams* params)
                      RandomBank(bank);
                  else
                  {
+                     // Without a modal loop (a host's loop goes on): the move comes with the
+                     // menu's close.
                      ShowBankMenu(bank);
-                     BankMenu->ShowModal(this);
-                     if (BankMenu->GetChosenItem() != nullptr)
-                         MoveBank(int(BankMenu->GetResult()));
+                     BankMenu->OnClose.AddHandler(this, &YMultiParameterEditor::OnBankMenuClose);
+                     BankMenu->Show(this);
                  }
+             });
+}
+
+void YMultiParameterEditor::OnBankMenuClose(YOnNotifyParams*)
+{
+    YGuarded("YMultiParameterEditor::OnBankMenuClose",
+             [&]
+             {
+                 if (BankMenu && BankMenu->GetChosenItem() != nullptr)
+                     MoveBank(int(BankMenu->GetResult()));
              });
 }
 
@@ -1247,10 +1272,20 @@ void YMultiParameterEditor::OnMenuClick(YOnClickParams*)
     YGuarded("YMultiParameterEditor::OnMenuClick",
              [&]
              {
+                 // Without a modal loop: the command comes with the menu's close.
                  YMenu& menu = BuildWindowMenu();
-                 menu.ShowModal(this);
-                 if (menu.GetChosenItem() != nullptr)
-                     RunMenuCommand(int(menu.GetResult()));
+                 menu.OnClose.AddHandler(this, &YMultiParameterEditor::OnWindowMenuClose);
+                 menu.Show(this);
+             });
+}
+
+void YMultiParameterEditor::OnWindowMenuClose(YOnNotifyParams*)
+{
+    YGuarded("YMultiParameterEditor::OnWindowMenuClose",
+             [&]
+             {
+                 if (WindowMenu && WindowMenu->GetChosenItem() != nullptr)
+                     RunMenuCommand(int(WindowMenu->GetResult()));
              });
 }
 
@@ -1296,22 +1331,46 @@ void YMultiParameterEditor::ShowTransformationShape()
     if (Selected >= Multi.GetCount())
         return;
     YMultiParameterParameter& link = Multi[Selected];
-    YEnvelopeEditor window("MultiParameter_TransformationShape", YTranslateMessage("Transformation shape"), link.Shape);
+    CloseShapeWindow();
+    auto window = std::make_unique<YEnvelopeEditor>("MultiParameter_TransformationShape",
+                                                    YTranslateMessage("Transformation shape"), link.Shape);
     YContent enable("", 24);
     enable.Edit().SetText(YTranslateMessage("Enable"));
     enable.Edit().SetStdIcon(YStdIcon::Enable);
     // The curve costs processing time: it applies only once switched on here.
     auto* button = new YCaptionButtonEnable(YLinkedValue<bool>(&link.ShapeEnabled), nullptr, 0, enable);
-    window.AddCaptionButton(button);
-    window.OnChange.AddHandler(this, &YMultiParameterEditor::OnShapeChange);
-    ShapeWindow = &window;
-    struct Clear
-    {
-        YControl*& Window;
-        ~Clear() { Window = nullptr; }
-    } clear{ShapeWindow};
-    window.ShowModal(this);
+    window->AddCaptionButton(button);
+    window->OnChange.AddHandler(this, &YMultiParameterEditor::OnShapeChange);
+    window->OnClose.AddHandler(this, &YMultiParameterEditor::OnShapeWindowClose);
+    // Shown without a modal loop (a host's loop goes on); kept by this editor, so it goes with it,
+    // and closed when the targets it edits change under it.
+    ShapeWindow = std::move(window);
+    ShapeTarget = Selected;
+    ShapeWindow->Show(this);
+}
+
+void YMultiParameterEditor::OnShapeWindowClose(YOnNotifyParams*)
+{
+    if (ShapeTarget < 0)
+        return;
     OnShapeChange(nullptr);
+    ShapeTarget = -1;
+}
+
+YControl* YMultiParameterEditor::GetShapeWindow() const
+{
+    return ShapeTarget >= 0 ? ShapeWindow.get() : nullptr;
+}
+
+void YMultiParameterEditor::CloseShapeWindow()
+{
+    ShapeTarget = -1;
+    if (ShapeWindow)
+    {
+        ShapeWindow->OnClose.RemoveHandlersOf(this);
+        ShapeWindow->OnChange.RemoveHandlersOf(this);
+    }
+    ShapeWindow.reset();
 }
 
 void YMultiParameterEditor::OnShapeChange(YOnNotifyParams*)

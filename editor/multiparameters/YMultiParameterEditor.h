@@ -22,6 +22,7 @@ class YCheckBox;
 class YColorBox;
 class YEdit;
 class YEditTextDialog;
+class YEnvelopeEditor;
 class YLayoutSwitch;
 class YMenu;
 class YScroller;
@@ -43,10 +44,11 @@ public:
     static constexpr int BankColumns = 32;
 
     // The places other parts of the editor fill in (each may stay unset): the choice of a plug-in
-    // parameter (-1: cancelled); the refresh of the multiparameters' captions on the plug-in's
+    // parameter (shown without a modal loop, the handler getting the choice; never after a cancel
+    // or once the parent went); the refresh of the multiparameters' captions on the plug-in's
     // editor after a rename, a new mode, new targets or a load (Install sets ActualiseCaptions).
-    static inline int (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
-                                           int current) = nullptr;
+    static inline void (*ParameterSelector)(YControl* parent, YAudioEffectPluginToAudioPluginAdapter& plugin,
+                                            int current, std::function<void(int chosen)> chosen) = nullptr;
     static inline void (*CaptionRefresher)(YAudioEffectPluginToAudioPluginAdapter& plugin) = nullptr;
     // The MIDI settings window on a controller record with MIDI learn on.
     static inline void (*MIDISettingsOpener)(YAudioEffectPluginToAudioPluginAdapter& plugin, int controller) = nullptr;
@@ -101,10 +103,11 @@ public:
     void ShowBankMenu(int bank);
     void MoveBank(int to);
 
-    // The curve of the selected target in a modal window, with the switch that applies it.
+    // The curve of the selected target in a window over the editor, with the switch that applies
+    // it; shown without a modal loop (the call returns at once).
     void ShowTransformationShape();
     // The shape window while it shows, else null.
-    YControl* GetShapeWindow() const { return ShapeWindow; }
+    YControl* GetShapeWindow() const;
 
     // The window's menu: "Attach MIDI controller" (command 10), "Lock" (11), then one "Reorder"
     // item per multiparameter (its own disabled), command 20 + k, which moves this
@@ -155,9 +158,9 @@ private:
     // Changes the links with the multiparameter at rest under the multiparameter lock, then
     // refreshes the target panel and the captions.
     void EditLinks(const std::function<void()>& change);
-    // The parameter selector's choice over the current one; -1 when cancelled or unavailable
-    // (the user is told).
-    int SelectParameter(int current);
+    // Asks the parameter selector over the current one; the handler gets the choice while this
+    // editor is there (an unavailable selector is told to the user).
+    void SelectParameter(int current, std::function<void(int chosen)> chosen);
     // After the banks changed: the captions, then the target panel.
     void ActualiseAfterBanks();
     // The selected link's settings into the copies the controls show, and back.
@@ -187,6 +190,11 @@ private:
     void OnPresetLoaded(YPresetNotifyParams* params);
     void OnShapeClick(YOnClickParams* params);
     void OnShapeChange(YOnNotifyParams* params);
+    void OnShapeWindowClose(YOnNotifyParams* params);
+    void OnBankMenuClose(YOnNotifyParams* params);
+    void OnWindowMenuClose(YOnNotifyParams* params);
+    // Closes and deletes the shape window without applying anything more.
+    void CloseShapeWindow();
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YMultiParameter& Multi;
@@ -236,6 +244,9 @@ private:
     int BankMenuSource = 0;
     std::unique_ptr<YMenu> BankMenu;
     std::unique_ptr<YMenu> WindowMenu;
-    YControl* ShapeWindow = nullptr; // on the stack of ShowTransformationShape
+    // The shape window of the last ShowTransformationShape and the target it edits (-1 once it
+    // closed).
+    std::unique_ptr<YEnvelopeEditor> ShapeWindow;
+    int ShapeTarget = -1;
     std::unique_ptr<YEditTextDialog> Information;
 };

@@ -32,6 +32,11 @@ void YEffectPictures::GetContentSize(int& w, int& h)
     h = Width + CaptionHeight;
 }
 
+int YEffectPictures::GetSmallestHeight()
+{
+    return GetMinimalSize().y - (Width - SmallestPicture);
+}
+
 void YEffectPictures::PaintPicture(YDrawer& drawer, const YBitmap* picture, Scaled& scaled, const YString& caption,
                                    const YRect& rect)
 {

@@ -19,7 +19,11 @@ public:
     // Repaints when the model or the amplifier type changed since the last paint; answers whether.
     bool Refresh();
 
+    // The height with the pictures at their smallest, for a panel that has less room.
+    int GetSmallestHeight();
+
     static constexpr int Width = 150;
+    static constexpr int SmallestPicture = 48;
 
 private:
     // A picture scaled to the size it is shown at, made again when the picture or the size change.

@@ -28,15 +28,17 @@ std::unique_ptr<YStringListBoxWithTreeWindow> YParameterSelector::Build(YAudioPl
     return selector;
 }
 
-int YParameterSelector::LetUserSelectParameter(YAudioPlugin& plugin, YControl* owner, int current)
+void YParameterSelector::LetUserSelectParameter(YAudioPlugin& plugin, YControl* owner, int current,
+                                                std::function<void(int chosen)> chosen)
 {
     try
     {
-        std::unique_ptr<YStringListBoxWithTreeWindow> selector = Build(plugin, current);
-        int64_t chosen = 0;
-        if (!selector->Choose(owner, chosen))
-            return -1;
-        return int(chosen);
+        YStringListBoxWithTreeWindow::Ask(Build(plugin, current), owner,
+                                          [chosen = std::move(chosen)](int64_t value)
+                                          {
+                                              if (chosen)
+                                                  chosen(int(value));
+                                          });
     }
     catch (const YException&)
     {
@@ -45,5 +47,4 @@ int YParameterSelector::LetUserSelectParameter(YAudioPlugin& plugin, YControl* o
     {
         ReportSystemException(MakeSystemExceptionText("LetUserSelectParameter"));
     }
-    return -1;
 }

@@ -1,9 +1,10 @@
 // The chooser of one of the plug-in's automatable parameters, for the targets of controllers,
-// multiparameters and modulators: a modal window whose tree groups the parameters by the parts of
+// multiparameters and modulators: a window whose tree groups the parameters by the parts of
 // their identifiers (" - " between group, sub-group and name). Identifiers that contain
 // "Reserved " (any letter case) are left out. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class YAudioPlugin;
@@ -17,6 +18,7 @@ constexpr const char* Separator = " - ";
 // The chooser over the plug-in's parameters with the current one selected (none when it lists no
 // entry of that index), not shown.
 std::unique_ptr<YStringListBoxWithTreeWindow> Build(YAudioPlugin& plugin, int current);
-// Runs the chooser modally over the owner: the chosen index after Ok, -1 after Cancel or closing.
-int LetUserSelectParameter(YAudioPlugin& plugin, YControl* owner, int current);
+// Shows the chooser over the owner without a modal loop and returns at once; after Ok the handler
+// gets the chosen index. Cancel, closing or the owner going first never call it.
+void LetUserSelectParameter(YAudioPlugin& plugin, YControl* owner, int current, std::function<void(int chosen)> chosen);
 } // namespace YParameterSelector

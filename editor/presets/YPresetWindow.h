@@ -68,7 +68,10 @@ public:
     void OnNewFolder(YOnClickParams* params);
     void OnRenameFolder(YOnClickParams* params);
     void OnDeleteFolder(YOnClickParams* params);
-    // The steps after the user said "Yes" to a question, on what is selected then.
+    // The steps after the user said "Yes" to a question or gave a name, on what is selected then
+    // (a rename only while the folder still has its old name).
+    void AddFolderToSelected(const YString& name);
+    void RenameSelectedFolder(const YString& old, const YString& name);
     void DeleteSelectedFolder();
     void ReplaceSelectedPreset();
     void DeleteSelectedPreset();
@@ -85,6 +88,9 @@ public:
     // The current settings as a new preset in the selected folder; random: a random name
     // instead of the user's.
     void AddPresetToSelectedFolder(bool random);
+    // The stored preset (named) into the folder selected now; the preset becomes the current one
+    // and the window closes.
+    void AddStoredPreset(const YXmlItem& preset);
     void OnRandomRename(YOnClickParams* params);
     void OnRenamePreset(YOnClickParams* params);
     void OnReplacePreset(YOnClickParams* params);
@@ -94,9 +100,16 @@ public:
     void OnExportFolder(YOnClickParams* params);
     void OnImportFolder(YOnClickParams* params);
     void OnImportAllFiles(YOnClickParams* params);
-    // The selected folder when the user chose a preset file for it (to save to, or to read with
-    // its information); null otherwise.
-    YPresetFolder* ChooseFolderFile(const YString& title, bool save, YPresetFileChoice& choice, YString& path);
+    // Asks for a preset file for the selected folder (to save to, or to read with its
+    // information) without a modal loop; the handler gets the file's path and the choice once the
+    // user chose one.
+    void ChooseFolderFile(const YString& title, bool save,
+                          std::function<void(const YString& path, const YPresetFileChoice& choice)> chosen);
+    // The steps after the user chose the file (and for an import answered the question), on the
+    // folder selected then.
+    void ExportSelectedFolder(const YString& path);
+    void ImportIntoSelectedFolder(const YString& path, const YPresetFileChoice& choice, bool replace);
+    void ImportAllFilesIntoSelectedFolder(const YString& directory);
     // Runs an import into the tree; the tree is rebuilt afterwards, also when it fails.
     void RunImport(const std::function<void()>& import);
     void OnAuthorsReport(YOnClickParams* params);

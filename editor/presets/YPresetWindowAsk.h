@@ -32,26 +32,37 @@ struct YPresetFileChoice
     bool FinalName = false;
 };
 
+// Every question shows without a modal loop and returns at once (a host's loop goes on): its
+// handler runs once the user answered, never after Cancel or after the parent went.
 struct YPresetWindowAsk
 {
-    // A one-line text; the text holds the initial text and receives the entry. True on Ok.
-    std::function<bool(const YString& prompt, YString& text, YControl* parent)> EnterText;
-    // A name with its information text. True on Ok.
-    std::function<bool(const YString& prompt, YString& name, YString& information, YControl* parent)>
+    // A one-line text starting as text; the handler gets the entry on Ok.
+    std::function<void(const YString& prompt, const YString& text, YControl* parent,
+                       std::function<void(const YString& text)> entered)>
+        EnterText;
+    // A name with its information text.
+    std::function<void(const YString& prompt, const YString& name, const YString& information, YControl* parent,
+                       std::function<void(const YString& name, const YString& information)> entered)>
         EnterNameAndInformation;
-    // A multi-line text. True on Ok.
-    std::function<bool(const YString& prompt, YString& text, YControl* parent)> EnterMultiLineText;
-    // Asks without a modal loop and returns at once: the handler runs once the user answered "Yes",
-    // never after the parent went.
+    // A multi-line text.
+    std::function<void(const YString& prompt, const YString& text, YControl* parent,
+                       std::function<void(const YString& text)> entered)>
+        EnterMultiLineText;
+    // The handler runs once the user answered "Yes".
     std::function<void(const YString& question, YControl* parent, std::function<void()> yes)> AskYesNo;
-    // 3 "Yes", 4 "No", 2 "Cancel" (and closing the box).
-    std::function<unsigned(const YString& question, YControl* parent)> AskYesNoCancel;
+    // The handler gets 3 "Yes", 4 "No" or 2 "Cancel" (and closing the box).
+    std::function<void(const YString& question, YControl* parent, std::function<void(unsigned answer)> answer)>
+        AskYesNoCancel;
     std::function<void(const YString& message, YControl* parent)> ShowInformation;
     std::function<void(const YString& message, YControl* parent)> ShowError;
-    // True when the user confirmed a choice.
-    std::function<bool(const YPresetFileRequest& request, YPresetFileChoice& choice, YControl* parent)> ChooseFile;
-    // The folder dialog: its name, its title; the folder chosen. True when confirmed.
-    std::function<bool(const YString& name, const YString& title, YString& folder, YControl* parent)> ChooseFolder;
+    // The handler gets the choice the user confirmed.
+    std::function<void(const YPresetFileRequest& request, YControl* parent,
+                       std::function<void(const YPresetFileChoice& choice)> chosen)>
+        ChooseFile;
+    // The folder dialog: its name, its title; the handler gets the folder chosen.
+    std::function<void(const YString& name, const YString& title, YControl* parent,
+                       std::function<void(const YString& folder)> chosen)>
+        ChooseFolder;
 };
 
 // The framework's dialogs, with the installed file and folder openers.
@@ -61,7 +72,8 @@ YPresetWindowAsk& YGetPresetWindowAsk();
 // Installs answers and returns those they replace.
 YPresetWindowAsk YSetPresetWindowAsk(YPresetWindowAsk ask);
 
-// The openers of the file and folder dialogs (empty: the framework's file and directory dialogs).
-using YPresetFileOpener = std::function<bool(const YPresetFileRequest&, YPresetFileChoice&, YControl*)>;
-using YPresetFolderOpener = std::function<bool(const YString&, const YString&, YString&, YControl*)>;
+// The openers of the file and folder dialogs (empty: the framework's file and directory dialogs),
+// shown as the answers above are.
+using YPresetFileOpener = decltype(YPresetWindowAsk::ChooseFile);
+using YPresetFolderOpener = decltype(YPresetWindowAsk::ChooseFolder);
 void YSetPresetFileOpeners(YPresetFileOpener file, YPresetFolderOpener folder);

@@ -7,6 +7,7 @@
 #include "foundation/text/YStringFormatter.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -86,29 +87,37 @@ void YPresetWindow::OnNewFolder(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
+            if (GetSelectedFolder() == nullptr)
                 return;
-            YString name = Translated("New folder ");
-            if (!YGetPresetWindowAsk().EnterText(Translated("Enter name of the new folder"), name, this))
-                return;
-            YPresetFolder* added = nullptr;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        YXmlItem* element = folder->Element->AddSubItem("Directory");
-                        element->SetAttribute("Name", name);
-                        added = new YPresetFolder();
-                        added->Name = name;
-                        added->Element = element;
-                        folder->AppendChild(added);
-                        return true;
-                    }))
-                return;
-            Tree->SetSelected(added, false);
-            Tree->Actualise();
-            Actualise();
+            // Asked without a modal loop: the folder is added to the folder selected when the
+            // name comes.
+            YGetPresetWindowAsk().EnterText(Translated("Enter name of the new folder"), Translated("New folder "), this,
+                                            [this](const YString& name)
+                                            { RunCommand([this, name] { AddFolderToSelected(name); }); });
         });
+}
+
+void YPresetWindow::AddFolderToSelected(const YString& name)
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr)
+        return;
+    YPresetFolder* added = nullptr;
+    if (!ChangePresets(
+            [&]
+            {
+                YXmlItem* element = folder->Element->AddSubItem("Directory");
+                element->SetAttribute("Name", name);
+                added = new YPresetFolder();
+                added->Name = name;
+                added->Element = element;
+                folder->AppendChild(added);
+                return true;
+            }))
+        return;
+    Tree->SetSelected(added, false);
+    Tree->Actualise();
+    Actualise();
 }
 
 void YPresetWindow::OnRenameFolder(YOnClickParams*)
@@ -119,20 +128,29 @@ void YPresetWindow::OnRenameFolder(YOnClickParams*)
             YPresetFolder* folder = GetSelectedFolder();
             if (folder == nullptr || folder == Root)
                 return;
-            YString name = folder->Name;
-            if (!YGetPresetWindowAsk().EnterText(Translated("Enter new name of the folder"), name, this))
-                return;
-            if (!ChangePresets(
-                    [&]
-                    {
-                        folder->Element->SetAttribute("Name", name);
-                        folder->Name = name;
-                        return true;
-                    }))
-                return;
-            Tree->Actualise();
-            Actualise();
+            // Answered later: the selected folder is taken again then, and only still under the
+            // name asked about.
+            YGetPresetWindowAsk().EnterText(Translated("Enter new name of the folder"), folder->Name, this,
+                                            [this, old = folder->Name](const YString& name)
+                                            { RunCommand([this, old, name] { RenameSelectedFolder(old, name); }); });
         });
+}
+
+void YPresetWindow::RenameSelectedFolder(const YString& old, const YString& name)
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr || folder == Root || folder->Name != old)
+        return;
+    if (!ChangePresets(
+            [&]
+            {
+                folder->Element->SetAttribute("Name", name);
+                folder->Name = name;
+                return true;
+            }))
+        return;
+    Tree->Actualise();
+    Actualise();
 }
 
 void YPresetWindow::OnDeleteFolder(YOnClickParams*)
@@ -256,16 +274,39 @@ void YPresetWindow::OnAddRandomPreset(YOnClickParams*)
 
 void YPresetWindow::AddPresetToSelectedFolder(bool random)
 {
+    if (GetSelectedFolder() == nullptr)
+        return;
+    // The settings go into a free element now, so that no dialog runs while the file is locked;
+    // the name comes from a prompt without a modal loop, and the preset goes into the folder
+    // selected then.
+    auto preset = std::make_shared<YXmlItem>("preset");
+    const int count = List->GetItemCount();
+    if (!Manager.StorePreset(*preset, count, this, true))
+        return;
+    if (random)
+    {
+        preset->SetAttribute("name", Manager.GenerateRandomName());
+        AddStoredPreset(*preset);
+        return;
+    }
+    YString name = preset->GetAttributeWithDefault("name", YString());
+    if (name.IsEmpty())
+        name = Translated("Preset ") + YString::FromInteger(count + 1);
+    YGetPresetWindowAsk().EnterNameAndInformation(Translated("Enter name of the new preset"), name,
+                                                  preset->GetAttributeWithDefault("info", YString()), this,
+                                                  [this, preset](const YString& newName, const YString& information)
+                                                  {
+                                                      preset->SetAttribute("name", newName);
+                                                      preset->SetAttribute("info", information);
+                                                      RunCommand([this, preset] { AddStoredPreset(*preset); });
+                                                  });
+}
+
+void YPresetWindow::AddStoredPreset(const YXmlItem& preset)
+{
     YPresetFolder* folder = GetSelectedFolder();
     if (folder == nullptr)
         return;
-    // The settings (and the name the user gives) go into a free element first, so that no
-    // dialog runs while the file is locked.
-    YXmlItem preset("preset");
-    if (!Manager.StorePreset(preset, List->GetItemCount(), this, random))
-        return;
-    if (random)
-        preset.SetAttribute("name", Manager.GenerateRandomName());
     YXmlItem* added = nullptr;
     if (!ChangePresets(
             [&]
@@ -306,18 +347,30 @@ void YPresetWindow::OnRenamePreset(YOnClickParams*)
             YXmlItem* preset = GetSelectedPreset();
             if (preset == nullptr)
                 return;
-            YString name = preset->GetAttributeWithDefault("name", YString());
-            YString information = preset->GetAttributeWithDefault("info", YString());
-            if (!YGetPresetWindowAsk().EnterNameAndInformation(Translated("Rename preset"), name, information, this))
-                return;
-            if (ChangePresets(
-                    [&]
-                    {
-                        preset->SetAttribute("name", name);
-                        preset->SetAttribute("info", information);
-                        return true;
-                    }))
-                Actualise();
+            const YString name = preset->GetAttributeWithDefault("name", YString());
+            const YString information = preset->GetAttributeWithDefault("info", YString());
+            // Answered later: the selected preset is taken again then, and only still under the
+            // name asked about.
+            YGetPresetWindowAsk().EnterNameAndInformation(
+                Translated("Rename preset"), name, information, this,
+                [this, old = name](const YString& newName, const YString& newInformation)
+                {
+                    RunCommand(
+                        [this, old, newName, newInformation]
+                        {
+                            YXmlItem* preset = GetSelectedPreset();
+                            if (preset == nullptr || preset->GetAttributeWithDefault("name", YString()) != old)
+                                return;
+                            if (ChangePresets(
+                                    [&]
+                                    {
+                                        preset->SetAttribute("name", newName);
+                                        preset->SetAttribute("info", newInformation);
+                                        return true;
+                                    }))
+                                Actualise();
+                        });
+                });
         });
 }
 
@@ -481,16 +534,27 @@ void YPresetWindow::OnEditInformation(YOnClickParams*)
             YXmlItem* preset = GetSelectedPreset();
             if (preset == nullptr)
                 return;
-            YString information = preset->GetAttributeWithDefault("info", YString());
-            if (!YGetPresetWindowAsk().EnterMultiLineText(Translated("Edit preset information"), information, this))
-                return;
-            if (ChangePresets(
-                    [&]
-                    {
-                        preset->SetAttribute("info", information);
-                        return true;
-                    }))
-                Actualise();
+            // Answered later: the selected preset is taken again then, and only still under the
+            // name asked about.
+            YGetPresetWindowAsk().EnterMultiLineText(
+                Translated("Edit preset information"), preset->GetAttributeWithDefault("info", YString()), this,
+                [this, old = preset->GetAttributeWithDefault("name", YString())](const YString& information)
+                {
+                    RunCommand(
+                        [this, old, information]
+                        {
+                            YXmlItem* preset = GetSelectedPreset();
+                            if (preset == nullptr || preset->GetAttributeWithDefault("name", YString()) != old)
+                                return;
+                            if (ChangePresets(
+                                    [&]
+                                    {
+                                        preset->SetAttribute("info", information);
+                                        return true;
+                                    }))
+                                Actualise();
+                        });
+                });
         });
 }
 

@@ -20,20 +20,14 @@ YFileFilterList MakePresetFileFilters()
     return {YFileFilter::Make(description, extensions)};
 }
 
-// The chosen file: the folder joined with the name the file dialog's naming gives (a typed name
-// gets the filter's extension in save mode). False when no file was chosen.
-bool ChoosePresetFile(YPresetFileRequest& request, YPresetFileChoice& choice, YString& path, YControl* parent)
+// The chosen file's path: the folder joined with the name the file dialog's naming gives (a typed
+// name gets the filter's extension in save mode); empty for no name.
+YString ChosenPresetPath(bool save, const YPresetFileChoice& choice)
 {
     const YFileFilterList filters = MakePresetFileFilters();
-    request.Filters = &filters;
-    if (!YGetPresetWindowAsk().ChooseFile(request, choice, parent))
-        return false;
-    const YFileDialogNaming naming(request.Save, &filters);
+    const YFileDialogNaming naming(save, &filters);
     const YString name = choice.FinalName ? choice.FileName : naming.GetFileName(choice.FileName);
-    if (name.IsEmpty())
-        return false;
-    path = JoinPath(choice.Folder, name);
-    return true;
+    return name.IsEmpty() ? YString() : JoinPath(choice.Folder, name);
 }
 
 } // namespace
@@ -43,11 +37,17 @@ void YPresetWindow::OnExportFolder(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFileChoice choice;
-            YString path;
-            if (YPresetFolder* folder = ChooseFolderFile(Translated("Export preset directory"), true, choice, path))
-                YPresetManagerBase::ExportFolder(*folder->Element, path);
+            // Answered later: the folder selected then is exported.
+            ChooseFolderFile(Translated("Export preset directory"), true,
+                             [this](const YString& path, const YPresetFileChoice&)
+                             { RunCommand([this, path] { ExportSelectedFolder(path); }); });
         });
+}
+
+void YPresetWindow::ExportSelectedFolder(const YString& path)
+{
+    if (YPresetFolder* folder = GetSelectedFolder())
+        YPresetManagerBase::ExportFolder(*folder->Element, path);
 }
 
 void YPresetWindow::OnImportFolder(YOnClickParams*)
@@ -55,44 +55,67 @@ void YPresetWindow::OnImportFolder(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFileChoice choice;
-            YString path;
-            YPresetFolder* folder = ChooseFolderFile(Translated("Import preset directory"), false, choice, path);
-            if (folder == nullptr)
-                return;
-            const unsigned answer = YGetPresetWindowAsk().AskYesNoCancel(
-                Translated("Do you want to replace contents of the selected folder?\n\nIf you select YES, all presets "
-                           "and folders will be destroyed and the imported data will be used instead. If you choose "
-                           "NO, the new presets and folders will be added, but existing presets will remain there."),
-                this);
-            if (answer != 3 && answer != 4)
-                return;
-            const bool replace = answer == 3;
-            YString message;
-            RunImport(
-                [&]
+            // The file, then the question, each without a modal loop; the import goes into the
+            // folder selected when the answer comes.
+            ChooseFolderFile(
+                Translated("Import preset directory"), false,
+                [this](const YString& path, const YPresetFileChoice& choice)
                 {
-                    const int count = Manager.ImportFile(*folder->Element, path, replace, choice.Information);
-                    message = YStringFormatter(replace ? Translated("Contents have been replaced with {0} new presets.")
-                                                       : Translated("{0} new presets have been added."))
-                              << count;
+                    YGetPresetWindowAsk().AskYesNoCancel(
+                        Translated(
+                            "Do you want to replace contents of the selected folder?\n\nIf you select YES, all "
+                            "presets and folders will be destroyed and the imported data will be used instead. If you "
+                            "choose NO, the new presets and folders will be added, but existing presets will remain "
+                            "there."),
+                        this,
+                        [this, path, choice](unsigned answer)
+                        {
+                            if (answer != 3 && answer != 4)
+                                return;
+                            RunCommand([this, path, choice, replace = answer == 3]
+                                       { ImportIntoSelectedFolder(path, choice, replace); });
+                        });
                 });
-            YGetPresetWindowAsk().ShowInformation(message, this);
         });
 }
 
-YPresetFolder* YPresetWindow::ChooseFolderFile(const YString& title, bool save, YPresetFileChoice& choice,
-                                               YString& path)
+void YPresetWindow::ImportIntoSelectedFolder(const YString& path, const YPresetFileChoice& choice, bool replace)
 {
     YPresetFolder* folder = GetSelectedFolder();
     if (folder == nullptr)
-        return nullptr;
+        return;
+    YString message;
+    RunImport(
+        [&]
+        {
+            const int count = Manager.ImportFile(*folder->Element, path, replace, choice.Information);
+            message = YStringFormatter(replace ? Translated("Contents have been replaced with {0} new presets.")
+                                               : Translated("{0} new presets have been added."))
+                      << count;
+        });
+    YGetPresetWindowAsk().ShowInformation(message, this);
+}
+
+void YPresetWindow::ChooseFolderFile(const YString& title, bool save,
+                                     std::function<void(const YString& path, const YPresetFileChoice& choice)> chosen)
+{
+    if (GetSelectedFolder() == nullptr)
+        return;
+    const YFileFilterList filters = MakePresetFileFilters();
     YPresetFileRequest request;
     request.Name = "ExportPresets";
     request.Title = title;
     request.Save = save;
     request.WithInformation = !save;
-    return ChoosePresetFile(request, choice, path, this) ? folder : nullptr;
+    // The dialog keeps a copy of the filters.
+    request.Filters = &filters;
+    YGetPresetWindowAsk().ChooseFile(request, this,
+                                     [save, chosen = std::move(chosen)](const YPresetFileChoice& choice)
+                                     {
+                                         const YString path = ChosenPresetPath(save, choice);
+                                         if (!path.IsEmpty() && chosen)
+                                             chosen(path, choice);
+                                     });
 }
 
 void YPresetWindow::RunImport(const std::function<void()>& import)
@@ -115,27 +138,29 @@ void YPresetWindow::OnImportAllFiles(YOnClickParams*)
     RunCommand(
         [this]
         {
-            YPresetFolder* folder = GetSelectedFolder();
-            if (folder == nullptr)
+            if (GetSelectedFolder() == nullptr)
                 return;
-            YString directory;
-            const bool chosen = YGetPresetWindowAsk().ChooseFolder(
-                "ImportAllFiles", Translated("Import all files from a directory"), directory, this);
-            YString message;
-            RunImport(
-                [&]
-                {
-                    if (!chosen)
-                    {
-                        Manager.SaveXML();
-                        return;
-                    }
-                    const int count = Manager.ImportAllFiles(*folder->Element, directory, this);
-                    message = YStringFormatter(Translated("{0} new presets have been added.")) << count;
-                });
-            if (chosen)
-                YGetPresetWindowAsk().ShowInformation(message, this);
+            // Answered later: the files go into the folder selected then.
+            YGetPresetWindowAsk().ChooseFolder(
+                "ImportAllFiles", Translated("Import all files from a directory"), this,
+                [this](const YString& directory)
+                { RunCommand([this, directory] { ImportAllFilesIntoSelectedFolder(directory); }); });
         });
+}
+
+void YPresetWindow::ImportAllFilesIntoSelectedFolder(const YString& directory)
+{
+    YPresetFolder* folder = GetSelectedFolder();
+    if (folder == nullptr)
+        return;
+    YString message;
+    RunImport(
+        [&]
+        {
+            const int count = Manager.ImportAllFiles(*folder->Element, directory, this);
+            message = YStringFormatter(Translated("{0} new presets have been added.")) << count;
+        });
+    YGetPresetWindowAsk().ShowInformation(message, this);
 }
 
 void YPresetWindow::OnAuthorsReport(YOnClickParams*)

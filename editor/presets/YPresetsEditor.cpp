@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "graphics/content/YContentData.h"
 #include "gui/dialogs/YProgressWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YMenu.h"
 #include "presets/YPresetManagerBase.h"
@@ -30,7 +31,8 @@ YPresetManagerWindow* YPresetsEditor::MakePresetWindow(YPresetManagerBase& manag
     return window.release();
 }
 
-int YPresetsEditor::RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit)
+void YPresetsEditor::RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit,
+                                   std::function<void(int id)> chosen)
 {
     auto menu = std::make_unique<YMenu>(nullptr, YString());
     int index = 0;
@@ -61,8 +63,15 @@ int YPresetsEditor::RunPresetMenu(YPresetManagerBase& manager, YControl* owner, 
     for (const Row& row : rows)
         menu->AddItem(std::make_unique<YMenuItem>(YTranslateMessage(row.Text), YTranslateMessage(row.Hint),
                                                   static_cast<int>(row.Icon), row.Id));
-    menu->ShowModal(owner);
-    return static_cast<int>(menu->GetResult());
+    // Without a modal loop (a host's loop goes on): the choice comes with the menu's close, while
+    // the control it was shown at is there.
+    YMenu* shown = menu.get();
+    YShownDialogs::Show(std::move(menu), owner, owner,
+                        [shown, chosen = std::move(chosen)](int)
+                        {
+                            if (chosen)
+                                chosen(static_cast<int>(shown->GetResult()));
+                        });
 }
 
 void YPresetsEditor::Relayout(YControl* owner)
@@ -127,10 +136,15 @@ void OpenPresetsEditorWindow(YPresetManagerBase& manager, YControl* parent)
     }
 }
 
-// The presets bars' menu: non-zero when its "Presets" row asks for the window.
-int OpenPresetsEditorMenu(YPresetManagerBase& manager, YControl* at)
+// The presets bars' menu: then hears non-zero when its "Presets" row asks for the window.
+void OpenPresetsEditorMenu(YPresetManagerBase& manager, YControl* at, std::function<void(int window)> then)
 {
-    return manager.ShowPresetMenu(at, false) > 0 ? 1 : 0;
+    manager.ShowPresetMenu(at, false,
+                           [then = std::move(then)](int wanted)
+                           {
+                               if (then)
+                                   then(wanted > 0 ? 1 : 0);
+                           });
 }
 
 } // namespace

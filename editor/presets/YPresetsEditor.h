@@ -9,7 +9,8 @@ class YPresetsEditor : public YPresetManagerEditor
 {
 public:
     YPresetManagerWindow* MakePresetWindow(YPresetManagerBase& manager, YControl* sender, bool asDialog) override;
-    int RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit) override;
+    void RunPresetMenu(YPresetManagerBase& manager, YControl* owner, bool allowEdit,
+                       std::function<void(int id)> chosen) override;
     void Relayout(YControl* owner) override;
     void ShowError(const YString& message, YControl* parent) override;
     // The progress window of a long operation, cancellable.

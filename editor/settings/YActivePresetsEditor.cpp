@@ -54,10 +54,15 @@ YActivePresetsEditor::YActivePresetsEditor(YAudioEffectPluginToAudioPluginAdapte
 YActivePresetsEditor::~YActivePresetsEditor()
 {
     RemoveAllHandlers();
+    SaveDialog.reset();
 }
 
 void YActivePresetsEditor::Forget()
 {
+    // The save dialog belongs to the editor that goes.
+    if (SaveDialog)
+        SaveDialog->OnClose.RemoveHandlersOf(this);
+    SaveDialog.reset();
     Editor = nullptr;
     Pages = nullptr;
     SelectorPage = EditorPage = Author = nullptr;
@@ -264,31 +269,53 @@ void YActivePresetsEditor::SaveActivePreset()
 {
     try
     {
-        YCategorizerSaveDialog dialog("SaveActivePreset", YTranslateMessage("Save active preset"), Categorizer,
-                                      CategoryState, &ItemInfo);
-        if (dialog.ShowModal(Editor) == 1)
+        // Without a modal loop (a host's loop goes on): the file is saved when the dialog closes
+        // with its Ok. Kept here, so it goes with these pages.
+        SaveDialog.reset();
+        SaveDialog = std::make_unique<YCategorizerSaveDialog>(
+            "SaveActivePreset", YTranslateMessage("Save active preset"), Categorizer, CategoryState, &ItemInfo);
+        SaveDialog->OnClose.AddHandler(this, &YActivePresetsEditor::OnSaveDialogClose);
+        SaveDialog->Show(Editor);
+    }
+    catch (const YException& error)
+    {
+        SaveDialog.reset();
+        ShowErrorDialog(error.GetMessage(), Editor, YString());
+    }
+}
+
+YControl* YActivePresetsEditor::GetSaveDialog() const
+{
+    return SaveDialog && SaveDialog->GetFlag(YFlagOpen) ? SaveDialog.get() : nullptr;
+}
+
+void YActivePresetsEditor::OnSaveDialogClose(YOnNotifyParams*)
+{
+    if (!SaveDialog || SaveDialog->GetModalResult() != 1)
+        return;
+    try
+    {
+        YCategorizerSaveDialog& dialog = *SaveDialog;
+        // The named multiparameters go into the file at their defaults.
+        for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
         {
-            // The named multiparameters go into the file at their defaults.
-            for (int i = 0; i < YAudioEffectPluginToAudioPluginAdapter::MultiParameterCount; ++i)
+            YMultiParameter& multi = Plugin.GetMultiParameter(i);
+            if (multi.Name.IsEmpty())
+                continue;
+            if (multi.Value.Type == YPluginParameter::TypeSwitch)
+                YStoreValue(multi.Value.AsSwitch.Value, multi.Value.AsSwitch.Default);
+            else
             {
-                YMultiParameter& multi = Plugin.GetMultiParameter(i);
-                if (multi.Name.IsEmpty())
-                    continue;
-                if (multi.Value.Type == YPluginParameter::TypeSwitch)
-                    YStoreValue(multi.Value.AsSwitch.Value, multi.Value.AsSwitch.Default);
-                else
-                {
-                    YStoreValue(multi.Value.AsFloat.Value, multi.Value.AsFloat.Default);
-                    multi.CurrentValue = multi.Value.AsFloat.Default;
-                }
-                multi.ApplyValue(true);
+                YStoreValue(multi.Value.AsFloat.Value, multi.Value.AsFloat.Default);
+                multi.CurrentValue = multi.Value.AsFloat.Default;
             }
-            YXmlItem document("ActivePreset");
-            YXMLStoreContext store{true, &document};
-            Plugin.StoreSettings(store);
-            document.RemoveSubItems("ActivePreset");
-            dialog.Save(document);
+            multi.ApplyValue(true);
         }
+        YXmlItem document("ActivePreset");
+        YXMLStoreContext store{true, &document};
+        Plugin.StoreSettings(store);
+        document.RemoveSubItems("ActivePreset");
+        dialog.Save(document);
     }
     catch (const YException& error)
     {

@@ -16,9 +16,12 @@
 #include "gui/controls/YControl.h"
 #include "gui/dialogs/YCategorizer.h"
 
+#include <memory>
+
 class YAudioEffectPluginToAudioPluginAdapter;
 class YButton;
 class YCaptionButton;
+class YCategorizerSaveDialog;
 class YCategorizerItemSelector;
 class YControl;
 class YLayoutSwitch;
@@ -64,8 +67,11 @@ public:
     // is shown in an error window and keeps what was loaded before it.
     void LoadActivePresetFile(const YString& name);
     // Saves the current settings, the named multiparameters at their defaults, as a user file
-    // chosen in the categorizer's save dialog; a cancelled dialog saves nothing.
+    // chosen in the categorizer's save dialog, shown without a modal loop (the call returns at
+    // once): the file is saved when it closes with Ok; a cancelled dialog saves nothing.
     void SaveActivePreset();
+    // The save dialog while it shows, else null.
+    YControl* GetSaveDialog() const;
     const YCategorizerItemInfo& GetItemInfo() const { return ItemInfo; }
     const YCategorizerMasks& GetCategoryState() const { return CategoryState; }
 
@@ -102,10 +108,12 @@ private:
     void OnEditButtonClick(YOnClickParams* params);
     void OnActivePresetSelected(YOnNotifyParams* params);
     void OnSaveActivePreset(YOnClickParams* params);
+    void OnSaveDialogClose(YOnNotifyParams* params);
     void OnEditorsPressed(YOnNotifyParams* params);
 
     YAudioEffectPluginToAudioPluginAdapter& Plugin;
     YControl* Editor = nullptr;
+    std::unique_ptr<YCategorizerSaveDialog> SaveDialog;
     YLayoutSwitch* Pages = nullptr;
     YControl* SelectorPage = nullptr;
     YControl* EditorPage = nullptr;

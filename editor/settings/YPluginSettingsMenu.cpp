@@ -22,7 +22,7 @@ namespace YPluginSettingsMenu
 {
 // A plain pointer, set before any constructor runs: the editor installs its opener while the
 // library's globals are made, in whatever order.
-bool (*StyleConfigurationOpener)(YControl* owner) = nullptr;
+void (*StyleConfigurationOpener)(YControl* owner, std::function<void(bool applied)> closed) = nullptr;
 }
 
 namespace
@@ -177,9 +177,15 @@ void RunSettingsCommand(YPluginEditorFace& editor, int64_t id)
                                       parent, YString());
                 break;
             }
-            if (StyleConfigurationOpener(parent) && windows != nullptr)
-                windows->SaveStyleConfiguration(-1);
-            FollowEditorSize(editor);
+            // Without a modal loop: what it applied is saved when it closes, while the editor is there.
+            StyleConfigurationOpener(parent,
+                                     [&editor](bool applied)
+                                     {
+                                         YWindows* shown = YWindows::Get();
+                                         if (applied && shown != nullptr)
+                                             shown->SaveStyleConfiguration(-1);
+                                         FollowEditorSize(editor);
+                                     });
             break;
         case StyleWizard:
             // Shown over the editor as at a first start, without a modal loop: finished, its

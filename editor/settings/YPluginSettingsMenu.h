@@ -32,9 +32,10 @@ enum Command : int64_t
     KeyboardInput = 52,
 };
 
-// Shows the current style's configuration window over the owner; true when it was accepted.
+// Shows the current style's configuration window over the owner without a modal loop; once it
+// closed, closed hears whether anything was applied.
 // Installed by the area that has the window; unset, "Style" says it is not available.
-extern bool (*StyleConfigurationOpener)(YControl* owner);
+extern void (*StyleConfigurationOpener)(YControl* owner, std::function<void(bool applied)> closed);
 
 // Builds the menu (replacing the editor's previous one) and shows it without a modal loop over
 // the editor's control; its close event runs the command. Returns the menu.

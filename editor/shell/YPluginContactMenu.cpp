@@ -70,7 +70,15 @@ YPluginContactMenu::YPluginContactMenu(const YString& productName, const YString
     OpenMail = [](const YString& address, const YString& subject) { YFile::ExecuteMail(address, subject); };
     ShowMessage = [this](const YString& text, bool error)
     { ShowErrorDialog(text, Parent, error ? YString("Error") : YString("Information")); };
-    Ask = [this](const YString& question) { return ShowYesNoDialog(question, Parent, true, YString("Question")); };
+    Ask = [this](const YString& question, std::function<void()> yes)
+    {
+        AskYesNoDialog(question, Parent, true, YString("Question"),
+                       [yes = std::move(yes)](bool answer)
+                       {
+                           if (answer && yes)
+                               yes();
+                       });
+    };
 }
 
 YPluginContactMenu::~YPluginContactMenu()
@@ -175,10 +183,15 @@ void YPluginContactMenu::RunUpdateCheck()
             break;
         case UpdateAnswer::NoUpdate: ShowMessage("No new updates have been found.", false); break;
         case UpdateAnswer::NewerOne:
-            if (Ask(YStringFormatter(
-                        "There is a newer version {0} available. Would you like to proceed to the download page?")
-                    << newest))
-                OpenAddress(GetDownloadAddress());
+            // Asked without a modal loop; the answer needs nothing of this menu.
+            Ask(YStringFormatter(
+                    "There is a newer version {0} available. Would you like to proceed to the download page?")
+                    << newest,
+                [open = OpenAddress, address = GetDownloadAddress()]
+                {
+                    if (open)
+                        open(address);
+                });
             break;
     }
 }

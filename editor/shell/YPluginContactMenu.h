@@ -75,13 +75,14 @@ public:
 
     Addresses Address;
     // Hooks: the update request (answers the reply's lines, throws without an answer), the browser,
-    // the mail program, the message box (error or information) and the yes/no question.
+    // the mail program, the message box (error or information) and the yes/no question, which
+    // returns at once and calls yes once the user answered "Yes".
     std::function<std::vector<YString>(const YString& host, const YString& path, uint16_t port, const YString& product)>
         RequestUpdate;
     std::function<void(const YString& address)> OpenAddress;
     std::function<void(const YString& address, const YString& subject)> OpenMail;
     std::function<void(const YString& text, bool error)> ShowMessage;
-    std::function<bool(const YString& question)> Ask;
+    std::function<void(const YString& question, std::function<void()> yes)> Ask;
 
 private:
     void OnButtonClick(YOnClickParams* params);

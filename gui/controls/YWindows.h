@@ -138,9 +138,10 @@ public:
     void ReadGPUSettings();
     // Writes "Enable" and "EnablePluginKeyboardInput" into the file, keeping its other attributes.
     void SaveGPUSettings();
-    // The GPU settings panel (gui/dialogs) over the owner: true when the user changed the mode,
-    // which is then stored and announced with a request to restart the host.
-    bool ShowGPUSettings(YControl* owner);
+    // The GPU settings panel (gui/dialogs) over the owner, shown without a modal loop: the call
+    // returns at once; when the panel closes a changed mode is stored and announced with a request
+    // to restart the host, and closed hears whether it changed (nothing when the owner went).
+    void ShowGPUSettings(YControl* owner, std::function<void(bool changed)> closed = {});
 
     // --- Style configuration ("StyleSettings.cfg") ---
     // perPlugin: negative for the process-wide choice, 0 the family's shared file, 1 the plug-in's.

@@ -4,6 +4,7 @@
 #include "graphics/drawing/YDrawer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "streams/xml/YXmlItem.h"
 
 YColorButton::YColorButton(YControl* parent, const YString& name, const YLinkedValue<YColor>& color)
@@ -87,23 +88,32 @@ YColorSelectButton::YColorSelectButton(YControl* parent, const YString& name, co
 void YColorSelectButton::Click(int x, int y)
 {
     YButton::Click(x, y);
-    YColor before = GetColor();
-    YColorEditor editor(nullptr, GetName() + "Editor");
-    editor.AddOkCancelButtons(false);
-    editor.CreateWindow(this, YTranslateMessage("Select a color"), 1, {0, 0}, {1, 1}, false);
-    editor.SetFlag(YFlagAutoSaveState, false);
-    editor.SetControlType(2);
-    editor.SetCaptionType(static_cast<int>(YCaptionType::Normal));
-    editor.PrepareWindow();
-    editor.SetColor(YLinkedValue<YColor>(before), true);
-    editor.OnChange.AddHandler(this, &YColorSelectButton::OnEditorChange);
-    // Changes posted by the editor are followed only while it runs.
-    LiveEditor = &editor;
-    int result = editor.ShowModal(YControl::OwnerCurrent);
-    LiveEditor = nullptr;
-    editor.OnChange.RemoveHandlersOf(this);
-    SetColor(YLinkedValue<YColor>(result == static_cast<int>(YModalValue::Ok) ? editor.GetColor() : before));
-    PostOnChange();
+    const YColor before = GetColor();
+    auto editor = std::make_unique<YColorEditor>(nullptr, GetName() + "Editor");
+    editor->AddOkCancelButtons(false);
+    editor->CreateWindow(this, YTranslateMessage("Select a color"), 1, {0, 0}, {1, 1}, false);
+    editor->SetFlag(YFlagAutoSaveState, false);
+    editor->SetControlType(2);
+    editor->SetCaptionType(static_cast<int>(YCaptionType::Normal));
+    editor->PrepareWindow();
+    editor->SetColor(YLinkedValue<YColor>(before), true);
+    editor->OnChange.AddHandler(this, &YColorSelectButton::OnEditorChange);
+    // Changes posted by the editor are followed only while it shows.
+    LiveEditor = editor.get();
+    // Without a modal loop (a host's loop goes on): the choice comes with the editor's close,
+    // unless this button or the window went first.
+    YShownDialogs::Show(
+        std::move(editor), this, this,
+        [this, before](int result)
+        {
+            YColorEditor* closed = LiveEditor;
+            LiveEditor = nullptr;
+            if (closed == nullptr)
+                return;
+            closed->OnChange.RemoveHandlersOf(this);
+            SetColor(YLinkedValue<YColor>(result == static_cast<int>(YModalValue::Ok) ? closed->GetColor() : before));
+            PostOnChange();
+        });
 }
 
 void YColorSelectButton::OnEditorChange(YOnNotifyParams*)

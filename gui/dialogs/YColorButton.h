@@ -1,6 +1,7 @@
 // YColorButton: a button that shows a colour as a swatch (the colour editor's grey row and
-// palette). YColorSelectButton opens the "Select a color" window with a colour editor on a click,
-// follows the edited colour live and keeps it on "Ok" or restores the previous one otherwise.
+// palette). YColorSelectButton opens the "Select a color" window with a colour editor on a click
+// (without a modal loop: the click returns at once), follows the edited colour live and keeps it
+// on "Ok" or restores the previous one otherwise, once the window closes.
 #pragma once
 
 #include "graphics/colors/YColor.h"
@@ -42,6 +43,6 @@ public:
 private:
     void OnEditorChange(YOnNotifyParams* params);
 
-    // The editor of the running click, else null.
+    // The editor shown by the last click while it shows, else null.
     YColorEditor* LiveEditor = nullptr;
 };

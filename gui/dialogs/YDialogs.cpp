@@ -112,10 +112,10 @@ YDialogValuePrompt DialogValuePrompt;
 // Whether the style wizard in YWindows is the one installed here.
 bool StyleWizardInstalled = false;
 
-bool ChooseSampleAnalyzerFile(YControl* owner, const YString& title, YString& path)
+void ChooseSampleAnalyzerFile(YControl* owner, const YString& title, std::function<void(const YString& path)> chosen)
 {
     static const YFileFilterList audioFiles = {YFileFilter::Make("Audio files", "aif;aiff;flac;mp3;wav")};
-    return YChooseFile(owner, "AudioFileAnalysis", false, title, &audioFiles, "/", path);
+    YAskFile(owner, "AudioFileAnalysis", false, title, &audioFiles, "/", std::move(chosen));
 }
 
 } // namespace
@@ -140,6 +140,7 @@ void YInstallDialogs(YWindows& windows)
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::Install(&YAskPresetName);
     SetTextPrompter(&EnterTextInDialog);
+    SetTextAsker(&AskTextInDialog);
     YSampleAnalyzerPanel::SetFileChooser(&ChooseSampleAnalyzerFile);
     // A wizard set before (a test's) stays.
     if (!YWindows::StyleWizardFactory)
@@ -158,6 +159,7 @@ void YUninstallDialogs()
         YControlValue::SetPrompt(nullptr);
     YPresetNamePrompt::Install(nullptr);
     SetTextPrompter(nullptr);
+    SetTextAsker(nullptr);
     YSampleAnalyzerPanel::SetFileChooser(nullptr);
     if (StyleWizardInstalled)
         YWindows::StyleWizardFactory = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/files/YPath.h"
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YDirectoryTree.h"
 #include "gui/standard/YButton.h"
@@ -47,6 +48,22 @@ bool YChooseDirectory(YControl* owner, const YString& name, const YString& title
     return true;
 }
 
+void YAskDirectory(YControl* owner, const YString& name, const YString& title, const YString& rootPath,
+                   const YString& path, std::function<void(const YString& folder)> chosen)
+{
+    YCursorOverrideSuspend suspend;
+    auto dialog = std::make_unique<YDirectoryDialog>(name, title, rootPath);
+    if (!path.IsEmpty())
+        dialog->GetTree()->SelectRelativePath(path, false);
+    YDirectoryDialog* shown = dialog.get();
+    YShownDialogs::Show(std::move(dialog), owner,
+                        [shown, chosen = std::move(chosen)](int result)
+                        {
+                            if (result == static_cast<int>(YModalValue::Ok) && chosen)
+                                chosen(shown->GetPath());
+                        });
+}
+
 YDirectoryEdit::YDirectoryEdit(YControl* parent, const YString& name, const YString& rootPath)
     : YContainer(parent, name), RootPath(rootPath)
 {
@@ -80,13 +97,14 @@ YString YDirectoryEdit::GetPath() const
 
 void YDirectoryEdit::ChooseFolder()
 {
-    YCursorOverrideSuspend suspend;
-    YDirectoryDialog dialog(GetName(), YTranslateMessage("Select path"), RootPath);
-    dialog.GetTree()->SelectRelativePath(GetPath(), false);
-    if (dialog.ShowModal(this) != static_cast<int>(YModalValue::Ok))
-        return;
-    SetPath(dialog.GetPath());
-    PostOnChange();
+    YAskDirectory(this, GetName(), YTranslateMessage("Select path"), RootPath, GetPath(),
+                  [this, alive = std::weak_ptr<int>(Alive)](const YString& folder)
+                  {
+                      if (alive.expired())
+                          return;
+                      SetPath(folder);
+                      PostOnChange();
+                  });
 }
 
 void YDirectoryEdit::OnEditChange(YOnNotifyParams*)

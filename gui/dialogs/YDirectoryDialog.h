@@ -1,4 +1,4 @@
-// YDirectoryDialog: the modal window that chooses a folder: a folder tree below a root with its
+// YDirectoryDialog: the window that chooses a folder: a folder tree below a root with its
 // folder buttons (create, rename, delete), an empty area for the caller's controls, and "Ok" and
 // "Cancel"; after ok the caller reads GetPath. YDirectoryEdit: a one-line edit of a folder path
 // relative to a root, with a search button beside it that chooses the folder in the dialog.
@@ -6,6 +6,9 @@
 #pragma once
 
 #include "gui/controls/YFrameworkControls.h"
+
+#include <functional>
+#include <memory>
 
 class YButton;
 class YDirectoryTreeControl;
@@ -27,10 +30,15 @@ private:
     YContainer* Custom = nullptr;
 };
 
-// The directory dialog run over the owner, on the folder of path when it lies below the root; on
-// ok the path receives the chosen folder.
+// The directory dialog run modally over the owner (tools without a host), on the folder of path
+// when it lies below the root; on ok the path receives the chosen folder.
 bool YChooseDirectory(YControl* owner, const YString& name, const YString& title, const YString& rootPath,
                       YString& path);
+// The directory dialog over the owner without a modal loop, on the folder of path when it lies
+// below the root: returns at once (a host's loop goes on); after ok the handler gets the chosen
+// folder. Cancel, closing or the owner going first never call it.
+void YAskDirectory(YControl* owner, const YString& name, const YString& title, const YString& rootPath,
+                   const YString& path, std::function<void(const YString& folder)> chosen);
 
 class YDirectoryEdit : public YContainer
 {
@@ -46,8 +54,9 @@ public:
     const YString& GetRootPath() const { return RootPath; }
     YEdit* GetEdit() const { return Edit; }
     YButton* GetSelectButton() const { return Select; }
-    // The search button's action: the folder chosen in the dialog (named after this control)
-    // becomes the text and the edit posts its change; cancel changes nothing.
+    // The search button's action: the dialog (named after this control) shows without a modal
+    // loop; the folder chosen becomes the text and the edit posts its change; cancel changes
+    // nothing, nor does an answer after this edit went.
     void ChooseFolder();
 
 private:
@@ -57,4 +66,6 @@ private:
     YEdit* Edit = nullptr;
     YButton* Select = nullptr;
     YString RootPath;
+    // Expires with this edit: a folder chosen later does not reach it.
+    std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };

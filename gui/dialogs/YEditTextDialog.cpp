@@ -4,6 +4,7 @@
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -153,6 +154,70 @@ bool EnterTextWithInformation(const YContent& prompt, YString& name, const YStri
     name = dialog.GetEditor()->GetText();
     information = second->GetText();
     return true;
+}
+
+namespace
+{
+
+// Shows the dialog kept by the shown dialogs; "Ok" hands it to the handler while it is still there.
+void ShowKeptTextDialog(std::unique_ptr<YEditTextDialog> dialog, YControl* parent,
+                        std::function<void(YEditTextDialog& dialog)> ok)
+{
+    YEditTextDialog* shown = dialog.get();
+    YShownDialogs::Show(std::move(dialog), parent,
+                        [shown, ok = std::move(ok)](int result)
+                        {
+                            if (result == static_cast<int>(YModalValue::Ok) && ok)
+                                ok(*shown);
+                        });
+}
+
+} // namespace
+
+void AskTextInDialog(const YContent& prompt, const YString& text, bool withCancel, YControl* parent,
+                     const YString& title, const YCharFilter::Interface* filter, bool password,
+                     std::function<void(const YString& text)> entered)
+{
+    ShowKeptTextDialog(std::make_unique<YEditTextDialog>(parent, prompt, text, withCancel, title, filter, password,
+                                                         YEditTextDialog::OneLine),
+                       parent,
+                       [entered = std::move(entered)](YEditTextDialog& dialog)
+                       {
+                           if (entered)
+                               entered(dialog.GetEditor()->GetText());
+                       });
+}
+
+void AskMultiLineText(const YContent& prompt, const YString& text, bool withCancel, YControl* parent,
+                      const YString& title, const YCharFilter::Interface* filter, bool password,
+                      std::function<void(const YString& text)> entered)
+{
+    ShowKeptTextDialog(std::make_unique<YEditTextDialog>(parent, prompt, text, withCancel, title, filter, password,
+                                                         YEditTextDialog::MultiLine),
+                       parent,
+                       [entered = std::move(entered)](YEditTextDialog& dialog)
+                       {
+                           if (entered)
+                               entered(dialog.GetEditor()->GetText());
+                       });
+}
+
+void AskTextWithInformation(const YContent& prompt, const YString& name, const YString& informationCaption,
+                            const YString& information, bool withCancel, YControl* parent, const YString& title,
+                            const YCharFilter::Interface* filter, bool password,
+                            std::function<void(const YString& name, const YString& information)> entered)
+{
+    auto dialog = std::make_unique<YEditTextDialog>(parent, prompt, name, withCancel, title, filter, password,
+                                                    YEditTextDialog::NameWithInformation);
+    YEdit* second = dialog->GetInformationEditor();
+    second->YControl::SetText(informationCaption, static_cast<int>(YCaptionType::Small));
+    second->SetText(information);
+    ShowKeptTextDialog(std::move(dialog), parent,
+                       [entered = std::move(entered)](YEditTextDialog& dialog)
+                       {
+                           if (entered)
+                               entered(dialog.GetEditor()->GetText(), dialog.GetInformationEditor()->GetText());
+                       });
 }
 
 void YEditTextDialog::SetTextHandler(std::function<void(const YString&)> handler)

@@ -71,6 +71,19 @@ bool EnterMultiLineText(const YContent& prompt, YString& text, bool withCancel, 
 bool EnterTextWithInformation(const YContent& prompt, YString& name, const YString& informationCaption,
                               YString& information, bool withCancel, YControl* parent, const YString& title,
                               const YCharFilter::Interface* filter = nullptr, bool password = false);
+// The three modes without a modal loop: the dialog shows over the parent, kept until it closes,
+// and the call returns at once (a host's loop goes on); "Ok" hands the texts to the handler,
+// "Cancel", Escape, closing or the parent going first never call it.
+void AskTextInDialog(const YContent& prompt, const YString& text, bool withCancel, YControl* parent,
+                     const YString& title, const YCharFilter::Interface* filter, bool password,
+                     std::function<void(const YString& text)> entered);
+void AskMultiLineText(const YContent& prompt, const YString& text, bool withCancel, YControl* parent,
+                      const YString& title, const YCharFilter::Interface* filter, bool password,
+                      std::function<void(const YString& text)> entered);
+void AskTextWithInformation(const YContent& prompt, const YString& name, const YString& informationCaption,
+                            const YString& information, bool withCancel, YControl* parent, const YString& title,
+                            const YCharFilter::Interface* filter, bool password,
+                            std::function<void(const YString& name, const YString& information)> entered);
 // Modes 0 and 1 without a modal loop: the dialog is shown over the parent at once and returned to
 // the caller, who owns it; "Ok" calls the handler with the text and closes it, "Cancel", Escape
 // or closing never call it.

@@ -8,6 +8,7 @@
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/lists/YPlainText.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YDirectoryTree.h"
@@ -167,14 +168,29 @@ void YFileDialog::SetCurrentFilter(int index)
 
 void YFileDialog::ChooseFilter()
 {
-    if (!Filters || Filters->size() < 2)
+    if (!Filters || Filters->size() < 2 || (FilterMenu && FilterMenu->GetFlag(YFlagOpen)))
         return;
     FilterMenu = std::make_unique<YMenu>(nullptr, "FilterMenu");
     for (size_t i = 0; i < Filters->size(); i++)
         FilterMenu->AddItem(
             std::make_unique<YMenuItem>(YPlainText((*Filters)[i].GetDisplayText(), 24), static_cast<int64_t>(i)));
-    if (FilterMenu->ShowModal(this) == 1 && FilterMenu->GetResult() >= 0)
+    // No modal loop: the choice comes with the menu's close.
+    FilterMenu->OnClose.AddHandler(this, &YFileDialog::OnFilterMenuClose);
+    FilterMenu->Show(this);
+}
+
+void YFileDialog::OnFilterMenuClose(YOnNotifyParams*)
+{
+    if (FilterMenu && FilterMenu->GetChosenItem() != nullptr && FilterMenu->GetResult() >= 0)
         SetCurrentFilter(static_cast<int>(FilterMenu->GetResult()));
+}
+
+void YFileDialog::KeepOwnFilters()
+{
+    if (!Filters || Filters == &OwnFilters)
+        return;
+    OwnFilters = *Filters;
+    Filters = &OwnFilters;
 }
 
 void YFileDialog::UpdatePathLine()
@@ -228,11 +244,19 @@ void YFileDialog::Finish(int result)
     if (result == static_cast<int>(YModalValue::Ok) && Save)
     {
         YString path = GetPath();
-        if (PathExists(path) &&
-            !ShowYesNoDialog(
+        if (PathExists(path))
+        {
+            // Asked without a loop: "Yes" finishes while this dialog is still there.
+            AskYesNoDialog(
                 YString(YStringFormatter(YTranslateMessage("Are you sure you want to rewrite file \"{0}\"?")) << path),
-                this, false, YString()))
+                this, false, YString(),
+                [this, path, result](bool yes)
+                {
+                    if (yes && GetFlag(YFlagOpen) && GetPath() == path)
+                        EndModal(result);
+                });
             return;
+        }
     }
     EndModal(result);
 }
@@ -349,4 +373,19 @@ bool YChooseFile(YControl* owner, const YString& name, bool save, const YString&
         return false;
     path = dialog.GetPath();
     return true;
+}
+
+void YAskFile(YControl* owner, const YString& name, bool save, const YString& title, const YFileFilterList* filters,
+              const YString& rootPath, std::function<void(const YString& path)> chosen)
+{
+    YCursorOverrideSuspend suspend;
+    auto dialog = std::make_unique<YFileDialog>(name, save, title, filters, rootPath);
+    dialog->KeepOwnFilters();
+    YFileDialog* shown = dialog.get();
+    YShownDialogs::Show(std::move(dialog), owner,
+                        [shown, chosen = std::move(chosen)](int result)
+                        {
+                            if (result == static_cast<int>(YModalValue::Ok) && chosen)
+                                chosen(shown->GetPath());
+                        });
 }

@@ -1,14 +1,15 @@
-// YFileDialog: the modal window that chooses a file to load or a file name to save to: a path
+// YFileDialog: the window that chooses a file to load or a file name to save to: a path
 // line, a file selector (folder tree beside the file list), in save mode a file-name line, a
 // filter button when filters are given, an empty area for the caller's controls, and "ok" and
-// "cancel". The caller builds it on its stack over a filter list it owns, runs it with ShowModal
-// and after ok joins GetDirectory with GetFileName. Its state (folder, filter, name) is kept per
-// dialog name after an ok. GUI thread.
+// "cancel". YAskFile shows it without a modal loop over a copy of the filters; a caller of its
+// own builds it over a filter list it owns and after ok joins GetDirectory with GetFileName. Its
+// state (folder, filter, name) is kept per dialog name after an ok. GUI thread.
 #pragma once
 
 #include "gui/controls/YControl.h"
 #include "gui/dialogs/YFileFilter.h"
 
+#include <functional>
 #include <memory>
 
 class YButton;
@@ -52,8 +53,11 @@ public:
     YButton* GetOkButton() const { return OkButton; }
     YContainer* GetCustomContainer() const { return Custom; }
     YMenu* GetFilterMenu() const { return FilterMenu.get(); }
-    // Opens the menu of the filters (two or more) and applies the chosen one.
+    // Opens the menu of the filters (two or more) without a modal loop; the chosen one applies
+    // when the menu closes.
     void ChooseFilter();
+    // The dialog lists by its own copy of the filters from now on (the caller's may go).
+    void KeepOwnFilters();
 
     bool HasHelp() override { return true; }
     void GenerateHelp(YXmlItem& item) override;
@@ -71,6 +75,7 @@ private:
     void OnFileOpen(YOnNotifyParams* params);
     void OnOkClick(YOnClickParams* params);
     void OnFilterClick(YOnClickParams* params);
+    void OnFilterMenuClose(YOnNotifyParams* params);
 
     YEdit* PathEdit = nullptr;
     YFileSelector* Selector = nullptr;
@@ -80,6 +85,7 @@ private:
     YButton* OkButton = nullptr;
     std::unique_ptr<YMenu> FilterMenu;
     const YFileFilterList* Filters = nullptr;
+    YFileFilterList OwnFilters;
     // One copy of the current filter: what the selector lists by.
     YFileFilterList CurrentFilterList;
     int CurrentIndex = 0;
@@ -91,7 +97,12 @@ private:
     bool StoreSelector = true;
 };
 
-// The file dialog run over the owner; on ok the path receives the chosen file's full path. The
-// root is where the folder tree starts ("/" for the whole file system).
+// The file dialog run modally over the owner (tools without a host); on ok the path receives the
+// chosen file's full path. The root is where the folder tree starts ("/" for the whole file system).
 bool YChooseFile(YControl* owner, const YString& name, bool save, const YString& title, const YFileFilterList* filters,
                  const YString& rootPath, YString& path);
+// The file dialog over the owner without a modal loop: returns at once (a host's loop goes on),
+// the dialog blocking only the owner's window; after ok the handler gets the chosen file's full
+// path. Cancel, closing or the owner going first never call it. The filters are copied.
+void YAskFile(YControl* owner, const YString& name, bool save, const YString& title, const YFileFilterList* filters,
+              const YString& rootPath, std::function<void(const YString& path)> chosen);

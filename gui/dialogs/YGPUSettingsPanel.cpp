@@ -4,6 +4,7 @@
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
@@ -37,49 +38,85 @@ const char* GPUModeMessage(int mode)
     return "GPU acceleration has been enabled. Please restart your host.";
 }
 
-} // namespace
-
-bool YWindows::ShowGPUSettings(YControl* owner)
+// The panel's window; it keeps its radio group while it shows.
+class YGPUSettingsWindow : public YWindow
 {
-    try
+public:
+    explicit YGPUSettingsWindow(YControl* owner) : YWindow(owner, "GPU", YTranslateMessage("GPU settings"))
     {
-        YWindow window(owner, "GPU", YTranslateMessage("GPU settings"));
-        window.SetFlag(YFlagSaveSubControlState, false);
-        window.SetFlag(YFlagAutoSaveState, false);
-        auto* close = new YButton(&window, "buttonclose", 2);
-        (new YLayoutBottom(&window))->AddControl(close);
-        YCheckBox* boxes[3] = {};
+        SetFlag(YFlagSaveSubControlState, false);
+        SetFlag(YFlagAutoSaveState, false);
+        auto* close = new YButton(this, "buttonclose", 2);
+        (new YLayoutBottom(this))->AddControl(close);
         for (int i = 0; i < 3; i++)
         {
             const YGPUChoice& choice = GPUChoices[i];
-            auto* box = new YCheckBoxWithInfo(&window, YString(), YTranslateMessage(choice.Caption),
+            auto* box = new YCheckBoxWithInfo(this, YString(), YTranslateMessage(choice.Caption),
                                               YTranslateMessage(choice.Description));
             box->SetRadioButton(true);
             box->SetLayoutBorder({5, 5});
-            (new YLayoutTop(&window))->AddControl(box);
-            boxes[choice.Mode] = box;
+            (new YLayoutTop(this))->AddControl(box);
+            Boxes[choice.Mode] = box;
         }
         // The group's positions are the modes.
-        YRadioGroup group;
-        for (YCheckBox* box : boxes)
-            group.Add(box);
-        if (GPUMode >= 0 && GPUMode <= 2)
-            group.Select(boxes[GPUMode]);
-        window.ShowModal(YControl::OwnerCurrent);
-        int chosen = -1;
+        for (YCheckBox* box : Boxes)
+            Group.Add(box);
+        if (YWindows::GPUMode >= 0 && YWindows::GPUMode <= 2)
+            Group.Select(Boxes[YWindows::GPUMode]);
+    }
+
+    // The mode chosen, -1 for none.
+    int GetChosenMode() const
+    {
         for (int mode = 0; mode < 3; mode++)
-            if (group.GetChosen() == boxes[mode])
-                chosen = mode;
-        if (chosen == GPUMode)
-            return false;
-        GPUMode = chosen;
-        SaveGPUSettings();
-        ShowInformationDialog(YMessageContent(YTranslateMessage(GPUModeMessage(chosen))), owner, YString());
-        return true;
+            if (Group.GetChosen() == Boxes[mode])
+                return mode;
+        return -1;
+    }
+
+private:
+    YCheckBox* Boxes[3] = {};
+    YRadioGroup Group;
+};
+
+} // namespace
+
+void YWindows::ShowGPUSettings(YControl* owner, std::function<void(bool changed)> closed)
+{
+    try
+    {
+        auto window = std::make_unique<YGPUSettingsWindow>(owner);
+        YGPUSettingsWindow* shown = window.get();
+        // Without a modal loop (a host's loop goes on): the choice applies when the panel closes,
+        // unless its owner went first.
+        YShownDialogs::Show(std::move(window), owner,
+                            [shown, owner, closed = std::move(closed)](int)
+                            {
+                                bool changed = false;
+                                try
+                                {
+                                    const int chosen = shown->GetChosenMode();
+                                    if (chosen != GPUMode)
+                                    {
+                                        GPUMode = chosen;
+                                        changed = true;
+                                        if (YWindows* windows = YWindows::Get())
+                                            windows->SaveGPUSettings();
+                                        ShowInformationDialog(
+                                            YMessageContent(YTranslateMessage(GPUModeMessage(chosen))), owner,
+                                            YString());
+                                    }
+                                }
+                                catch (const YException& error)
+                                {
+                                    ShowErrorDialog(error.GetMessage(), owner, YString());
+                                }
+                                if (closed)
+                                    closed(changed);
+                            });
     }
     catch (const YException& error)
     {
         ShowErrorDialog(error.GetMessage(), owner, YString());
-        return false;
     }
 }

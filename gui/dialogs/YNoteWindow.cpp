@@ -8,6 +8,7 @@
 #include "gui/controls/YCursorOverrideSuspend.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/standard/YButton.h"
@@ -457,20 +458,26 @@ void YNotePost::OnJobProgress(YOnNotePostParams* params)
 void RunContactNote(YControl* parent, const YString& displayName, const YNoteEndpoint& endpoint,
                     const YContent& information)
 {
-    YCursorOverrideSuspend suspend;
-    YNoteWindow window(parent, "note", YString(), information);
+    auto window = std::make_unique<YNoteWindow>(parent, "note", YString(), information);
     YString subject = (displayName + " (contact form)").ToUpper();
-    window.SetDestination(endpoint.Address, subject, endpoint.MakeCheckText(YNoteEndpoint::GetDay()));
-    // "Ok" posts on a worker thread while the window runs; the run ends once the post has ended.
-    if (window.ShowModal(parent) != static_cast<int>(YModalValue::Ok))
-        return;
-    // The outcome shows over the parent: the boxes return at once, and the note window goes.
-    const YNotePost& post = window.GetPost();
-    if (post.GetStage() == YNotePostStage::Succeeded)
-        ShowInformationDialog(YMessageContent(YTranslateMessage("Your note has successfully been posted.")), parent,
-                              YString());
-    else if (post.GetStage() == YNotePostStage::Failed)
-        ShowErrorDialog(post.GetError(), parent, YString());
-    else if (!window.GetRefusal().IsEmpty())
-        ShowErrorDialog(window.GetRefusal(), parent, YString());
+    window->SetDestination(endpoint.Address, subject, endpoint.MakeCheckText(YNoteEndpoint::GetDay()));
+    // Shown without a modal loop (a host's loop goes on): "Ok" posts on a worker thread while the
+    // window shows, and it closes once the post has ended. The outcome shows over the parent when
+    // it closed, while the parent is there; a window that goes ends its post.
+    YNoteWindow* shown = window.get();
+    YShownDialogs::Show(std::move(window), parent, parent,
+                        [shown, parent](int result)
+                        {
+                            if (result != static_cast<int>(YModalValue::Ok))
+                                return;
+                            const YNotePost& post = shown->GetPost();
+                            if (post.GetStage() == YNotePostStage::Succeeded)
+                                ShowInformationDialog(
+                                    YMessageContent(YTranslateMessage("Your note has successfully been posted.")),
+                                    parent, YString());
+                            else if (post.GetStage() == YNotePostStage::Failed)
+                                ShowErrorDialog(post.GetError(), parent, YString());
+                            else if (!shown->GetRefusal().IsEmpty())
+                                ShowErrorDialog(shown->GetRefusal(), parent, YString());
+                        });
 }

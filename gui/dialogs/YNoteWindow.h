@@ -171,9 +171,9 @@ void PostNoteCancellable(const YString& address, const YString& subject, const Y
                          const YString& email, const std::shared_ptr<YNetworkCancel>& cancel,
                          const std::function<void()>& connected);
 
-// The whole contact command: runs the note window modally over the parent and on "Ok" sends it
-// with the subject "<DISPLAY NAME> (CONTACT FORM)" and today's check text on a worker thread, the
-// window showing the progress with "Cancel"; tells the outcome in the information or the error
-// box.
+// The whole contact command: shows the note window over the parent without a modal loop (the
+// call returns at once) and on "Ok" sends it with the subject "<DISPLAY NAME> (CONTACT FORM)" and
+// today's check text on a worker thread, the window showing the progress with "Cancel"; once it
+// closed, tells the outcome in the information or the error box (nothing once the parent went).
 void RunContactNote(YControl* parent, const YString& displayName, const YNoteEndpoint& endpoint,
                     const YContent& information);

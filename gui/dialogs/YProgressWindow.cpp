@@ -272,6 +272,11 @@ void YProgressWindow::OnTimer()
 
 void YProgressWindow::OnCancelClick(YOnClickParams*)
 {
-    if (ShowYesNoDialog(YTranslateMessage("Are you sure you want to cancel the operation?"), this, false, YString()))
-        Cancelled = true;
+    // Asked without a modal loop: the work goes on until "Yes" comes while this window is there.
+    AskYesNoDialog(YTranslateMessage("Are you sure you want to cancel the operation?"), this, false, YString(),
+                   [this](bool yes)
+                   {
+                       if (yes)
+                           Cancelled = true;
+                   });
 }

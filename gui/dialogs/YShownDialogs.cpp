@@ -1,5 +1,6 @@
 #include "gui/dialogs/YShownDialogs.h"
 
+#include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "gui/controls/YControl.h"
 
@@ -19,8 +20,8 @@ void DeleteClosedKept(const KeptDialog* keep);
 // Hears a dialog's close (delivered after it closed) and answers.
 struct KeptDialog : YEventTarget
 {
-    KeptDialog(std::unique_ptr<YControl> dialog, YControl* owner, std::function<void(int)> answer)
-        : Dialog(std::move(dialog)), Owner(owner), Answer(std::move(answer))
+    KeptDialog(std::unique_ptr<YControl> dialog, YControl* owner, YEventTarget* asker, std::function<void(int)> answer)
+        : Dialog(std::move(dialog)), Owner(owner), Answer(std::move(answer)), Asker(asker)
     {
         Dialog->OnClose.AddHandler(this, &KeptDialog::OnClose);
     }
@@ -35,8 +36,9 @@ struct KeptDialog : YEventTarget
         if (Closed)
             return;
         Closed = true;
-        // An owner that went leaves its owned windows without one: nothing is answered then.
-        std::function<void(int)> answer = Dialog->GetOwner() == Owner ? std::move(Answer) : nullptr;
+        // An owner that went leaves its owned windows without one: nothing is answered then, nor
+        // once the asker went.
+        std::function<void(int)> answer = Dialog->GetOwner() == Owner && !Asker.IsGone() ? std::move(Answer) : nullptr;
         Answer = nullptr;
         const int result = Dialog->GetModalResult();
         // This dialog is deleted later: its close is being delivered now.
@@ -48,6 +50,7 @@ struct KeptDialog : YEventTarget
     std::unique_ptr<YControl> Dialog;
     YControl* Owner;
     std::function<void(int)> Answer;
+    YShownDialogs::TargetWatch Asker;
     bool Closed = false;
 };
 
@@ -67,16 +70,38 @@ namespace YShownDialogs
 
 YControl* Show(std::unique_ptr<YControl> dialog, YControl* owner, std::function<void(int result)> answer)
 {
+    return Show(std::move(dialog), owner, nullptr, std::move(answer));
+}
+
+YControl* Show(std::unique_ptr<YControl> dialog, YControl* owner, YEventTarget* asker,
+               std::function<void(int result)> answer)
+{
     DeleteClosedKept(nullptr);
     if (!dialog)
         return nullptr;
     YControl* window = owner != nullptr ? owner->GetWindow() : nullptr;
-    auto shown = std::make_unique<KeptDialog>(std::move(dialog), window, std::move(answer));
+    auto shown = std::make_unique<KeptDialog>(std::move(dialog), window, asker, std::move(answer));
     YControl* control = shown->Dialog.get();
     KeptDialogs.push_back(std::move(shown));
     // A modal window over its owner, without a loop: nothing waits for the user.
     control->Show(window);
     return control;
+}
+
+TargetWatch::TargetWatch(YEventTarget* target)
+{
+    if (target == nullptr)
+        return;
+    Watching = true;
+    YEvent<YOnNotifyParams>::Handler handler;
+    handler.target = target;
+    handler.invoker = [](const YEvent<YOnNotifyParams>::Handler&, YOnNotifyParams*) {};
+    Watch.AddHandler(handler);
+}
+
+bool TargetWatch::IsGone() const
+{
+    return Watching && Watch.GetHandlerCount() == 0;
 }
 
 YControl* GetOpenDialog()

@@ -4,6 +4,8 @@
 // closed with the result it closed with, unless its owner went first. GUI thread.
 #pragma once
 
+#include "foundation/events/YEvent.h"
+
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,26 @@ namespace YShownDialogs
 // (may be empty) gets the modal result; it does not run when the owner the dialog was shown over
 // went away or the dialog was deleted with the others.
 YControl* Show(std::unique_ptr<YControl> dialog, YControl* owner, std::function<void(int result)> answer = {});
+// As Show, for an answer that touches the asker (a control or another event target): it does not
+// run either once the asker went, though the owner window stayed.
+YControl* Show(std::unique_ptr<YControl> dialog, YControl* owner, YEventTarget* asker,
+               std::function<void(int result)> answer);
+// Tells whether an event target (a control an answer touches) still lives: it holds a handler
+// of the target that never runs, which the target's going removes. Null watches nothing (never
+// gone). GUI thread.
+class TargetWatch
+{
+public:
+    explicit TargetWatch(YEventTarget* target);
+    TargetWatch(const TargetWatch&) = delete;
+    TargetWatch& operator=(const TargetWatch&) = delete;
+    bool IsGone() const;
+
+private:
+    bool Watching = false;
+    YEvent<YOnNotifyParams> Watch;
+};
+
 // The newest dialog still open, or null.
 YControl* GetOpenDialog();
 // The count of dialogs still open.

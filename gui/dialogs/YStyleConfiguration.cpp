@@ -4,6 +4,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YColorButton.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/controls/YFrameworkControls.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
@@ -336,22 +337,28 @@ void YTexturedStyleConfiguration::SizeChanged(int axis)
     Apply(false);
 }
 
-bool YTexturedStyleConfiguration::Show(YBaseStyle& style, YControl* owner)
+void YTexturedStyleConfiguration::Show(YBaseStyle& style, YControl* owner, std::function<void(bool applied)> closed)
 {
     try
     {
         auto window = std::make_unique<YTexturedStyleConfiguration>(nullptr, style);
-        window->ShowModal(owner);
-        return window->GetResult();
+        YTexturedStyleConfiguration* shown = window.get();
+        // Without a modal loop (a host's loop goes on): the outcome comes with the close, unless
+        // the owner went first.
+        YShownDialogs::Show(std::move(window), owner,
+                            [shown, closed = std::move(closed)](int)
+                            {
+                                if (closed)
+                                    closed(shown->GetResult());
+                            });
     }
     catch (const YException& error)
     {
         ShowErrorDialog(error.GetMessage(), owner, YString());
-        return false;
     }
 }
 
-bool YTexturedStyleConfiguration::ShowForOwner(YControl* owner)
+void YTexturedStyleConfiguration::ShowForOwner(YControl* owner, std::function<void(bool applied)> closed)
 {
     YStyle* style = owner != nullptr ? owner->GetStyle() : nullptr;
     if (style == nullptr)
@@ -360,7 +367,7 @@ bool YTexturedStyleConfiguration::ShowForOwner(YControl* owner)
     if (base == nullptr)
     {
         ShowErrorDialog(YTranslateMessage("The style configuration is not available."), owner, YString());
-        return false;
+        return;
     }
-    return Show(*base, owner);
+    Show(*base, owner, std::move(closed));
 }

@@ -87,11 +87,12 @@ public:
 
     YTexturedStyleConfiguration(YControl* parent, YBaseStyle& style);
 
-    // Runs the window modally over the owner; true when anything was applied. The window is
-    // gone on return. A YException while building is shown in an error box (false).
-    static bool Show(YBaseStyle& style, YControl* owner);
+    // Shows the window over the owner without a modal loop and returns at once; once it closed,
+    // closed hears whether anything was applied (nothing when the owner went first). A YException
+    // while building is shown in an error box.
+    static void Show(YBaseStyle& style, YControl* owner, std::function<void(bool applied)> closed = {});
     // Show over the owner's style (else the default style).
-    static bool ShowForOwner(YControl* owner);
+    static void ShowForOwner(YControl* owner, std::function<void(bool applied)> closed = {});
 
     const YStringList& GetStyleNames() const { return StyleNames; }
     YSelector* GetStyleSelector() const { return StyleSelector; }

@@ -60,6 +60,8 @@ YEnvelopeGraph::YEnvelopeGraph() : Envelope(new YEnvelope())
 
 YEnvelopeGraph::~YEnvelopeGraph()
 {
+    // The menu works on the envelope: it goes first.
+    CloseMenu();
     Unregister();
     if (GetFlag(OwnsEnvelopeBit))
         delete Envelope;
@@ -84,6 +86,8 @@ void YEnvelopeGraph::SetEnvelope(YEnvelope* envelope, bool owned)
         envelope = new YEnvelope();
         owned = true;
     }
+    if (Envelope != envelope)
+        CloseMenu();
     if (GetFlag(OwnsEnvelopeBit) && Envelope != envelope)
         delete Envelope;
     Envelope = envelope;
@@ -390,8 +394,16 @@ void YEnvelopeGraph::ShowMenuAt(YGraphEditor& editor, int x, int y)
         else
             CollectSelection(list);
     }
-    YEnvelopeGraphMenu menu(editor, *this, {x, y}, list, insert);
-    menu.ExecuteMenu();
+    // Shown without a modal loop (a host's loop goes on) and kept until the next one or the graph
+    // goes; its closing button's action comes with its close.
+    CloseMenu();
+    Menu = std::make_unique<YEnvelopeGraphMenu>(editor, *this, YSize{x, y}, list, insert);
+    Menu->ExecuteMenu();
+}
+
+void YEnvelopeGraph::CloseMenu()
+{
+    Menu.reset();
 }
 
 void YEnvelopeGraph::InsertPointAt(YGraphEditor& editor, int x, int y, int direction)

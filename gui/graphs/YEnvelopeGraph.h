@@ -19,9 +19,11 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class YContent;
+class YEnvelopeGraphMenu;
 class YControl;
 class YSynchronizer;
 class YXmlItem;
@@ -129,6 +131,10 @@ public:
     std::function<YString(YEnvelopeGraph& graph, const YEnvelopePoint& point, int index)> PointText;
     YNotifyEvent OnChange;
     YNotifyEvent OnEdit;
+    // The context menu shown by the last right click (open or closed), else null; closed and
+    // deleted with the graph and when the graph edits another envelope.
+    YEnvelopeGraphMenu* GetMenu() const { return Menu.get(); }
+    void CloseMenu();
 
 private:
     // Holds Lock for a scope (nothing without one).
@@ -145,6 +151,8 @@ private:
     };
 
     void ComputeTransform(YGraphEditor& editor);
+
+    std::unique_ptr<YEnvelopeGraphMenu> Menu;
     void Rebuild();
     bool Grabbable(const YEnvelopePoint& point) const;
     static bool Removable(const YEnvelopePoint& point);

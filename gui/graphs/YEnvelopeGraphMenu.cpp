@@ -39,10 +39,14 @@ YString EnvelopeMenuTitle(const YEnvelope& envelope, size_t count)
 } // namespace
 
 YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& graph, const YSize& mouse,
-                                       std::vector<YEnvelopePoint*>& points, bool insertAllowed)
+                                       const std::vector<YEnvelopePoint*>& points, bool insertAllowed)
     : YWindow(nullptr, "EnvelopeMenu", EnvelopeMenuTitle(graph.GetEnvelope(), points.size())), Editor(editor),
-      Graph(graph), Envelope(graph.GetEnvelope()), Mouse(mouse), Points(points)
+      Graph(graph), Envelope(graph.GetEnvelope()), Mouse(mouse)
 {
+    for (const YEnvelopePoint* point : points)
+        for (int i = 0; i < Envelope.GetCount(); ++i)
+            if (&Envelope[i] == point)
+                Places.push_back(i);
     SetFlag(YFlagAutoSaveState, false);
     SetFlag(YFlagPopup);
     SetHelp(YTranslateMessage("<name>Envelope graph menu</name> adds editing features to the envelope graph. It "
@@ -191,7 +195,25 @@ void YEnvelopeGraphMenu::ExecuteMenu()
         YWindows* windows = YWindows::Get();
         YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
         MoveInsideScreen(system != nullptr ? system->GetMousePosition() : Mouse);
-        const int result = ShowModal(Editor.GetWindow());
+        OnClose.AddHandler(this, &YEnvelopeGraphMenu::OnMenuClose);
+        Show(Editor.GetWindow());
+    }
+    catch (const YException&)
+    {
+    }
+}
+
+YEnvelopeGraphMenu::~YEnvelopeGraphMenu()
+{
+    SnapUnits.reset();
+    StepSequencer.reset();
+}
+
+void YEnvelopeGraphMenu::OnMenuClose(YOnNotifyParams*)
+{
+    try
+    {
+        const int result = GetModalResult();
         if (result == InsertResult)
             Graph.InsertPointAt(Editor, Mouse.x, Mouse.y, 0);
         else if (result == ClearResult)
@@ -212,10 +234,17 @@ void YEnvelopeGraphMenu::ChangePoints(F change)
             throw YException("Could not acquire lock.");
         try
         {
+            // The listed places the envelope still has.
+            Points.clear();
+            for (int place : Places)
+                if (place < Envelope.GetCount())
+                    Points.push_back(&Envelope[place]);
             change();
+            Points.clear();
         }
         catch (...)
         {
+            Points.clear();
             if (lock != nullptr)
                 lock->Unlock();
             throw;
@@ -286,6 +315,7 @@ void YEnvelopeGraphMenu::ClearPoints()
                     }
             }
             Points.clear();
+            Places.clear();
         });
 }
 
@@ -379,12 +409,27 @@ void YEnvelopeGraphMenu::RunStepSequencer()
             Graph.StepCount = 8;
             std::fill(Graph.StepValues, Graph.StepValues + 32, float(Graph.Baseline));
         }
-        YStepSequencerEditor editor("EnvelopeStepSequencerEditor", YTranslateMessage("Step sequencer"),
-                                    &Graph.StepCount, Graph.StepValues, int(YWindows::EditorMode), nullptr);
-        editor.GetGraph().Minimum = Envelope.MinY;
-        editor.GetGraph().Maximum = Envelope.MaxY;
-        editor.GetGraph().DefaultValue = Graph.Baseline;
-        if (editor.ShowModal(this) != int(YModalValue::Ok))
+        StepSequencer.reset();
+        StepSequencer = std::make_unique<YStepSequencerEditor>("EnvelopeStepSequencerEditor",
+                                                               YTranslateMessage("Step sequencer"), &Graph.StepCount,
+                                                               Graph.StepValues, int(YWindows::EditorMode), nullptr);
+        StepSequencer->GetGraph().Minimum = Envelope.MinY;
+        StepSequencer->GetGraph().Maximum = Envelope.MaxY;
+        StepSequencer->GetGraph().DefaultValue = Graph.Baseline;
+        // Without a modal loop: its Ok comes with its close.
+        StepSequencer->OnClose.AddHandler(this, &YEnvelopeGraphMenu::OnStepSequencerClose);
+        StepSequencer->Show(this);
+    }
+    catch (const YException&)
+    {
+    }
+}
+
+void YEnvelopeGraphMenu::OnStepSequencerClose(YOnNotifyParams*)
+{
+    try
+    {
+        if (!StepSequencer || StepSequencer->GetModalResult() != int(YModalValue::Ok))
             return;
         YStepSequencerEditor::FillEnvelope(Envelope, Graph.Lock, Graph.StepCount, Graph.StepValues);
         PostOnChange();
@@ -395,6 +440,16 @@ void YEnvelopeGraphMenu::RunStepSequencer()
     }
 }
 
+YControl* YEnvelopeGraphMenu::GetStepSequencer() const
+{
+    return StepSequencer && StepSequencer->GetFlag(YFlagOpen) ? StepSequencer.get() : nullptr;
+}
+
+YMenu* YEnvelopeGraphMenu::GetSnapUnitsMenu() const
+{
+    return SnapUnits && SnapUnits->GetFlag(YFlagOpen) ? SnapUnits.get() : nullptr;
+}
+
 void YEnvelopeGraphMenu::OnStepSequencer(YOnClickParams*)
 {
     RunStepSequencer();
@@ -403,7 +458,9 @@ void YEnvelopeGraphMenu::OnStepSequencer(YOnClickParams*)
 void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
 {
     const int current = axis == 0 ? Envelope.OverrideUnitsX : Envelope.OverrideUnitsY;
-    YMenu units(nullptr, "SnapUnits");
+    SnapUnits.reset();
+    SnapUnits = std::make_unique<YMenu>(nullptr, "SnapUnits");
+    YMenu& units = *SnapUnits;
     units.SetText(YTranslateMessage("Grid units"), units.GetCaptionType());
     units.SetItemChecks(true);
     const auto add = [&units, current](const YString& text, int id)
@@ -415,9 +472,18 @@ void YEnvelopeGraphMenu::ChooseSnapUnits(int axis)
     add(YTranslateMessage("Disable"), 0);
     for (int n = 3; n <= 16; ++n)
         add(YString::FromInteger(n), n);
-    units.ShowModal(this);
-    if (units.GetResult() >= 0)
-        SetSnapUnits(axis, int(units.GetResult()));
+    // Without a modal loop: the choice comes with its close.
+    SnapUnitsAxis = axis;
+    units.OnClose.AddHandler(this, &YEnvelopeGraphMenu::OnSnapUnitsClose);
+    units.Show(this);
+}
+
+void YEnvelopeGraphMenu::OnSnapUnitsClose(YOnNotifyParams*)
+{
+    // The closed menu goes now (its close event survives its sender).
+    std::unique_ptr<YMenu> units = std::move(SnapUnits);
+    if (units && units->GetResult() >= 0)
+        SetSnapUnits(SnapUnitsAxis, int(units->GetResult()));
 }
 
 void YEnvelopeGraphMenu::SetSnapUnits(int axis, int units)

@@ -3,8 +3,10 @@
 // inserting a point, the step sequencer); its
 // lower part on the listed points (lock, distribute, randomize, clear, point type, smoothing).
 // Point changes hold the graph's Lock and are then announced by posted change events whose
-// sender is the graph, never the menu: the menu is gone before they are delivered. The graph
-// builds it on its stack, runs it and destroys it. Main thread.
+// sender is the graph, never the menu, which may be gone before they are delivered. The graph
+// keeps the menu it shows (without a modal loop) until the next one or until it goes; the points
+// are held by their places in the envelope, so an envelope changed meanwhile is never touched
+// past its end. Main thread.
 #pragma once
 
 #include "dsp/envelopes/YEnvelope.h"
@@ -12,12 +14,15 @@
 #include "gui/controls/YFrameworkControls.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YCheckBox;
 class YDocumentationContext;
 class YEnvelopeGraph;
 class YGraphEditor;
+class YMenu;
+class YStepSequencerEditor;
 class YSelector;
 
 class YEnvelopeGraphMenu : public YWindow
@@ -28,20 +33,26 @@ public:
     static constexpr int ClearResult = 12;
 
     YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& graph, const YSize& mouse,
-                       std::vector<YEnvelopePoint*>& points, bool insertAllowed);
+                       const std::vector<YEnvelopePoint*>& points, bool insertAllowed);
+    ~YEnvelopeGraphMenu() override;
 
-    // Shows the menu at the pointer until it closes, then runs the closing button's action.
+    // Shows the menu at the pointer without a modal loop and returns at once; the closing
+    // button's action runs when it closes.
     void ExecuteMenu();
     // The actions on the listed points.
     void Distribute();
     void Randomize();
     void ClearPoints();
     void SetType(int type);
-    // The step-sequencer editor over the graph's steps; on Ok the envelope becomes its steps.
+    // The step-sequencer editor over the graph's steps (shown without a modal loop); on its Ok
+    // the envelope becomes its steps and the menu closes.
     void RunStepSequencer();
-    // The grid-units menu of an axis (0 X, 1 Y): "Disable" or 3 .. 16 units; a choice is stored
-    // in the envelope's override and the graph editor's grid follows it.
+    // The grid-units menu of an axis (0 X, 1 Y; shown without a modal loop): "Disable" or 3 .. 16
+    // units; a choice is stored in the envelope's override and the graph editor's grid follows it.
     void ChooseSnapUnits(int axis);
+    // The step sequencer and the grid-units menu while they show, else null.
+    YControl* GetStepSequencer() const;
+    YMenu* GetSnapUnitsMenu() const;
     // Stores a grid-units choice (below 3: none) for an axis and rebuilds the editor's grid.
     void SetSnapUnits(int axis, int units);
     // Shows the menu and writes its documentation page.
@@ -70,6 +81,9 @@ private:
     void OnClear(YOnClickParams* params);
     void OnSnapUnitsX(YOnClickParams* params);
     void OnSnapUnitsY(YOnClickParams* params);
+    void OnMenuClose(YOnNotifyParams* params);
+    void OnStepSequencerClose(YOnNotifyParams* params);
+    void OnSnapUnitsClose(YOnNotifyParams* params);
     // Runs a change of the listed points under the graph's lock, then announces it.
     template <class F>
     void ChangePoints(F change);
@@ -78,7 +92,12 @@ private:
     YEnvelopeGraph& Graph;
     YEnvelope& Envelope;
     YSize Mouse;
-    std::vector<YEnvelopePoint*>& Points;
+    // The listed points by their places in the envelope; Points holds them while a change runs.
+    std::vector<int> Places;
+    std::vector<YEnvelopePoint*> Points;
+    std::unique_ptr<YStepSequencerEditor> StepSequencer;
+    std::unique_ptr<YMenu> SnapUnits;
+    int SnapUnitsAxis = 0;
     uint8_t DrawingMode, SnapX, SnapY, Locked, LockSides, Proportional, Faster;
     YCheckBox* LockSidesCheck = nullptr;
     YCheckBox* ProportionalCheck = nullptr;

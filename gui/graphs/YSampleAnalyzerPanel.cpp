@@ -216,17 +216,21 @@ void YSampleAnalyzerPanel::OnPositionChange(YOnNotifyParams*)
 
 void YSampleAnalyzerPanel::OnLoadFile(YOnClickParams*)
 {
-    YString path;
-    if (AnalyzerFileChooser && AnalyzerFileChooser(GetWindow(), YTranslateMessage("Analyse audio file"), path))
-    {
-        try
-        {
-            LoadSampleFile(path);
-        }
-        catch (const YException& e)
-        {
-            ShowErrorDialog(e.GetMessage(), this, YString());
-        }
-    }
-    UpdateSampleAnalyzer();
+    if (!AnalyzerFileChooser)
+        return;
+    AnalyzerFileChooser(GetWindow(), YTranslateMessage("Analyse audio file"),
+                        [this, alive = std::weak_ptr<int>(Alive)](const YString& path)
+                        {
+                            if (alive.expired())
+                                return;
+                            try
+                            {
+                                LoadSampleFile(path);
+                            }
+                            catch (const YException& e)
+                            {
+                                ShowErrorDialog(e.GetMessage(), this, YString());
+                            }
+                            UpdateSampleAnalyzer();
+                        });
 }

@@ -13,6 +13,7 @@
 #include "gui/standard/YStatic.h"
 
 #include <functional>
+#include <memory>
 
 class YEdit;
 class YGraphEditor;
@@ -20,9 +21,11 @@ class YGraphEditor;
 class YSampleAnalyzerPanel : public YPanel
 {
 public:
-    // Asks the user for an audio file in a window with the title; false when none was chosen.
-    // The dialogs area installs it; without one the "Load file" button is hidden.
-    using FileChooser = std::function<bool(YControl* owner, const YString& title, YString& path)>;
+    // Asks the user for an audio file in a window with the title, without a modal loop: returns
+    // at once, the handler getting the chosen file's path (never when none was chosen or the
+    // owner went). The dialogs area installs it; without one the "Load file" button is hidden.
+    using FileChooser =
+        std::function<void(YControl* owner, const YString& title, std::function<void(const YString& path)> chosen)>;
     static void SetFileChooser(FileChooser chooser);
     // The chooser set last (empty when none); the generator's other file choices use it too.
     static const FileChooser& GetFileChooser();
@@ -59,4 +62,6 @@ private:
     YEdit* Log = nullptr;
     YControl* Controls[3] = {};
     YControl* LoadButton = nullptr;
+    // Expires with this panel: a file chosen later does not reach it.
+    std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };

@@ -287,11 +287,13 @@ void YSignalGeneratorEditorAdvanced::OnEnableClick(YOnClickParams*)
 void YSignalGeneratorEditorAdvanced::OnLoadClick(YOnClickParams*)
 {
     const YSampleAnalyzerPanel::FileChooser& chooser = YSampleAnalyzerPanel::GetFileChooser();
-    YString path;
     if (!chooser)
+    {
         ShowErrorDialog(YTranslateMessage("The file selection window is not available."), this, YString());
-    else if (chooser(this, YTranslateMessage("Load custom sample"), path))
-        LoadCustomSample(path);
+        return;
+    }
+    // Shown over this window without a modal loop: the answer comes only while it is there.
+    chooser(this, YTranslateMessage("Load custom sample"), [this](const YString& path) { LoadCustomSample(path); });
 }
 
 void YSignalGeneratorEditorAdvanced::OnOkClick(YOnClickParams*)

@@ -506,10 +506,19 @@ YString YDirectoryTreeControl::GetChangeRefusal(YDirectoryTreeDynamic* node, boo
 
 void YDirectoryTreeControl::OnCreate(YOnClickParams*)
 {
-    YString text;
-    if (!EnterText(YPlainText(YTranslateMessage("Enter new directory name"), 24), text, true, this, YString(),
-                   &YCharFilter::AllFilter, false))
-        return;
+    // Asked without a modal loop: the folder is made when the name comes, under the folder then
+    // selected, while this tree is still there (its window is the prompt's owner).
+    AskText(YPlainText(YTranslateMessage("Enter new directory name"), 24), YString(), true, this, YString(),
+            &YCharFilter::AllFilter, false,
+            [this, alive = std::weak_ptr<int>(Alive)](const YString& text)
+            {
+                if (!alive.expired())
+                    CreateFolder(text);
+            });
+}
+
+void YDirectoryTreeControl::CreateFolder(const YString& text)
+{
     YTreeLockGuard hold(this, true);
     YDirectoryTreeDynamic* parent = Selected ? Selected : Root;
     if (!parent)
@@ -544,20 +553,29 @@ void YDirectoryTreeControl::OnRename(YOnClickParams*)
         ShowErrorDialog(refusal, this, YString());
         return;
     }
-    YString text = node->Name;
-    if (!EnterText(YPlainText(YStringFormatter(YTranslateMessage("Rename directory \"{0}\" to")) << node->Name, 24),
-                   text, true, this, YString(), &YCharFilter::AllFilter, false))
-        return;
+    // Asked without a modal loop: the folder is named by its path, which the answer finds again.
+    const YString old = node->GetPath();
+    AskText(YPlainText(YStringFormatter(YTranslateMessage("Rename directory \"{0}\" to")) << node->Name, 24),
+            node->Name, true, this, YString(), &YCharFilter::AllFilter, false,
+            [this, old, alive = std::weak_ptr<int>(Alive)](const YString& text)
+            {
+                if (!alive.expired())
+                    RenameFolder(old, text);
+            });
+}
+
+void YDirectoryTreeControl::RenameFolder(const YString& old, const YString& text)
+{
     YTreeLockGuard hold(this, true);
-    // The prompt ran outside the lock: the node may have gone meanwhile.
-    if (Selected != node)
+    // The selection may have moved or the node gone while the prompt showed.
+    YDirectoryTreeDynamic* node = Selected;
+    if (node == nullptr || node->GetPath() != old || !GetChangeRefusal(node, false).IsEmpty())
         return;
     const YString name = TrimmedName(text);
     try
     {
         if (!IsSingleFolderName(name))
             throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a folder name.")) << name);
-        const YString old = node->GetPath();
         YFile::Rename(old, JoinPath(GetFilePath(old), name));
         node->Name = name;
         InvalidateItem(node);
@@ -577,13 +595,24 @@ void YDirectoryTreeControl::OnDelete(YOnClickParams*)
         ShowErrorDialog(refusal, this, YString());
         return;
     }
-    if (!ShowYesNoDialog(YStringFormatter(YTranslateMessage("Are you sure you want to delete directory \"{0}\" and all "
-                                                            "subdirectories?"))
-                             << node->Name,
-                         this, false, YString()))
-        return;
+    const YString path = node->GetPath();
+    AskYesNoDialog(YStringFormatter(YTranslateMessage("Are you sure you want to delete directory \"{0}\" and all "
+                                                      "subdirectories?"))
+                       << node->Name,
+                   this, false, YString(),
+                   [this, path, alive = std::weak_ptr<int>(Alive)](bool yes)
+                   {
+                       if (yes && !alive.expired())
+                           DeleteFolder(path);
+                   });
+}
+
+void YDirectoryTreeControl::DeleteFolder(const YString& path)
+{
     YTreeLockGuard hold(this, true);
-    if (Selected != node || !GetChangeRefusal(node, true).IsEmpty())
+    // Only the folder asked about, still selected and still deletable.
+    YDirectoryTreeDynamic* node = Selected;
+    if (node == nullptr || node->GetPath() != path || !GetChangeRefusal(node, true).IsEmpty())
         return;
     try
     {

@@ -145,6 +145,10 @@ protected:
 
 private:
     void OnDriveChosen(YOnNotifyParams* params);
+    // The answers of the prompts, which show without a modal loop.
+    void CreateFolder(const YString& text);
+    void RenameFolder(const YString& old, const YString& text);
+    void DeleteFolder(const YString& path);
 
     YString RootPath;
     YContent RootCaption;
@@ -154,4 +158,6 @@ private:
     std::vector<YControl*> PlaceButtons;
     std::vector<YString> DrivePaths;
     std::unique_ptr<YMenu> DrivesMenu;
+    // Expires with this tree: an answer that comes later does nothing.
+    std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };

@@ -197,13 +197,24 @@ void YFileListBox::OnRename(YOnClickParams*)
         return;
     const YString path = JoinPath(Folder, item->FileName);
     const bool folder = item->IsFolder();
-    YString text = item->Text;
     const YString prompt =
         YStringFormatter(YTranslateMessage(folder ? "Rename directory \"{0}\" to" : "Rename file \"{0}\" to"))
         << item->Text;
-    if (!EnterText(YPlainText(prompt, 24), text, true, this, YString(), &YCharFilter::AllFilter, false))
-        return;
+    // Asked without a modal loop: the entry is named by its path.
+    AskText(YPlainText(prompt, 24), item->Text, true, this, YString(), &YCharFilter::AllFilter, false,
+            [this, path, folder, alive = std::weak_ptr<int>(Alive)](const YString& text)
+            {
+                if (!alive.expired())
+                    RenameEntry(path, folder, text);
+            });
+}
+
+void YFileListBox::RenameEntry(const YString& path, bool folder, const YString& text)
+{
     YTreeLockGuard hold(this, true);
+    // The list may show another folder by now.
+    if (JoinPath(Folder, GetFileName(path)) != path)
+        return;
     try
     {
         YString name = text;
@@ -236,16 +247,27 @@ void YFileListBox::OnDelete(YOnClickParams*)
                                                     "subdirectories?"
                                                   : "Are you sure you want to delete file \"{0}\"?"))
         << item->Text;
-    if (!ShowYesNoDialog(question, this, false, YString()))
-        return;
+    AskYesNoDialog(question, this, false, YString(),
+                   [this, path, name, folder, alive = std::weak_ptr<int>(Alive)](bool yes)
+                   {
+                       if (yes && !alive.expired())
+                           DeleteEntry(path, name, folder);
+                   });
+}
+
+void YFileListBox::DeleteEntry(const YString& path, const YString& name, bool folder)
+{
     YTreeLockGuard hold(this, true);
+    // Only the entry asked about, in the folder the list still shows.
+    if (JoinPath(Folder, GetFileName(path)) != path)
+        return;
     try
     {
         if (folder)
             YFile::DeleteDirectory(path);
         else
             YFile::Delete(path);
-        // The question ran a modal loop: the rows may have been listed anew meanwhile.
+        // The rows may have been listed anew while the question showed.
         if (YFileListBoxItem* now = GetSelectedItem(); now && now->FileName == name)
             RemoveItem(now);
         Actualise();

@@ -76,8 +76,14 @@ public:
     void OnDelete(YOnClickParams* params = nullptr);
 
 private:
+    // The answers of the prompts, which show without a modal loop.
+    void RenameEntry(const YString& path, bool folder, const YString& text);
+    void DeleteEntry(const YString& path, const YString& name, bool folder);
+
     YString Folder;
     YStringList Extensions;
     bool ShowIcons = false;
     bool ShowFolders = true;
+    // Expires with this list: an answer that comes later does nothing.
+    std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };

@@ -1,5 +1,7 @@
 #include "gui/lists/YStringListBoxWithTree.h"
 
+#include "gui/dialogs/YShownDialogs.h"
+
 #include "gui/controls/YStyle.h"
 #include "gui/lists/YListBox.h"
 #include "gui/standard/YOkCancelButtonBar.h"
@@ -240,4 +242,17 @@ bool YStringListBoxWithTreeWindow::Choose(YControl* owner, int64_t& value)
 {
     const int result = ShowModal(owner);
     return result == 1 && GetSelectedValue(value);
+}
+
+void YStringListBoxWithTreeWindow::Ask(std::unique_ptr<YStringListBoxWithTreeWindow> window, YControl* owner,
+                                       std::function<void(int64_t value)> chosen)
+{
+    YStringListBoxWithTreeWindow* shown = window.get();
+    YShownDialogs::Show(std::move(window), owner,
+                        [shown, chosen = std::move(chosen)](int result)
+                        {
+                            int64_t value = 0;
+                            if (result == 1 && shown->GetSelectedValue(value) && chosen)
+                                chosen(value);
+                        });
 }

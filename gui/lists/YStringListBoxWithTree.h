@@ -2,8 +2,8 @@
 // names are split into folder parts and a leaf name; the folders are a tree on the left, the
 // leaves of the selected folder a list on the right ("tree" and "list" in the splitter). Without
 // any folder one plain list ("listsingle") shows everything. Each entry carries a value that the
-// caller gets back for the chosen row. YStringListBoxWithTreeWindow is the chooser as a modal
-// window with Ok and Cancel; Ok stays disabled while no row is chosen.
+// caller gets back for the chosen row. YStringListBoxWithTreeWindow is the chooser as a window
+// with Ok and Cancel; Ok stays disabled while no row is chosen.
 #pragma once
 
 #include "foundation/text/YStringList.h"
@@ -11,6 +11,7 @@
 #include "gui/lists/YStringListBox.h"
 #include "gui/lists/YTreeControl.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -85,6 +86,11 @@ public:
     void Actualise() override;
     // Runs the window modally; true with the chosen entry's value after Ok with a chosen row.
     bool Choose(YControl* owner, int64_t& value);
+    // Shows the window over the owner without a modal loop and returns at once (a host's loop
+    // goes on); after Ok with a chosen row the handler gets its value. Cancel, closing or the
+    // owner going first never call it.
+    static void Ask(std::unique_ptr<YStringListBoxWithTreeWindow> window, YControl* owner,
+                    std::function<void(int64_t value)> chosen);
     YControl* GetOkButton() const { return OkButton; }
 
 private:

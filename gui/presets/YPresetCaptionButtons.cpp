@@ -64,8 +64,13 @@ void YPresetCommandButton::Run(YControl* clicked)
                     YPresetButtons::ShowPresetWindow(*manager, clicked);
                 break;
             case Command::PresetsMenu:
-                if (YPresetButtons::ShowPresetMenu(*manager, clicked) != 0)
-                    YPresetButtons::ShowPresetWindow(*manager, clicked);
+                // The window, when the menu asks for it, comes with the menu's close.
+                YPresetButtons::ShowPresetMenu(*manager, clicked,
+                                               [life = manager->GetLifeToken(), clicked](int window)
+                                               {
+                                                   if (window != 0 && *life != nullptr)
+                                                       YPresetButtons::ShowPresetWindow(**life, clicked);
+                                               });
                 break;
             case Command::Previous: manager->LoadNextPreset(clicked, -1); break;
             case Command::Next: manager->LoadNextPreset(clicked, 1); break;
@@ -227,10 +232,11 @@ void YPresetButtons::ShowPresetWindow(YPresetManagerBase& manager, YControl* par
                         YTranslateMessage("Presets"));
 }
 
-int YPresetButtons::ShowPresetMenu(YPresetManagerBase& manager, YControl* at)
+void YPresetButtons::ShowPresetMenu(YPresetManagerBase& manager, YControl* at, std::function<void(int window)> then)
 {
     if (PresetMenuOpener != nullptr)
-        return PresetMenuOpener(manager, at);
+        PresetMenuOpener(manager, at, std::move(then));
     // Without the menu the window is offered at once.
-    return 1;
+    else if (then)
+        then(1);
 }

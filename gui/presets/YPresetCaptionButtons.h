@@ -9,6 +9,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "presets/YPresetManagerBase.h"
 
+#include <functional>
 #include <memory>
 
 // A caption button that runs one command of its manager. A click runs the command for the control
@@ -93,10 +94,11 @@ YContent MakeIconContent(YStdIcon icon, const YString& text = YString());
 // The presets window and the presets menu are made above the toolkit; their makers register
 // here. Without one the user is told that it is not available.
 using WindowOpener = void (*)(YPresetManagerBase& manager, YControl* parent);
-// The menu's answer: 0 for none, non-zero when the user asked for the presets window.
-using MenuOpener = int (*)(YPresetManagerBase& manager, YControl* at);
+// The menu shows without a modal loop; its answer, once it closed: 0 for none, non-zero when the
+// user asked for the presets window.
+using MenuOpener = void (*)(YPresetManagerBase& manager, YControl* at, std::function<void(int window)> then);
 void SetWindowOpener(WindowOpener opener);
 void SetMenuOpener(MenuOpener opener);
 void ShowPresetWindow(YPresetManagerBase& manager, YControl* parent);
-int ShowPresetMenu(YPresetManagerBase& manager, YControl* at);
+void ShowPresetMenu(YPresetManagerBase& manager, YControl* at, std::function<void(int window)> then);
 } // namespace YPresetButtons

@@ -1,6 +1,7 @@
 #include "gui/standard/YCollapsableContainer.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/events/YEventProcessor.h"
 #include "graphics/content/YContentData.h"
 #include "graphics/drawing/YDrawer.h"
 #include "graphics/fonts/YFont.h"
@@ -77,6 +78,7 @@ YCollapsableContainer::YCollapsableContainer(YControl* parent, const YString& na
     ButtonLayout->AddControl(Button);
     SetClientControl(Inner);
     Shown = false;
+    Refold.AddHandler(this, &YCollapsableContainer::OnRefold);
 }
 
 void YCollapsableContainer::BindCollapsed(const YLinkedValue<bool>& collapsed)
@@ -146,16 +148,39 @@ void YCollapsableContainer::PrepareLayout()
         else
             CollapsedRatios.y = 0;
     }
-    if (Shown != Collapsed.Get() ||
-        (RatiosSaved && !Splitter && LayoutRatio != (Shown ? CollapsedRatios : ExpandedRatios)))
+    if (Shown != Collapsed.Get())
+        FollowStoredFold();
+    else if (RatiosSaved && !Splitter && LayoutRatio != (Shown ? CollapsedRatios : ExpandedRatios))
         ApplyCollapsed();
 }
 
 void YCollapsableContainer::Actualise()
 {
     if (Shown != Collapsed.Get())
-        ApplyCollapsed();
+        FollowStoredFold();
     YContainer::Actualise();
+}
+
+void YCollapsableContainer::FollowStoredFold()
+{
+    ApplyCollapsed();
+    // A fold the stored value changed in a window already laid out: the layout under way has the
+    // smallest sizes of the old fold, so the window is laid out again afterwards as after a click.
+    YControl* window = GetWindow();
+    if (window != nullptr && window->IsWindow() && window->GetFlag(YFlagPrepared) &&
+        window->GetFlag(YFlagMinimalSizesComputed) && !RefoldPosted)
+    {
+        RefoldPosted = true;
+        YOnNotifyParams params;
+        params.sender = this;
+        Refold.Post(&YEventProcessor::GetGlobal(), params);
+    }
+}
+
+void YCollapsableContainer::OnRefold(YOnNotifyParams*)
+{
+    RefoldPosted = false;
+    FitWindow(GetWindow()->GetSize());
 }
 
 void YCollapsableContainer::PrepareForDocumentation()
@@ -173,6 +198,15 @@ void YCollapsableContainer::OnCollapseClick(YOnClickParams*)
     {
         YWindowSetUpPause pause(this);
         ApplyCollapsed();
+    }
+    FitWindow(before);
+}
+
+void YCollapsableContainer::FitWindow(const YSize& before)
+{
+    YControl* window = GetWindow();
+    {
+        YWindowSetUpPause pause(this);
         if (ResizeWindow && Collapsed.Get() && window->IsWindow())
         {
             YSize size;
@@ -185,7 +219,9 @@ void YCollapsableContainer::OnCollapseClick(YOnClickParams*)
                 const YSize minimal = window->GetMinimalSize();
                 window->ComputeMinimalSizes();
                 const YSize now = window->GetMinimalSize();
-                size = {before.x - std::max(0, minimal.x - now.x), before.y - std::max(0, minimal.y - now.y)};
+                // Only along the fold: the other side keeps what the user gave it.
+                size = Horizontal ? YSize{before.x - std::max(0, minimal.x - now.x), before.y}
+                                  : YSize{before.x, before.y - std::max(0, minimal.y - now.y)};
             }
             window->SetSizeField({std::max(0, size.x), std::max(0, size.y)});
         }
@@ -198,8 +234,27 @@ void YCollapsableContainer::OnCollapseClick(YOnClickParams*)
     {
         const YSize after = window->GetSize();
         SizeDifference = {std::max(0, after.x - before.x), std::max(0, after.y - before.y)};
+        KeepWindowInWorkArea();
     }
     PostOnChange();
+}
+
+void YCollapsableContainer::KeepWindowInWorkArea()
+{
+    // A window of its own that unfolding grew past the work area's edge moves back inside, as far
+    // as it fits; an embedded one stays where its host put it.
+    YControl* window = GetWindow();
+    if (!window->IsWindow() || !window->GetFlag(YFlagNativeWindow) || !window->GetFlag(YFlagPrepared) ||
+        window->GetFlag(YFlagEmbeddedWindow))
+        return;
+    const YRect work = window->GetWorkArea();
+    if (work.IsEmpty())
+        return;
+    const YSize size = window->GetEffectiveSize(), at = window->GetPosition();
+    const int x = std::max(work.x1, std::min(at.x, work.x2 + 1 - size.x));
+    const int y = std::max(work.y1, std::min(at.y, work.y2 + 1 - size.y));
+    if (x != at.x || y != at.y)
+        window->MoveWindow(x, y);
 }
 
 // --- Progress bar ---

@@ -48,6 +48,15 @@ public:
 
 private:
     void ApplyCollapsed();
+    // A fold the stored value changed: shown at once, the window laid out again afterwards.
+    void FollowStoredFold();
+    void OnRefold(YOnNotifyParams* params);
+    // The window resized for the fold shown and laid out from fresh smallest sizes; OnChange posted.
+    void FitWindow(const YSize& before);
+    void KeepWindowInWorkArea();
+
+    YNotifyEvent Refold;
+    bool RefoldPosted = false;
 
     YContainer* Inner = nullptr;
     YButton* Button = nullptr;

@@ -13,6 +13,12 @@ YTextPrompter& InstalledTextPrompter()
     return prompter;
 }
 
+YTextAsker& InstalledTextAsker()
+{
+    static YTextAsker asker;
+    return asker;
+}
+
 } // namespace
 
 YTextPrompter SetTextPrompter(YTextPrompter prompter)
@@ -32,4 +38,19 @@ bool EnterText(const YContent& prompt, YString& text, bool cancelButton, YContro
         return false;
     text = edited;
     return true;
+}
+
+YTextAsker SetTextAsker(YTextAsker asker)
+{
+    return std::exchange(InstalledTextAsker(), std::move(asker));
+}
+
+void AskText(const YContent& prompt, const YString& text, bool cancelButton, YControl* parent, const YString& caption,
+             const YCharFilter::Interface* filter, bool password, std::function<void(const YString& text)> entered)
+{
+    const YTextAsker& asker = InstalledTextAsker();
+    if (!asker)
+        return;
+    YCursorOverrideSuspend suspend;
+    asker(prompt, text, cancelButton, parent, caption, filter, password, std::move(entered));
 }

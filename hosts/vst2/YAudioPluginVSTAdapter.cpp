@@ -652,6 +652,9 @@ bool YAudioPluginVSTAdapter::ChangeEditorSize(int width, int height)
 {
     if (!Face->IsEditorVisible())
         return false;
-    // A host that resizes its window answers 1; the editor follows that window's size.
-    return sizeWindow(width, height);
+    // A host that resizes its window answers 1; the editor then takes the size itself.
+    if (!sizeWindow(width, height))
+        return false;
+    Face->SetEditorSize(width, height);
+    return true;
 }

@@ -85,6 +85,9 @@ public:
     void ReportLatency() override;
     // While the editor shows, asks the host to size its window (audioMasterSizeWindow).
     bool ChangeEditorSize(int width, int height) override;
+    // A VST 2.4 editor decides its size: the host learns it (effEditGetRect, audioMasterSizeWindow)
+    // and sizes its window to it.
+    bool EditorFollowsHostWindow() const override { return false; }
 
 private:
     // A list of outgoing events laid out as vst2::Events with room for a whole batch.

@@ -35,4 +35,7 @@ public:
     virtual void ReportLatency() = 0;
     // Asks the host to give the editor another size; answers whether it agrees.
     virtual bool ChangeEditorSize(int width, int height) = 0;
+    // Whether the editor's window takes the size the host gives the window that holds it; false
+    // where the host's window follows the editor's size instead.
+    virtual bool EditorFollowsHostWindow() const { return true; }
 };

@@ -11,6 +11,7 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/controls/YWindowMessage.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <cmath>
@@ -224,39 +225,73 @@ TEST_F(YABCDMorphTest, OpeningDraggingAndCancellingNeverTakeTheLivePluginsLocks)
     EXPECT_TRUE(ProcessOneBlock());
 }
 
-TEST_F(YABCDMorphTest, CancelPutsEveryParameterBackAndOkKeepsTheMorph)
+TEST_F(YABCDMorphTest, TheWindowShowsWithoutAModalLoopAndItsCloseCancelsOrKeepsTheMorph)
 {
     YPluginEditor::Install();
     YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
     ASSERT_TRUE(Plugin->CreateEditor());
     YControl* editor = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     const std::vector<double> before = Values();
-    for (int result : {int(YModalValue::Cancel), int(YModalValue::Ok)})
+    struct Case
     {
-        System->SetModalScript(
-            [&](YControl* window, int)
-            {
-                auto* morph = dynamic_cast<YABCDEditor*>(window);
-                ASSERT_NE(morph, nullptr);
-                // A press in the pad moves the handle there; the button ends the window.
-                const YRect pad = morph->GetPad()->GetRectInWindow();
-                System->InjectMouse(window, YMsgLeftDown, pad.x1 + 8 + (pad.x2 - pad.x1 - 15) / 4,
-                                    pad.y1 + 8 + (pad.y2 - pad.y1 - 15) / 4);
-                System->InjectMouse(window, YMsgLeftUp, pad.x1 + 10, pad.y1 + 10);
-                EXPECT_NEAR(morph->GetX(), 0.25, 0.01);
-                EXPECT_NEAR(morph->GetY(), 0.25, 0.01);
-                EXPECT_NE(Values(), before);
-                window->EndModal(result);
-            });
+        int result;
+        bool kept;
+    };
+    for (const Case& c : {Case{int(YModalValue::Cancel), false}, Case{int(YModalValue::Ok), true},
+                          Case{0, false} /* the window's close box */})
+    {
+        // The call returns at once with the window open over the editor.
         YABCDMorph::Run(*Plugin, editor, nullptr);
-        System->SetModalScript(nullptr);
-        if (result == int(YModalValue::Cancel))
-            EXPECT_EQ(Values(), before);
-        else
-            EXPECT_NE(Values(), before);
+        auto* morph = dynamic_cast<YABCDEditor*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(morph, nullptr);
+        EXPECT_EQ(morph->GetOwner(), editor->GetWindow());
+        // The thread's loop goes on: a press in the pad moves the handle there.
+        const YRect pad = morph->GetPad()->GetRectInWindow();
+        System->InjectMouse(morph, YMsgLeftDown, pad.x1 + 8 + (pad.x2 - pad.x1 - 15) / 4,
+                            pad.y1 + 8 + (pad.y2 - pad.y1 - 15) / 4);
+        System->InjectMouse(morph, YMsgLeftUp, pad.x1 + 10, pad.y1 + 10);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_NEAR(morph->GetX(), 0.25, 0.01);
+        EXPECT_NEAR(morph->GetY(), 0.25, 0.01);
+        const std::vector<double> moved = Values();
+        EXPECT_NE(moved, before);
+        morph->EndModal(c.result);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_EQ(Values(), c.kept ? moved : before) << c.result;
+        // The next opening starts from what stays.
+        if (c.kept)
+        {
+            for (size_t j = 0; j < before.size(); ++j)
+                Plugin->SetParameter(int(j), false, before[j]);
+        }
     }
     // With E active, Ok asks nothing and E holds the morph.
     EXPECT_EQ(Plugin->GetActiveSlot(), 4);
+    System->SetModalScript(nullptr);
+    Plugin.reset();
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+}
+
+TEST_F(YABCDMorphTest, AnEditorClosedUnderTheOpenWindowTakesItWithoutAnAnswer)
+{
+    YPluginEditor::Install();
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    ASSERT_TRUE(Plugin->CreateEditor());
+    YControl* editor = static_cast<YPluginEditor*>(Plugin->GetEditor())->GetControl();
+    YABCDMorph::Run(*Plugin, editor, nullptr);
+    auto* morph = dynamic_cast<YABCDEditor*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(morph, nullptr);
+    morph->MoveHandle(0.5, 0.5);
+    const std::vector<double> moved = Values();
+    // The host closes the editor while the window shows: the window goes with it, unanswered
+    // (Cancel's restore does not run), and nothing touches the editor that went.
+    Plugin->DestroyEditor();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    EXPECT_EQ(Values(), moved);
     Plugin.reset();
     YAudioPlugin::SetEditorMaker(nullptr);
     YAudioPlugin::SetWindowSystemStarter(nullptr);
@@ -264,36 +299,50 @@ TEST_F(YABCDMorphTest, CancelPutsEveryParameterBackAndOkKeepsTheMorph)
 
 TEST_F(YABCDMorphTest, OkWithAPresetOfTheSquareMovesTheMorphToEAndKeepsTheCorner)
 {
-    SwitchTo(1);
-    const std::string bBefore = StateText(*Plugin);
-    const std::vector<double> b = Values();
-    int asked = 0;
-    Windows->QuestionViewer = [&](const YString&, YControl*, bool, const YString&)
+    struct Case
     {
-        ++asked;
-        return true;
+        bool yes;
+        int slot; // the active slot after the answer
     };
-    std::vector<double> morphed;
-    System->SetModalScript(
-        [&](YControl* window, int)
+    for (const Case& c : {Case{true, 4}, Case{false, 1}})
+    {
+        SwitchTo(1);
+        const std::vector<double> b = Values();
+        int asked = 0;
+        std::function<void(bool)> answer;
+        Windows->QuestionAsker = [&](const YString&, YControl*, bool, const YString&, std::function<void(bool)> a)
         {
-            static_cast<YABCDEditor*>(window)->MoveHandle(0.5, 0.5);
-            morphed = Values();
-            window->EndModal(int(YModalValue::Ok));
-        });
-    YABCDMorph::Run(*Plugin, nullptr, nullptr);
-    System->SetModalScript(nullptr);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Plugin->GetActiveSlot(), 4);
-    const std::vector<double> now = Values();
-    ASSERT_EQ(now.size(), morphed.size());
-    for (size_t j = 0; j < now.size(); ++j)
-        EXPECT_NEAR(now[j], morphed[j], 1e-6) << j;
-    // B still holds its own sound.
-    SwitchTo(1);
-    const std::vector<double> again = Values();
-    for (size_t j = 0; j < b.size(); ++j)
-        EXPECT_NEAR(again[j], b[j], 1e-6) << j;
+            ++asked;
+            answer = std::move(a);
+        };
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        YABCDMorph::Run(*Plugin, nullptr, nullptr);
+        auto* morph = dynamic_cast<YABCDEditor*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(morph, nullptr);
+        morph->MoveHandle(0.5, 0.5);
+        const std::vector<double> morphed = Values();
+        morph->EndModal(int(YModalValue::Ok));
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->SetModalScript(nullptr);
+        // The question is asked once the window closed, and answered later.
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(Plugin->GetActiveSlot(), 1);
+        answer(c.yes);
+        EXPECT_EQ(Plugin->GetActiveSlot(), c.slot);
+        const std::vector<double> now = Values();
+        ASSERT_EQ(now.size(), morphed.size());
+        for (size_t j = 0; j < now.size(); ++j)
+            EXPECT_NEAR(now[j], morphed[j], 1e-6) << j;
+        if (!c.yes)
+            continue;
+        // B still holds its own sound.
+        SwitchTo(1);
+        const std::vector<double> again = Values();
+        for (size_t j = 0; j < b.size(); ++j)
+            EXPECT_NEAR(again[j], b[j], 1e-6) << j;
+    }
+    Windows->QuestionAsker = nullptr;
 }
 
 TEST_F(YABCDMorphTest, TheWindowPaintsTheSquareCornersAndHandle)

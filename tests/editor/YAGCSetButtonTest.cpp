@@ -413,8 +413,9 @@ TEST_F(YAGCSetButtonTest, TheBatchWritesNothingWhenCancelledOrWhenTheSaveFails)
             return;
         YProgressWindow& window = progress.GetWindow();
         window.SetClock([milliseconds = int64_t(1000)]() mutable { return milliseconds += 200; });
-        // The question whether to cancel is answered "Yes".
-        Windows->QuestionViewer = [](const YString&, YControl*, bool, const YString&) { return true; };
+        // The question whether to cancel (shown without a modal loop) is answered "Yes".
+        Windows->QuestionAsker = [](const YString&, YControl*, bool, const YString&, std::function<void(bool)> answer)
+        { answer(true); };
         dynamic_cast<YButton*>(window.FindControl("cancel"))->Click(1, 1);
         progress.Begin(YString(), 4);
         for (int step = 1; step <= 4; ++step)

@@ -247,21 +247,32 @@ TEST_F(YActivePresetFilesTest, SavingWritesTheSettingsWithNamedMultiparametersAt
     Deliver();
     EXPECT_TRUE(save->IsShown());
 
-    // A cancelled dialog saves nothing.
-    System->SetModalScript([&](YControl* window, int) { window->EndModal(int(YModalValue::Cancel)); });
+    // The dialog shows without a modal loop; a cancelled one saves nothing.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     Pages->SaveActivePreset();
+    ASSERT_NE(Pages->GetSaveDialog(), nullptr);
+    Pages->GetSaveDialog()->EndModal(int(YModalValue::Cancel));
+    Deliver();
+    EXPECT_EQ(Pages->GetSaveDialog(), nullptr);
     EXPECT_TRUE(Pages->GetCategorizer().GetItems().empty());
 
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            auto* dialog = dynamic_cast<YCategorizerSaveDialog*>(window);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->GetCaption(), YString("Save active preset"));
-            dialog->GetFileNameEdit()->SetText("Mine");
-            window->EndModal(int(YModalValue::Ok));
-        });
+    // Pages rebuilt under an open dialog take it along, unsaved.
     Pages->SaveActivePreset();
+    ASSERT_NE(Pages->GetSaveDialog(), nullptr);
+    Pages->Forget();
+    Deliver();
+    EXPECT_EQ(Pages->GetSaveDialog(), nullptr);
+    ASSERT_NE(BuildPages(), nullptr);
+
+    // The file is saved once the dialog closed with Ok.
+    Pages->SaveActivePreset();
+    auto* dialog = dynamic_cast<YCategorizerSaveDialog*>(Pages->GetSaveDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetCaption(), YString("Save active preset"));
+    dialog->GetFileNameEdit()->SetText("Mine");
+    dialog->EndModal(int(YModalValue::Ok));
+    EXPECT_TRUE(Pages->GetCategorizer().GetItems().empty());
+    Deliver();
     System->SetModalScript(nullptr);
     ASSERT_EQ(Pages->GetCategorizer().GetItems().size(), 1u);
     const YString name = Pages->GetCategorizer().GetItems()[0].Name;

@@ -72,32 +72,35 @@ TEST_F(YContactNoteTest, ContactSupportPostsTheTypedNoteToTheConfiguredEndpointO
     const YNoteEndpoint::FixedDay day(20000);
     server.SetFile("note.check", YNoteEndpoint{address, 7}.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
+    const auto script = [&](YControl* window, int iteration)
+    {
+        if (auto* note = dynamic_cast<YNoteWindow*>(window))
         {
-            if (auto* note = dynamic_cast<YNoteWindow*>(window))
+            const YNotePost& post = note->GetPost();
+            if (iteration == 1)
             {
-                const YNotePost& post = note->GetPost();
-                if (iteration == 1)
-                {
-                    note->GetNoteEdit()->SetText("The horn is lovely.");
-                    dynamic_cast<YButton*>(note->FindControl("okbutton"))->Click(0, 0);
-                }
-                // The post runs on a worker while the window's loop goes on: wait for its reports.
-                else if (post.IsRunning())
-                    YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); }, "the note's post reports");
-                return;
+                note->GetNoteEdit()->SetText("The horn is lovely.");
+                dynamic_cast<YButton*>(note->FindControl("okbutton"))->Click(0, 0);
             }
-            if (iteration != 1)
-                return;
-            boxes.push_back(window->GetCaption());
-            window->EndModal(1);
-        });
+            // The post runs on a worker while the window's loop goes on: wait for its reports.
+            else if (post.IsRunning())
+                YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); }, "the note's post reports");
+            return;
+        }
+        if (iteration != 1)
+            return;
+        boxes.push_back(window->GetCaption());
+        window->EndModal(1);
+    };
     done.clear();
+    // The command returns with the note window open; the test serves it as a host's loop would.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     contact.OnCommand(YPluginContactMenu::ContactSupport);
+    ASSERT_NE(dynamic_cast<YNoteWindow*>(YShownDialogs::GetOpenDialog()), nullptr);
+    YServeShownDialog(System, script);
     System->SetModalScript(nullptr);
     EXPECT_TRUE(done.empty());
-    // The note window ran modally; the box after it shows without a loop.
+    // The box after the note window shows without a loop too.
     EXPECT_TRUE(boxes.empty());
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Information"});

@@ -51,10 +51,12 @@ std::string LFOStoreText(YLFO& lfo)
 // The parameter the stand-in selector answers, and how often it was asked.
 int LFOChosenParameter = -1;
 int LFOSelectorCalls = 0;
-int LFOStandInSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int)
+// Answers at once, as the selector does when it closes; a cancel (-1) never answers.
+void LFOStandInSelector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int, std::function<void(int)> chosen)
 {
     ++LFOSelectorCalls;
-    return LFOChosenParameter;
+    if (LFOChosenParameter >= 0)
+        chosen(LFOChosenParameter);
 }
 
 class YLFOEditorTest : public YGuiTest
@@ -541,11 +543,15 @@ TEST_F(YLFOEditorTest, TheEnvelopeSourceEnablesItsLevelControlsAndTheSideWindows
     editor.OnAdvancedSettings();
     EXPECT_NE(editor.GetAdvancedSettings(), nullptr);
 
-    // The transformation shape of the selected target opens modally and closes again.
+    // The transformation shape of the selected target opens without a modal loop and closes again.
     Target(0, "Width");
     Dialogs = 0;
     editor.OnShowTransformationShape();
-    EXPECT_EQ(Dialogs + YCloseShownDialogs(), 1);
+    EXPECT_EQ(Dialogs, 0);
+    ASSERT_NE(editor.GetShapeWindow(), nullptr);
+    editor.GetShapeWindow()->EndModal(1);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(editor.GetShapeWindow(), nullptr);
 
     // A loaded projection switch shows on its panel after the refresh.
     LFO(0).Follower.Project = true;
@@ -554,6 +560,74 @@ TEST_F(YLFOEditorTest, TheEnvelopeSourceEnablesItsLevelControlsAndTheSideWindows
     YControl* project = follower->FindControl("Project");
     ASSERT_NE(project, nullptr);
     EXPECT_TRUE(project->GetFlag(YFlagChildrenEnabled));
+}
+
+// The shape window leaves the host's loop running: the call returns with it open over the
+// modulator's editor, its switch and curve edit the link while the loop goes on, and it goes with
+// the links it edits or with the editor, without touching either afterwards.
+TEST_F(YLFOEditorTest, TheShapeWindowShowsWithoutALoopAndGoesWithItsLinksOrItsEditor)
+{
+    ASSERT_TRUE(Plugin->CreateEditor());
+    enum class End
+    {
+        Closed,
+        LinksRebuilt,
+        EditorClosed
+    };
+    for (End end : {End::Closed, End::LinksRebuilt, End::EditorClosed})
+    {
+        auto* editor = static_cast<YLFOEditor*>(YLFOEditor::Open(*Plugin, 0, false));
+        ASSERT_NE(editor, nullptr);
+        Target(0, "Width");
+        ASSERT_GE(editor->GetSelectedParameter(), 0);
+        YLFOParameter* link = &LFO(0)[editor->GetSelectedParameter()];
+        link->ShapeEnabled = false;
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        editor->OnShowTransformationShape();
+        YControl* shape = editor->GetShapeWindow();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetOwner(), editor->GetWindow());
+        EXPECT_EQ(shape->GetName(), YString("Modulator_TransformationShape"));
+        for (int i = 0; i < shape->GetCaptionButtonCount(); ++i)
+            if (shape->GetCaptionButton(i)->GetName() == YString("Enable"))
+                shape->GetCaptionButton(i)->Click();
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_TRUE(link->ShapeEnabled);
+        switch (end)
+        {
+            case End::Closed:
+                shape->EndModal(1);
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_EQ(editor->GetShapeWindow(), nullptr);
+                break;
+            case End::LinksRebuilt:
+            {
+                // Loaded settings bring another link list, which the editor follows.
+                {
+                    YLockGuard guard(LFOLock());
+                    LFO(0).AddParameter();
+                }
+                editor->FollowModulator();
+                EXPECT_EQ(editor->GetShapeWindow(), nullptr);
+                break;
+            }
+            case End::EditorClosed:
+                Plugin->CloseEditor();
+                EXPECT_EQ(LFO(0).Editor, nullptr);
+                break;
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->SetModalScript(nullptr);
+        for (YControl* window : Windows->GetWindowList())
+            if (window->GetName() == YString("Modulator_TransformationShape"))
+            {
+                // Only a closed one, kept by its editor until the next, stays.
+                EXPECT_TRUE(end == End::Closed);
+                EXPECT_FALSE(window->GetFlag(YFlagOpen));
+            }
+        if (end == End::EditorClosed)
+            ASSERT_TRUE(Plugin->CreateEditor());
+    }
 }
 
 TEST_F(YLFOEditorTest, TheEditorIsMadeOnceOpenedOverThePluginEditorAndGoesWithIt)

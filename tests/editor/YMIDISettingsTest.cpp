@@ -185,15 +185,13 @@ struct YItemCheckLog : YEventTarget
     std::vector<int> Items;
 };
 
-int ChooseParameterFive(YAudioPlugin&, YControl*, int)
+// The selector's answers, at once; a cancel never answers.
+void ChooseParameterFive(YAudioPlugin&, YControl*, int, std::function<void(int)> chosen)
 {
-    return 5;
+    chosen(5);
 }
 
-int CancelParameterChoice(YAudioPlugin&, YControl*, int)
-{
-    return -1;
-}
+void CancelParameterChoice(YAudioPlugin&, YControl*, int, std::function<void(int)>) {}
 
 } // namespace
 

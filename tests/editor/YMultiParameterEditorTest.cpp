@@ -18,6 +18,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YDocumentation.h"
 #include "gui/lists/YStringListBox.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YMenu.h"
@@ -541,29 +542,133 @@ TEST_F(YMultiParameterEditorTest, TheButtonsCaptionsAndTheKnobsApplication)
     EXPECT_FALSE(Host.Sent.empty());
 }
 
+// The shape window leaves the host's loop running: the call returns with it open over the editor,
+// its switch edits the target while the loop goes on, and it goes with loaded settings or with the
+// editor, touching neither afterwards.
 TEST_F(YMultiParameterEditorTest, TheShapeWindowEditsTheSelectedTargetsCurveAndItsSwitch)
 {
     Bind(2);
-    YMultiParameterEditor& editor = Open();
-    editor.SelectTarget(1);
-    YMultiParameterParameter& link = Multi()[1];
-    ASSERT_FALSE(link.ShapeEnabled);
-    std::string name;
-    System->SetModalScript(
-        [&](YControl* window, int)
+    enum class End
+    {
+        Closed,
+        SettingsLoaded,
+        EditorGone
+    };
+    for (End end : {End::Closed, End::SettingsLoaded, End::EditorGone})
+    {
+        YMultiParameterEditor& editor = Open();
+        editor.SelectTarget(1);
+        Multi()[1].ShapeEnabled = false;
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        editor.ShowTransformationShape();
+        YControl* window = editor.GetShapeWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetName(), YString("MultiParameter_TransformationShape"));
+        EXPECT_EQ(window->GetOwner(), editor.GetWindow());
+        // The Enable button of the caption switches the curve on.
+        for (int i = 0; i < window->GetCaptionButtonCount(); ++i)
+            if (window->GetCaptionButton(i)->GetName() == YString("Enable"))
+                window->GetCaptionButton(i)->Click();
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_TRUE(Multi()[1].ShapeEnabled);
+        EXPECT_FALSE(Multi()[0].ShapeEnabled);
+        switch (end)
         {
-            name = window->GetName().ToStdString();
-            // The Enable button of the caption switches the curve on.
-            for (int i = 0; i < window->GetCaptionButtonCount(); ++i)
-                if (window->GetCaptionButton(i)->GetName() == YString("Enable"))
-                    window->GetCaptionButton(i)->Click();
-            window->EndModal(1);
-        });
-    editor.ShowTransformationShape();
-    EXPECT_EQ(name, "MultiParameter_TransformationShape");
-    EXPECT_EQ(editor.GetShapeWindow(), nullptr);
-    EXPECT_TRUE(link.ShapeEnabled);
-    EXPECT_FALSE(Multi()[0].ShapeEnabled);
+            case End::Closed:
+                window->EndModal(1);
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_EQ(editor.GetShapeWindow(), nullptr);
+                break;
+            case End::SettingsLoaded:
+                Multi().Presets.NotifyPresetChanged();
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_EQ(editor.GetShapeWindow(), nullptr);
+                break;
+            case End::EditorGone: Multi().DetachEditor(); break;
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->SetModalScript(nullptr);
+        for (YControl* shown : Windows->GetWindowList())
+            if (shown->GetName() == YString("MultiParameter_TransformationShape"))
+            {
+                // Only a closed one, kept by its editor until the next, stays.
+                EXPECT_TRUE(end == End::Closed);
+                EXPECT_FALSE(shown->GetFlag(YFlagOpen));
+            }
+    }
+}
+
+// The bank menu and the window's menu open without a modal loop: the click returns with the menu
+// open, its choice acts once it closes, and a menu whose editor went acts on nothing.
+TEST_F(YMultiParameterEditorTest, TheMenusOpenWithoutALoopAndActWhenTheyClose)
+{
+    Bind(1, true, 4);
+    Plugin->GetMultiParameter(1).Name = "Second";
+    struct Case
+    {
+        const char* menu; // "bank" or "window"
+        bool editorGone;
+    };
+    for (const Case& c : {Case{"bank", false}, Case{"window", false}, Case{"bank", true}, Case{"window", true}})
+    {
+        SCOPED_TRACE(std::string(c.menu) + (c.editorGone ? ", editor gone" : ""));
+        for (int j = 0; j < 4; ++j)
+            Multi()[0].Banks[j] = 0.1 * j;
+        Multi().Name = "First";
+        YMultiParameter::SettingsLocked = false;
+        YMultiParameterEditor& editor = Open();
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        YMenu* menu = nullptr;
+        int64_t choice = 0;
+        if (std::string(c.menu) == "bank")
+        {
+            YControl* process = editor.FindControl("Process");
+            ASSERT_NE(process, nullptr);
+            static_cast<YButton*>(process)->Click(1, 1);
+            YEventProcessor::GetGlobal().ProcessEvents();
+            menu = editor.GetBankMenu();
+            choice = 2; // bank 1 moves to 3
+        }
+        else
+        {
+            for (int i = 0; i < editor.GetCaptionButtonCount(); ++i)
+                if (editor.GetCaptionButton(i)->GetName() == YString("menu"))
+                    editor.GetCaptionButton(i)->Click();
+            YEventProcessor::GetGlobal().ProcessEvents();
+            menu = editor.GetWindowMenu();
+            choice = 11; // Lock
+        }
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->GetFlag(YFlagOpen));
+        EXPECT_EQ(menu->GetOwner(), editor.GetWindow());
+        if (c.editorGone)
+        {
+            Multi().DetachEditor();
+            YEventProcessor::GetGlobal().ProcessEvents();
+        }
+        else
+        {
+            for (int i = 0; i < menu->GetItemCount(); ++i)
+                if (menu->GetItem(i)->Id == choice)
+                    menu->SetCurrent(i);
+            menu->ChooseCurrentItem();
+            // Nothing happens before the close is delivered.
+            EXPECT_DOUBLE_EQ(Multi()[0].Banks[0], 0.0);
+            EXPECT_FALSE(YMultiParameter::SettingsLocked);
+            YEventProcessor::GetGlobal().ProcessEvents();
+        }
+        System->SetModalScript(nullptr);
+        const bool acted = !c.editorGone;
+        if (std::string(c.menu) == "bank")
+        {
+            const double moved[4] = {0.1, 0.2, 0.0, 0.3};
+            for (int j = 0; j < 4; ++j)
+                EXPECT_DOUBLE_EQ(Multi()[0].Banks[j], acted ? moved[j] : 0.1 * j) << j;
+        }
+        else
+            EXPECT_EQ(YMultiParameter::SettingsLocked, acted);
+        YMultiParameter::SettingsLocked = false;
+    }
 }
 
 TEST_F(YMultiParameterEditorTest, ALoadedPresetReplacesWhatTheWindowShows)

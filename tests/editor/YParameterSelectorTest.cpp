@@ -5,6 +5,8 @@
 #include "../gui/YGuiTestSupport.h"
 
 #include "editor/parameters/YParameterSelector.h"
+#include "foundation/events/YEventProcessor.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/lists/YStringListBoxWithTree.h"
 #include "gui/lists/YTreeControl.h"
 
@@ -69,24 +71,47 @@ TEST_F(YParameterSelectorTest, TheCurrentParameterIsSelectedAndOkAnswersTheChoic
         ASSERT_TRUE(selector->GetSelectedValue(chosen));
         EXPECT_EQ(chosen, gain);
     }
+    // Shown without a modal loop over the owner: the call returns with the chooser open, the
+    // loop goes on, and Ok answers the row chosen then; Cancel never answers.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    YWindow owner(nullptr, "Owner", YString());
+    owner.SetFlag(YFlagAutoSaveState, false);
+    owner.ShowWindow();
     struct Case
     {
         int current;
-        int result; // the modal result the script gives
-        int expected;
+        int result; // the result the chooser closes with
+        std::vector<int> expected;
     };
-    for (const Case& c : {Case{gain, int(YModalValue::Ok), width}, Case{gain, int(YModalValue::Cancel), -1},
-                          Case{-1, int(YModalValue::Cancel), -1}})
+    for (const Case& c :
+         {Case{gain, 1, {width}}, Case{gain, int(YModalValue::Cancel), {}}, Case{-1, int(YModalValue::Cancel), {}}})
     {
-        System->SetModalScript(
-            [&](YControl* window, int)
-            {
-                auto* selector = dynamic_cast<YStringListBoxWithTreeWindow*>(window);
-                ASSERT_NE(selector, nullptr);
-                selector->SetSelectedByValue(width);
-                window->EndModal(c.result);
-            });
-        EXPECT_EQ(YParameterSelector::LetUserSelectParameter(*Plugin, nullptr, c.current), c.expected);
-        System->SetModalScript(nullptr);
+        std::vector<int> answers;
+        YParameterSelector::LetUserSelectParameter(*Plugin, &owner, c.current,
+                                                   [&](int chosen) { answers.push_back(chosen); });
+        auto* selector = dynamic_cast<YStringListBoxWithTreeWindow*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->GetOwner(), &owner);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+        EXPECT_TRUE(answers.empty());
+        selector->SetSelectedByValue(width);
+        selector->EndModal(c.result);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_EQ(answers, c.expected) << c.result;
     }
+    // An owner that went first gets no answer.
+    std::vector<int> answers;
+    {
+        YWindow gone(nullptr, "Gone", YString());
+        gone.SetFlag(YFlagAutoSaveState, false);
+        gone.ShowWindow();
+        YParameterSelector::LetUserSelectParameter(*Plugin, &gone, gain,
+                                                   [&](int chosen) { answers.push_back(chosen); });
+        ASSERT_EQ(YShownDialogs::GetOpenCount(), 1);
+    }
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    EXPECT_TRUE(answers.empty());
 }

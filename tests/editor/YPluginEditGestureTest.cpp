@@ -9,6 +9,7 @@
 
 #include "editor/YPluginEditor.h"
 #include "editor/abcd/YABCDMorph.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/events/YEventProcessor.h"
@@ -323,21 +324,20 @@ TEST_P(YMorphGestureTest, ADragOfTheMorphHandleIsOneGestureOfEveryParameterItMov
         }
     }
     Host.Take();
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            auto* morph = dynamic_cast<YABCDEditor*>(window);
-            ASSERT_NE(morph, nullptr);
-            const YRect pad = morph->GetPad()->GetRectInWindow();
-            const int x = pad.x1 + 8 + (pad.x2 - pad.x1 - 15) / 4, y = pad.y1 + 8 + (pad.y2 - pad.y1 - 15) / 4;
-            System->InjectMouse(window, YMsgLeftDown, x, y);
-            for (int step = 1; step <= 10; ++step)
-                System->InjectMouse(window, YMsgMouseMove, x + 10 * step, y + 5 * step, YModLeftButton);
-            System->InjectMouse(window, YMsgLeftUp, x + 100, y + 50);
-            window->EndModal(int(YModalValue::Ok));
-        });
+    // The window shows without a modal loop; the drag runs on the thread's loop.
     YABCDMorph::Run(*Plugin, Top, nullptr);
-    System->SetModalScript(nullptr);
+    {
+        auto* morph = dynamic_cast<YABCDEditor*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(morph, nullptr);
+        const YRect pad = morph->GetPad()->GetRectInWindow();
+        const int x = pad.x1 + 8 + (pad.x2 - pad.x1 - 15) / 4, y = pad.y1 + 8 + (pad.y2 - pad.y1 - 15) / 4;
+        System->InjectMouse(morph, YMsgLeftDown, x, y);
+        for (int step = 1; step <= 10; ++step)
+            System->InjectMouse(morph, YMsgMouseMove, x + 10 * step, y + 5 * step, YModLeftButton);
+        System->InjectMouse(morph, YMsgLeftUp, x + 100, y + 50);
+        morph->EndModal(int(YModalValue::Ok));
+        YEventProcessor::GetGlobal().ProcessEvents();
+    }
 
     // Every parameter that moved: one begin before its values and one end after them.
     const std::vector<std::string> events = Host.Take();

@@ -12,6 +12,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YRenderer.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/controls/YStyle.h"
 #include "gui/graphs/YStaticAxis.h"
 #include "gui/standard/YKnob.h"
@@ -138,8 +139,10 @@ void CheckCaptionButtons(YControl* control, const std::string& where)
         const std::string which = name + " caption button " + button->GetName().ToStdString();
         ASSERT_TRUE(shown != nullptr && shown->IsVisible()) << which << " is not shown";
         const YRect rect = shown->GetRectInWindow();
+        // A scrolled view shows part of what it holds: what it holds is whole.
         YRect seen = rect;
-        for (YControl* around = control; around != nullptr; around = around->GetParent())
+        for (YControl* around = control; around != nullptr && dynamic_cast<YScroller*>(around) == nullptr;
+             around = around->GetParent())
             seen = seen.Intersect(around->GetRectInWindow());
         EXPECT_FALSE(rect.IsEmpty()) << which;
         EXPECT_TRUE(seen.x1 == rect.x1 && seen.y1 == rect.y1 && seen.x2 == rect.x2 && seen.y2 == rect.y2)
@@ -189,13 +192,14 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     System->Pump();
     CheckGeometry(Top(), "opened");
     Save("");
-    // Every mode opens in the default width, or in the width its contents need when that is
-    // larger.
+    // Every mode opens in the default width, or in the width that gives the parameters their whole
+    // width when that is larger.
     int width = 0, height = 0;
     Plugin->GetEditor()->GetSize(width, height);
     int smallestWidth = 0, smallestHeight = 0;
     Plugin->GetEditor()->GetMinimalSize(smallestWidth, smallestHeight);
-    EXPECT_EQ(width, std::max(smallestWidth, int(YPluginEditor::DefaultWidth)));
+    EXPECT_EQ(width, std::max(static_cast<YPluginEditor*>(Plugin->GetEditor())->GetFullWidthSize().x,
+                              int(YPluginEditor::DefaultWidth)));
     std::map<YEditorMode, int> smallestWidths{{GetParam().Mode, smallestWidth}};
     const auto leftWidth = [&]
     {

@@ -23,6 +23,7 @@
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YMenu.h"
+#include "gui/standard/YScrollBar.h"
 #include "foundation/threads/YMainLoop.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "module/YLibrary.h"
@@ -643,7 +644,8 @@ TEST_P(YPluginEditorPictureTest, OnASmallScreenTheEditorFitsAtItsDefaultAndItsSm
         const YSize minimal{width, height};
         Plugin->GetEditor()->GetSize(width, height);
         const YSize opened{width, height};
-        EXPECT_EQ(opened, (YSize{std::max(minimal.x, int(YPluginEditor::DefaultWidth)), YPluginEditor::DefaultHeight}));
+        EXPECT_EQ(opened, (YSize{std::max(Editor().GetFullWidthSize().x, int(YPluginEditor::DefaultWidth)),
+                                 YPluginEditor::DefaultHeight}));
         if (folded)
             EXPECT_EQ(opened, (YSize{YPluginEditor::DefaultWidth, YPluginEditor::DefaultHeight}));
         EXPECT_LE(opened.x, 1366);
@@ -748,10 +750,11 @@ TEST_F(YPluginEditorTest, TheContactMenuListsTheMakersServicesAndRunsThem)
     contact.ShowMessage = [&](const YString& text, bool error)
     { done.push_back((error ? "error " : "info ") + text.ToStdString()); };
     bool yes = true;
-    contact.Ask = [&](const YString& question)
+    contact.Ask = [&](const YString& question, std::function<void()> answerYes)
     {
         done.push_back("ask " + question.ToStdString());
-        return yes;
+        if (yes)
+            answerYes();
     };
 
     // The rows: identifiers in order, separators after the update check and the mail.
@@ -904,6 +907,73 @@ TEST_F(YPluginEditorTest, AKeptSizeOpensAgainButNeverBelowWhatTheContentsNeed)
     }
     Plugin->DestroyEditor();
     YLibraryFinalize();
+}
+
+TEST_F(YPluginEditorTest, TheEditorGoesNarrowerThanTheParametersWhichThenScrollSideways)
+{
+    // The editor opens with the parameters at their whole width; its smallest size is what the
+    // rest of the layout needs, and below the whole width the parameters scroll sideways.
+    // In the splitter's columns and in a row.
+    for (const YEditorMode mode : {YEditorMode::Buttons, YEditorMode::Knobs})
+        for (const int kind : {0, 1, 2, 3})
+        {
+            const bool folded = kind % 2 == 0, splitter = kind < 2;
+            SCOPED_TRACE(std::string(YWindows::GetEditorModeName(mode)) + (splitter ? " splitter" : " row") +
+                         (folded ? " folded" : " unfolded"));
+            YWindows::EditorMode = mode;
+            Plugin->UseLeftRightSplitter = splitter;
+            Plugin->CollapsedRightPanel = folded;
+            ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+            System->Pump();
+            auto* view = dynamic_cast<YScroller*>(Top()->FindControl("ParametersView"));
+            ASSERT_NE(view, nullptr);
+            YScrollBar* bar = view->GetHorizontalBar();
+            ASSERT_NE(bar, nullptr);
+            const int whole = Editor().GetParameters()->GetMinimalSize().x;
+            int width = 0, height = 0;
+            Plugin->GetEditor()->GetSize(width, height);
+            const YSize opened{width, height};
+            EXPECT_EQ(opened.x, std::max(int(YPluginEditor::DefaultWidth), Editor().GetFullWidthSize().x));
+            EXPECT_GE(view->GetContainer()->GetRectInWindow().GetWidth(), whole);
+            EXPECT_EQ(bar->GetPosition(), bar->GetMinimum());
+            EXPECT_LE(bar->GetMaximum() - bar->GetPageSize(), bar->GetMinimum());
+
+            Plugin->GetEditor()->GetMinimalSize(width, height);
+            const YSize smallest{width, height};
+            EXPECT_LT(smallest.x, opened.x - whole / 3);
+            EXPECT_LE(smallest.y, opened.y);
+            Plugin->GetEditor()->SetSize(smallest.x, smallest.y);
+            System->Pump();
+            Plugin->GetEditor()->GetSize(width, height);
+            ASSERT_EQ((YSize{width, height}), smallest);
+            // Nothing is cut off at the edges; the parameters' right end is reached by the bar.
+            std::vector<std::string> cut;
+            FindCutOff(Top(), {0, 0, smallest.x - 1, smallest.y - 1}, cut);
+            EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
+            const YRect shown = view->GetRectInWindow();
+            EXPECT_LT(shown.GetWidth(), whole);
+            EXPECT_GT(bar->GetMaximum() - bar->GetPageSize(), bar->GetMinimum());
+            const int left = Editor().GetParameters()->GetRectInWindow().x1;
+            bar->ScrollToMaximum(true);
+            System->Pump();
+            if (const YBitmap* picture = System->GetWindowBitmap(Top()))
+                picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_smallest_" +
+                                  YWindows::GetEditorModeName(mode) + (splitter ? "_splitter" : "_row") +
+                                  (folded ? "_folded_" : "_") + std::to_string(smallest.x) + "x" +
+                                  std::to_string(smallest.y) + ".png")
+                                     .c_str());
+            const YRect parameters = Editor().GetParameters()->GetRectInWindow();
+            EXPECT_LT(parameters.x1, left);
+            EXPECT_LE(parameters.x1 + whole - 1, shown.x2);
+
+            // Back to the size it opened with: the whole width again.
+            Plugin->GetEditor()->SetSize(opened.x, opened.y);
+            System->Pump();
+            EXPECT_GE(view->GetContainer()->GetRectInWindow().GetWidth(), whole);
+            Plugin->CloseEditor();
+            Plugin->DestroyEditor();
+        }
+    YWindows::EditorMode = YEditorMode::Buttons;
 }
 
 TEST_F(YPluginEditorTest, AProjectsEditorSizeComesBackWhenItsStateIsLoadedAndTheHostIsTold)

@@ -411,20 +411,20 @@ TEST_P(YPluginSettingsPictureTest, TheStyleCommandOpensTheStyleConfigurationAndS
     ASSERT_NE(style, nullptr);
     const YColor chosen(0x22, 0x66, 0xAA, 0xFF);
     std::vector<std::string> shown;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration != 1)
-                return;
-            shown.push_back(window->GetName().ToStdString());
-            auto* button = dynamic_cast<YColorButton*>(window->FindControl("maincoloreditor1"));
-            ASSERT_NE(button, nullptr);
-            button->SetColor(YLinkedValue<YColor>(chosen));
-            button->PostOnChange();
-            Deliver();
-            window->EndModal(1);
-        });
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    // The command returns with the window open over the editor; the change is saved when it closes.
     YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::Style);
+    YControl* window = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetOwner(), Editor().GetControl()->GetWindow());
+    shown.push_back(window->GetName().ToStdString());
+    auto* button = dynamic_cast<YColorButton*>(window->FindControl("maincoloreditor1"));
+    ASSERT_NE(button, nullptr);
+    button->SetColor(YLinkedValue<YColor>(chosen));
+    button->PostOnChange();
+    Deliver();
+    window->EndModal(1);
+    Deliver();
     System->SetModalScript(nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"YBaseStyleConfiguration"});
     EXPECT_EQ(style->GetMainColor(1), chosen);
@@ -451,33 +451,30 @@ TEST_P(YPluginSettingsPictureTest, TheStyleConfigurationKeepsTheEditorsSizeOrGro
         int width = 0, height = 0;
         Editor().GetSize(width, height);
         Host.Sizes.clear();
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                if (iteration != 1)
-                    return;
-                const auto click = [&](int x, int y)
-                {
-                    System->InjectMouse(window, YMsgLeftDown, x, y);
-                    System->InjectMouse(window, YMsgLeftUp, x, y);
-                    Deliver();
-                };
-                if (c.SizeItem >= 0)
-                {
-                    auto* selector = dynamic_cast<YSelector*>(window->FindControl("resizex"));
-                    ASSERT_NE(selector, nullptr);
-                    const YRect item = selector->GetItemRect(c.SizeItem);
-                    const YRect at = selector->GetRectInWindow();
-                    click(at.x1 + (item.x1 + item.x2) / 2, at.y1 + (item.y1 + item.y2) / 2);
-                }
-                YControl* button = window->FindControl(c.Button);
-                ASSERT_NE(button, nullptr);
-                const YRect at = button->GetRectInWindow();
-                click((at.x1 + at.x2) / 2, (at.y1 + at.y2) / 2);
-            });
         YPluginSettingsMenu::Run(Editor(), YPluginSettingsMenu::Style);
-        System->SetModalScript(nullptr);
+        YControl* window = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(window, nullptr);
+        System->Pump();
+        const auto click = [&](int x, int y)
+        {
+            System->InjectMouse(window, YMsgLeftDown, x, y);
+            System->InjectMouse(window, YMsgLeftUp, x, y);
+            Deliver();
+        };
+        if (c.SizeItem >= 0)
+        {
+            auto* selector = dynamic_cast<YSelector*>(window->FindControl("resizex"));
+            ASSERT_NE(selector, nullptr);
+            const YRect item = selector->GetItemRect(c.SizeItem);
+            const YRect at = selector->GetRectInWindow();
+            click(at.x1 + (item.x1 + item.x2) / 2, at.y1 + (item.y1 + item.y2) / 2);
+        }
+        YControl* button = window->FindControl(c.Button);
+        ASSERT_NE(button, nullptr);
+        const YRect at = button->GetRectInWindow();
+        click((at.x1 + at.x2) / 2, (at.y1 + at.y2) / 2);
         Deliver();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
         int after = 0, afterHeight = 0;
         Editor().GetSize(after, afterHeight);
         const YSize minimal = Editor().GetControl()->GetMinimalSize();

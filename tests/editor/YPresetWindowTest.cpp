@@ -16,10 +16,16 @@
 #include "graphics/bitmaps/YBitmap.h"
 #include "graphics/content/YContentData.h"
 #include "gui/controls/YCaptionButton.h"
+#include "gui/lists/YFileSelector.h"
+#include "gui/dialogs/YShownDialogs.h"
+#include "gui/dialogs/YFileDialog.h"
+#include "gui/dialogs/YEditTextDialog.h"
+#include "gui/dialogs/YDialogs.h"
 #include "gui/lists/YPlainText.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/standard/YMenu.h"
 #include "module/YLibrary.h"
 #include "presets/YClipboardStore.h"
@@ -44,20 +50,31 @@ protected:
     {
         YPresetWindowFixture::SetUp();
         YPresetWindowAsk ask;
-        ask.EnterText = [this](const YString& prompt, YString& text, YControl*)
+        // Each answer comes at once, as the user's would after the dialog closed.
+        ask.EnterText =
+            [this](const YString& prompt, const YString& text, YControl*, std::function<void(const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(text));
-            return Answer(text);
+            YString answer = text;
+            if (Answer(answer))
+                entered(answer);
         };
-        ask.EnterNameAndInformation = [this](const YString& prompt, YString& name, YString& information, YControl*)
+        ask.EnterNameAndInformation = [this](const YString& prompt, const YString& name, const YString& information,
+                                             YControl*, std::function<void(const YString&, const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(name) + "|" + Utf8(information));
-            return Answer(name) && Answer(information);
+            YString newName = name;
+            YString newInformation = information;
+            if (Answer(newName) && Answer(newInformation))
+                entered(newName, newInformation);
         };
-        ask.EnterMultiLineText = [this](const YString& prompt, YString& text, YControl*)
+        ask.EnterMultiLineText =
+            [this](const YString& prompt, const YString& text, YControl*, std::function<void(const YString&)> entered)
         {
             Asked.push_back(Utf8(prompt) + "|" + Utf8(text));
-            return Answer(text);
+            YString answer = text;
+            if (Answer(answer))
+                entered(answer);
         };
         ask.AskYesNo = [this](const YString& question, YControl*, std::function<void()> yes)
         {
@@ -65,29 +82,27 @@ protected:
             if (YesNo)
                 yes();
         };
-        ask.AskYesNoCancel = [this](const YString& question, YControl*)
+        ask.AskYesNoCancel = [this](const YString& question, YControl*, std::function<void(unsigned)> answer)
         {
             Asked.push_back(Utf8(question));
-            return ThreeWay;
+            answer(ThreeWay);
         };
         ask.ShowInformation = [this](const YString& message, YControl*) { Told.push_back(Utf8(message)); };
         ask.ShowError = [this](const YString& message, YControl*) { Errors.push_back(Utf8(message)); };
-        ask.ChooseFile = [this](const YPresetFileRequest& request, YPresetFileChoice& choice, YControl*)
+        ask.ChooseFile =
+            [this](const YPresetFileRequest& request, YControl*, std::function<void(const YPresetFileChoice&)> chosen)
         {
             Asked.push_back(Utf8(request.Name) + "|" + Utf8(request.Title) + (request.Save ? "|save" : "|open") +
                             (request.WithInformation ? "|info" : ""));
-            if (FileChoice.FileName.IsEmpty())
-                return false;
-            choice = FileChoice;
-            return true;
+            if (!FileChoice.FileName.IsEmpty())
+                chosen(FileChoice);
         };
-        ask.ChooseFolder = [this](const YString& name, const YString& title, YString& folder, YControl*)
+        ask.ChooseFolder =
+            [this](const YString& name, const YString& title, YControl*, std::function<void(const YString&)> chosen)
         {
             Asked.push_back(Utf8(name) + "|" + Utf8(title));
-            if (FolderChoice.IsEmpty())
-                return false;
-            folder = FolderChoice;
-            return true;
+            if (!FolderChoice.IsEmpty())
+                chosen(FolderChoice);
         };
         PreviousAsk = YSetPresetWindowAsk(ask);
     }
@@ -561,14 +576,22 @@ TEST_F(YPresetWindowTest, AddingAndReplacingStoreTheSettingsAndCloseTheWindow)
     EXPECT_EQ(Utf8(Synth.LastLoaded.GetAttributeWithDefault("info", "")), "kept");
     EXPECT_EQ(Utf8(Synth.LastLoaded.GetAttributeWithDefault("Favourite", "")), "1");
     EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "Sub~Old");
-    // Adding stores a new preset in the selected folder and makes it current.
+    // Adding stores the settings, asks for the name (the next free one offered) and stores the
+    // new preset in the selected folder as the current one; a cancelled name adds nothing.
     window = Open();
     SelectFolder(window, Child(window->GetRootFolder(), "Sub"));
     Synth.Level = 7;
+    const std::string unchanged = ReadPresetFile();
+    Click(window, window->GetList(), "add");
+    EXPECT_EQ(Asked.back(), "Enter name of the new preset|Preset 2|");
+    EXPECT_EQ(ReadPresetFile(), unchanged);
+    EXPECT_TRUE(window->IsVisible());
+    Answers = {"Fresh", "About it"};
     Click(window, window->GetList(), "add");
     EXPECT_FALSE(window->IsVisible());
     EXPECT_EQ(Synth.LastPresetCount, 1);
-    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "~1");
+    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().Name), "Fresh");
+    EXPECT_NE(ReadPresetFile().find("info=\"About it\" name=\"Fresh\""), std::string::npos) << ReadPresetFile();
 }
 
 TEST_F(YPresetWindowTest, PresetCommandsRenameDeleteSortAndEditInformation)
@@ -817,6 +840,119 @@ TEST_F(YPresetWindowTest, ExportImportImportAllAndTheAuthorsReportWorkOnTheSelec
     EXPECT_EQ(window->GetList()->GetItemCount(), 9);
 }
 
+namespace
+{
+
+// Presses the shown dialog's button of the name (the nearest of that name).
+void PressShownButton(YWindowSystemOffscreen* system, YControl* dialog, const char* name)
+{
+    YControl* button = dialog->FindControl(name);
+    ASSERT_NE(button, nullptr) << name;
+    const YRect rect = button->GetRectInWindow();
+    const int x = (rect.x1 + rect.x2) / 2;
+    const int y = (rect.y1 + rect.y2) / 2;
+    system->InjectMouse(dialog, YMsgLeftDown, x, y);
+    system->InjectMouse(dialog, YMsgLeftUp, x, y);
+    YEventProcessor::GetGlobal().ProcessEvents();
+}
+
+// The dialog shown now, after the loop ran a few times with it open.
+YControl* ShownAfterTheLoopRan(YWindowSystemOffscreen* system)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        YEventProcessor::GetGlobal().ProcessEvents();
+        system->Pump();
+    }
+    return YShownDialogs::GetOpenDialog();
+}
+
+} // namespace
+
+TEST_F(YPresetWindowTest, TheFrameworksDialogsAskWithoutAModalLoopAndAnswerIntoTheWindowStillOpen)
+{
+    YInstallDialogs(*Windows);
+    YSetPresetWindowAsk(YMakeDefaultPresetWindowAsk());
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    WritePresetFile("<YTestSynthpresets><Directory Name=\"Sub\"><preset name=\"Old\" Level=\"1\"/></Directory>"
+                    "</YTestSynthpresets>");
+    const std::filesystem::path exchange = Folder / "exchange";
+    std::filesystem::create_directories(exchange);
+    std::ofstream(exchange / "in.ypresets") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                            << "<YTestSynthpresets><preset name=\"Warm\" Level=\"2\"/>"
+                                            << "</YTestSynthpresets>";
+    YPresetWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    SelectFolder(window, Child(window->GetRootFolder(), "Sub"));
+
+    // The import: the file dialog, the information and the question each return at once over
+    // the window; the import comes with the last answer.
+    Click(window, window->GetTree(), "import");
+    YControl* files = ShownAfterTheLoopRan(System);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(Utf8(files->GetName()), "File_ExportPresets");
+    EXPECT_EQ(files->GetOwner(), window);
+    auto* fileDialog = dynamic_cast<YFileDialog*>(files);
+    ASSERT_NE(fileDialog, nullptr);
+    ASSERT_TRUE(fileDialog->GoToDirectory(Text(exchange.relative_path().string())));
+    fileDialog->GetSelector()->SelectName("in.ypresets");
+    PressShownButton(System, files, "ok");
+    YControl* information = ShownAfterTheLoopRan(System);
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(Utf8(information->GetName()), "EditDialogMultiLine");
+    EXPECT_EQ(information->GetOwner(), window);
+    PressShownButton(System, information, "Ok");
+    YControl* question = ShownAfterTheLoopRan(System);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetOwner(), window);
+    EXPECT_EQ(Rows(window), "Old");
+    // "No" adds the file's presets.
+    PressShownButton(System, question, "Button1");
+    EXPECT_EQ(Rows(window), "Old|Warm");
+    std::vector<YString> told;
+    EXPECT_EQ(YCloseShownDialogs(&told), 1);
+
+    // A text prompt: the folder's new name reaches the folder selected when it comes.
+    Click(window, window->GetTree(), "rename");
+    YControl* prompt = ShownAfterTheLoopRan(System);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(Utf8(prompt->GetName()), "EditDialog");
+    EXPECT_EQ(prompt->GetOwner(), window);
+    auto* edit = dynamic_cast<YEditTextDialog*>(prompt);
+    ASSERT_NE(edit, nullptr);
+    edit->GetEditor()->SetText("Renamed");
+    PressShownButton(System, prompt, "Ok");
+    EXPECT_NE(Child(window->GetRootFolder(), "Renamed"), nullptr);
+    EXPECT_NE(ReadPresetFile().find("Name=\"Renamed\""), std::string::npos);
+
+    // The new preset's name prompt: the preset goes in with the name once Ok comes.
+    window->GetList()->SetSelected(0, false);
+    Click(window, window->GetList(), "add");
+    YControl* named = ShownAfterTheLoopRan(System);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(Utf8(named->GetName()), "EditDialogMultiLine");
+    EXPECT_EQ(named->GetOwner(), window);
+    EXPECT_EQ(Rows(window), "Old|Warm");
+    auto* nameDialog = dynamic_cast<YEditTextDialog*>(named);
+    ASSERT_NE(nameDialog, nullptr);
+    nameDialog->GetEditor()->SetText("Hand");
+    PressShownButton(System, named, "Ok");
+    EXPECT_EQ(Utf8(Manager.GetCurrentPreset().Name), "Hand");
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    SelectFolder(window, Child(window->GetRootFolder(), "Renamed"));
+
+    // The window closed before the answer: nothing is answered into it.
+    Click(window, window->GetTree(), "export");
+    ASSERT_NE(ShownAfterTheLoopRan(System), nullptr);
+    Click(window, window->GetList(), "rename");
+    ASSERT_EQ(YShownDialogs::GetOpenCount(), 2);
+    Manager.ClosePresetWindow();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    YUninstallDialogs();
+}
+
 TEST_F(YPresetWindowTest, TheMenuLoadsAPresetAndMakesItTheCurrentOne)
 {
     WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/><preset name=\"Two\" Level=\"2\"/>"
@@ -895,19 +1031,18 @@ TEST_F(YPresetWindowTest, APresetsBarOpensThePresetsWindowAndMenuOfTheInstalledE
     for (const Case& c : {Case{1, 2, false}, Case{YPresetManagerBase::MenuPresetsId, 2, true}})
     {
         int menus = 0;
-        System->SetModalScript(
-            [&](YControl* shown, int iteration)
-            {
-                auto* menu = dynamic_cast<YMenu*>(shown);
-                if (menu == nullptr || iteration != 0)
-                    return;
-                ++menus;
-                for (int i = 0; i < menu->GetItemCount(); ++i)
-                    if (menu->GetItem(i)->Id == c.Id)
-                        menu->SetCurrent(i);
-                menu->ChooseCurrentItem();
-            });
+        // The click returns with the menu open; its choice acts once it closed.
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
         ClickCaption(&owner, "PresetsButton");
+        if (auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog()))
+        {
+            ++menus;
+            for (int i = 0; i < menu->GetItemCount(); ++i)
+                if (menu->GetItem(i)->Id == c.Id)
+                    menu->SetCurrent(i);
+            menu->ChooseCurrentItem();
+            YEventProcessor::GetGlobal().ProcessEvents();
+        }
         System->SetModalScript(nullptr);
         EXPECT_EQ(menus, 1) << c.Id;
         EXPECT_EQ(Synth.Level, c.Level) << c.Id;
@@ -933,29 +1068,30 @@ TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
     YWindow owner(nullptr, "bar", "Bar");
     owner.SetFlag(YFlagAutoSaveState, false);
     owner.ShowWindow();
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     for (const bool edit : {false, true})
     {
+        Synth.Level = 0;
+        // The call returns at once with the menu open at the owner.
+        int wanted = -2;
+        Manager.ShowPresetMenu(&owner, edit, [&](int answer) { wanted = answer; });
+        auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->GetOwner(), &owner);
+        // Preset rows by their text, the fixed rows by their ids.
         std::vector<std::string> rows;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                auto* menu = dynamic_cast<YMenu*>(window);
-                if (menu == nullptr || iteration != 0)
-                    return;
-                // Preset rows by their text, the fixed rows by their ids.
-                for (int i = 0; i < menu->GetItemCount(); ++i)
-                {
-                    const YMenuItem* item = menu->GetItem(i);
-                    rows.push_back(item->Id >= 0 && item->Id < YPresetManagerBase::MenuAddId
-                                       ? Utf8(item->Content.GetText())
-                                       : "#" + std::to_string(item->Id));
-                }
-                // The second row: the preset with an empty name.
-                menu->SetCurrent(1);
-                menu->ChooseCurrentItem();
-            });
-        EXPECT_EQ(Manager.ShowPresetMenu(&owner, edit), 0);
-        System->SetModalScript(nullptr);
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+        {
+            const YMenuItem* item = menu->GetItem(i);
+            rows.push_back(item->Id >= 0 && item->Id < YPresetManagerBase::MenuAddId ? Utf8(item->Content.GetText())
+                                                                                     : "#" + std::to_string(item->Id));
+        }
+        // The second row: the preset with an empty name, loaded once the menu closed.
+        menu->SetCurrent(1);
+        menu->ChooseCurrentItem();
+        EXPECT_EQ(Synth.Level, 0);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(wanted, 0);
         std::vector<std::string> expected{"One", "Unnamed preset", "", "#100000", "#100001"};
         if (edit)
             expected.push_back("#100002");
@@ -963,6 +1099,51 @@ TEST_F(YPresetWindowTest, TheMenuListsTheTopLevelPresetsAndTheFixedRows)
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(Synth.Level, 2);
         EXPECT_EQ(Utf8(Manager.GetCurrentPreset().ID), "~1");
+    }
+    // The "Presets" row asks for the window.
+    int wanted = -2;
+    Manager.ShowPresetMenu(&owner, false, [&](int answer) { wanted = answer; });
+    auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < menu->GetItemCount(); ++i)
+        if (menu->GetItem(i)->Id == YPresetManagerBase::MenuPresetsId)
+            menu->SetCurrent(i);
+    menu->ChooseCurrentItem();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(wanted, 1);
+    System->SetModalScript(nullptr);
+}
+
+// A menu whose owner or manager went loads nothing when it closes, and touches neither.
+TEST_F(YPresetWindowTest, AMenuWhoseOwnerOrManagerWentLoadsNothing)
+{
+    WritePresetFile("<YTestSynthpresets><preset name=\"One\" Level=\"1\"/><preset name=\"Two\" Level=\"2\"/>"
+                    "</YTestSynthpresets>");
+    for (const char* gone : {"owner", "manager"})
+    {
+        SCOPED_TRACE(gone);
+        auto owner = std::make_unique<YWindow>(nullptr, "bar", "Bar");
+        owner->SetFlag(YFlagAutoSaveState, false);
+        owner->ShowWindow();
+        auto manager = std::make_unique<YTestPresetManager>();
+        YTestSynth synth;
+        manager->Attach(&synth, "YTestSynth");
+        int answers = 0;
+        manager->ShowPresetMenu(owner.get(), false, [&](int) { ++answers; });
+        auto* menu = dynamic_cast<YMenu*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(menu, nullptr);
+        if (std::string(gone) == "owner")
+            owner.reset();
+        else
+        {
+            manager.reset();
+            menu->SetCurrent(1);
+            menu->ChooseCurrentItem();
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_EQ(answers, 0);
+        EXPECT_EQ(synth.Level, 0);
     }
 }
 

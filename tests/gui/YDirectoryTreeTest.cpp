@@ -248,27 +248,30 @@ struct YFolderDialogs
     std::vector<YString> Errors;
     std::vector<YString> Questions;
 
-    YTextPrompter Previous;
+    YTextAsker Previous;
 
+    // The prompts show without a modal loop; each answer comes at once here.
     explicit YFolderDialogs(YWindows& windows)
     {
-        Previous = SetTextPrompter(
-            [this](const YContent&, YString& text, bool, YControl*, const YString&, const YCharFilter::Interface*, bool)
+        Previous = SetTextAsker(
+            [this](const YContent&, const YString&, bool, YControl*, const YString&, const YCharFilter::Interface*,
+                   bool, std::function<void(const YString&)> entered)
             {
                 if (Answers.empty())
-                    return false;
-                text = Answers.front();
+                    return;
+                const YString text = Answers.front();
                 Answers.erase(Answers.begin());
-                return true;
+                entered(text);
             });
         windows.MessageViewer = [this](const YString& text, YControl*, const YString&) { Errors.push_back(text); };
-        windows.QuestionViewer = [this](const YString& question, YControl*, bool, const YString&)
+        windows.QuestionAsker =
+            [this](const YString& question, YControl*, bool, const YString&, std::function<void(bool)> answer)
         {
             Questions.push_back(question);
-            return Yes;
+            answer(Yes);
         };
     }
-    ~YFolderDialogs() { SetTextPrompter(std::move(Previous)); }
+    ~YFolderDialogs() { SetTextAsker(std::move(Previous)); }
 };
 
 } // namespace

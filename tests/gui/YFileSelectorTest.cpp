@@ -160,18 +160,20 @@ TEST_F(YFileSelectorTest, RenamingKeepsTheSingleExtension)
     YFileListBox* list = selector->GetFileList();
     ASSERT_NE(list->FindControl("rename"), nullptr);
     std::vector<YString> answers = {"  Bright "};
-    YTextPrompter previous = SetTextPrompter(
-        [&](const YContent&, YString& text, bool, YControl*, const YString&, const YCharFilter::Interface*, bool)
+    YTextAsker previous = SetTextAsker(
+        [&](const YContent&, const YString&, bool, YControl*, const YString&, const YCharFilter::Interface*, bool,
+            std::function<void(const YString&)> entered)
         {
             if (answers.empty())
-                return false;
-            text = answers.front();
+                return;
+            const YString text = answers.front();
             answers.erase(answers.begin());
-            return true;
+            entered(text);
         });
     std::vector<YString> errors;
     Windows->MessageViewer = [&](const YString& text, YControl*, const YString&) { errors.push_back(text); };
-    Windows->QuestionViewer = [](const YString&, YControl*, bool, const YString&) { return true; };
+    Windows->QuestionAsker = [](const YString&, YControl*, bool, const YString&, std::function<void(bool)> answer)
+    { answer(true); };
     selector->SelectFolder("Organs", "soft.preset");
     list->OnRename();
     EXPECT_TRUE(std::filesystem::exists(Root / "Organs" / "Bright.preset"));
@@ -186,7 +188,7 @@ TEST_F(YFileSelectorTest, RenamingKeepsTheSingleExtension)
     list->OnDelete();
     EXPECT_FALSE(std::filesystem::exists(Root / "Organs" / "Bright.preset"));
     EXPECT_EQ(Rows(list), std::vector<std::string>{"Full"});
-    SetTextPrompter(std::move(previous));
+    SetTextAsker(std::move(previous));
 }
 
 TEST_F(YFileSelectorTest, TheStoredStateBringsBackTheFolderAndTheFile)

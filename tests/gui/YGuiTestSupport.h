@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,21 @@ inline int YCloseShownDialogs(std::vector<YString>* captions = nullptr)
         ++count;
     }
     return count;
+}
+
+// Serves the newest dialog shown without a modal loop as a host's loop would, until it closes:
+// each pass runs the script (with the pass's number, from 0), then advances the clock, which
+// delivers what came meanwhile. Fails after the given count of passes.
+inline void YServeShownDialog(YWindowSystemOffscreen* system,
+                              const std::function<void(YControl* dialog, int iteration)>& script, int passes = 10000)
+{
+    YControl* dialog = YShownDialogs::GetOpenDialog();
+    for (int iteration = 0; dialog != nullptr && YShownDialogs::GetOpenDialog() == dialog; ++iteration)
+    {
+        ASSERT_LT(iteration, passes) << "the dialog never closed";
+        script(dialog, iteration);
+        system->AdvanceClock(25);
+    }
 }
 
 class YGuiTest : public ::testing::Test

@@ -864,8 +864,11 @@ TEST(VST2HostedEditor, TheEditorOpensInTheHostsWindowTurnsAndClosesTwentyTimes)
     held.ExpectTheSame();
 }
 
-TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeItTook)
+TEST(VST2HostedEditor, AHostWindowOfAnotherSizeLeavesTheEditorAtItsOwnSize)
 {
+    // A VST 2.4 editor decides its size: the host learns it from the rectangle and sizes its
+    // window to it. A host's window of another size, smaller than the editor's smallest size or
+    // larger than the screen, leaves the editor as it is and asks the host for nothing.
     const Layout& layout = EditorLayout();
     VST2Plugin plugin;
     ASSERT_NE(plugin.Record, nullptr);
@@ -876,23 +879,30 @@ TEST(VST2HostedEditor, AHostWindowSizeTheEditorCannotTakeIsAnsweredWithTheSizeIt
                        DisplayHeight(host.Connection, DefaultScreen(host.Connection))};
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
     YWaitFor([&] { return host.ChildShows() && host.Painted(layout.Gain); });
-    const auto asked = [&](YSize size)
+    const YSize own = host.ChildSize();
+    size_t requests = 0;
     {
         std::lock_guard<std::mutex> hold(VST2Host.Lock);
-        return std::find(VST2Host.SizeRequests.begin(), VST2Host.SizeRequests.end(), size) !=
-               VST2Host.SizeRequests.end();
-    };
-
-    // Smaller than the editor's smallest size, then larger than the screen: the editor takes what
-    // it can and asks the host's window for that.
-    const YSize sizes[][2] = {{{300, 200}, layout.Minimal}, {{screen.x + 200, screen.y + 100}, screen}};
-    for (const auto& pair : sizes)
+        requests = VST2Host.SizeRequests.size();
+    }
+    for (const YSize given : {YSize{300, 200}, YSize{screen.x + 200, screen.y + 100}})
     {
-        const YSize given = pair[0], taken = pair[1];
         host.Resize(given.x, given.y);
-        YWaitFor([&] { return asked(taken) && host.ChildSize() == taken; });
+        // Two rounds: the first idle call of each has the plug-in take what the server holds for
+        // it, the second has the server do what that asked.
+        for (int round = 0; round < 2; ++round)
+        {
+            plugin.Dispatch(vst2::kEffectEditIdle);
+            plugin.Dispatch(vst2::kEffectEditIdle);
+            XSync(host.Connection, False);
+        }
+        EXPECT_EQ(host.ChildSize(), own);
         ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-        EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), taken);
+        EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), own);
+    }
+    {
+        std::lock_guard<std::mutex> hold(VST2Host.Lock);
+        EXPECT_EQ(VST2Host.SizeRequests.size(), requests);
     }
     plugin.Dispatch(vst2::kEffectEditClose);
     YWaitFor([&] { return !host.ChildShows(); });

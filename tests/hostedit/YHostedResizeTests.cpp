@@ -287,6 +287,8 @@ struct VST2SizingHost
     bool Agrees = true;
     YX11HostWindow* Window = nullptr;
     std::vector<YSize> Requests;
+    // How much taller than the editor the host makes the window that holds it.
+    int Gap = 0;
 };
 VST2SizingHost SizingHost;
 
@@ -300,7 +302,7 @@ vst2::IntPtr SizingVST2Host(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index
         if (!SizingHost.Agrees)
             return 0;
         if (SizingHost.Window != nullptr)
-            SizingHost.Window->Resize(index, int(value));
+            SizingHost.Window->Resize(index, int(value) + SizingHost.Gap);
         return 1;
     }
     return 0;
@@ -448,5 +450,88 @@ TEST_F(VST2HostedResize, ASizeAStateBringsIsHeldBetweenTheSmallestSizeAndTheScre
         EXPECT_LE(opened.x, screen.x);
         EXPECT_LE(opened.y, screen.y);
         Idle("the editor's window has the editor's size", [&] { return Host->ChildSize() == opened; });
+    }
+}
+
+TEST_F(VST2HostedResize, AHostWhoseWindowFollowsTheEditorsWithAGapLeavesItAtItsSize)
+{
+    // As Ardour's window for a VST 2.4 editor: the editor opens in a window of 1 x 1; the host then
+    // asks for the editor's size and gives the window that holds it that size and a few pixels
+    // more (its toolkit's share), and sizes it so again whenever the editor's window changes size.
+    // The editor opens at its default size, which stays; a corner drag makes it smaller than its
+    // default and larger again, and the host's window follows each time.
+    const YSize opening = Rectangle();
+    SizingHost.Gap = 6;
+    Host = std::make_unique<YX11TolerantHostWindow>(1, 1, Embedding::Toolkit);
+    SizingHost.Window = Host.get();
+    // One round: the editor handles what the server holds for it, then the host takes the
+    // changes of the editor's window and follows them; quiet when nothing changed.
+    YSize followed{0, 0};
+    const auto round = [&]
+    {
+        Dispatch(vst2::kEffectEditIdle);
+        Dispatch(vst2::kEffectEditIdle);
+        XSync(Host->Connection, False);
+        bool quiet = true;
+        while (XPending(Host->Connection) > 0)
+        {
+            XEvent event;
+            XNextEvent(Host->Connection, &event);
+            quiet = false;
+            if (event.type != ConfigureNotify || event.xconfigure.window == Host->Id ||
+                event.xconfigure.window == Host->Top)
+                continue;
+            const YSize child{event.xconfigure.width, event.xconfigure.height};
+            if (!(child == followed))
+            {
+                followed = child;
+                Host->Resize(child.x, child.y + SizingHost.Gap);
+            }
+        }
+        return quiet;
+    };
+    Host->WaitStep = [&] { round(); };
+    ASSERT_EQ(Dispatch(vst2::kEffectEditOpen, 0, 0, Host->View()), 1);
+    const YSize asked = Rectangle();
+    EXPECT_EQ(asked, opening);
+    Host->Resize(asked.x, asked.y + SizingHost.Gap);
+    // At the screen's corner, where a larger window stays on the screen.
+    XMoveWindow(Host->Connection, Host->Top, 0, 0);
+    const auto settle = [&](const char* what)
+    { YRunUntil([&] { return Host->ShownChild() != 0 && round(); }, [] {}, what); };
+    settle("the editor's window and the host's settle");
+    EXPECT_EQ(Host->ChildSize(), opening);
+    EXPECT_EQ(Host->WindowSize(Host->Id), (YSize{opening.x, opening.y + SizingHost.Gap}));
+    EXPECT_EQ(Rectangle(), opening);
+
+    struct Case
+    {
+        const char* Name;
+        int Dx, Dy;
+    };
+    const Case cases[] = {{"smaller than the default", -300, -120}, {"larger again", 360, 150}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        SizingHost.Requests.clear();
+        const YSize before = Host->ChildSize();
+        Host->Pointer(Host->ShownChild(), {before.x - 2, before.y - 2}, CornerDrag(c.Dx, c.Dy));
+        YRunUntil(
+            [&]
+            {
+                return !SizingHost.Requests.empty() &&
+                       std::abs(SizingHost.Requests.back().x - (before.x + c.Dx)) <= 4 &&
+                       std::abs(SizingHost.Requests.back().y - (before.y + c.Dy)) <= 4;
+            },
+            [&] { round(); }, "the host is asked for the dragged size");
+        settle("the editor's window and the host's settle after the drag");
+        const YSize taken = SizingHost.Requests.back();
+        EXPECT_EQ(Host->ChildSize(), taken);
+        EXPECT_EQ(Host->WindowSize(Host->Id), (YSize{taken.x, taken.y + SizingHost.Gap}));
+        EXPECT_EQ(Rectangle(), taken);
+        if (c.Dx < 0)
+        {
+            EXPECT_LT(taken.x, opening.x);
+        }
     }
 }

@@ -351,7 +351,7 @@ class YProgressRecordingEditor : public YPresetManagerEditor
 {
 public:
     YPresetManagerWindow* MakePresetWindow(YPresetManagerBase&, YControl*, bool) override { return nullptr; }
-    int RunPresetMenu(YPresetManagerBase&, YControl*, bool) override { return -1; }
+    void RunPresetMenu(YPresetManagerBase&, YControl*, bool, std::function<void(int)> chosen) override { chosen(-1); }
     void Relayout(YControl*) override {}
     void ShowError(const YString& message, YControl*) override { Errors.push_back(message.ToStdString()); }
     std::unique_ptr<YPresetProgress> MakeProgress(YControl*, const YString& message, int steps) override

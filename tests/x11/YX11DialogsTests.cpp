@@ -462,7 +462,11 @@ TEST_F(YX11DialogsTest, TheBoxesAndTheGPUPanelCloseFromTheKeyboard)
     int mode = YWindows::GPUMode;
     answers = {{"GPU settings", "Escape"}};
     YSayWait("the GPU panel closes on Escape", __FILE__, __LINE__);
-    EXPECT_FALSE(Windows->ShowGPUSettings(nullptr));
+    // The panel shows without a loop of its own too: the test's loop serves it until it closes.
+    int changed = -1;
+    Windows->ShowGPUSettings(nullptr, [&](bool answer) { changed = answer ? 1 : 0; });
+    PumpUntil([&] { return changed >= 0; }, "the GPU panel closes");
+    EXPECT_EQ(changed, 0);
     EXPECT_EQ(YWindows::GPUMode, mode);
 }
 
@@ -526,10 +530,11 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
                                             {nullptr, "type --window %W 336699"},
                                             {nullptr, "key --window %W Return"},
                                             {"buttonok", "click 1"}};
+    // A window closed without a modal loop may stay until the next one shows: only an open one counts.
     auto shown = [&](const char* name)
     {
         for (YControl* window : Windows->GetWindowList())
-            if (window->GetName() == YString(name))
+            if (window->GetName() == YString(name) && window->GetFlag(YFlagOpen))
                 return true;
         return false;
     };
@@ -564,7 +569,10 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              ActOnceShown("maincoloreditor1Editor", typeColor);
              ActOnceShown("YBaseStyleConfiguration", {{"ok", "click 1"}},
                           [&] { return style.GetMainColor(1) == typed && !shown("maincoloreditor1Editor"); });
-             EXPECT_TRUE(YTexturedStyleConfiguration::Show(style, nullptr));
+             int applied = -1;
+             YTexturedStyleConfiguration::Show(style, nullptr, [&](bool answer) { applied = answer ? 1 : 0; });
+             PumpUntil([&] { return applied >= 0; }, "the style configuration closes");
+             EXPECT_EQ(applied, 1);
              EXPECT_EQ(style.GetMainColor(1), typed);
          }},
         {"style wizard",
@@ -676,8 +684,11 @@ TEST_F(YX11DialogsTest, EachDialogTakesWhatTheUserTypesAndClicks)
              choose.Find = basic;
              ActOnceShown("GPU", {choose, {"buttonclose", "click 1"}});
              ActOnceShown("Information", {{nullptr, "key --window %W Return"}});
-             const bool changed = Windows->ShowGPUSettings(nullptr);
-             PumpUntil([&] { return PendingActs.empty() && !Shows("Information"); }, "the change's box closes");
+             int answered = -1;
+             Windows->ShowGPUSettings(nullptr, [&](bool answer) { answered = answer ? 1 : 0; });
+             PumpUntil([&] { return answered >= 0 && PendingActs.empty() && !Shows("Information"); },
+                       "the change's box closes");
+             const bool changed = answered == 1;
              const int mode = YWindows::GPUMode;
              // Later windows of this run keep drawing by software.
              YWindows::GPUMode = 0;

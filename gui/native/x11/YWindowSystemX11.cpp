@@ -231,6 +231,9 @@ struct YWindowSystemX11::Descriptor
     // Set once the window is override-redirect.
     bool OverrideRedirect = false;
     Window Host = 0;
+    // An embedded window takes the size of the host's window; one that keeps its own size is
+    // followed by the host's window instead (VST 2.4).
+    bool FollowsHost = true;
     // The last press, for synthesised double clicks.
     unsigned int LastButton = 0;
     Time LastPressTime = 0;
@@ -940,7 +943,7 @@ void YWindowSystemX11::SetOwnerWindow(YControl* window, YControl* owner, bool)
         YXlib().XSetTransientForHint(Display, descriptor->XWindow, GetTransientTarget(owner));
 }
 
-void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
+void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool keepSize)
 {
     Descriptor* descriptor = Find(window);
     if (!descriptor)
@@ -956,7 +959,8 @@ void YWindowSystemX11::EmbedWindow(YControl* window, void* hostView, bool)
         if (descriptor->Host != host)
             descriptor->Embedder = 0;
         descriptor->Host = host;
-        // Follow the host window's size.
+        descriptor->FollowsHost = !keepSize;
+        // The host window's size, followed unless the window keeps its own.
         YXlib().XSelectInput(Display, host, StructureNotifyMask);
         YXlib().XReparentWindow(Display, descriptor->XWindow, host, 0, 0);
         YXlib().XMapWindow(Display, descriptor->XWindow);
@@ -1578,7 +1582,7 @@ void YWindowSystemX11::Synchronize()
 void YWindowSystemX11::HandleHostConfigure(XEvent& event)
 {
     for (auto& [window, descriptor] : Descriptors)
-        if (descriptor->Host == event.xconfigure.window)
+        if (descriptor->Host == event.xconfigure.window && descriptor->FollowsHost)
         {
             // The host's window as it is now: an event queued before a later size is stale, and a
             // host that follows the embedded window's size would be sent back to it.

@@ -78,7 +78,8 @@ public:
     void PrepareWindow(YControl*, int) override {}
     void PrepareChangeStyle(YControl* window) override;
     void SetOwnerWindow(YControl* window, YControl* owner, bool flag) override;
-    void EmbedWindow(YControl* window, void* hostView, bool flag) override;
+    // With keepSize the window does not follow the size of the host's window.
+    void EmbedWindow(YControl* window, void* hostView, bool keepSize) override;
     void* GetNativeWindow(YControl* window) override;
     void* GetView(YControl* window) override;
     bool IsVisible(YControl* window) override;

@@ -29,9 +29,10 @@
 namespace
 {
 int LFOX11Target = -1;
-int LFOX11Selector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int)
+void LFOX11Selector(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int, std::function<void(int)> chosen)
 {
-    return LFOX11Target;
+    if (LFOX11Target >= 0)
+        chosen(LFOX11Target);
 }
 
 class YLFOEditorX11Test : public YX11Test

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/standard/YEdit.h"
 #include "presets/YClipboardStore.h"
 #include "streams/xml/YXmlItem.h"
@@ -108,6 +109,7 @@ TEST_F(YDialogTest, ColourPresetsKeepTheValueAndShowItAsTheirIcon)
 
 TEST_F(YDialogTest, TheColourSelectButtonFollowsTheEditorAndCancelRestores)
 {
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     YColor bound(255, 0, 0, 255);
     YColorSelectButton* button = nullptr;
     YTestPanel panel(
@@ -116,30 +118,66 @@ TEST_F(YDialogTest, TheColourSelectButtonFollowsTheEditorAndCancelRestores)
             button = new YColorSelectButton(w, "graph", YLinkedValue<YColor>(&bound));
             l->AddControl(button);
         });
-    for (int result : {2, 1})
+    struct Case
     {
-        YColor seenWhileOpen;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
+        int result;
+        YColor kept;
+    };
+    for (const Case& c :
+         {Case{2, YColor(255, 0, 0, 255)}, Case{0, YColor(255, 0, 0, 255)}, Case{1, YColor(0, 255, 0, 255)}})
+    {
+        bound = YColor(255, 0, 0, 255);
+        // The click returns at once with the editor open over the panel.
+        button->Click(1, 1);
+        auto* editor = dynamic_cast<YColorEditor*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetOwner(), panel.Window.get());
+        // The loop goes on: the button follows the edited colour while the editor shows.
+        auto* hex = editor->GetHexEdit();
+        hex->SetText("00FF00FF");
+        YOnNotifyParams params;
+        params.sender = hex;
+        hex->EnterEvent.Execute(params);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(bound, YColor(0, 255, 0, 255)) << c.result;
+        editor->EndModal(c.result);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_EQ(bound, c.kept) << c.result;
+    }
+    System->SetModalScript(nullptr);
+}
+
+TEST_F(YDialogTest, AColourEditorWhoseButtonOrWindowWentAnswersNothing)
+{
+    struct Case
+    {
+        const char* gone;
+        bool window; // the whole panel goes, else only the button
+    };
+    for (const Case& c : {Case{"the panel", true}, Case{"the button", false}})
+    {
+        YColor bound(255, 0, 0, 255);
+        YColorSelectButton* button = nullptr;
+        auto panel = std::make_unique<YTestPanel>(
+            [&](YControl* w, YLayout* l)
             {
-                auto* editor = dynamic_cast<YColorEditor*>(window);
-                if (iteration == 0)
-                {
-                    auto* hex = editor->GetHexEdit();
-                    hex->SetText("00FF00FF");
-                    YOnNotifyParams params;
-                    params.sender = hex;
-                    hex->EnterEvent.Execute(params);
-                }
-                else if (iteration == 3)
-                {
-                    seenWhileOpen = bound;
-                    window->EndModal(result);
-                }
+                button = new YColorSelectButton(w, "graph", YLinkedValue<YColor>(&bound));
+                l->AddControl(button);
             });
         button->Click(1, 1);
-        EXPECT_EQ(seenWhileOpen, YColor(0, 255, 0, 255)) << result;
-        EXPECT_EQ(bound, result == 1 ? YColor(0, 255, 0, 255) : YColor(255, 0, 0, 255)) << result;
+        YControl* editor = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(editor, nullptr);
+        if (c.window)
+            panel.reset();
+        else
+            delete button;
+        // Closing it (if still open) runs nothing of what went.
+        if (YShownDialogs::GetOpenCount() > 0)
+            editor->EndModal(1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0) << c.gone;
+        EXPECT_EQ(bound, YColor(255, 0, 0, 255)) << c.gone;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/files/YPath.h"
 #include "gui/dialogs/YDirectoryDialog.h"
+#include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YFileDialog.h"
 #include "dsp/generators/YSignalGenerator.h"
 #include "gui/graphs/YSampleAnalyzerPanel.h"
@@ -10,11 +11,14 @@
 #include "gui/lists/YFileSelector.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YEnterText.h"
 #include "gui/standard/YMenu.h"
 #include "gui/standard/YStatic.h"
 #include "streams/xml/YXmlItem.h"
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -128,21 +132,23 @@ TEST_F(YFileDialogTest, ASelectedFileShowsWithoutTheFiltersExtensionAndAnExistin
     // The file keeps its own name on a file system that tells case apart.
     EXPECT_EQ(dialog.GetFileName(), YString("b.YPRESETS"));
 
-    // Ok on the existing file asks; "No" keeps the dialog open, "Yes" finishes.
+    // Ok on the existing file asks without a modal loop; "No" keeps the dialog open, "Yes"
+    // finishes.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    dialog.Show(nullptr);
     YSeenMessages seen;
-    int answers = 0;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            // An information or error box shows without a loop of its own.
-            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
-                return seen.Answer(System, shown, 0);
-            if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
-                return seen.Answer(System, box, answers++ == 0 ? 1 : 0);
-            if (iteration == 1 || iteration == 3)
-                Click(System, dialog.GetOkButton());
-        });
-    EXPECT_EQ(dialog.ShowModal(nullptr), static_cast<int>(YModalValue::Ok));
+    for (int button : {1, 0})
+    {
+        Click(System, dialog.GetOkButton());
+        YEventProcessor::GetGlobal().ProcessEvents();
+        auto* question = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->GetOwner(), &dialog);
+        seen.Answer(System, question, button);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(dialog.GetFlag(YFlagOpen), button == 1) << button;
+    }
+    EXPECT_EQ(dialog.GetModalResult(), static_cast<int>(YModalValue::Ok));
     ASSERT_EQ(seen.Texts.size(), 2u);
     EXPECT_NE(seen.Texts[0].find("rewrite file"), std::string::npos);
     EXPECT_EQ(seen.Texts[0], seen.Texts[1]);
@@ -159,21 +165,26 @@ TEST_F(YFileDialogTest, OpenModeListsTheFolderByTheChosenKindAndADoubleClickOpen
     EXPECT_EQ(dialog.GetPathEdit()->GetText(), YString("Organs"));
     EXPECT_EQ(Rows(&dialog), (std::vector<std::string>{"b.YPRESETS", "Full.ypresets"}));
 
-    // The filter menu offers both kinds; choosing the second lists the texts.
-    std::vector<std::string> offered;
-    System->SetModalScript(
-        [&](YControl* window, int)
-        {
-            auto* menu = dynamic_cast<YMenu*>(window);
-            if (!menu)
-                return;
-            for (int i = 0; i < menu->GetItemCount(); i++)
-                offered.push_back(menu->GetItem(i)->Content.GetText().ToStdString());
-            menu->SetCurrent(1);
-            menu->ChooseCurrentItem();
-        });
+    // The filter menu offers both kinds without a modal loop; choosing the second lists the
+    // texts once the menu closed, closing it without a choice keeps the filter.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     dialog.ChooseFilter();
+    YMenu* menu = dialog.GetFilterMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->GetFlag(YFlagOpen));
+    std::vector<std::string> offered;
+    for (int i = 0; i < menu->GetItemCount(); i++)
+        offered.push_back(menu->GetItem(i)->Content.GetText().ToStdString());
     EXPECT_EQ(offered, (std::vector<std::string>{"Preset files (ypresets)", "Texts (txt)"}));
+    System->InjectKey(menu, YKeyEscape, 27);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_FALSE(dialog.GetFilterMenu()->GetFlag(YFlagOpen));
+    EXPECT_EQ(dialog.GetCurrentFilterIndex(), 0);
+    dialog.ChooseFilter();
+    menu = dialog.GetFilterMenu();
+    menu->SetCurrent(1);
+    menu->ChooseCurrentItem();
+    YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(dialog.GetCurrentFilterIndex(), 1);
     EXPECT_EQ(Rows(&dialog), std::vector<std::string>{"Notes.txt"});
 
@@ -292,45 +303,43 @@ TEST_F(YFileDialogTest, TheNextDialogOfTheSameNameOpensWhereTheLastOkLeftItAndCa
 
 TEST_F(YFileDialogTest, TheDirectoryDialogPicksAndCreatesFoldersAndRefusesAnExistingName)
 {
-    YSeenMessages seen;
-    std::vector<std::string> names = {"Basses", "New folder"};
-    size_t typed = 0;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            // An information or error box shows without a loop of its own.
-            if (auto* shown = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
-                seen.Answer(System, shown, 0);
-            if (auto* box = dynamic_cast<YMessageDialogWindow*>(window))
-                return seen.Answer(System, box, 0);
-            if (window->GetName() == YString("EditDialog"))
-            {
-                if (iteration == 1)
-                {
-                    TypeText(System, window, names[typed++]);
-                    System->InjectKey(window, YKeyReturn, 13);
-                }
-                return;
-            }
-            auto* dialog = dynamic_cast<YDirectoryDialog*>(window);
-            if (!dialog)
-                return;
-            if (iteration == 1)
-            {
-                EXPECT_EQ(dialog->GetName(), YString("Directory_Folders"));
-                dialog->GetTree()->SetSelected(nullptr, false);
-                dialog->GetTree()->OnCreate();
-            }
-            else if (iteration == 2)
-            {
-                dialog->GetTree()->SetSelected(nullptr, false);
-                dialog->GetTree()->OnCreate();
-            }
-            else if (iteration == 3)
-                Click(System, window->FindControl("okbutton"));
-        });
+    // The dialog, its name prompt and the error box all show without a modal loop.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     YString path;
-    ASSERT_TRUE(YChooseDirectory(nullptr, "Folders", "Choose", RootPath(), path));
+    int answers = 0;
+    YAskDirectory(nullptr, "Folders", "Choose", RootPath(), YString(),
+                  [&](const YString& folder)
+                  {
+                      path = folder;
+                      ++answers;
+                  });
+    auto* dialog = dynamic_cast<YDirectoryDialog*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetName(), YString("Directory_Folders"));
+    YSeenMessages seen;
+    for (const char* name : {"Basses", "New folder"})
+    {
+        dialog->GetTree()->SetSelected(nullptr, false);
+        dialog->GetTree()->OnCreate();
+        YControl* prompt = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_EQ(prompt->GetName(), YString("EditDialog"));
+        EXPECT_EQ(prompt->GetOwner(), dialog);
+        System->Pump();
+        TypeText(System, prompt, name);
+        System->InjectKey(prompt, YKeyReturn, 13);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        if (auto* box = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog()))
+        {
+            seen.Answer(System, box, 0);
+            YEventProcessor::GetGlobal().ProcessEvents();
+        }
+    }
+    EXPECT_EQ(YShownDialogs::GetOpenDialog(), dialog);
+    EXPECT_EQ(answers, 0);
+    Click(System, dialog->FindControl("okbutton"));
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(answers, 1);
     EXPECT_TRUE(std::filesystem::is_directory(Root / "New folder"));
     EXPECT_EQ(path, JoinPath(RootPath(), "New folder"));
     ASSERT_EQ(seen.Texts.size(), 1u);
@@ -355,23 +364,21 @@ TEST_F(YFileDialogTest, TheDirectoryEditShowsTheChosenFolderRelativeToItsRootAnd
         const char* shown;
         size_t changes;
     };
+    // The dialog shows without a modal loop; the choice reaches the edit when it closes.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     for (const Case& c : {Case{"cancelbutton", "", 0}, Case{"okbutton", "Organs", 1}})
     {
-        YString dialogName;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                auto* dialog = dynamic_cast<YDirectoryDialog*>(window);
-                if (!dialog || iteration != 1)
-                    return;
-                dialogName = dialog->GetName();
-                dialog->GetTree()->SelectRelativePath(JoinPath(RootPath(), "Organs"), false);
-                Click(System, window->FindControl(c.button));
-            });
         log.Entries.clear();
         Click(System, edit->GetSelectButton());
+        YEventProcessor::GetGlobal().ProcessEvents();
+        auto* dialog = dynamic_cast<YDirectoryDialog*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetName(), YString("Directory_SampleFolder"));
+        dialog->GetTree()->SelectRelativePath(JoinPath(RootPath(), "Organs"), false);
+        Click(System, dialog->FindControl(c.button));
+        YEventProcessor::GetGlobal().ProcessEvents();
         System->Pump();
-        EXPECT_EQ(dialogName, YString("Directory_SampleFolder"));
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
         EXPECT_EQ(edit->GetText(), YString(c.shown));
         EXPECT_EQ(log.Entries.size(), c.changes);
     }
@@ -388,18 +395,17 @@ TEST_F(YFileDialogTest, TheSampleAnalyzerAsksForItsFileThroughTheFileDialog)
     YControl* load = panel->FindControl("File");
     ASSERT_NE(load, nullptr);
     EXPECT_TRUE(load->IsVisible());
-    YString seen;
-    System->SetModalScript(
-        [&](YControl* shown, int iteration)
-        {
-            if (iteration != 1)
-                return;
-            seen = shown->GetName();
-            System->InjectKey(shown, YKeyEscape, 27);
-        });
+    // Shown without a modal loop over the panel's window; Escape chooses nothing.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     Click(System, load);
-    System->Pump();
-    EXPECT_EQ(seen, YString("File_AudioFileAnalysis"));
+    YEventProcessor::GetGlobal().ProcessEvents();
+    YControl* shown = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetName(), YString("File_AudioFileAnalysis"));
+    EXPECT_EQ(shown->GetOwner(), &window);
+    System->InjectKey(shown, YKeyEscape, 27);
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
     EXPECT_TRUE(generator.SampleFilePath.IsEmpty());
 }
 
@@ -463,4 +469,160 @@ TEST_F(YFileDialogTest, EscapeCancelsTheDirectoryDialog)
     YString path = "kept";
     EXPECT_FALSE(YChooseDirectory(nullptr, "Escape", "Choose", RootPath(), path));
     EXPECT_EQ(path, YString("kept"));
+}
+
+namespace
+{
+
+// A dialog family shown without a modal loop: how it is asked for over an owner (its answer
+// recorded as text) and how the user confirms it, and the text that answer gives.
+struct YShownCase
+{
+    const char* Name;
+    std::function<void(YControl* owner, std::vector<std::string>& answers)> Ask;
+    std::function<void(YWindowSystemOffscreen* system, YControl* dialog)> Confirm;
+    std::string Answer;
+};
+
+std::vector<YShownCase> ShownCases(const YString& root, const YFileFilterList* filters)
+{
+    const auto record = [](std::vector<std::string>& answers)
+    { return [&answers](const YString& text) { answers.push_back(text.ToStdString()); }; };
+    const auto pressOk = [](YWindowSystemOffscreen* system, YControl* dialog)
+    {
+        YControl* ok = dialog->FindControl("Ok");
+        ASSERT_NE(ok, nullptr);
+        YSize at = CenterOf(ok);
+        system->InjectMouse(dialog, YMsgLeftDown, at.x, at.y);
+        system->InjectMouse(dialog, YMsgLeftUp, at.x, at.y);
+    };
+    const auto typeAndOk = [pressOk](YWindowSystemOffscreen* system, YControl* dialog)
+    {
+        TypeText(system, dialog, "Leslie");
+        pressOk(system, dialog);
+    };
+    const YString organsPath = JoinPath(root, "Organs");
+    const std::string organs = organsPath.ToStdString();
+    return {
+        {"file to open",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { YAskFile(owner, "ShownOpen", false, "Open", filters, root, record(answers)); },
+         [](YWindowSystemOffscreen* system, YControl* dialog)
+         {
+             auto* files = dynamic_cast<YFileDialog*>(dialog);
+             ASSERT_NE(files, nullptr);
+             files->GoToDirectory("Organs");
+             files->GetSelector()->SelectName("Full.ypresets");
+             YSize at = CenterOf(files->GetOkButton());
+             system->InjectMouse(dialog, YMsgLeftDown, at.x, at.y);
+             system->InjectMouse(dialog, YMsgLeftUp, at.x, at.y);
+         },
+         JoinPath(organsPath, "Full.ypresets").ToStdString()},
+        {"file to save",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { YAskFile(owner, "ShownSave", true, "Save", filters, root, record(answers)); },
+         [](YWindowSystemOffscreen* system, YControl* dialog)
+         {
+             auto* files = dynamic_cast<YFileDialog*>(dialog);
+             ASSERT_NE(files, nullptr);
+             files->GoToDirectory("Organs");
+             files->GetFileNameEdit()->SetText("Leslie");
+             system->InjectKey(dialog, YKeyReturn, 13);
+         },
+         JoinPath(organsPath, "Leslie.ypresets").ToStdString()},
+        {"folder",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { YAskDirectory(owner, "Shown", "Choose", root, YString(), record(answers)); },
+         [=](YWindowSystemOffscreen* system, YControl* dialog)
+         {
+             auto* folders = dynamic_cast<YDirectoryDialog*>(dialog);
+             ASSERT_NE(folders, nullptr);
+             folders->GetTree()->SelectRelativePath(JoinPath(root, "Organs"), false);
+             YSize at = CenterOf(dialog->FindControl("okbutton"));
+             system->InjectMouse(dialog, YMsgLeftDown, at.x, at.y);
+             system->InjectMouse(dialog, YMsgLeftUp, at.x, at.y);
+         },
+         organs},
+        {"one-line text",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { AskTextInDialog(YMessageContent("Name"), "Old", true, owner, YString(), nullptr, false, record(answers)); },
+         typeAndOk, "Leslie"},
+        {"installed text prompt",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { AskText(YMessageContent("Name"), "Old", true, owner, YString(), nullptr, false, record(answers)); },
+         typeAndOk, "Leslie"},
+        {"multi-line text",
+         [=](YControl* owner, std::vector<std::string>& answers)
+         { AskMultiLineText(YMessageContent("Text"), "Old", true, owner, YString(), nullptr, false, record(answers)); },
+         typeAndOk, "Leslie"},
+        {"name with information",
+         [](YControl* owner, std::vector<std::string>& answers)
+         {
+             AskTextWithInformation(YMessageContent("Name"), "Old", "Information", "About", true, owner, YString(),
+                                    nullptr, false,
+                                    [&answers](const YString& name, const YString& information)
+                                    { answers.push_back(name.ToStdString() + "|" + information.ToStdString()); });
+         },
+         typeAndOk, "Leslie|About"},
+    };
+}
+
+} // namespace
+
+TEST_F(YFileDialogTest, EveryShownDialogReturnsAtOnceAndAnswersWhenItClosesOverItsOwner)
+{
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    YWindow owner(nullptr, "Owner", "Owner");
+    owner.SetFlag(YFlagAutoSaveState, false);
+    owner.ShowWindow();
+    for (const YShownCase& c : ShownCases(RootPath(), &Presets))
+    {
+        std::vector<std::string> answers;
+        c.Ask(&owner, answers);
+        // Returned with the dialog open over the owner, and nothing answered yet.
+        YControl* dialog = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(dialog, nullptr) << c.Name;
+        EXPECT_EQ(dialog->GetOwner(), &owner) << c.Name;
+        EXPECT_TRUE(answers.empty()) << c.Name;
+        // The loop goes on while it shows.
+        for (int i = 0; i < 3; i++)
+        {
+            YEventProcessor::GetGlobal().ProcessEvents();
+            System->Pump();
+        }
+        EXPECT_EQ(YShownDialogs::GetOpenDialog(), dialog) << c.Name;
+        EXPECT_TRUE(answers.empty()) << c.Name;
+        c.Confirm(System, dialog);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0) << c.Name;
+        EXPECT_EQ(answers, std::vector<std::string>{c.Answer}) << c.Name;
+
+        // Escape closes it without an answer.
+        answers.clear();
+        c.Ask(&owner, answers);
+        ASSERT_NE(YShownDialogs::GetOpenDialog(), nullptr) << c.Name;
+        System->InjectKey(YShownDialogs::GetOpenDialog(), YKeyEscape, 27);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0) << c.Name;
+        EXPECT_TRUE(answers.empty()) << c.Name;
+    }
+}
+
+TEST_F(YFileDialogTest, AShownDialogWhoseOwnerWentNeverAnswers)
+{
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    for (const YShownCase& c : ShownCases(RootPath(), &Presets))
+    {
+        std::vector<std::string> answers;
+        {
+            auto owner = std::make_unique<YWindow>(nullptr, "Owner", "Owner");
+            owner->SetFlag(YFlagAutoSaveState, false);
+            owner->ShowWindow();
+            c.Ask(owner.get(), answers);
+            ASSERT_EQ(YShownDialogs::GetOpenCount(), 1) << c.Name;
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0) << c.Name;
+        EXPECT_TRUE(answers.empty()) << c.Name;
+    }
 }

@@ -1,5 +1,8 @@
 #include "YDialogTestSupport.h"
 
+#include "foundation/events/YEventProcessor.h"
+#include "gui/dialogs/YShownDialogs.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "streams/xml/YXmlItem.h"
 
@@ -46,39 +49,35 @@ TEST_F(YDialogTest, TheGPUPanelAppliesTheChosenModeWhenItCloses)
         YWindows::GPUMode = c.before;
         std::vector<uint8_t> shownStates;
         std::vector<YString> messages;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                if (window->GetName() != YString("GPU"))
-                {
-                    if (iteration == 1)
-                    {
-                        messages.push_back(dynamic_cast<YStatic*>(window->FindControl("Info"))->GetContent().GetText());
-                        window->EndModal(1);
-                    }
-                    return;
-                }
-                if (iteration == 1)
-                {
-                    for (YCheckBox* box : GPUBoxes(window))
-                        shownStates.push_back(box->GetState());
-                    if (c.clicked >= 0)
-                    {
-                        YRect rect = GPUBoxes(window)[static_cast<size_t>(c.clicked)]->GetRectInWindow();
-                        System->InjectMouse(window, YMsgLeftDown, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
-                        System->InjectMouse(window, YMsgLeftUp, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
-                    }
-                }
-                else if (iteration == 2)
-                    window->FindControl("buttonclose")->GetWindow()->EndModal(2);
-            });
-        EXPECT_EQ(Windows->ShowGPUSettings(nullptr), c.changed) << c.before;
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        int changed = -1;
+        // The call returns at once with the panel open; the choice applies when it closes.
+        Windows->ShowGPUSettings(nullptr, [&](bool answer) { changed = answer ? 1 : 0; });
+        YControl* window = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetName(), YString("GPU"));
+        System->Pump();
+        for (YCheckBox* box : GPUBoxes(window))
+            shownStates.push_back(box->GetState());
+        if (c.clicked >= 0)
+        {
+            YRect rect = GPUBoxes(window)[static_cast<size_t>(c.clicked)]->GetRectInWindow();
+            System->InjectMouse(window, YMsgLeftDown, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
+            System->InjectMouse(window, YMsgLeftUp, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YWindows::GPUMode, c.before);
+        EXPECT_EQ(changed, -1);
+        dynamic_cast<YButton*>(window->FindControl("buttonclose"))->Click(1, 1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(changed, c.changed ? 1 : 0) << c.before;
         // The message after the panel shows without a loop.
         if (YControl* box = YShownDialogs::GetOpenDialog())
         {
             messages.push_back(dynamic_cast<YStatic*>(box->FindControl("Info"))->GetContent().GetText());
             YCloseShownDialogs();
         }
+        System->SetModalScript(nullptr);
         EXPECT_EQ(YWindows::GPUMode, c.after);
         std::vector<uint8_t> expected{0, 0, 0};
         if (c.before == 1 || c.before == 2 || c.before == 0)
@@ -94,19 +93,37 @@ TEST_F(YDialogTest, TheGPUPanelAppliesTheChosenModeWhenItCloses)
     }
 }
 
+TEST_F(YDialogTest, TheGPUPanelWhoseOwnerWentChangesNothing)
+{
+    YGPUModeScope keep;
+    YWindows::GPUMode = 1;
+    int answers = 0;
+    {
+        YWindow owner(nullptr, "Owner", YString());
+        owner.ShowWindow();
+        Windows->ShowGPUSettings(&owner, [&](bool) { ++answers; });
+        YControl* window = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetOwner(), &owner);
+        YRect rect = GPUBoxes(window)[2]->GetRectInWindow();
+        System->InjectMouse(window, YMsgLeftDown, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
+        System->InjectMouse(window, YMsgLeftUp, rect.x1 + 8, (rect.y1 + rect.y2) / 2);
+    }
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(YWindows::GPUMode, 1);
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+}
+
 TEST_P(YStyledDialogTest, TheGPUPanelRendersInTheStyle)
 {
     YGPUModeScope keep;
     YWindows::GPUMode = 1;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (iteration == 1)
-            {
-                SaveDialogPicture(window, "gpu");
-                window->EndModal(2);
-            }
-        });
     Windows->ShowGPUSettings(nullptr);
+    YControl* window = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(window, nullptr);
+    SaveDialogPicture(window, "gpu");
+    window->EndModal(2);
+    YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(Pictures, 1);
 }

@@ -158,34 +158,37 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
     std::vector<YString> boxes;
     bool typeNote = true;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
+    const auto script = [&](YControl* window, int iteration)
+    {
+        if (auto* note = dynamic_cast<YNoteWindow*>(window))
         {
-            if (auto* note = dynamic_cast<YNoteWindow*>(window))
-            {
-                if (iteration == 1)
-                {
-                    if (typeNote)
-                    {
-                        TypeText(System, window, "me@example.org");
-                        window->FindControl("text")->SetFocus();
-                        TypeText(System, window, "Lovely horn.");
-                    }
-                    window->FindControl("okbutton")->SetFocus();
-                    System->InjectKey(window, YKeyReturn, 13);
-                }
-                // The post runs on a worker: the loop goes on until it ends.
-                else if (note->GetPost().IsRunning())
-                    YWaitFor([&] { return note->GetPost().GetReachedStage() != note->GetPost().GetStage(); });
-                return;
-            }
             if (iteration == 1)
             {
-                boxes.push_back(window->GetCaption());
-                window->EndModal(1);
+                if (typeNote)
+                {
+                    TypeText(System, window, "me@example.org");
+                    window->FindControl("text")->SetFocus();
+                    TypeText(System, window, "Lovely horn.");
+                }
+                window->FindControl("okbutton")->SetFocus();
+                System->InjectKey(window, YKeyReturn, 13);
             }
-        });
+            // The post runs on a worker: the loop goes on until it ends.
+            else if (note->GetPost().IsRunning())
+                YWaitFor([&] { return note->GetPost().GetReachedStage() != note->GetPost().GetStage(); });
+            return;
+        }
+        if (iteration == 1)
+        {
+            boxes.push_back(window->GetCaption());
+            window->EndModal(1);
+        }
+    };
+    // The command returns with the window open; the test serves it as a host's loop would.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     RunContactNote(nullptr, "YKestrane", endpoint, YMessageContent("Tell us what you think."));
+    ASSERT_NE(dynamic_cast<YNoteWindow*>(YShownDialogs::GetOpenDialog()), nullptr);
+    YServeShownDialog(System, script);
     // The outcome's box shows without a loop once the note window closed.
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Information"});
@@ -198,6 +201,7 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     server.SetFile("note.status", "503");
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YServeShownDialog(System, script);
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
@@ -206,9 +210,40 @@ TEST_F(YDialogTest, TheContactCommandSendsTheTypedNoteAndReportsTheOutcome)
     typeNote = false;
     boxes.clear();
     RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+    YServeShownDialog(System, script);
+    System->SetModalScript(nullptr);
     YCloseShownDialogs(&boxes);
     EXPECT_EQ(boxes, std::vector<YString>{"Error"});
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A parent that goes while the note is being posted takes the window along: the post ends, no
+// outcome is told, and nothing of the parent is touched.
+TEST_F(YDialogTest, TheNoteWindowGoesWithItsParentAndEndsItsPost)
+{
+    YLocalHTTPServer server;
+    ASSERT_TRUE(server.Started());
+    YNoteEndpoint endpoint{NoteAddress(server), 7};
+    const YNoteEndpoint::FixedDay day(20000);
+    server.SetFile("note.check", endpoint.MakeCheckText(20000).ToStdString());
+    server.SetFile("note.stall", "");
+    const int threads = YThread::GetLiveCount();
+    auto parent = std::make_unique<YWindow>(nullptr, "Parent", YString());
+    parent->ShowWindow();
+    RunContactNote(parent.get(), "YKestrane", endpoint, YContent());
+    auto* note = dynamic_cast<YNoteWindow*>(YShownDialogs::GetOpenDialog());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetOwner(), parent.get());
+    note->GetNoteEdit()->SetText("Lovely horn.");
+    note->StartSending();
+    YWaitFor([&] { return server.Requests().size() == 1; });
+    parent.reset();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+    YWaitFor([&] { return YThread::GetLiveCount() == threads; });
+    System->Pump();
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 }
 
 TEST_P(YStyledDialogTest, TheNoteWindowRendersInTheStyle)
@@ -372,63 +407,65 @@ TEST_F(YDialogTest, TheNoteWindowShowsThePostsProgressAndCancelEndsIt)
     {
         const std::size_t requests = server.Requests().size();
         std::vector<std::string> seen, boxes;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
+        const auto script = [&](YControl* window, int iteration)
+        {
+            auto* note = dynamic_cast<YNoteWindow*>(window);
+            if (note == nullptr)
             {
-                auto* note = dynamic_cast<YNoteWindow*>(window);
-                if (note == nullptr)
+                boxes.push_back(window->GetCaption().ToStdString());
+                window->EndModal(1);
+                return;
+            }
+            auto* ok = dynamic_cast<YButton*>(note->FindControl("okbutton"));
+            auto* cancel = dynamic_cast<YButton*>(note->FindControl("cancelbutton"));
+            const YNotePost& post = note->GetPost();
+            if (iteration == 1)
+            {
+                note->GetNoteEdit()->SetText("Lovely horn.");
+                // "Ok" (delivered by the loop) or the call it makes, which tells the first stage
+                // before it returns.
+                if (escape)
                 {
-                    boxes.push_back(window->GetCaption().ToStdString());
-                    window->EndModal(1);
-                    return;
+                    note->StartSending();
+                    EXPECT_EQ(StatusOf(*note), "Connecting to the server...");
                 }
-                auto* ok = dynamic_cast<YButton*>(note->FindControl("okbutton"));
-                auto* cancel = dynamic_cast<YButton*>(note->FindControl("cancelbutton"));
-                const YNotePost& post = note->GetPost();
-                if (iteration == 1)
+                else
+                    ok->Click(0, 0);
+                return;
+            }
+            const std::string status = StatusOf(*note);
+            if (seen.empty() || seen.back() != status)
+            {
+                seen.push_back(status);
+                if (post.GetStage() == YNotePostStage::Waiting)
                 {
-                    note->GetNoteEdit()->SetText("Lovely horn.");
-                    // "Ok" (delivered by the loop) or the call it makes, which tells the first stage
-                    // before it returns.
+                    EXPECT_FALSE(ok->IsEnabled());
+                    EXPECT_FALSE(note->GetNoteEdit()->IsEnabled());
+                    // The server holds the request.
+                    YWaitFor([&] { return server.Requests().size() > requests; });
                     if (escape)
-                    {
-                        note->StartSending();
-                        EXPECT_EQ(StatusOf(*note), "Connecting to the server...");
-                    }
+                        System->InjectKey(note, YKeyEscape, 27);
                     else
-                        ok->Click(0, 0);
+                        cancel->Click(0, 0);
                     return;
                 }
-                const std::string status = StatusOf(*note);
-                if (seen.empty() || seen.back() != status)
+                if (post.GetStage() == YNotePostStage::Cancelled)
                 {
-                    seen.push_back(status);
-                    if (post.GetStage() == YNotePostStage::Waiting)
-                    {
-                        EXPECT_FALSE(ok->IsEnabled());
-                        EXPECT_FALSE(note->GetNoteEdit()->IsEnabled());
-                        // The server holds the request.
-                        YWaitFor([&] { return server.Requests().size() > requests; });
-                        if (escape)
-                            System->InjectKey(note, YKeyEscape, 27);
-                        else
-                            cancel->Click(0, 0);
-                        return;
-                    }
-                    if (post.GetStage() == YNotePostStage::Cancelled)
-                    {
-                        EXPECT_TRUE(ok->IsEnabled());
-                        EXPECT_EQ(note->GetNoteEdit()->GetText(), YString("Lovely horn."));
-                        cancel->Click(0, 0);
-                        return;
-                    }
+                    EXPECT_TRUE(ok->IsEnabled());
+                    EXPECT_EQ(note->GetNoteEdit()->GetText(), YString("Lovely horn."));
+                    cancel->Click(0, 0);
+                    return;
                 }
-                // The loop goes on while the worker works; wait for its next report.
-                if (post.IsRunning())
-                    YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); });
-            });
+            }
+            // The loop goes on while the worker works; wait for its next report.
+            if (post.IsRunning())
+                YWaitFor([&] { return post.GetReachedStage() != post.GetStage(); });
+        };
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
         RunContactNote(nullptr, "YKestrane", endpoint, YContent());
+        YServeShownDialog(System, script);
         System->SetModalScript(nullptr);
+        YCloseShownDialogs();
         // The worker may be waiting already when the loop first shows the window again.
         std::erase(seen, "Connecting to the server...");
         if (escape)

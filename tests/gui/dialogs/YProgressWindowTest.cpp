@@ -129,23 +129,23 @@ TEST_F(YDialogTest, CancelAskedAndAnsweredYesMakesTheNextProgressCallThrow)
     YClockedProgress progress(1, 10, true);
     auto* cancel = dynamic_cast<YButton*>(progress.Window->FindControl("cancel"));
     ASSERT_TRUE(cancel->GetFlag(YFlagVisible));
+    // The question shows without a modal loop: the work goes on while it is open.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     for (int answer : {1, 0})
     {
-        int asked = 0;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
-            {
-                if (iteration != 1)
-                    return;
-                asked++;
-                dynamic_cast<YButton*>(window->FindControl(answer == 0 ? "Button0" : "Button1"))->Click(1, 1);
-            });
         cancel->Click(1, 1);
         // The click is handled only inside a progress call.
-        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
         progress.Milliseconds += 200;
-        progress.Window->SetStepProgress(0, 1);
-        EXPECT_EQ(asked, 1);
+        EXPECT_NO_THROW(progress.Window->SetStepProgress(0, 1));
+        YControl* box = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetOwner(), progress.Window.get());
+        progress.Milliseconds += 200;
+        EXPECT_NO_THROW(progress.Window->SetStepProgress(0, 1)) << "not cancelled before the answer";
+        dynamic_cast<YButton*>(box->FindControl(answer == 0 ? "Button0" : "Button1"))->Click(1, 1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
         progress.Milliseconds += 200;
         if (answer == 1)
             EXPECT_NO_THROW(progress.Window->SetStepProgress(0, 1));
@@ -162,6 +162,23 @@ TEST_F(YDialogTest, CancelAskedAndAnsweredYesMakesTheNextProgressCallThrow)
             }
         }
     }
+}
+
+TEST_F(YDialogTest, AProgressWindowThatWentBeforeTheAnswerIsNeverCancelled)
+{
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+    YControl* box = nullptr;
+    {
+        YClockedProgress progress(1, 10, true);
+        dynamic_cast<YButton*>(progress.Window->FindControl("cancel"))->Click(1, 1);
+        progress.Milliseconds += 200;
+        progress.Window->SetStepProgress(0, 1);
+        box = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(box, nullptr);
+    }
+    // The box closed with its owner; nothing is answered into the window that went.
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
 }
 
 TEST_P(YStyledDialogTest, TheProgressWindowRendersInTheStyle)

@@ -6,6 +6,7 @@
 #include "gui/dialogs/YCategorizerDialogs.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/dialogs/YDirectoryDialog.h"
 #include "gui/dialogs/YVector2DEditor.h"
 #include "gui/layouts/YLayoutGrid.h"
@@ -123,17 +124,13 @@ TEST_P(YStyledDialogTest, TheSmallEditorsRenderInTheStyle)
     SaveDialogPicture(window.get(), "small_editors");
 
     // The colour selection window over the button.
-    System->SetModalScript(
-        [&](YControl* shown, int iteration)
-        {
-            if (iteration != 1)
-                return;
-            EXPECT_NE(dynamic_cast<YColorEditor*>(shown), nullptr);
-            SaveDialogPicture(shown, "select_a_color");
-            shown->EndModal(2);
-        });
     select->Click(1, 1);
-    System->SetModalScript(nullptr);
+    YControl* shown = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(dynamic_cast<YColorEditor*>(shown), nullptr);
+    System->Pump();
+    SaveDialogPicture(shown, "select_a_color");
+    shown->EndModal(2);
+    YEventProcessor::GetGlobal().ProcessEvents();
     EXPECT_EQ(Pictures, 2);
     EXPECT_EQ(orange, YColor(255, 128, 0, 255));
 }

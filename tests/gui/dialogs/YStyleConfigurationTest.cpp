@@ -1,4 +1,4 @@
-// The style configuration window over the product styles, run modally by scripts: a colour
+// The style configuration window over the product styles, shown without a modal loop: a colour
 // change applied and kept, a cancel that puts everything back, a stored colour scheme loaded
 // through the presets bar, the size link, and pictures of the window in both styles.
 #include "YDialogTestSupport.h"
@@ -8,6 +8,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/dialogs/YColorButton.h"
 #include "gui/dialogs/YColorEditor.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/dialogs/YStyleConfiguration.h"
 #include "gui/dialogs/YStyleWizard.h"
 #include "gui/presets/YStylePresetColors.h"
@@ -34,21 +35,28 @@ protected:
         YMainLoop::Stop();
     }
 
-    // Runs the window with the script acting once it is shown; returns the modal result.
+    // Shows the window as the settings menu does (no modal loop: the call returns with it open),
+    // lets the script act on it and delivers its close; returns the result it closed with and
+    // what it told when it closed.
     int Run(const std::function<void(YTexturedStyleConfiguration&)>& script, bool* applied = nullptr)
     {
-        int result = 0;
-        YTexturedStyleConfiguration window(nullptr, *Style);
-        System->SetModalScript(
-            [&](YControl*, int iteration)
-            {
-                if (iteration == 1)
-                    script(window);
-            });
-        result = window.ShowModal(nullptr);
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        int answered = -1;
+        YTexturedStyleConfiguration::Show(*Style, nullptr, [&](bool done) { answered = done ? 1 : 0; });
+        auto* window = dynamic_cast<YTexturedStyleConfiguration*>(YShownDialogs::GetOpenDialog());
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr)
+            return 0;
+        System->Pump();
+        script(*window);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_EQ(YShownDialogs::GetOpenCount(), 0);
+        EXPECT_NE(answered, -1);
+        // The closed window is deleted with the next one shown.
+        const int result = window->GetModalResult();
         System->SetModalScript(nullptr);
         if (applied != nullptr)
-            *applied = window.GetResult();
+            *applied = answered == 1;
         return result;
     }
 
@@ -263,46 +271,43 @@ TEST_P(YStyleConfigurationTest, AColourButtonOpensTheColourEditorWhoseTypedColou
     for (const char* editorButton : {"buttoncancel", "buttonok"})
     {
         const YColor before = Style->GetMainColor(1);
-        YColor whileOpen, afterEditor;
+        YColor whileOpen, afterEditor, kept;
         bool editorShown = false;
-        YTexturedStyleConfiguration window(nullptr, *Style);
-        System->SetModalScript(
-            [&](YControl* shown, int iteration)
+        const int result = Run(
+            [&](YTexturedStyleConfiguration& window)
             {
-                if (auto* editor = dynamic_cast<YColorEditor*>(shown))
-                {
-                    if (iteration != 1)
-                        return;
-                    editorShown = true;
-                    EXPECT_EQ(editor->GetColor(), before);
-                    YEdit* hex = editor->GetHexEdit();
-                    hex->SetFocus();
-                    hex->SetSelection(0, hex->GetText().GetLength());
-                    TypeText(System, editor, "336699");
-                    System->InjectKey(editor, YKeyReturn, 13);
-                    System->Pump();
-                    YEventProcessor::GetGlobal().ProcessEvents();
-                    System->Pump();
-                    whileOpen = Style->GetMainColor(1);
-                    ClickConfigurationControl(editor->FindControl(editorButton));
-                    return;
-                }
-                if (shown != &window || iteration != 1)
-                    return;
+                // The button's click returns with the editor open over the window.
                 ClickConfigurationControl(window.FindControl("maincoloreditor1"));
+                auto* editor = dynamic_cast<YColorEditor*>(YShownDialogs::GetOpenDialog());
+                ASSERT_NE(editor, nullptr);
+                EXPECT_EQ(editor->GetOwner(), &window);
+                editorShown = true;
+                System->Pump();
+                EXPECT_EQ(editor->GetColor(), before);
+                YEdit* hex = editor->GetHexEdit();
+                hex->SetFocus();
+                hex->SetSelection(0, hex->GetText().GetLength());
+                TypeText(System, editor, "336699");
+                System->InjectKey(editor, YKeyReturn, 13);
+                System->Pump();
                 YEventProcessor::GetGlobal().ProcessEvents();
                 System->Pump();
+                whileOpen = Style->GetMainColor(1);
+                ClickConfigurationControl(editor->FindControl(editorButton));
+                YEventProcessor::GetGlobal().ProcessEvents();
+                System->Pump();
+                EXPECT_EQ(YShownDialogs::GetOpenDialog(), &window);
                 afterEditor = Style->GetMainColor(1);
+                kept = window.MainColor(1);
                 ClickConfigurationControl(window.FindControl("ok"));
             });
-        EXPECT_EQ(window.ShowModal(nullptr), 1) << editorButton;
-        System->SetModalScript(nullptr);
+        EXPECT_EQ(result, 1) << editorButton;
         EXPECT_TRUE(editorShown) << editorButton;
         EXPECT_EQ(whileOpen, typed) << editorButton;
-        const YColor kept = editorButton == std::string("buttonok") ? typed : before;
-        EXPECT_EQ(afterEditor, kept) << editorButton;
-        EXPECT_EQ(window.MainColor(1), kept) << editorButton;
-        EXPECT_EQ(Style->GetMainColor(1), kept) << editorButton;
+        const YColor expected = editorButton == std::string("buttonok") ? typed : before;
+        EXPECT_EQ(afterEditor, expected) << editorButton;
+        EXPECT_EQ(kept, expected) << editorButton;
+        EXPECT_EQ(Style->GetMainColor(1), expected) << editorButton;
     }
 }
 

@@ -174,6 +174,93 @@ void ClickControl(YWindowSystemOffscreen* system, YControl* control)
 }
 } // namespace
 
+// The envelope menu leaves the thread's loop running: a right click returns with it open, its
+// closing buttons act once it closed, its step sequencer opens over it the same way, and it goes
+// with its graph or with the envelope the graph edits, touching nothing of them afterwards.
+TEST_F(YGuiTest, TheEnvelopeMenuShowsWithoutALoopAndActsWhenItCloses)
+{
+    enum class Act
+    {
+        Insert,
+        Steps,
+        PointsRemoved,
+        EnvelopeReplaced,
+        EditorGone
+    };
+    for (Act act : {Act::Insert, Act::Steps, Act::PointsRemoved, Act::EnvelopeReplaced, Act::EditorGone})
+    {
+        SCOPED_TRACE(int(act));
+        YEnvelope envelope(0, 1, 0, 1);
+        EnvelopeOf(envelope, {YEnvelopePoint(0, 0), YEnvelopePoint(0.5, 0.5), YEnvelopePoint(1, 1)});
+        auto editor = std::make_unique<YEnvelopeEditor>("EnvelopeWithMenu", "Menu", envelope);
+        editor->ShowWindow();
+        System->Pump();
+        YGraphEditor& graphEditor = *editor->GetGraphEditor();
+        YEnvelopeGraph& graph = editor->GetGraph();
+        const YRect rect = graphEditor.GetRectInWindow();
+        const YSize empty{rect.x1 + int(std::lround(graph.XToPixel(0.8))),
+                          rect.y1 + int(std::lround(graph.YToPixel(0.2)))};
+        System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
+        System->InjectMouse(editor.get(), YMsgRightDown, empty.x, empty.y);
+        System->InjectMouse(editor.get(), YMsgRightUp, empty.x, empty.y);
+        YEnvelopeGraphMenu* menu = graph.GetMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->GetFlag(YFlagOpen));
+        System->Pump();
+        switch (act)
+        {
+            case Act::Insert:
+                ClickControl(System, menu->GetInsertButton());
+                EXPECT_EQ(envelope.GetCount(), 3) << "inserted once the close is delivered";
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_EQ(envelope.GetCount(), 4);
+                break;
+            case Act::Steps:
+            {
+                ClickControl(System, menu->FindControl("StepSequencer"));
+                YEventProcessor::GetGlobal().ProcessEvents();
+                YControl* steps = menu->GetStepSequencer();
+                ASSERT_NE(steps, nullptr);
+                EXPECT_EQ(steps->GetOwner(), menu);
+                EXPECT_TRUE(menu->GetFlag(YFlagOpen));
+                steps->EndModal(int(YModalValue::Ok));
+                YEventProcessor::GetGlobal().ProcessEvents();
+                // Its Ok makes the envelope the steps and closes the menu.
+                EXPECT_EQ(menu->GetStepSequencer(), nullptr);
+                EXPECT_FALSE(menu->GetFlag(YFlagOpen));
+                EXPECT_GT(envelope.GetCount(), 3);
+                break;
+            }
+            case Act::PointsRemoved:
+                // The envelope loses points while the menu lists them all: "Clear" and the
+                // point actions work on what is left.
+                envelope.RemovePoint(1);
+                envelope.RemovePoint(1);
+                menu->Randomize();
+                menu->Distribute();
+                ClickControl(System, menu->GetClearButton());
+                YEventProcessor::GetGlobal().ProcessEvents();
+                EXPECT_LE(envelope.GetCount(), 1);
+                break;
+            case Act::EnvelopeReplaced:
+            {
+                YEnvelope other(0, 1, 0, 1);
+                graph.SetEnvelope(&other, false);
+                EXPECT_EQ(graph.GetMenu(), nullptr);
+                graph.SetEnvelope(&envelope, false);
+                break;
+            }
+            case Act::EditorGone: editor.reset(); break;
+        }
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->SetModalScript(nullptr);
+        for (YControl* window : Windows->GetWindowList())
+            if (window->GetName() == YString("EnvelopeMenu") ||
+                window->GetName() == YString("EnvelopeStepSequencerEditor"))
+                EXPECT_FALSE(window->GetFlag(YFlagOpen)) << window->GetName().ToStdString();
+    }
+}
+
 TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
 {
     YEnvelope envelope(0, 1, 0, 1);
@@ -208,38 +295,41 @@ TEST_F(YGuiTest, EnvelopeGridUnitsChosenInTheMenuSnapADraggedPoint)
     std::vector<int64_t> offered;
     std::vector<int> checks;
     bool unitsShown = false;
-    System->SetModalScript(
-        [&](YControl* window, int iteration)
-        {
-            if (auto* units = dynamic_cast<YMenu*>(window))
-            {
-                EXPECT_TRUE(units->HasItemChecks());
-                for (int i = 0; i < units->GetItemCount(); ++i)
-                {
-                    offered.push_back(units->GetItem(i)->Id);
-                    checks.push_back(units->GetItem(i)->CheckState);
-                }
-                const YRect item = units->GetItemRect(2);
-                const int x = (item.x1 + item.x2) / 2, y = (item.y1 + item.y2) / 2;
-                System->InjectMouse(units, YMsgMouseMove, x, y);
-                System->InjectMouse(units, YMsgLeftDown, x, y);
-                System->InjectMouse(units, YMsgLeftUp, x, y);
-                return;
-            }
-            auto* menu = dynamic_cast<YEnvelopeGraphMenu*>(window);
-            ASSERT_NE(menu, nullptr);
-            if (iteration == 0)
-            {
-                ASSERT_NE(menu->GetSnapUnitsButton(0), nullptr);
-                unitsShown = true;
-                ClickControl(System, menu->GetSnapUnitsButton(0));
-            }
-            else
-                ClickControl(System, menu->FindControl("okbutton"));
-        });
+    // Neither the menu nor the units menu runs a modal loop: each click returns with it open.
+    System->SetModalScript([](YControl*, int) { FAIL() << "No modal loop runs."; });
     const YSize empty = at(0.8, 0.2);
     System->InjectMouse(&editor, YMsgRightDown, empty.x, empty.y);
     System->InjectMouse(&editor, YMsgRightUp, empty.x, empty.y);
+    YEnvelopeGraphMenu* menu = graph.GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->GetFlag(YFlagOpen));
+    EXPECT_EQ(menu->GetOwner(), editor.GetWindow());
+    System->Pump();
+    ASSERT_NE(menu->GetSnapUnitsButton(0), nullptr);
+    unitsShown = true;
+    ClickControl(System, menu->GetSnapUnitsButton(0));
+    YEventProcessor::GetGlobal().ProcessEvents();
+    YMenu* unitsMenu = menu->GetSnapUnitsMenu();
+    ASSERT_NE(unitsMenu, nullptr);
+    EXPECT_TRUE(unitsMenu->HasItemChecks());
+    for (int i = 0; i < unitsMenu->GetItemCount(); ++i)
+    {
+        offered.push_back(unitsMenu->GetItem(i)->Id);
+        checks.push_back(unitsMenu->GetItem(i)->CheckState);
+    }
+    {
+        const YRect item = unitsMenu->GetItemRect(2);
+        const int x = (item.x1 + item.x2) / 2, y = (item.y1 + item.y2) / 2;
+        System->InjectMouse(unitsMenu, YMsgMouseMove, x, y);
+        System->InjectMouse(unitsMenu, YMsgLeftDown, x, y);
+        System->InjectMouse(unitsMenu, YMsgLeftUp, x, y);
+    }
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_EQ(menu->GetSnapUnitsMenu(), nullptr);
+    EXPECT_EQ(envelope.OverrideUnitsX, 4);
+    ClickControl(System, menu->FindControl("okbutton"));
+    YEventProcessor::GetGlobal().ProcessEvents();
+    EXPECT_FALSE(menu->GetFlag(YFlagOpen));
     System->SetModalScript(nullptr);
     ASSERT_TRUE(unitsShown);
     ASSERT_EQ(offered.size(), 15u);

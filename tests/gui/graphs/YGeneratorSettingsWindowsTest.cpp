@@ -188,12 +188,8 @@ TEST_F(YGuiTest, ACustomSampleLoadsAsOnePeriodOrItsErrorIsShown)
 
     // The load button asks for the file under the title "Load custom sample".
     std::vector<std::string> titles;
-    YSampleAnalyzerPanel::SetFileChooser(
-        [&](YControl*, const YString& title, YString&)
-        {
-            titles.push_back(title.ToStdString());
-            return false;
-        });
+    YSampleAnalyzerPanel::SetFileChooser([&](YControl*, const YString& title, std::function<void(const YString&)>)
+                                         { titles.push_back(title.ToStdString()); });
     for (int i = 0; i < window.GetCustomSamplePanel()->GetCaptionButtonCount(); ++i)
         window.GetCustomSamplePanel()->GetCaptionButton(i)->Click();
     YEventProcessor::GetGlobal().ProcessEvents();

@@ -212,12 +212,8 @@ TEST_F(YGuiTest, GeneratorHarmonicsWindowRegeneratesAndTellsTheEditor)
     EXPECT_EQ(generatorWindow->GetName().ToStdString(), "SignalGenerator_Harmonics_Generator");
     // The sample analyzer's load button asks for the file under its own title.
     std::vector<std::string> titles;
-    YSampleAnalyzerPanel::SetFileChooser(
-        [&](YControl*, const YString& title, YString&)
-        {
-            titles.push_back(title.ToStdString());
-            return false;
-        });
+    YSampleAnalyzerPanel::SetFileChooser([&](YControl*, const YString& title, std::function<void(const YString&)>)
+                                         { titles.push_back(title.ToStdString()); });
     YControl* analyzer = generatorWindow->FindControl("SampleAnalyzer");
     ASSERT_NE(analyzer, nullptr);
     auto* load = dynamic_cast<YButton*>(analyzer->FindControl("File"));

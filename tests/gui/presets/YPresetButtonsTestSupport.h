@@ -67,10 +67,10 @@ protected:
         MenuShown = 0;
         YPresetButtons::SetWindowOpener([](YPresetManagerBase&, YControl*) { ++Opened; });
         YPresetButtons::SetMenuOpener(
-            [](YPresetManagerBase&, YControl*)
+            [](YPresetManagerBase&, YControl*, std::function<void(int)> then)
             {
                 ++MenuShown;
-                return MenuAnswer;
+                then(MenuAnswer);
             });
         Window = std::make_unique<YWindow>(nullptr, "w", "W");
         Window->SetFlag(YFlagAutoSaveState, false);
