@@ -1665,7 +1665,7 @@ Window NewTopLevelTitled(const HostWindow& host, const std::vector<Window>& befo
 {
     for (Window window : YX11HostWindow::ViewableTopLevels(host.Connection))
         if (std::find(before.begin(), before.end(), window) == before.end() &&
-            WindowTitle(host.Connection, window) == title)
+            WindowTitle(host.Connection, YX11HostWindow::ClientWindow(window)) == title)
             return window;
     return 0;
 }
