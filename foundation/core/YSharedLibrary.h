@@ -4,9 +4,9 @@
 // listed once by a macro of the table's header:
 //     #define YK_PNG_FUNCTIONS(F) F(png_create_read_struct) F(png_read_row) ...
 //     struct YPNGFunctions { YK_PNG_FUNCTIONS(YK_LIBRARY_FUNCTION) };
-// and filled by YK_FIND_LIBRARY_FUNCTION from a YSharedLibrary named library into a table named
-// functions. A loaded library stays for the life of the process: its functions may be held
-// anywhere.
+// and reached through an accessor that YK_DEFINE_LIBRARY_TABLE defines:
+//     YK_DEFINE_LIBRARY_TABLE(YPNGFunctions, YPNG, YSharedLibrary(YK_SONAME_PNG), YK_PNG_FUNCTIONS)
+// A loaded library stays for the life of the process: its functions may be held anywhere.
 #pragma once
 
 class YSharedLibrary
@@ -37,3 +37,18 @@ private:
 #define YK_LIBRARY_FUNCTION(name) decltype(&::name) name = nullptr;
 // Fills the member name of the table functions from the YSharedLibrary library.
 #define YK_FIND_LIBRARY_FUNCTION(name) library.Find(functions.name, #name);
+// Defines const Table& Accessor(): the table of the functions FUNCTIONS lists, found in library (a
+// YSharedLibrary, made there or kept elsewhere) on the first call. A call that throws leaves the
+// table unmade, and the next call tries again.
+#define YK_DEFINE_LIBRARY_TABLE(Table, Accessor, library_expression, FUNCTIONS)                                        \
+    const Table& Accessor()                                                                                            \
+    {                                                                                                                  \
+        static const Table functions = []                                                                              \
+        {                                                                                                              \
+            const YSharedLibrary& library = library_expression;                                                        \
+            Table functions;                                                                                           \
+            FUNCTIONS(YK_FIND_LIBRARY_FUNCTION)                                                                        \
+            return functions;                                                                                          \
+        }();                                                                                                           \
+        return functions;                                                                                              \
+    }

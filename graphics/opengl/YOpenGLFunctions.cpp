@@ -13,29 +13,8 @@ const YSharedLibrary& GLEWLibrary()
 alignas(8) unsigned char Missing[8] = {};
 } // namespace
 
-const YOpenGLFunctions& YOpenGL()
-{
-    static const YOpenGLFunctions functions = []
-    {
-        const YSharedLibrary library(YK_SONAME_OPENGL);
-        YOpenGLFunctions functions;
-        YK_OPENGL_FUNCTIONS(YK_FIND_LIBRARY_FUNCTION)
-        return functions;
-    }();
-    return functions;
-}
-
-const YGLEWFunctions& YGLEW()
-{
-    static const YGLEWFunctions functions = []
-    {
-        const YSharedLibrary& library = GLEWLibrary();
-        YGLEWFunctions functions;
-        YK_GLEW_FUNCTIONS(YK_FIND_LIBRARY_FUNCTION)
-        return functions;
-    }();
-    return functions;
-}
+YK_DEFINE_LIBRARY_TABLE(YOpenGLFunctions, YOpenGL, YSharedLibrary(YK_SONAME_OPENGL), YK_OPENGL_FUNCTIONS)
+YK_DEFINE_LIBRARY_TABLE(YGLEWFunctions, YGLEW, GLEWLibrary(), YK_GLEW_FUNCTIONS)
 
 void* YFindGLEWVariable(const char* name)
 {

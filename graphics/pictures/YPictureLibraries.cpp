@@ -1,25 +1,4 @@
 #include "graphics/pictures/YPictureLibraries.h"
 
-const YPNGFunctions& YPNG()
-{
-    static const YPNGFunctions functions = []
-    {
-        const YSharedLibrary library(YK_SONAME_PNG);
-        YPNGFunctions functions;
-        YK_PNG_FUNCTIONS(YK_FIND_LIBRARY_FUNCTION)
-        return functions;
-    }();
-    return functions;
-}
-
-const YJPEGFunctions& YJPEG()
-{
-    static const YJPEGFunctions functions = []
-    {
-        const YSharedLibrary library(YK_SONAME_JPEG);
-        YJPEGFunctions functions;
-        YK_JPEG_FUNCTIONS(YK_FIND_LIBRARY_FUNCTION)
-        return functions;
-    }();
-    return functions;
-}
+YK_DEFINE_LIBRARY_TABLE(YPNGFunctions, YPNG, YSharedLibrary(YK_SONAME_PNG), YK_PNG_FUNCTIONS)
+YK_DEFINE_LIBRARY_TABLE(YJPEGFunctions, YJPEG, YSharedLibrary(YK_SONAME_JPEG), YK_JPEG_FUNCTIONS)

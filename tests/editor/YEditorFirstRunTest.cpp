@@ -113,7 +113,9 @@ TEST_F(YEditorFirstRunTest, AWizardStillShowingClosesWithTheEditor)
         RunMainThread();
         EXPECT_EQ(wizardWindows(), 0) << destroy;
         if (destroy)
+        {
             ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        }
     }
 }
 

@@ -114,7 +114,9 @@ protected:
     void WaitForReport()
     {
         if (YPlatformReportThread* report = Toolbar().GetPlatformReport())
+        {
             ASSERT_TRUE(report->Join());
+        }
     }
 
     YLocalHTTPServer Server;
@@ -247,7 +249,9 @@ TEST_F(YPlatformReportConsentTest, AQuestionClosedWithoutAnAnswerKeepsNothingAnd
         RunMainThread();
         EXPECT_FALSE(YPlatformReportQuestion::IsOpen());
         if (Plugin->GetEditor() != nullptr)
+        {
             EXPECT_EQ(Question(), nullptr);
+        }
         EXPECT_EQ(KeptAnswer(), -1);
         // No later opening in the process asks again, of this editor, a new one or another plug-in's.
         auto other = MakeProductPlugin(44100.0);

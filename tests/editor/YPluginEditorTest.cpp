@@ -591,7 +591,9 @@ TEST_P(YPluginEditorPictureTest, EveryCaptionButtonIsAsWideAsWhatItPaintsAndTheC
         int painted = 0;
         YRenderer::Measure(mirror, [&](YDrawer& drawer) { painted = button->GetContent().GetWidth(drawer); });
         if (button->IsSizeFromContent())
+        {
             EXPECT_GE(rect.GetWidth(), painted + 4);
+        }
         // The preset's name shows as written; the rest follows the style's letter case.
         EXPECT_EQ(mirror->GetFlag(YFlagNoUpperCase), button->GetName() == YString("PresetsButton"));
     }
@@ -647,7 +649,9 @@ TEST_P(YPluginEditorPictureTest, OnASmallScreenTheEditorFitsAtItsDefaultAndItsSm
         EXPECT_EQ(opened, (YSize{std::max(Editor().GetFullWidthSize().x, int(YPluginEditor::DefaultWidth)),
                                  YPluginEditor::DefaultHeight}));
         if (folded)
+        {
             EXPECT_EQ(opened, (YSize{YPluginEditor::DefaultWidth, YPluginEditor::DefaultHeight}));
+        }
         EXPECT_LE(opened.x, 1366);
         EXPECT_LE(opened.y + hostFrame, 768 - 40);
         EXPECT_LE(minimal.y, opened.y);

@@ -330,7 +330,9 @@ TEST_F(YPluginGroupPresetsTest, GroupsShowThePictureOrStandardIconTheirDefinitio
             EXPECT_GT(box.x1, (inside.x1 + inside.x2) / 2);
             for (YControl* child : group->GetChildren())
                 if (child != icon && child->IsVisible() && dynamic_cast<YCaptionButton*>(child) == nullptr)
+                {
                     EXPECT_LE(child->GetRectInWindow().x2, box.x1) << child->GetName().ToStdString();
+                }
         }
         // The picture is drawn where its control is.
         YControl* amp = Panel().GetGroup(Kestrane::AmpGroup);

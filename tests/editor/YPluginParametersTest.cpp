@@ -117,7 +117,9 @@ TEST_F(YPluginParametersTest, TheAdvancedButtonOpensTheWindowWithTheGroupsTheEff
             EXPECT_EQ(here != nullptr, !IsAdvanced(index));
             EXPECT_EQ(there != nullptr, IsAdvanced(index));
             if (group && there != nullptr)
+            {
                 EXPECT_EQ(there->GetCaption(), Definition(index).Name);
+            }
         }
 
         // The user scrolls to the button at the bottom of the parameters and clicks it: the window

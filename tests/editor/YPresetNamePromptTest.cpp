@@ -25,6 +25,15 @@ protected:
         YLibraryInitialize();
         YMainLoop::Stop();
     }
+    void TearDown() override
+    {
+        Plugin.reset();
+        System->SetModalScript(nullptr);
+        YUninstallDialogs();
+        YEditorWindowsTest::TearDown();
+        // The module goes with the test: an editor of a later test finds no library current.
+        YLibraryFinalize();
+    }
 };
 
 } // namespace

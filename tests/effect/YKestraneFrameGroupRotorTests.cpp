@@ -467,7 +467,9 @@ TEST(FrameGroupRotor, AResetKeepingTheStorageRendersAsANewRotor)
         YAllocationCounter counting;
         rotor.Prepare(700, 40);
         if (keep)
+        {
             EXPECT_EQ(counting.GetCount(), 0);
+        }
         EXPECT_EQ(render(rotor), expected) << (keep ? "kept" : "freed");
     }
 }

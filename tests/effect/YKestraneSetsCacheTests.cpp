@@ -146,8 +146,10 @@ TEST_F(KestraneSetsCache, SetsWrittenAreReadBackBitForBitWithLayoutsOfTheirOwn)
         // The large arrays lie in the one block the file's values were read into.
         for (const YKestraneIRSet* set : {&read.Items[s], read.Items[s].SplineFrames.get()})
             if (set)
+            {
                 for (const YKestraneAlignedValues* values : {&set->Spectra, &set->HeadRows, &set->FarSpectra})
                     EXPECT_TRUE(values->GetCount() == 0 || values->UsesRoom());
+            }
     }
     // Read only: the file is replaced whole, never written in place.
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,

@@ -313,7 +313,9 @@ TEST(KestraneSharedSets, SetsLaidOutSideBySideEqualThoseLaidOutInTurn)
             ASSERT_EQ(bool(a.SplineFrames), bool(spline >> s & 1)) << s;
             ASSERT_EQ(bool(b.SplineFrames), bool(a.SplineFrames)) << s;
             if (a.SplineFrames)
+            {
                 EXPECT_TRUE(sameLayout(*a.SplineFrames, *b.SplineFrames)) << s;
+            }
         }
     }
 }

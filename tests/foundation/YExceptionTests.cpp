@@ -95,6 +95,8 @@ void* CountingAllocate(std::size_t size)
 
 TEST(YAllocate, ReallocateGoesThroughTable)
 {
+    // Counted from this test's start: a repeated run counts again.
+    TableAllocations = 0;
     YAllocationTable saved = YGetAllocationTable();
     YGetAllocationTable().Allocate = CountingAllocate;
     void* block = YReallocate(nullptr, 32);

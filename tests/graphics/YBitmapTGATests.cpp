@@ -1,6 +1,9 @@
 // The TGA reader on small files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "PictureTestTools.h"
 #include "foundation/core/YException.h"
 #include "tests/foundation/YExceptionTestSupport.h"
@@ -23,25 +26,27 @@ struct TgaHeader
 
 Bytes Tga(const TgaHeader& h, const Bytes& data)
 {
-    Bytes b = {h.idLength,
-               h.colorMapType,
-               h.imageType,
-               0,
-               0,
-               uint8_t(h.colorMapLength),
-               uint8_t(h.colorMapLength >> 8),
-               h.colorMapEntrySize,
-               0,
-               0,
-               0,
-               0,
-               uint8_t(h.width),
-               uint8_t(h.width >> 8),
-               uint8_t(h.height),
-               uint8_t(h.height >> 8),
-               h.depth,
-               h.descriptor};
-    b.insert(b.end(), data.begin(), data.end());
+    const uint8_t header[] = {h.idLength,
+                              h.colorMapType,
+                              h.imageType,
+                              0,
+                              0,
+                              uint8_t(h.colorMapLength),
+                              uint8_t(h.colorMapLength >> 8),
+                              h.colorMapEntrySize,
+                              0,
+                              0,
+                              0,
+                              0,
+                              uint8_t(h.width),
+                              uint8_t(h.width >> 8),
+                              uint8_t(h.height),
+                              uint8_t(h.height >> 8),
+                              h.depth,
+                              h.descriptor};
+    // Sized once: GCC 12 takes a growing insert after the header for a write past its end.
+    Bytes b(std::size(header) + data.size());
+    std::copy(data.begin(), data.end(), std::copy(std::begin(header), std::end(header), b.begin()));
     return b;
 }
 

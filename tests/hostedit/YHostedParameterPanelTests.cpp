@@ -381,7 +381,9 @@ protected:
     {
         opened.Instance = std::make_unique<YVST3PluginLoader>(Module);
         if (state != nullptr)
+        {
             ASSERT_EQ(opened.Instance->SetState(*state), vst3::kResultOk);
+        }
         opened.Instance->Prepare(48000.0, 512);
         opened.View = opened.Instance->GetController()->createView("editor");
         ASSERT_NE(opened.View, nullptr);

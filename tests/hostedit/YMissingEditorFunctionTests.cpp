@@ -70,7 +70,9 @@ TEST(MissingEditorFunction, ALibraryWithoutTheEditorsFunctionsRefusesTheEditorAn
         EXPECT_NE(probe.Output.find(c.missing ? "editor 0\n" : "editor 1\n"), std::string::npos) << c.library << "\n"
                                                                                                  << probe.Output;
         if (c.missing)
+        {
             EXPECT_NE(probe.Output.find(c.missing), std::string::npos) << probe.Output;
+        }
         // The plug-in processes after the editor was refused as after it was shown.
         EXPECT_NE(probe.Output.find("processed finite"), std::string::npos) << c.library << "\n" << probe.Output;
         EXPECT_EQ(probe.Output.find("processed finite 0.000"), std::string::npos) << c.library << "\n" << probe.Output;

@@ -339,7 +339,9 @@ TEST_F(YVST2Host, TheEditorsRectangleIsAnsweredBeforeOpeningWithoutTheEditorsLib
         Instance instance;
         ASSERT_NE(instance.Record, nullptr);
         if (!c.State.empty())
+        {
             ASSERT_EQ(instance.SetChunk(std::vector<unsigned char>(c.State.begin(), c.State.end())), 1);
+        }
         instance.Prepare(48000.0f, 256);
         for (int ask = 0; ask < 2; ++ask)
         {

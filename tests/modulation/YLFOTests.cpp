@@ -521,7 +521,9 @@ TEST(YLFO, AGroupWithoutMembersKeepsTheRecordsOfEveryPassAdvancing)
             for (int call = 0; call <= leaveAfter; ++call)
                 set.Evaluate(MakeBlock(32, &context));
             if (leaveAfter == 0)
+            {
                 ASSERT_TRUE(context.PhaseSyncGroups[0].Active) << "the leave falls into the hand-over";
+            }
             YPluginContext reference;
             for (int g = 0; g < YPluginContext::PhaseSyncGroupCount; ++g)
                 reference.PhaseSyncGroups[g] = context.PhaseSyncGroups[g];
@@ -1141,7 +1143,9 @@ TEST(YModulatorSet, AModulatorWithoutATargetKeepsItsStatesMoving)
             for (auto& set : sets)
                 set->Evaluate(block);
             if (call >= 150)
+            {
                 EXPECT_EQ(plugins[1].At(1).Value, plugins[0].At(1).Value) << "call " << call;
+            }
         }
         EXPECT_EQ(plugins[1].At(1).Writes, 50);
     }

@@ -57,7 +57,9 @@ TEST(YParameterSmoothing, OnlyContinuousParametersRampThroughTheirOwnAdapters)
         EXPECT_EQ(adapters[entry.adapter].Interpolating[entry.sub], entry.continuous) << entry.index;
     for (const auto& entry : layout)
         if (!entry.continuous)
+        {
             EXPECT_TRUE(adapters[entry.adapter].Written[entry.sub].empty()) << entry.index;
+        }
 
     smoothing.Finish();
     for (const auto& entry : layout)

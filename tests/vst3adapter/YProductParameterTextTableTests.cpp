@@ -127,7 +127,9 @@ TEST_F(VST3ParameterTextTable, EveryParametersTextsReadBackAndNonsenseIsRefused)
             ASSERT_TRUE(Read(info.id, text, value));
             // Within one step of the value, showing the same text.
             if (info.stepCount > 0)
+            {
                 EXPECT_LE(std::fabs(value - x), 1.0 / info.stepCount + 1e-9);
+            }
             EXPECT_EQ(Shown(info.id, value), text);
             ++checked;
         }
@@ -324,7 +326,9 @@ TEST_F(VST2ParameterTextTable, EveryParametersDisplayTextsReadBackAndNonsenseIsR
             ASSERT_TRUE(plugin.ParseParameterText(index, typed, value));
             // Within one step of the value, showing the same text.
             if (steps > 0)
+            {
                 EXPECT_LE(std::fabs(value - x), 1.0 / steps + 1e-9);
+            }
             EXPECT_EQ(plugin.GetParameterValueNameFrom01(index, value).ToStdString(), text);
             ++checked;
         }

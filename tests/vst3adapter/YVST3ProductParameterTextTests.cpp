@@ -130,7 +130,9 @@ TEST_F(VST3ProductParameterText, EveryParametersOwnTextsReadBackAndNonsenseIsRef
                 ASSERT_LE(value, 1.0);
                 EXPECT_EQ(Shown(info.id, value), text) << typed;
                 if (stepped)
+                {
                     EXPECT_EQ(Shown(info.id, x), Shown(info.id, value));
+                }
             }
             // A number reads without its unit ("dB", "%", "ms") too; one of kilohertz would be hertz.
             const std::string number = LeadingNumber(text);

@@ -119,7 +119,9 @@ TEST(YVectorOps, GainRampIntoChannelsMatchesTheRampIntoEach)
                 YVectorOps::MulRamp(0.7071f, -0.00123f, channels, count, offset, n);
                 for (int c = 0; c < count; ++c)
                     if (channels[c] != nullptr)
+                    {
                         EXPECT_EQ(data[size_t(c)], expected[size_t(c)]) << count << ", " << n << ", " << offset;
+                    }
             }
 }
 
