@@ -301,22 +301,22 @@ void AskToKeepCorner(YQuorvaneAudioEffectPlugin& plugin, YControl* editor, int a
                           "you would be morphing different presets, because you are going to change one of them."
                           "<p><p><b>Would you like to select preset E, so that the ABCD settings will be preseved?");
     question.ReplaceNoCase("{0}", YString("ABCD").Mid(active, 1));
-    AskYesNoDialog(question, editor, true, YString(),
-                   [&plugin, morphed, opening, presets, selector](bool yes)
-                   {
-                       if (!yes)
-                           return;
-                       // The morphed sound moves to E; the active slot keeps the settings it had
-                       // before the morph.
-                       RestoreValues(plugin, opening);
-                       plugin.PendingIndex = 4;
-                       plugin.PerformChangeAHPreset();
-                       YXMLStoreContext load{false, morphed.get()};
-                       plugin.StoreSettings(load);
-                       plugin.SendAllAutomation();
-                       if (presets != nullptr && !selector->IsGone())
-                           presets->BindSelected(YLinkedValue<int32_t>(&plugin.PendingIndex), false);
-                   });
+    AskRichYesNoDialog(question, editor, true, YString(),
+                       [&plugin, morphed, opening, presets, selector](bool yes)
+                       {
+                           if (!yes)
+                               return;
+                           // The morphed sound moves to E; the active slot keeps the settings it had
+                           // before the morph.
+                           RestoreValues(plugin, opening);
+                           plugin.PendingIndex = 4;
+                           plugin.PerformChangeAHPreset();
+                           YXMLStoreContext load{false, morphed.get()};
+                           plugin.StoreSettings(load);
+                           plugin.SendAllAutomation();
+                           if (presets != nullptr && !selector->IsGone())
+                               presets->BindSelected(YLinkedValue<int32_t>(&plugin.PendingIndex), false);
+                       });
 }
 
 } // namespace

@@ -566,6 +566,10 @@ void ShowErrorDialog(const YString& message, YControl* parent, const YString& ti
 bool ShowYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title);
 void AskYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
                     std::function<void(bool yes)> answer);
+// The same for a question in the framework's rich text (<b>, <p>): shown as such by the installed
+// rich asker, else as plain text by the question asker.
+void AskRichYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                        std::function<void(bool yes)> answer);
 
 // Holds a control's tree lock for one operation (write or read); nothing before CreateWindow.
 class YTreeLockGuard

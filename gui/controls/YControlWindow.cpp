@@ -157,6 +157,19 @@ void AskYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault
                            std::move(answer));
 }
 
+void AskRichYesNoDialog(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                        std::function<void(bool yes)> answer)
+{
+    YWindows* windows = YWindows::Get();
+    if (!windows || !windows->RichQuestionAsker)
+    {
+        AskYesNoDialog(question, parent, yesIsDefault, title, std::move(answer));
+        return;
+    }
+    windows->RichQuestionAsker(question, parent, yesIsDefault, title.IsEmpty() ? YTranslateMessage("Question") : title,
+                               std::move(answer));
+}
+
 void YControl::PrepareWindow()
 {
     YTreeLockGuard hold(this, true);

@@ -127,6 +127,10 @@ public:
     std::function<void(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
                        std::function<void(bool yes)> answer)>
         QuestionAsker;
+    // The same for a question in rich text; without one the question asker shows it.
+    std::function<void(const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                       std::function<void(bool yes)> answer)>
+        RichQuestionAsker;
 
     // The module tick: processes the invalidators, then hands every window's pending area to the
     // window system.

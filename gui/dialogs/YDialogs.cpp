@@ -137,6 +137,13 @@ void YInstallDialogs(YWindows& windows)
     windows.QuestionAsker = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
                                std::function<void(bool)> answer)
     { AskMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title, std::move(answer)); };
+    windows.RichQuestionAsker = [](const YString& question, YControl* parent, bool yesIsDefault, const YString& title,
+                                   std::function<void(bool)> answer)
+    {
+        YContent message;
+        message.Edit().SetSTMLText(question);
+        AskMessageBoxYesNo(message, parent, yesIsDefault, title, std::move(answer));
+    };
     YControlValue::SetPrompt(&DialogValuePrompt);
     YPresetNamePrompt::InstallAsker(&AskPresetNameInDialog);
     SetTextPrompter(&EnterTextInDialog);

@@ -51,13 +51,7 @@ protected:
             return;
         if (std::string(GetParam()) == "Base")
             return;
-        auto style = std::make_unique<YTexturedStyle>();
-        style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-        YXmlItem settings("StyleConfiguration");
-        settings.SetAttribute("Style", GetParam());
-        style->LoadSettings(settings);
-        style->LoadStyleDefinition(Windows.get());
-        Windows->SetDefaultStyle(std::move(style));
+        YUseProductStyle(*Windows, GetParam());
     }
     void TearDown() override
     {

@@ -26,13 +26,7 @@ protected:
     void SetUp() override
     {
         YProductEditorTest::SetUp();
-        auto style = std::make_unique<YTexturedStyle>();
-        style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-        YXmlItem settings("StyleConfiguration");
-        settings.SetAttribute("Style", GetParam().Style);
-        style->LoadSettings(settings);
-        style->LoadStyleDefinition(Windows.get());
-        Windows->SetDefaultStyle(std::move(style));
+        YUseProductStyle(*Windows, GetParam().Style);
         YWindows::EditorMode = GetParam().Mode;
         System->SetDesktopRect({0, 0, 1365, 767});
     }

@@ -8,6 +8,7 @@
 #include "gui/values/YValueNumber.h"
 #include "streams/xml/YXmlItem.h"
 
+#include "../gui/YGuiTestSupport.h"
 #include "YX11TestSupport.h"
 
 #include <X11/Xatom.h>
@@ -76,13 +77,7 @@ protected:
         YInstallDialogs(*Windows);
         if (std::string(GetParam()) == "Plain")
             return;
-        auto style = std::make_unique<YTexturedStyle>();
-        style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-        YXmlItem settings("StyleConfiguration");
-        settings.SetAttribute("Style", GetParam());
-        style->LoadSettings(settings);
-        style->LoadStyleDefinition(Windows.get());
-        Windows->SetDefaultStyle(std::move(style));
+        YUseProductStyle(*Windows, GetParam());
     }
     void TearDown() override
     {

@@ -215,6 +215,35 @@ TEST_F(YDialogTest, AQuestionWhoseOwnerWentIsNeverAnswered)
     EXPECT_EQ(answers, 0);
 }
 
+// A rich question shows its markup as text styles; a plain one shows its text as it stands.
+TEST_F(YDialogTest, ARichQuestionShowsItsMarkupAndAPlainOneItsText)
+{
+    YWindow owner(nullptr, "Owner", YString());
+    owner.ShowWindow();
+    struct Case
+    {
+        bool rich;
+        bool document;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}})
+    {
+        const YString question = "Preset A is selected.<p><p><b>Select preset E?";
+        bool yes = false;
+        if (c.rich)
+            AskRichYesNoDialog(question, &owner, true, YString(), [&](bool answer) { yes = answer; });
+        else
+            AskYesNoDialog(question, &owner, true, YString(), [&](bool answer) { yes = answer; });
+        auto* box = dynamic_cast<YMessageDialogWindow*>(YShownDialogs::GetOpenDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCaption(), YString("Question"));
+        const YContentData& shown = box->GetMessageControl()->GetContent().GetData();
+        EXPECT_EQ(shown.Document != nullptr, c.document) << c.rich;
+        dynamic_cast<YButton*>(box->FindControl("Button0"))->Click(1, 1);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        EXPECT_TRUE(yes) << c.rich;
+    }
+}
+
 TEST_F(YDialogTest, ASingleLineMessageWrapsAndOtherFlagsStay)
 {
     struct Case
