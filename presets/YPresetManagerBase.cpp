@@ -5,6 +5,7 @@
 #include "foundation/text/YStringFormatter.h"
 #include "foundation/text/YStringList.h"
 #include "module/YModuleHelpers.h"
+#include "presets/managers/YPresetNamePrompt.h"
 #include "streams/memory/YMemoryStream.h"
 
 #include <algorithm>
@@ -146,6 +147,40 @@ bool YPresetManagerBase::AddUnnamedPreset(YControl* parent)
 {
     LoadXML();
     RequireReadableFile();
+    if (YPresetNamePrompt::Asker asker = YPresetNamePrompt::GetAsker())
+    {
+        // The settings are taken now; the preset goes into the file when the name is confirmed.
+        auto preset = std::make_shared<YXmlItem>("preset");
+        if (!StoreToPreset(*preset, 0, parent, true))
+            return false;
+        asker(*preset, 0, parent,
+              [life = std::weak_ptr<YPresetManagerBase*>(LifeToken), preset, parent](const YString& name,
+                                                                                     const YString& information)
+              {
+                  const std::shared_ptr<YPresetManagerBase*> alive = life.lock();
+                  if (!alive)
+                      return;
+                  YPresetManagerBase& manager = **alive;
+                  preset->SetAttribute("name", name);
+                  preset->SetAttribute("info", information);
+                  try
+                  {
+                      manager.LoadXML();
+                      manager.RequireReadableFile();
+                      manager.ChangePresets(
+                          [&preset](YXmlItem& root)
+                          {
+                              root.AddSubItem("preset")->Assign(*preset);
+                              return true;
+                          });
+                  }
+                  catch (const YException& error)
+                  {
+                      manager.ShowError(error.GetMessage(), parent);
+                  }
+              });
+        return true;
+    }
     YXmlItem preset("preset");
     if (!StoreToPreset(preset, 0, parent, false))
         return false;

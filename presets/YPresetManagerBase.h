@@ -65,9 +65,12 @@ public:
     // the name and saves the file. False (and nothing changed) when the object refused; a
     // preset file that cannot be read or written throws, and nothing is saved.
     bool AddPreset(const YString& name);
-    // Stores the edited object's settings as a new last preset of the top level, letting the
-    // object ask for the name (not quiet), and saves the file. False (and nothing changed) when
-    // the object refused or the user cancelled.
+    // Stores the edited object's settings as a new last preset of the top level named by the
+    // user, and saves the file. With a name prompt without a modal loop installed the settings
+    // are stored quietly at once, the call returns with the prompt shown, and the preset goes
+    // into the file only when the name is confirmed (not on cancel, nor when this manager or the
+    // parent went first). Otherwise the object asks for the name (not quiet). False (and nothing
+    // changed) when the object refused or the user cancelled.
     bool AddUnnamedPreset(YControl* parent);
     // The top-level preset with that index (from 0) in document order; throws "Preset hasn't
     // been found." when there are fewer.

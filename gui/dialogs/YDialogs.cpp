@@ -138,7 +138,7 @@ void YInstallDialogs(YWindows& windows)
                                std::function<void(bool)> answer)
     { AskMessageBoxYesNo(YMessageContent(question), parent, yesIsDefault, title, std::move(answer)); };
     YControlValue::SetPrompt(&DialogValuePrompt);
-    YPresetNamePrompt::Install(&YAskPresetName);
+    YPresetNamePrompt::InstallAsker(&AskPresetNameInDialog);
     SetTextPrompter(&EnterTextInDialog);
     SetTextAsker(&AskTextInDialog);
     YSampleAnalyzerPanel::SetFileChooser(&ChooseSampleAnalyzerFile);
@@ -157,7 +157,7 @@ void YUninstallDialogs()
     DialogValuePrompt.Release();
     if (YControlValue::GetPrompt() == &DialogValuePrompt)
         YControlValue::SetPrompt(nullptr);
-    YPresetNamePrompt::Install(nullptr);
+    YPresetNamePrompt::InstallAsker(nullptr);
     SetTextPrompter(nullptr);
     SetTextAsker(nullptr);
     YSampleAnalyzerPanel::SetFileChooser(nullptr);
@@ -166,18 +166,14 @@ void YUninstallDialogs()
     StyleWizardInstalled = false;
 }
 
-bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent)
+void AskPresetNameInDialog(const YXmlItem& preset, int presetCount, YControl* parent, YPresetNamePrompt::Answer answer)
 {
     YString name = preset.GetAttributeWithDefault("name", YString());
     if (name.IsEmpty())
         name = YTranslateMessage("Preset ") + YString::FromInteger(presetCount + 1);
-    YString information = preset.GetAttributeWithDefault("info", YString());
-    if (!EnterTextWithInformation(YMessageContent(YTranslateMessage("Name")), name, YTranslateMessage("Information"),
-                                  information, true, parent, YTranslateMessage("Enter name of the new preset")))
-        return false;
-    preset.SetAttribute("name", name);
-    preset.SetAttribute("info", information);
-    return true;
+    AskTextWithInformation(YMessageContent(YTranslateMessage("Name")), name, YTranslateMessage("Information"),
+                           preset.GetAttributeWithDefault("info", YString()), true, parent,
+                           YTranslateMessage("Enter name of the new preset"), nullptr, false, std::move(answer));
 }
 
 void YRegisterDialogControls(YXmlLoader& loader)

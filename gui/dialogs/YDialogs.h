@@ -5,6 +5,8 @@
 // them when it is initialised; GUI thread.
 #pragma once
 
+#include "presets/managers/YPresetNamePrompt.h"
+
 class YControl;
 class YWindows;
 class YXmlItem;
@@ -13,9 +15,11 @@ void YInstallDialogs(YWindows& windows);
 // Takes the value prompt and the preset name prompt back out (the viewers go with their YWindows).
 void YUninstallDialogs();
 
-// The name prompt of a new preset: the name (an unnamed preset is offered "Preset " and the count
-// + 1) with its information; on "Ok" writes "name" and "info". False when the user cancelled.
-bool YAskPresetName(YXmlItem& preset, int presetCount, YControl* parent);
+// The name prompt of a new preset, without a modal loop: the name (an unnamed preset is offered
+// "Preset " and the count + 1) with its information, shown over the parent; the call returns at
+// once. "Ok" hands the name and the information to the answer; "Cancel", closing or the parent
+// going first never call it.
+void AskPresetNameInDialog(const YXmlItem& preset, int presetCount, YControl* parent, YPresetNamePrompt::Answer answer);
 
 class YXmlLoader;
 // Registers the XML element names of the dialogs' controls ("vector2deditor", "coloreditor",

@@ -27,3 +27,18 @@ bool YPresetNamePrompt::Ask(YXmlItem& preset, int presetCount, YControl* parent)
         preset.SetAttribute("name", "Preset " + YString::FromInteger(presetCount + 1));
     return true;
 }
+
+namespace
+{
+std::atomic<YPresetNamePrompt::Asker> InstalledAsker{nullptr};
+}
+
+void YPresetNamePrompt::InstallAsker(Asker asker)
+{
+    InstalledAsker.store(asker);
+}
+
+YPresetNamePrompt::Asker YPresetNamePrompt::GetAsker()
+{
+    return InstalledAsker.load();
+}

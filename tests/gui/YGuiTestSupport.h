@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -54,9 +55,10 @@ class YGuiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Folder =
-            std::filesystem::temp_directory_path() / ("yk_gui_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name ends in "/N": one folder, not a folder in a folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        Folder = std::filesystem::temp_directory_path() / ("yk_gui_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);

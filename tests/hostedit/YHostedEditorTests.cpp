@@ -1515,13 +1515,38 @@ namespace
 // Set in the processes of the next test: "1" where the style wizard of a first start shows.
 const char* const FirstStartChild = "YK_HOSTED_FIRST_START";
 
+// The window titled so in a viewable window (itself or one a window manager's frame holds), 0
+// when there is none.
+Window TitledWindowIn(Display* connection, Window window, const std::string& title, int depth = 0)
+{
+    if (WindowTitle(connection, window) == title)
+        return window;
+    Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (depth < 3 && XQueryTree(connection, window, &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            found = TitledWindowIn(connection, children[i], title, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 // The style wizard's window among the viewable top-level windows, 0 while there is none.
 Window StyleWizardWindow(Display* connection)
 {
     for (Window window : YX11HostWindow::ViewableTopLevels(connection))
-        if (WindowTitle(connection, window) == "User interface configuration wizard")
-            return window;
+        if (const Window wizard = TitledWindowIn(connection, window, "User interface configuration wizard"))
+            return wizard;
     return 0;
+}
+
+// Whether the first window's top-level (a window manager's frame) stacks above the second's.
+bool StacksAbove(const YX11HostWindow& host, Window upper, Window lower)
+{
+    const std::vector<Window> shown = host.TopLevels();
+    const auto upperAt = std::find(shown.begin(), shown.end(), host.TopLevelOf(upper));
+    const auto lowerAt = std::find(shown.begin(), shown.end(), host.TopLevelOf(lower));
+    return upperAt != shown.end() && lowerAt != shown.end() && upperAt > lowerAt;
 }
 } // namespace
 
@@ -1541,7 +1566,7 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
     ASSERT_NE(plugin.Record, nullptr);
     vst2::Rect* rect = nullptr;
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
-    HostWindow host(rect->Right - rect->Left, rect->Bottom - rect->Top);
+    HostWindow host(rect->Right - rect->Left, rect->Bottom - rect->Top, HostWindow::Embedding::Toolkit);
     // The host's call returns without waiting for the wizard.
     ASSERT_EQ(plugin.Dispatch(vst2::kEffectEditOpen, 0, 0, host.View()), 1);
     YWaitFor(
@@ -1552,13 +1577,39 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
         });
     // The first start saved a configuration at once, whatever the wizard's end.
     EXPECT_TRUE(std::filesystem::exists(configuration));
+    Window moved = 0;
     if (first)
+    {
+        Window wizard = 0;
         YWaitFor(
             [&]
             {
                 plugin.Dispatch(vst2::kEffectEditIdle);
-                return StyleWizardWindow(host.Connection) != 0;
+                return (wizard = StyleWizardWindow(host.Connection)) != 0;
             });
+        // The host moves the editor's window into a new top-level window of its own and shows it
+        // (as Ardour does after the editor opened): the wizard belongs to that one and stays
+        // above it.
+        const Window second =
+            XCreateSimpleWindow(host.Connection, DefaultRootWindow(host.Connection), 0, 0,
+                                unsigned(rect->Right - rect->Left), unsigned(rect->Bottom - rect->Top), 0, 0, 0x202020);
+        XReparentWindow(host.Connection, host.Id, second, 0, 0);
+        XMapWindow(host.Connection, host.Id);
+        XUnmapWindow(host.Connection, host.Top);
+        XMapWindow(host.Connection, second);
+        XSync(host.Connection, False);
+        YWaitFor(
+            [&]
+            {
+                plugin.Dispatch(vst2::kEffectEditIdle);
+                return host.Shows(host.TopLevelOf(second)) && TransientFor(host.Connection, wizard) == second &&
+                       StacksAbove(host, wizard, second);
+            },
+            "the wizard over the host's new window");
+        EXPECT_EQ(TransientFor(host.Connection, wizard), second);
+        EXPECT_TRUE(StacksAbove(host, wizard, second));
+        moved = second;
+    }
     else
     {
         // The wizard's opening is posted while the editor opens: this idle call runs after it on
@@ -1571,6 +1622,8 @@ TEST(VST2HostedEditorFirstStart, InThisProcess)
     EXPECT_EQ((YSize{rect->Right - rect->Left, rect->Bottom - rect->Top}), layout.Size);
     plugin.Dispatch(vst2::kEffectEditClose);
     YWaitFor([&] { return StyleWizardWindow(host.Connection) == 0; });
+    if (moved != 0)
+        XDestroyWindow(host.Connection, moved);
 }
 
 TEST(VST2HostedEditor, TheStyleWizardShowsAtTheFirstStartOnly)
@@ -1612,7 +1665,7 @@ Window NewTopLevelTitled(const HostWindow& host, const std::vector<Window>& befo
 {
     for (Window window : YX11HostWindow::ViewableTopLevels(host.Connection))
         if (std::find(before.begin(), before.end(), window) == before.end() &&
-            WindowTitle(host.Connection, window) == title)
+            WindowTitle(host.Connection, YX11HostWindow::ClientWindow(window)) == title)
             return window;
     return 0;
 }

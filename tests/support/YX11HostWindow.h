@@ -401,9 +401,45 @@ public:
         return opened;
     }
     // Keys xdotool sends to a window.
+    // The window a top-level window of the screen shows: under a window manager, the managed
+    // window inside its frame (the one with WM_STATE); else the window itself.
+    static Window ClientWindow(Window window)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return window;
+        const Atom state = XInternAtom(display, "WM_STATE", False);
+        std::function<Window(Window, int)> find = [&](Window at, int depth) -> Window
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool managed = XGetWindowProperty(display, at, state, 0, 0, False, AnyPropertyType, &type, &format,
+                                                    &count, &after, &data) == Success &&
+                                 type != 0;
+            if (data)
+                XFree(data);
+            if (managed)
+                return at;
+            Window root = 0, parent = 0, *children = nullptr, found = 0;
+            unsigned n = 0;
+            if (depth < 3 && XQueryTree(display, at, &root, &parent, &children, &n))
+                for (unsigned i = 0; i < n && found == 0; ++i)
+                    found = find(children[i], depth + 1);
+            if (children)
+                XFree(children);
+            return found;
+        };
+        const Window found = find(window, 0);
+        XCloseDisplay(display);
+        return found != 0 ? found : window;
+    }
+    // Keys sent to a window (to the one its window manager's frame holds, as a user's keys go to
+    // the focused client window).
     static void Keys(Window window, const std::string& keys)
     {
-        const std::string command = "xdotool key --window " + Hex(window) + " " + keys;
+        const std::string command = "xdotool key --window " + Hex(ClientWindow(window)) + " " + keys;
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("Failed: " + command);
     }
@@ -413,7 +449,7 @@ public:
     // releases go once more through the server's test extension, which drops those of keys up.
     static void KeysClosing(Window window, const std::string& keys)
     {
-        std::system(("xdotool key --window " + Hex(window) + " " + keys + " 2>/dev/null").c_str());
+        std::system(("xdotool key --window " + Hex(ClientWindow(window)) + " " + keys + " 2>/dev/null").c_str());
         const std::string release = "xdotool keyup " + keys;
         if (std::system(release.c_str()) != 0)
             throw std::runtime_error("Failed: " + release);

@@ -353,9 +353,18 @@ TEST_F(YX11DialogsTest, APresetNameTypedIntoThePromptNamesThePreset)
     OnceShown("EditDialogMultiLine",
               "xdotool type --window %W Chorale && xdotool key --window %W Tab && xdotool type --window %W Slow && "
               "xdotool key --window %W shift+Tab Return");
-    EXPECT_TRUE(YPresetNamePrompt::Ask(preset, 2, nullptr));
-    EXPECT_EQ(preset.GetAttributeWithDefault("name", YString()), YString("Chorale"));
-    EXPECT_EQ(preset.GetAttributeWithDefault("info", YString()), YString("Slow"));
+    bool answered = false;
+    YString name, information;
+    YPresetNamePrompt::GetAsker()(preset, 2, nullptr,
+                                  [&](const YString& newName, const YString& newInformation)
+                                  {
+                                      answered = true;
+                                      name = newName;
+                                      information = newInformation;
+                                  });
+    PumpUntil([&] { return answered; }, "the name prompt answers");
+    EXPECT_EQ(name, YString("Chorale"));
+    EXPECT_EQ(information, YString("Slow"));
 }
 
 TEST_F(YX11DialogsTest, TheQuestionBoxAnswersItsFocusedDefaultFromTheKeyboard)

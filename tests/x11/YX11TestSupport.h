@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +31,10 @@ class YX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Folder =
-            std::filesystem::temp_directory_path() / ("yk_x11_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name ends in "/N": one folder, not a folder in a folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        Folder = std::filesystem::temp_directory_path() / ("yk_x11_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         ::setenv("XDG_DATA_HOME", Folder.c_str(), 1);

@@ -144,6 +144,20 @@ Window FindTopLevel(::Display* display, Window window, Atom wmState)
     return managed != None ? managed : topmost;
 }
 
+bool HasProperty(::Display* display, Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = YXlib().XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type,
+                                                  &format, &count, &after, &data) == Success &&
+                       type != None;
+    if (data)
+        YXlib().XFree(data);
+    return found;
+}
+
 } // namespace
 
 struct YWindowSystemX11::Atoms
@@ -235,6 +249,10 @@ struct YWindowSystemX11::Descriptor
     // The embedder of an embedded window that speaks XEmbed (a toolkit's socket), which gives
     // the keyboard on request; 0 without one.
     Window Embedder = 0;
+    // The top-level window an owned window was last made transient for, and whether it was on
+    // the screen then.
+    Window TransientTarget = 0;
+    bool TargetShown = false;
 };
 
 YWindowSystemX11::YWindowSystemX11(const char* displayName)
@@ -879,13 +897,15 @@ void YWindowSystemX11::WatchHostWindows()
         Window current = descriptor->Embedded ? descriptor->Host : None;
         for (int depth = 0; depth < 64 && current != None && current != Root; depth++)
         {
-            YXlib().XSelectInput(Display, current, StructureNotifyMask);
             Window root = None, parent = None, *children = nullptr;
             unsigned int count = 0;
             if (!YXlib().XQueryTree(Display, current, &root, &parent, &children, &count))
                 break;
             if (children)
                 YXlib().XFree(children);
+            // The top-level one also says when the window manager takes it up (its WM_STATE).
+            YXlib().XSelectInput(Display, current,
+                                 parent == root ? StructureNotifyMask | PropertyChangeMask : StructureNotifyMask);
             current = parent;
         }
     }
@@ -899,7 +919,19 @@ void YWindowSystemX11::RefreshTransientHints()
     for (auto& [window, descriptor] : Descriptors)
         if (!descriptor->Embedded && !descriptor->Popup && descriptor->Mapped && window->GetOwner())
             if (const Window target = GetTransientTarget(window->GetOwner()); target != None)
+            {
                 YXlib().XSetTransientForHint(Display, descriptor->XWindow, target);
+                // A host window that came on the screen after the owned window went above it:
+                // the owned window goes back on top of it.
+                XWindowAttributes attributes{};
+                const bool shown =
+                    YXlib().XGetWindowAttributes(Display, target, &attributes) && attributes.map_state == IsViewable &&
+                    (HasProperty(Display, target, Names->WMState) || !WindowManagerSupports(Names->ActiveWindow));
+                if (shown && (target != descriptor->TransientTarget || !descriptor->TargetShown))
+                    YXlib().XRaiseWindow(Display, descriptor->XWindow);
+                descriptor->TransientTarget = target;
+                descriptor->TargetShown = shown;
+            }
     WatchHostWindows();
     YXlib().XFlush(Display);
 }
@@ -1579,9 +1611,11 @@ void YWindowSystemX11::HandleEvent(XEvent& event)
         HandleHostConfigure(event);
         return;
     }
-    // A host window above an embedded editor was mapped, moved to another parent or destroyed:
+    // A host window above an embedded editor was mapped, taken up by the window manager, moved to
+    // another parent or destroyed:
     // the editor's windows stay transient for the top-level window that holds it now.
-    if (!descriptor && (event.type == MapNotify || event.type == ReparentNotify || event.type == DestroyNotify))
+    if (!descriptor && (event.type == MapNotify || event.type == ReparentNotify || event.type == DestroyNotify ||
+                        (event.type == PropertyNotify && event.xproperty.atom == Names->WMState)))
     {
         RefreshTransientHints();
         return;

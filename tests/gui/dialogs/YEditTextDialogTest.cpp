@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/YEditTextDialog.h"
 #include "gui/dialogs/YMessageDialogWindow.h"
+#include "gui/dialogs/YShownDialogs.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YKeyboardControl.h"
@@ -160,7 +161,7 @@ TEST_F(YDialogTest, AValueControlsTextEntryOpensTheDialogAndTakesTheTypedValue)
     EXPECT_EQ(number, 77);
 }
 
-TEST_F(YDialogTest, APresetsNamePromptIsTheDialogAndWritesNameAndInformation)
+TEST_F(YDialogTest, APresetsNamePromptIsTheDialogAndHandsOverNameAndInformation)
 {
     struct Case
     {
@@ -171,6 +172,7 @@ TEST_F(YDialogTest, APresetsNamePromptIsTheDialogAndWritesNameAndInformation)
         const char* offered;
         const char* name;
     };
+    System->SetModalScript([](YControl*, int) { FAIL() << "A modal loop ran."; });
     for (const Case& c :
          {Case{"", "Chorale", YKeyReturn, true, "Preset 4", "Chorale"},
           Case{"Mine", "", YKeyReturn, true, "Mine", "Mine"}, Case{"", "Chorale", YKeyEscape, false, "Preset 4", ""}})
@@ -178,27 +180,40 @@ TEST_F(YDialogTest, APresetsNamePromptIsTheDialogAndWritesNameAndInformation)
         YXmlItem preset("Preset");
         if (*c.existing)
             preset.SetAttribute("name", c.existing);
-        YString title, offered;
-        System->SetModalScript(
-            [&](YControl* window, int iteration)
+        bool answered = false;
+        YString name, information;
+        auto asker = YPresetNamePrompt::GetAsker();
+        ASSERT_NE(asker, nullptr);
+        asker(preset, 3, nullptr,
+              [&](const YString& newName, const YString& newInformation)
+              {
+                  answered = true;
+                  name = newName;
+                  information = newInformation;
+              });
+        // The call came back with the prompt shown.
+        YControl* window = YShownDialogs::GetOpenDialog();
+        ASSERT_NE(window, nullptr) << c.typed;
+        EXPECT_EQ(window->GetCaption(), YString("Enter name of the new preset"));
+        EXPECT_EQ(dynamic_cast<YEdit*>(window->FindControl("Editor"))->GetText(), YString(c.offered));
+        EXPECT_FALSE(answered);
+        YServeShownDialog(
+            System,
+            [&](YControl* shown, int iteration)
             {
-                if (iteration == 1)
-                {
-                    title = window->GetCaption();
-                    offered = dynamic_cast<YEdit*>(window->FindControl("Editor"))->GetText();
-                    TypeText(System, window, c.typed);
-                    // The information editor is the second "Editor"; Tab moves there.
-                    System->InjectKey(window, YKeyTab, 9);
-                    TypeText(System, window, "Drawbars 88");
-                    dynamic_cast<YButton*>(window->FindControl(c.key == YKeyReturn ? "Ok" : "Cancel"))->Click(1, 1);
-                }
+                if (iteration != 0)
+                    return;
+                TypeText(System, shown, c.typed);
+                // The information editor is the second "Editor"; Tab moves there.
+                System->InjectKey(shown, YKeyTab, 9);
+                TypeText(System, shown, "Drawbars 88");
+                dynamic_cast<YButton*>(shown->FindControl(c.key == YKeyReturn ? "Ok" : "Cancel"))->Click(1, 1);
             });
-        EXPECT_EQ(YPresetNamePrompt::Ask(preset, 3, nullptr), c.answer) << c.typed;
-        EXPECT_EQ(title, YString("Enter name of the new preset"));
-        EXPECT_EQ(offered, YString(c.offered));
-        EXPECT_EQ(preset.GetAttributeWithDefault("name", YString()), YString(c.name));
-        EXPECT_EQ(preset.GetAttributeWithDefault("info", YString()), YString(c.answer ? "Drawbars 88" : ""));
+        EXPECT_EQ(answered, c.answer) << c.typed;
+        EXPECT_EQ(name, YString(c.name));
+        EXPECT_EQ(information, YString(c.answer ? "Drawbars 88" : ""));
     }
+    System->SetModalScript(nullptr);
 }
 
 TEST_P(YStyledDialogTest, TheTextEntryDialogsRenderInTheStyle)
@@ -217,7 +232,11 @@ TEST_P(YStyledDialogTest, TheTextEntryDialogsRenderInTheStyle)
     YString notes = "Recorded with the horn at slow speed.\nSecond line.";
     EnterMultiLineText(YMessageContent("Description"), notes, true, nullptr, "Edit the information");
     YXmlItem preset("Preset");
-    YPresetNamePrompt::Ask(preset, 0, nullptr);
+    YPresetNamePrompt::GetAsker()(preset, 0, nullptr, [](const YString&, const YString&) {});
+    YControl* prompt = YShownDialogs::GetOpenDialog();
+    ASSERT_NE(prompt, nullptr);
+    SaveDialogPicture(prompt, prompt->GetName().ToStdString());
+    YShownDialogs::DeleteAll();
     EXPECT_EQ(Pictures, 3);
 }
 
