@@ -70,6 +70,9 @@ public:
     uint64_t lastTimerId = 0;
     std::vector<Watch> watches;
     uint64_t lastWatchId = 0;
+    // The watch whose pass runs now, 0 between passes.
+    uint64_t passingWatch = 0;
+    std::condition_variable passEnded;
     // The installation whose tick runs now, 0 between ticks.
     uint64_t tickingTimer = 0;
     std::condition_variable tickEnded;
@@ -293,11 +296,15 @@ YK_CATCHES_FORCED_UNWIND void Loop::RunWatches()
     }
     for (auto& [id, pass] : due)
     {
+        // The pass this one may be nested in (a modal run within a pass).
+        uint64_t outerPass;
         {
             // An earlier pass function may have removed this watch.
             std::lock_guard<std::mutex> hold(mutex);
             if (std::none_of(watches.begin(), watches.end(), [id = id](const Watch& watch) { return watch.id == id; }))
                 continue;
+            outerPass = passingWatch;
+            passingWatch = id;
         }
         try
         {
@@ -308,12 +315,18 @@ YK_CATCHES_FORCED_UNWIND void Loop::RunWatches()
         }
         catch (abi::__forced_unwind&)
         {
+            std::lock_guard<std::mutex> hold(mutex);
+            passingWatch = outerPass;
+            passEnded.notify_all();
             throw;
         }
         catch (...)
         {
             ReportSystemException(MakeSystemExceptionText("YMainLoop::RunWatches"));
         }
+        std::lock_guard<std::mutex> hold(mutex);
+        passingWatch = outerPass;
+        passEnded.notify_all();
     }
 }
 
@@ -755,6 +768,8 @@ void YMainThread::RemoveWatch(uint64_t id)
     Loop* loop = FindLoop();
     if (loop == nullptr)
         return;
-    std::lock_guard<std::mutex> hold(loop->mutex);
+    std::unique_lock<std::mutex> hold(loop->mutex);
     std::erase_if(loop->watches, [id](const Watch& watch) { return watch.id == id; });
+    if (!IsCurrent())
+        loop->passEnded.wait(hold, [loop, id] { return loop->passingWatch != id; });
 }

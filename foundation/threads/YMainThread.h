@@ -48,5 +48,7 @@ public:
     // the loop, so that input read ahead into a library's own queue is handled too. Returns the
     // watch's id (never 0). Main thread.
     static uint64_t AddWatch(int descriptor, std::function<void()> pass);
+    // Removes a watch. Called from another thread while its pass runs, it waits for the pass to
+    // end, so that the pass reaches nothing its owner deletes afterwards.
     static void RemoveWatch(uint64_t id);
 };

@@ -314,6 +314,45 @@ TEST_F(YMainLoopTests, AWatchedDescriptorWakesThePumpAndItsPassRunsThere)
     close(ends[1]);
 }
 
+// A window system that goes on another thread (the library ends on a host's thread) removes its
+// watch while the message thread may be in its pass: the removal returns once the pass is over.
+TEST_F(YMainLoopTests, RemovingAWatchFromAnotherThreadWaitsForItsRunningPass)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::atomic<bool> inPass{false}, release{false}, removing{false};
+    std::atomic<int> passes{0};
+    {
+        YRunningLoop loop;
+        const uint64_t watch = YMainThread::AddWatch(ends[0],
+                                                     [&]
+                                                     {
+                                                         inPass = true;
+                                                         while (!release.load())
+                                                             std::this_thread::yield();
+                                                         passes++;
+                                                         inPass = false;
+                                                     });
+        ASSERT_TRUE(EventuallyTrue([&] { return inPass.load(); }));
+        // The pass ends once the removal has begun; the removal must not return before it has.
+        std::thread releaser(
+            [&]
+            {
+                EventuallyTrue([&] { return removing.load(); });
+                release = true;
+            });
+        removing = true;
+        YMainThread::RemoveWatch(watch);
+        EXPECT_FALSE(inPass.load());
+        const int after = passes.load();
+        releaser.join();
+        YMainThread::RunAndWait([] {});
+        EXPECT_EQ(passes.load(), after);
+    }
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST_F(YMainLoopTests, TheMessageThreadPumpsItsOwnLoopForANestedRun)
 {
     YRunningLoop loop;
