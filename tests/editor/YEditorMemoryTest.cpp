@@ -3,6 +3,7 @@
 // paint buffers (the controls' cached pictures, the window-sized picture) and makes them again when
 // it shows.
 #include "YEditorWindowsTestSupport.h"
+#include "../gui/styles/YGallerySupport.h"
 
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YControl.h"
@@ -51,7 +52,7 @@ protected:
             return;
         if (std::string(GetParam()) == "Base")
             return;
-        YUseProductStyle(*Windows, GetParam());
+        UseGalleryStyle(*Windows, GetParam());
     }
     void TearDown() override
     {

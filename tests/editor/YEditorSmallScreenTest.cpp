@@ -2,6 +2,7 @@
 // styles and every editor mode, with its right panel folded and unfolded: the parameters' panel
 // shows every control whole, the groups' caption buttons too.
 #include "YEditorWindowsTestSupport.h"
+#include "../gui/styles/YGallerySupport.h"
 
 #include "editor/YPluginEditor.h"
 #include "graphics/bitmaps/YBitmap.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         YProductEditorTest::SetUp();
-        YUseProductStyle(*Windows, GetParam().Style);
+        UseGalleryStyle(*Windows, GetParam().Style);
         YWindows::EditorMode = GetParam().Mode;
         System->SetDesktopRect({0, 0, 1365, 767});
     }

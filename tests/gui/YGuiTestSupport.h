@@ -8,8 +8,6 @@
 #include "gui/controls/YWindows.h"
 #include "gui/dialogs/YShownDialogs.h"
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
-#include "gui/styles/YTexturedStyle.h"
-#include "streams/xml/YXmlItem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +48,6 @@ inline void YServeShownDialog(YWindowSystemOffscreen* system,
         script(dialog, iteration);
         system->AdvanceClock(25);
     }
-}
-
-// Makes the product style of that name (its files in the build's data) the windows' default.
-inline void YUseProductStyle(YWindows& windows, const char* name)
-{
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetStylesFolder(YString(YK_BINARY_DIR "/data/Quorvane/YTexturedStyles"));
-    YXmlItem settings("StyleConfiguration");
-    settings.SetAttribute("Style", name);
-    style->LoadSettings(settings);
-    style->LoadStyleDefinition(&windows);
-    windows.SetDefaultStyle(std::move(style));
 }
 
 class YGuiTest : public ::testing::Test

@@ -8,7 +8,7 @@
 #include "gui/values/YValueNumber.h"
 #include "streams/xml/YXmlItem.h"
 
-#include "../gui/YGuiTestSupport.h"
+#include "../gui/styles/YGallerySupport.h"
 #include "YX11TestSupport.h"
 
 #include <X11/Xatom.h>
@@ -77,7 +77,7 @@ protected:
         YInstallDialogs(*Windows);
         if (std::string(GetParam()) == "Plain")
             return;
-        YUseProductStyle(*Windows, GetParam());
+        UseGalleryStyle(*Windows, GetParam());
     }
     void TearDown() override
     {
