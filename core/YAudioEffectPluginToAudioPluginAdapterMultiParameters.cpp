@@ -263,6 +263,9 @@ void YAudioEffectPluginToAudioPluginAdapter::InitMultiParameterProcessing()
 
 bool YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterTransitions()
 {
+    // A switch takes the side its target was moved to since the last block.
+    for (auto& multi : MultiParameters)
+        multi->FollowFirstTarget();
     // The first running motion of a multiparameter that is not learning ends the scan.
     for (auto& multi : MultiParameters)
         if (multi->CheckTransition() && !multi->Learning)

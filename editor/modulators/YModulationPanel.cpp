@@ -5,8 +5,8 @@
 #include "editor/midi/YLearnMenu.h"
 #include "editor/modulators/YLFOEditor.h"
 #include "editor/multiparameters/YMultiParameterEditor.h"
+#include "editor/parameters/YMultiParameterValue.h"
 #include "foundation/core/YException.h"
-#include "foundation/text/YStringFormatter.h"
 #include "gui/controls/YControlFlags.h"
 #include "gui/controls/YWindows.h"
 #include "gui/graphs/YGraphText.h"
@@ -58,32 +58,6 @@ YButton* MakeSmallButton(YControl* parent, const char* name, YStdIcon icon, cons
     (new YLayoutRight(parent))->AddControl(button);
     return button;
 }
-
-// The multiparameter's value as its button edits it: 0..1, shown in the first target's units.
-class PanelMultiValue : public YValueNumber<double, double, 0, 0>
-{
-public:
-    PanelMultiValue(double* storage, YMultiParameter& multi)
-        : YValueNumber<double, double, 0, 0>(YLinkedValue<double>(storage), 0.0, 1.0), Multi(multi)
-    {
-    }
-    YString FormatValue() const override { return Multi.FormatValue(); }
-    // Typed text in the units it shows (percents, a bank number or the first target's text).
-    const YCharFilter::Interface& GetCharFilter() const override { return YCharFilter::AllFilter; }
-    bool ParseValue(const YString& text) override
-    {
-        double value = 0.0;
-        if (!Multi.ReadValueText(text, value))
-            throw YException(YStringFormatter(YTranslateMessage("\"{0}\" is not a value of {1}."))
-                             << text << Multi.Value.Name);
-        const bool changed = GetNumber() != value;
-        SetNumber(value);
-        return changed;
-    }
-
-private:
-    YMultiParameter& Multi;
-};
 
 YAudioEffectPluginToAudioPluginAdapter* CoreOf(YAudioPlugin* plugin)
 {
@@ -328,7 +302,7 @@ void YModulationPanel::BuildMultiParameters(YControl* parent, int perRow)
         auto* editors = new YContainer(button, "MultiParamEditors");
         (new YLayoutBottom(button))->AddControl(editors);
         Values[size_t(i)] = multi.Value.AsFloat.Value;
-        auto* value = new YValueButton(editors, "value", new PanelMultiValue(&Values[size_t(i)], multi), true);
+        auto* value = new YValueButton(editors, "value", new YMultiParameterValue(&Values[size_t(i)], multi), true);
         value->SetLayoutPlacement(8);
         value->OnChange.AddHandler(this, &YModulationPanel::OnMultiParameterValue);
         controls.Value = value;

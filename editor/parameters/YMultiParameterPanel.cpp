@@ -1,13 +1,13 @@
 #include "editor/parameters/YMultiParameterPanel.h"
 
 #include "core/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "editor/parameters/YMultiParameterValue.h"
 #include "foundation/core/YException.h"
 #include "graphics/identifiers/YGraphicsIdentifiers.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YStatic.h"
-#include "gui/values/YValueNumber.h"
 #include "modulation/multi/YMultiParameter.h"
 #include "modulation/targets/YModulationNames.h"
 #include "plugin/base/YAudioPluginAutomationAdapter.h"
@@ -16,20 +16,6 @@
 
 namespace
 {
-
-// A multiparameter's knob value: 0 to 1 with the multiparameter's own value text.
-class YMultiParameterKnobValue : public YValueNumber<double, double, 0, 0>
-{
-public:
-    YMultiParameterKnobValue(double* storage, YMultiParameter& multi)
-        : YValueNumber<double, double, 0, 0>(YLinkedValue<double>(storage), 0.0, 1.0), Multi(multi)
-    {
-    }
-    YString FormatValue() const override { return Multi.FormatValue(); }
-
-private:
-    YMultiParameter& Multi;
-};
 
 YString MultiPanelFoldedGroup(const YString& group)
 {
@@ -184,7 +170,7 @@ void YMultiParameterPanel::Rebuild()
         else
         {
             Values[size_t(index)] = multi.Value.AsFloat.Value;
-            auto* value = new YMultiParameterKnobValue(&Values[size_t(index)], multi);
+            auto* value = new YMultiParameterValue(&Values[size_t(index)], multi);
             value->SetDefaultValue(multi.Value.AsFloat.Default);
             YKnob* knob =
                 multi.GUISize ? new YRotator(cell, multi.Name, value, true) : new YKnob(cell, multi.Name, value, true);

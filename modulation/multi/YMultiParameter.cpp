@@ -259,6 +259,28 @@ bool YMultiParameter::CheckTransition()
     return Moving;
 }
 
+bool YMultiParameter::FollowFirstTarget()
+{
+    if (Learning || Moving || Owner == nullptr || YLoadValue(Mode) != MultiParameterSwitch)
+        return false;
+    YTryLockScope lock(MultiParameterLock);
+    if (!lock.IsHeld() || GetCount() == 0)
+        return false;
+    const YMultiParameterParameter& link = *Parameters[0];
+    if (!link.ParameterEnabled || link.index < 0)
+        return false;
+    const double off = MapLink(0, -1.0), on = MapLink(0, 1.0);
+    if (std::fabs(on - off) < 1e-6)
+        return false;
+    const bool up = Position >= 0.5;
+    if (std::fabs(Owner->GetParameter(link.index) - (up ? off : on)) > 1e-6)
+        return false;
+    Position = up ? 0.0 : 1.0;
+    YStoreValue(Value.AsFloat.Value, up ? 0.0 : 1.0);
+    ValueChanged.store(true, std::memory_order_relaxed);
+    return true;
+}
+
 void YMultiParameter::Step(int frames)
 {
     // At rest a step changes nothing: it need not take the lock. The audio thread writes the

@@ -132,6 +132,10 @@ public:
     // The transition check of a block: Switch and Trigger modes start or turn their motion when
     // Value asks for it; answers whether a motion runs.
     bool CheckTransition();
+    // A Switch at rest whose first target stands at the end of the other side (moved there by the
+    // host, MIDI or the effect itself) takes that side, without applying anything: its buttons
+    // show what its target does. Audio thread, before CheckTransition; answers whether it turned.
+    bool FollowFirstTarget();
     // One sub-block of n frames (audio thread): the motion or the smoothing moves on and the
     // targets follow. MultiParameterLock is only tried: a block that finds it taken skips the
     // step. Allocates nothing; a changed value raises ValueChanged for the main thread.

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -187,6 +188,56 @@ TEST_F(YActivePresetListTest, ANewPluginStartsOnTheSelectorWithTheFirstAndEachLo
             EXPECT_TRUE(plugin->GetMultiParameter(c).Name.IsEmpty());
         ASSERT_NE(plugin->GetModulators(), nullptr);
         EXPECT_EQ(bool(YLoadValue((*plugin->GetModulators())[0].Enabled.AsSwitch.Value)), active.Modulated);
+    }
+    plugin.reset();
+    Leave();
+}
+
+// Every shipped active preset leaves the MIDI controller assignments on: controller 21 moves its
+// first control and controller 22 its second, with their targets, while controller 23, which no
+// slot takes, moves nothing.
+TEST_F(YActivePresetListTest, InEveryActivePresetControllers21And22MoveItsTwoControlsAndTheirTargets)
+{
+    Enter();
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    plugin->StopTimer();
+    const auto& table = YKestraneShippedPresets::GetActivePresets();
+    ASSERT_EQ(plugin->ActivePresets.GetCount(), int(table.size()));
+    const std::vector<float> silence(1024, 0.0f);
+    // Longer than a knob's move across its whole range (its speed, 0.2 s by default).
+    const std::vector<float> settle(32768, 0.0f);
+    for (int i = 0; i < int(table.size()); ++i)
+    {
+        const ActivePreset& active = table[size_t(i)];
+        SCOPED_TRACE(active.Name);
+        plugin->ControllersEnabled = false;
+        plugin->CurrentActivePresetIndex = i;
+        plugin->LoadActivePreset();
+        RenderStereo(*plugin, silence, silence, 256);
+        EXPECT_TRUE(plugin->ControllersEnabled);
+        ASSERT_EQ(active.Controls.size(), 2u);
+        for (size_t c = 0; c < active.Controls.size(); ++c)
+        {
+            const Control& control = active.Controls[c];
+            SCOPED_TRACE(control.Name);
+            YMultiParameter& multi = plugin->GetMultiParameter(int(c));
+            const int target = YKestraneShippedPresets::FindHostIndex(*plugin, control.Target);
+            ASSERT_GE(target, 0) << control.Target;
+            // To the far end of the control.
+            const bool up = control.Value < 0.5;
+            const uint8_t far = up ? 127 : 0;
+            const double wanted = plugin->ReadParameterText(target, up ? control.To : control.From);
+            const double before = plugin->GetParameter(target);
+            ASSERT_GT(std::fabs(wanted - before), 1e-3);
+            RenderStereo(*plugin, settle, settle, 256, {{0, {0xB0, 23, far}}});
+            EXPECT_NEAR(YLoadValue(multi.Value.AsFloat.Value), control.Value, 1e-9);
+            EXPECT_NEAR(plugin->GetParameter(target), before, 1e-9);
+            const uint8_t number = uint8_t(21 + c);
+            RenderStereo(*plugin, settle, settle, 256, {{0, {0xB0, number, far}}});
+            EXPECT_NEAR(YLoadValue(multi.Value.AsFloat.Value), up ? 1.0 : 0.0, 1e-9) << int(number);
+            EXPECT_NEAR(plugin->GetParameter(target), wanted, 1e-6) << int(number);
+        }
     }
     plugin.reset();
     Leave();

@@ -178,7 +178,10 @@ TEST_F(YShippedPresetsTest, EveryShippedPresetLoadsTheValuesItNamesAndRenders)
         // Away from the preset's values first.
         YRandomState::Seed(7);
         Plugin->GenerateRandomSettings(1.0);
+        Plugin->ControllersEnabled = false;
         ASSERT_TRUE(Plugin->PresetManager.LoadPreset(Find(preset), nullptr));
+        // A shipped preset leaves the MIDI controller assignments on.
+        EXPECT_TRUE(Plugin->ControllersEnabled);
         const std::map<std::string, double> expected = ExpectedValues(preset);
         for (const auto& [id, value] : YShippedEffectValues(*Plugin))
             EXPECT_NEAR(value, expected.at(id), 1e-6) << id;

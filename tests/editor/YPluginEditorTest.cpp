@@ -46,6 +46,7 @@
 #include "streams/xml/YXMLStoreContext.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1363,6 +1364,99 @@ TEST_F(YPluginEditorPresetsTest, TheSelectorPageShowsTheNamedMultiparametersTheP
     EXPECT_EQ(panel->GetKnob(0), nullptr);
 }
 
+// A text typed into any value control of the editor that takes one (the value bars and knobs of
+// the full editor, the selector page's knobs, the modulation panel's multiparameter bars) is read
+// as the control shows it, or refused with the same message; the host hears what landed.
+TEST_F(YPluginEditorPresetsTest, EveryValueControlReadsTypedTextAsItShowsItOrRefusesIt)
+{
+    std::vector<std::string> messages;
+    Windows->MessageViewer = [&](const YString& text, YControl*, const YString&)
+    { messages.push_back(text.ToStdString()); };
+    Plugin->ActivePresetsAvailable = true;
+    Plugin->ActivePresetsFromFile = true;
+    Plugin->ActivePresets.Clear();
+    Plugin->ActivePresets.Append(YStringPair{YString("Soft"), YString()});
+    Plugin->EditMode = false;
+    // A knob of the page in percents, named as the parameter it drives between 50 % and 150 %.
+    const int width = FindParameter(*Plugin, "Width");
+    ASSERT_GE(width, 0);
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    multi.Name = "Width";
+    multi.GUISize = false;
+    multi[0].SetParameter(width, *Plugin);
+    multi[0].ParameterEnabled = true;
+    multi[0].FullRange = RangeInterval;
+    YStoreValue(multi[0].Value.AsFloat.Value, Plugin->ReadParameterText(width, "50%"));
+    YStoreValue(multi[0].MaxValue.AsFloat.Value, Plugin->ReadParameterText(width, "150%"));
+    YStoreValue(multi.Speed.AsFloat.Value, 0.0);
+    multi.Value.AsFloat.Value = 0.5;
+
+    struct Kind
+    {
+        const char* Name;
+        YEditorMode Mode;
+        std::function<YControlValue*()> Control;
+        // The value that landed, as the host reads it, and the host's value of one typed unit
+        // (the parameter runs over 0 % to 200 %, the multiparameter over its own 0 % to 100 %).
+        std::function<double()> Landed;
+        double Scale;
+    };
+    const auto parameter = [&]
+    { return dynamic_cast<YControlValue*>(Editor().GetParameters()->GetControl(DefinitionIndex("Width"))); };
+    const auto widthValue = [&] { return Plugin->GetParameter(width); };
+    const auto multiValue = [&] { return Plugin->GetParameter(multi.ValueAdapter->FirstIndex); };
+    const Kind kinds[] = {
+        {"value bar", YEditorMode::Buttons, parameter, widthValue, 0.5},
+        {"knob", YEditorMode::Knobs, parameter, widthValue, 0.5},
+        {"page knob", YEditorMode::Buttons,
+         [&]() -> YControlValue* { return Editor().GetActivePresets().GetEditors()->GetKnob(0); }, multiValue, 1.0},
+        {"multiparameter bar", YEditorMode::Buttons,
+         [&]() -> YControlValue* { return Editor().GetModulationPanel()->GetMultiParameterValue(0); }, multiValue, 1.0},
+    };
+    struct Typed
+    {
+        const char* Text;
+        const char* Shown; // null: refused
+        double Landed;     // the fraction typed
+    };
+    const Typed typed[] = {
+        {"75", "75.0%", 0.75}, {"25 %", "25.0%", 0.25}, {" 60% ", "60.0%", 0.6}, {"abc", nullptr, 0},
+        {"3 dB", nullptr, 0},  {"1e999", nullptr, 0},   {"%", nullptr, 0},       {"x2", nullptr, 0},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Name);
+        YWindows::EditorMode = kind.Mode;
+        Plugin->DestroyEditor();
+        ASSERT_TRUE(Plugin->CreateEditor());
+        YControlValue* control = kind.Control();
+        ASSERT_NE(control, nullptr);
+        for (const Typed& c : typed)
+        {
+            SCOPED_TRACE(c.Text);
+            const std::string before = control->GetValue()->GetText().ToStdString();
+            const double landedBefore = kind.Landed();
+            Host.Sent.clear();
+            messages.clear();
+            control->OnValueText(YString(c.Text));
+            if (c.Shown != nullptr)
+            {
+                EXPECT_EQ(control->GetValue()->GetText().ToStdString(), c.Shown);
+                EXPECT_TRUE(messages.empty());
+                EXPECT_FALSE(Host.Sent.empty());
+                EXPECT_NEAR(kind.Landed(), c.Landed * kind.Scale, 1e-6);
+                continue;
+            }
+            EXPECT_EQ(control->GetValue()->GetText().ToStdString(), before);
+            EXPECT_NEAR(kind.Landed(), landedBefore, 1e-12);
+            EXPECT_TRUE(Host.Sent.empty());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], "\"" + std::string(c.Text) + "\" is not a value of Width.");
+        }
+    }
+    YWindows::EditorMode = YEditorMode::Buttons;
+}
+
 // The product's active presets: choosing one on the selector shows its "Fast" button as the
 // rotors run, fast for the "… fast" ones, also after the button switched the last one slow.
 TEST_F(YPluginEditorPresetsTest, TheFastButtonOfAChosenActivePresetShowsTheRotorsSpeed)
@@ -1469,6 +1563,49 @@ TEST_F(YPluginEditorPresetsTest, TheFastButtonOfAChosenActivePresetShowsTheRotor
     YBitmap* painted = System->GetWindowBitmap(top);
     ASSERT_NE(painted, nullptr);
     painted->SavePNG((std::string(YK_BINARY_DIR) + "/tests/editor_active_presets_host.png").c_str());
+
+    // The rotors switched by something else: the host's "Slow/fast switch", the modulation wheel
+    // through the effect's own switch and the first controller slot, and through the effect's
+    // switch alone. The button shows them, and its click turns them from there.
+    struct Other
+    {
+        const char* Name;
+        std::function<void(bool)> Switch;
+    };
+    const auto wheel = [&](bool on) {
+        RenderStereo(*Plugin, silence, silence, 256, {{0, {0xB0, 1, uint8_t(on ? 127 : 0)}}});
+    };
+    const Other others[] = {
+        {"host", [&](bool on) { Plugin->SetParameter(fast, false, on ? 1.0 : 0.0); }},
+        {"modulation wheel", wheel},
+        {"effect's wheel switch",
+         [&](bool on)
+         {
+             Plugin->ControllersEnabled = false;
+             wheel(on);
+             Plugin->ControllersEnabled = true;
+         }},
+    };
+    for (const Other& other : others)
+    {
+        SCOPED_TRACE(other.Name);
+        for (const bool on : {false, true, false})
+        {
+            SCOPED_TRACE(on);
+            other.Switch(on);
+            run();
+            EXPECT_EQ(Plugin->GetParameter(fast) >= 0.5, on);
+            ASSERT_NE(fastButton(), nullptr);
+            EXPECT_EQ(fastButton()->IsSwitched(), on);
+            EXPECT_EQ(first.IsSwitchShownOn(), on);
+        }
+        // Fast now; a click on the button slows the rotors.
+        other.Switch(true);
+        run();
+        click(fastButton()->GetRectInWindow());
+        EXPECT_LT(Plugin->GetParameter(fast), 0.5);
+        EXPECT_FALSE(fastButton()->IsSwitched());
+    }
 }
 
 TEST_F(YPluginEditorPresetsTest, EachModeOfTheActivePresetsPagesKeepsItsOwnEditorSize)

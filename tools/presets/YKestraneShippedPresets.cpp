@@ -363,6 +363,9 @@ void BuildActivePresets(YQuorvaneAudioEffectPlugin& plugin, YXmlItem& list)
     list.RemoveAllSubItems();
     list.RemoveAllAttributes();
     list.SetName("ActivePresets");
+    // MIDI controller assignments on, so the attribute stays out: a loaded preset keeps the
+    // modulation wheel and controllers 21 and 22 on its controls.
+    plugin.ControllersEnabled = true;
     for (const ActivePreset& active : ActivePresets)
     {
         ApplyValues(plugin, Preset{"", active.Name, "", active.Values});
@@ -396,6 +399,8 @@ void BuildActivePresets(YQuorvaneAudioEffectPlugin& plugin, YXmlItem& list)
 void Build(YQuorvaneAudioEffectPlugin& plugin)
 {
     YPresetManagerBase& manager = plugin.PresetManager;
+    // As in the active presets: loading a shipped preset leaves the MIDI controller assignments on.
+    plugin.ControllersEnabled = true;
     YXmlItem library("library");
     for (const Preset& preset : Presets)
     {
