@@ -88,6 +88,8 @@ void YVST2EditReports::Automate(int index, float value, bool bare)
     {
         YLockGuard guard(Lock);
         open = IsOpen(index);
+        // A full queue takes values only: they fold into the waiting ones.
+        bare = bare || Waiting.size() >= Capacity;
     }
     if (!open && !bare)
         Report({Kind::Begin, index, 0.0f});

@@ -24,7 +24,8 @@ class YVST2AudioEffect;
 class YVST2EditReports
 {
 public:
-    // More waiting records than this fold each new value into the parameter's last waiting one.
+    // More waiting records than this fold each new value into the parameter's last waiting one, a
+    // value outside a gesture without a gesture of its own.
     static constexpr size_t Capacity = 4096;
 
     // The calling thread is the host's main thread. The plug-in's echo suppression drops the

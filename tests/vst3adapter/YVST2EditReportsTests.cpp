@@ -233,6 +233,31 @@ TEST_F(VST2EditReports, AHostThatNeverCallsIdleLeavesABoundedQueueWithTheLatestV
     HostThread.Run([&] { Reports.SetEditorOpen(false); });
 }
 
+// Values the timer reports outside any gesture while the host's main thread never calls (the
+// editor closed, a controller moving a switch again and again) leave a bounded queue too.
+TEST_F(VST2EditReports, AHostThatNeverCallsLeavesABoundedQueueOfValuesOutsideGestures)
+{
+    std::unique_ptr<YVST2EditReports> hosted;
+    const std::thread::id host = HostThread.Run([&] { hosted = std::make_unique<YVST2EditReports>(Effect, Plugin); });
+    const int steps = int(YVST2EditReports::Capacity) * 3;
+    for (int step = 0; step < steps; ++step)
+        hosted->Automate(step % 2, float(step) / float(steps));
+    // Past the room, at most one more value per parameter after its last gesture.
+    EXPECT_LE(hosted->GetWaitingCount(), int(YVST2EditReports::Capacity) + 4);
+    HostThread.Run([&] { hosted->Deliver(); });
+    const auto calls = TakeEditReportCalls();
+    ASSERT_GE(calls.size(), 2u);
+    Listed(calls, host);
+    // The host ends with each parameter's latest value.
+    float last[2] = {-1.0f, -1.0f};
+    for (const EditReportHostCall& call : calls)
+        if (call.Opcode == AutomateOp)
+            last[call.Index] = call.Value;
+    EXPECT_FLOAT_EQ(last[0], float(steps - 2) / float(steps));
+    EXPECT_FLOAT_EQ(last[1], float(steps - 1) / float(steps));
+    HostThread.Run([&] { hosted.reset(); });
+}
+
 // Each kind of report the library's main thread makes while the editor is closed: the host hears
 // nothing there, nor on another thread's idle call; its main thread's next call delivers it.
 TEST_F(VST2EditReports, EveryReportOfTheMainThreadReachesTheHostOnItsMainThread)
