@@ -167,6 +167,8 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
         CurrentActivePresetIndex = index;
         CurrentActivePresetName = ActivePresets[index].Key;
         EditMode = false;
+        // The host hears it as any loaded preset: it reads every value again.
+        SendAllAutomation();
     }
     catch (const YException&)
     {

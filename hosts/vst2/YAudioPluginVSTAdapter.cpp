@@ -79,6 +79,8 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(vst2::HostCallback host)
                      getHostProductString(product);
                      product[sizeof(product) - 1] = 0;
                  }
+                 EditReports.SizeWindow = [this](int width, int height) { return SendEditorSize(width, height); };
+                 EditReports.LatencyChanged = [this] { SendLatency(); };
                  RunOnMainThread([&] { SetUp(version, product); });
                  setEditor(new YAudioPluginVSTEditor(this, *Face, EditReports));
                  Face->Connect();
@@ -139,6 +141,21 @@ YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
 
 // ---- Set-up calls ----
 
+vst2::IntPtr YAudioPluginVSTAdapter::dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value,
+                                                void* pointer, float option)
+{
+    const vst2::IntPtr answer = YVST2AudioEffect::dispatcher(opcode, index, value, pointer, option);
+    // The instance goes after a close: its destructor delivered.
+    if (opcode != vst2::kEffectClose)
+        YGuarded("YAudioPluginVSTAdapter::dispatcher", 0,
+                 [&]
+                 {
+                     EditReports.Deliver();
+                     return 0;
+                 });
+    return answer;
+}
+
 void YAudioPluginVSTAdapter::resume()
 {
     YGuarded("YAudioPluginVSTAdapter::resume", 0,
@@ -183,6 +200,17 @@ void YAudioPluginVSTAdapter::ReportLatency()
     YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0,
              [&]
              {
+                 EditReports.IOChanged();
+                 return 0;
+             });
+}
+
+void YAudioPluginVSTAdapter::SendLatency()
+{
+    YGuarded("YAudioPluginVSTAdapter::ReportLatency", 0,
+             [&]
+             {
+                 // The record changes on the thread the host reads it on.
                  const int latency = Face->GetLatency();
                  if (latency == getAeffect()->InitialDelay)
                      return 0;
@@ -478,9 +506,8 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
                  // The values replace what the host set before and no block carried yet.
                  for (int i = 0; i < PendingValueCount; ++i)
                      PendingValues[i].store(std::numeric_limits<double>::quiet_NaN());
-                 const int count = Face->GetParameterCount();
-                 for (int i = 0; i < count; ++i)
-                     EditReports.Automate(i, static_cast<float>(Face->GetParameter(i)), true);
+                 // The host reads every value when the report goes out.
+                 EditReports.AutomateAll();
                  return 0;
              });
 }
@@ -618,6 +645,13 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
 {
     if (frames <= 0 || outputs == nullptr)
         return;
+    // Values the plug-in changes in the block reach the host from it.
+    struct InBlock
+    {
+        explicit InBlock(YVST2EditReports& reports) : Reports(reports) { Reports.SetInBlock(true); }
+        ~InBlock() { Reports.SetInBlock(false); }
+        YVST2EditReports& Reports;
+    } inBlock(EditReports);
 
     // 1. The host's transport.
     Face->ReadTransport(
@@ -651,6 +685,14 @@ void YAudioPluginVSTAdapter::PerformProcessing(float** inputs, float** outputs, 
 bool YAudioPluginVSTAdapter::ChangeEditorSize(int width, int height)
 {
     if (!Face->IsEditorVisible())
+        return false;
+    return EditReports.Size(width, height);
+}
+
+bool YAudioPluginVSTAdapter::SendEditorSize(int width, int height)
+{
+    // The editor may have closed while the request waited.
+    if (!Face || !Face->IsEditorVisible())
         return false;
     // A host that resizes its window answers 1; the editor then takes the size itself.
     if (!sizeWindow(width, height))

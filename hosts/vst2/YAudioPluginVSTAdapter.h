@@ -41,6 +41,11 @@ public:
 
     // ---- Dispatcher operations (host main thread unless noted) ----
 
+    // Every opcode; on the delivering thread (the editor's, else the host's main thread) what
+    // the plug-in reported meanwhile goes out after the call.
+    vst2::IntPtr dispatcher(vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* pointer,
+                            float option) override;
+
     void suspend() override {}
     void resume() override;
     void setSampleRate(float rate) override;
@@ -83,7 +88,8 @@ public:
     // Audio thread, while the plug-in processes a block.
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
     void ReportLatency() override;
-    // While the editor shows, asks the host to size its window (audioMasterSizeWindow).
+    // While the editor shows, asks the host to size its window (audioMasterSizeWindow); off the
+    // host's thread the request waits for it, and the answer is true.
     bool ChangeEditorSize(int width, int height) override;
     // A VST 2.4 editor decides its size: the host learns it (effEditGetRect, audioMasterSizeWindow)
     // and sizes its window to it.
@@ -100,6 +106,9 @@ private:
 
     // The plug-in's side of construction (on its main thread).
     void SetUp(vst2::Int32 hostVersion, const char* hostName);
+    // On the host's thread: the window size and the latency as the host hears them.
+    bool SendEditorSize(int width, int height);
+    void SendLatency();
     // The host knows the parameters 0 to GetParameterCount() - 1 only.
     bool IsHostParameter(vst2::Int32 index);
     bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
@@ -112,7 +121,7 @@ private:
     void SendOutgoingEvents();
 
     YAudioPluginFaceHolder Face; // the plug-in behind its face; owned
-    // The plug-in's edits on their way to the host's thread.
+    // The plug-in's reports on their way to the host's thread.
     YVST2EditReports EditReports{*this, Face->GetPlugin()};
 
     // The bytes of the last getChunk (host main thread).

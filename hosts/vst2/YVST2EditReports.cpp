@@ -8,15 +8,51 @@
 
 #include <algorithm>
 
-YVST2EditReports::YVST2EditReports(YVST2AudioEffect& effect, YAudioPlugin& plugin) : Effect(effect), Plugin(plugin) {}
+namespace
+{
+// The host may set a value back on the calling thread: that echo is dropped.
+class Suppressed
+{
+public:
+    explicit Suppressed(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
+    ~Suppressed() { Plugin.EndSuppressAutomation(); }
+    Suppressed(const Suppressed&) = delete;
+    Suppressed& operator=(const Suppressed&) = delete;
+
+private:
+    YAudioPlugin& Plugin;
+};
+} // namespace
+
+YVST2EditReports::YVST2EditReports(YVST2AudioEffect& effect, YAudioPlugin& plugin)
+    : Effect(effect), Plugin(plugin), HostThread(YGetCurrentThreadId())
+{
+    // Values queued off the main thread take no new room up to the capacity.
+    Waiting.reserve(Capacity);
+    Taken.reserve(Capacity);
+}
 
 bool YVST2EditReports::IsOpen(int index) const
 {
     return std::find(Open.begin(), Open.end(), index) != Open.end();
 }
 
+bool YVST2EditReports::IsBlockThread() const
+{
+    return BlockThread.load() == YGetCurrentThreadId();
+}
+
+bool YVST2EditReports::IsDeliveringThread() const
+{
+    const uint32_t editor = EditorThread.load();
+    return YGetCurrentThreadId() == (editor != 0 ? editor : HostThread);
+}
+
 void YVST2EditReports::Begin(int index)
 {
+    // Changes made in processing are values only.
+    if (IsBlockThread())
+        return;
     {
         YLockGuard guard(Lock);
         if (IsOpen(index))
@@ -28,6 +64,8 @@ void YVST2EditReports::Begin(int index)
 
 void YVST2EditReports::End(int index)
 {
+    if (IsBlockThread())
+        return;
     {
         YLockGuard guard(Lock);
         const auto found = std::find(Open.begin(), Open.end(), index);
@@ -40,10 +78,18 @@ void YVST2EditReports::End(int index)
 
 void YVST2EditReports::Automate(int index, float value, bool bare)
 {
+    // Inside a block the host hears the value from its audio thread at once, without a lock.
+    if (IsBlockThread())
+    {
+        Call({Kind::Automate, index, value});
+        return;
+    }
     bool open = false;
     {
         YLockGuard guard(Lock);
         open = IsOpen(index);
+        // A full queue takes values only: they fold into the waiting ones.
+        bare = bare || Waiting.size() >= Capacity;
     }
     if (!open && !bare)
         Report({Kind::Begin, index, 0.0f});
@@ -52,26 +98,61 @@ void YVST2EditReports::Automate(int index, float value, bool bare)
         Report({Kind::End, index, 0.0f});
 }
 
+void YVST2EditReports::AutomateAll()
+{
+    AllDue.store(true);
+    if (IsDeliveringThread() && !Delivering.load())
+        DeliverNow();
+}
+
+bool YVST2EditReports::Size(int width, int height)
+{
+    const Record record{Kind::Size, int32_t(width), float(height)};
+    if (IsDeliveringThread() && !Delivering.load())
+    {
+        DeliverNow();
+        return Call(record);
+    }
+    Report(record);
+    return true;
+}
+
+void YVST2EditReports::IOChanged()
+{
+    Report({Kind::IOChanged, 0, 0.0f});
+}
+
 void YVST2EditReports::Report(const Record& record)
 {
-    const uint32_t editor = EditorThread.load();
-    // The editor's input runs on the main thread, the host calls the editor on its own.
-    if (editor != 0 && editor == YGetCurrentThreadId())
+    if (IsDeliveringThread())
     {
-        // After what waits, so that the host hears the reports in order.
-        Deliver();
+        // After what waits, so that the host hears the reports in order; during a delivery after
+        // its end.
+        if (Delivering.load())
+        {
+            Queue(record);
+            return;
+        }
+        DeliverNow();
         Call(record);
         return;
     }
-    if (editor == 0 || !YMainThread::IsCurrent())
+    // The library's message thread is no thread of the host's.
+    if (YMainThread::IsCurrent())
     {
-        Call(record);
+        Queue(record);
         return;
     }
+    // Another thread the host called the plug-in on.
+    Call(record);
+}
+
+void YVST2EditReports::Queue(const Record& record)
+{
     YLockGuard guard(Lock);
     if (Waiting.size() >= Capacity && record.What == Kind::Automate)
         for (auto last = Waiting.rbegin(); last != Waiting.rend(); ++last)
-            if (last->Index == record.Index)
+            if (last->Index == record.Index && last->What != Kind::Size && last->What != Kind::IOChanged)
             {
                 if (last->What != Kind::Automate)
                     break;
@@ -79,23 +160,45 @@ void YVST2EditReports::Report(const Record& record)
                 return;
             }
     Waiting.push_back(record);
+    AnyWaiting.store(true);
 }
 
-void YVST2EditReports::Call(const Record& record)
+bool YVST2EditReports::Call(const Record& record)
 {
-    // The host may set the value back on this thread: that echo is dropped.
-    struct Suppressed
-    {
-        explicit Suppressed(YAudioPlugin& plugin) : Plugin(plugin) { Plugin.BeginSuppressAutomation(); }
-        ~Suppressed() { Plugin.EndSuppressAutomation(); }
-        YAudioPlugin& Plugin;
-    } suppressed(Plugin);
+    const Suppressed suppressed(Plugin);
     switch (record.What)
     {
-        case Kind::Begin: Effect.beginEdit(record.Index); break;
-        case Kind::Automate: Effect.CallHost(vst2::kHostAutomate, record.Index, 0, nullptr, record.Value); break;
-        case Kind::End: Effect.endEdit(record.Index); break;
+        case Kind::Begin: return Effect.beginEdit(record.Index);
+        case Kind::Automate: Effect.CallHost(vst2::kHostAutomate, record.Index, 0, nullptr, record.Value); return true;
+        case Kind::End: return Effect.endEdit(record.Index);
+        case Kind::Size:
+            if (Closing.load())
+                return false;
+            return SizeWindow ? SizeWindow(record.Index, int(record.Value))
+                              : Effect.sizeWindow(record.Index, vst2::Int32(record.Value));
+        case Kind::IOChanged:
+            if (Closing.load())
+                return false;
+            if (LatencyChanged)
+                LatencyChanged();
+            else
+                Effect.ioChanged();
+            return true;
     }
+    return false;
+}
+
+void YVST2EditReports::CallAll()
+{
+    const Suppressed suppressed(Plugin);
+    const int count = Effect.getAeffect()->ParameterCount;
+    for (int i = 0; i < count; ++i)
+        Effect.CallHost(vst2::kHostAutomate, i, 0, nullptr, Effect.getParameter(i));
+}
+
+void YVST2EditReports::SetInBlock(bool inBlock)
+{
+    BlockThread.store(inBlock ? YGetCurrentThreadId() : 0);
 }
 
 void YVST2EditReports::SetEditorOpen(bool open)
@@ -105,28 +208,47 @@ void YVST2EditReports::SetEditorOpen(bool open)
         EditorThread.store(YGetCurrentThreadId());
         return;
     }
-    Deliver();
+    DeliverNow();
     EditorThread.store(0);
     // A report queued between the two goes out too.
-    Deliver();
+    DeliverNow();
 }
 
 void YVST2EditReports::Deliver()
 {
-    std::vector<Record> taken;
+    if (IsDeliveringThread() && !Delivering.load())
+        DeliverNow();
+}
+
+void YVST2EditReports::DeliverNow()
+{
+    if (Delivering.exchange(true))
+        return;
+    // Nothing waiting takes no lock (the host may call from its audio thread).
+    while (AnyWaiting.load() || AllDue.load())
     {
-        YLockGuard guard(Lock);
-        if (Waiting.empty())
-            return;
-        taken.swap(Waiting);
+        if (AnyWaiting.exchange(false))
+        {
+            {
+                YLockGuard guard(Lock);
+                Taken.swap(Waiting);
+            }
+            for (const Record& record : Taken)
+                Call(record);
+            Taken.clear();
+        }
+        // Every value last: the host ends with the values of now.
+        if (AllDue.exchange(false))
+            CallAll();
     }
-    for (const Record& record : taken)
-        Call(record);
+    Delivering.store(false);
 }
 
 void YVST2EditReports::Finish()
 {
-    Deliver();
+    // The instance goes: its window and latency are the host's no longer.
+    Closing.store(true);
+    DeliverNow();
     std::vector<int32_t> open;
     {
         YLockGuard guard(Lock);
@@ -139,5 +261,5 @@ void YVST2EditReports::Finish()
 int YVST2EditReports::GetWaitingCount() const
 {
     YLockGuard guard(Lock);
-    return int(Waiting.size());
+    return int(Waiting.size()) + (AllDue.load() ? 1 : 0);
 }

@@ -1,15 +1,21 @@
-// The plug-in's edits as a VST 2.4 host hears them: every report of a value is part of an edit
-// gesture (audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit): the gesture the editor
-// opened for the parameter, or one of its own. While the editor shows, the reports made on the
-// library's message thread (where the editor's input is handled) wait here for the thread the
-// host calls the editor on, which delivers them in order with its next editor call (idle, close);
-// the rest go to the host at once. The host's echo of a delivered value is dropped.
+// What the plug-in tells a VST 2.4 host, on the host's own thread: every report of a value is part
+// of an edit gesture (audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit), the gesture
+// the editor opened for the parameter or one of its own; a preset load has the host read every
+// value; the editor asks the host to size its window (audioMasterSizeWindow); a latency change
+// is announced (audioMasterIOChanged). The thread that delivers is the one the host calls the open
+// editor on, else the host's main thread (the one that made the instance). What is reported on the
+// library's message thread (where the editor's input, the timer and the preset loads run) waits
+// here for the delivering thread's next call, and goes out there in order, the host's echo of a
+// value dropped. A value that changes inside a block goes out from the block (the host's audio
+// thread) at once, taking no lock; what the plug-in reports on another host thread that called it
+// goes out there.
 #pragma once
 
 #include "foundation/threads/YLock.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class YAudioPlugin;
@@ -18,33 +24,51 @@ class YVST2AudioEffect;
 class YVST2EditReports
 {
 public:
-    // More waiting records than this fold each new value into the parameter's last waiting one.
+    // More waiting records than this fold each new value into the parameter's last waiting one, a
+    // value outside a gesture without a gesture of its own.
     static constexpr size_t Capacity = 4096;
 
-    // The plug-in's echo suppression drops the host's echo on the delivering thread.
+    // The calling thread is the host's main thread. The plug-in's echo suppression drops the
+    // host's echo on the delivering thread.
     YVST2EditReports(YVST2AudioEffect& effect, YAudioPlugin& plugin);
     YVST2EditReports(const YVST2EditReports&) = delete;
     YVST2EditReports& operator=(const YVST2EditReports&) = delete;
 
-    // ---- The plug-in's reports (any thread but the audio thread) ----
+    // What goes to the host for a window size and a latency change; without them the bare
+    // audioMasterSizeWindow and audioMasterIOChanged (set before the first report).
+    std::function<bool(int width, int height)> SizeWindow;
+    std::function<void()> LatencyChanged;
+
+    // ---- The plug-in's reports ----
 
     // The user's edit of the parameter begins and ends; calls pair up per parameter.
     void Begin(int index);
     void End(int index);
-    // A value: inside the parameter's open gesture, or as a gesture of its own unless bare (a
-    // value among all the parameters', which the host reads again).
+    // A value: inside the parameter's open gesture, or as a gesture of its own unless bare.
     void Automate(int index, float value, bool bare = false);
+    // Every parameter's value as the host reads it when the report goes out, after what waits
+    // (a preset was loaded). Takes no lock: any thread.
+    void AutomateAll();
+    // The editor's new size: the host's answer when it goes out at once, else true.
+    bool Size(int width, int height);
+    // The latency changed.
+    void IOChanged();
 
-    // ---- The host's editor calls (the host's thread) ----
+    // ---- The host's threads ----
 
-    // The editor shows from now on (true) or no longer (false, after what waits went out).
+    // A block runs on the calling thread from now on (true) or no longer (false).
+    void SetInBlock(bool inBlock);
+    // The editor shows from now on (true: the calling thread delivers) or no longer (false, after
+    // what waits went out; the host's main thread delivers again).
     void SetEditorOpen(bool open);
-    // Sends what waits.
+    // Whether the calling thread is the one that delivers.
+    bool IsDeliveringThread() const;
+    // Sends what waits, on the delivering thread (elsewhere nothing).
     void Deliver();
     // What waits, then the end of every gesture still open (the instance closes).
     void Finish();
 
-    // The records waiting now (tests).
+    // The records waiting now, with every value as one (tests).
     int GetWaitingCount() const;
 
 private:
@@ -53,26 +77,44 @@ private:
         Begin,
         Automate,
         End,
+        Size,
+        IOChanged,
     };
     struct Record
     {
         Kind What;
-        int32_t Index;
-        float Value;
+        int32_t Index; // the parameter, or the width
+        float Value;   // the value, or the height
     };
 
-    // To the host now, or queued for the host's editor thread.
+    // To the host now, or queued for the delivering thread.
     void Report(const Record& record);
-    void Call(const Record& record);
+    void Queue(const Record& record);
+    bool Call(const Record& record);
+    void CallAll();
+    void DeliverNow();
     bool IsOpen(int index) const;
+    bool IsBlockThread() const;
 
     YVST2AudioEffect& Effect;
     YAudioPlugin& Plugin;
-    // The thread the host calls the open editor on (its id), 0 while the editor is closed.
+    // The host's main thread, the thread it calls the open editor on (0 while closed) and the
+    // thread that runs a block (0 between blocks).
+    const uint32_t HostThread;
     std::atomic<uint32_t> EditorThread{0};
+    std::atomic<uint32_t> BlockThread{0};
+    // Every value is due, after what waits; records wait in Waiting.
+    std::atomic<bool> AllDue{false};
+    std::atomic<bool> AnyWaiting{false};
+    // A delivery runs (on the delivering thread): what is reported meanwhile waits for its end.
+    std::atomic<bool> Delivering{false};
+    // The instance closes: no window size or latency goes out any more.
+    std::atomic<bool> Closing{false};
     // Guards Waiting and Open; never held while the host is called.
     mutable YLock Lock;
     std::vector<Record> Waiting;
+    // The records a delivery sends (delivering thread), kept for their room.
+    std::vector<Record> Taken;
     // The parameters inside a gesture, as the reports so far have it.
     std::vector<int32_t> Open;
 };

@@ -4,7 +4,8 @@
 // the editor opens on the preset selector with the first active preset, and the controls another
 // one builds stand where they stood; a click on another one in the list loads it for the host; the page's knob and
 // button move their multiparameters and the host hears them; "Edit" leads to the full editor and
-// the "EditButton" caption button back. Where the controls are is measured on the same editor
+// the "EditButton" caption button back. A VST 2.4 host hears a chosen preset's every value, and the
+// full editor's size, on its own thread. Where the controls are is measured on the same editor
 // over the offscreen window system, with the same folders, style and fonts.
 #include "tests/hostedit/YHostedOffscreenEditor.h"
 
@@ -21,6 +22,8 @@
 #include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3String.h"
 #include "hosts/vst3/sdk/YVST3View.h"
+#include "hosts/vst2/sdk/YVST2Effect.h"
+#include "hosts/vst2/sdk/YVST2Rect.h"
 #include "tests/support/YKeptVST3Bundle.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3ParameterByTitle.h"
@@ -28,13 +31,17 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace YHostedActivePresets
@@ -231,6 +238,111 @@ TEST_F(HostedActivePresets, TheEditorOpensOnTheSelectorWhoseListKnobButtonAndEdi
 
     view->removed();
     view->release();
+}
+
+// ---- VST 2.4 ----
+
+// Every call-back of the plug-in with its thread.
+struct VST2Call
+{
+    vst2::Int32 Opcode;
+    vst2::Int32 Index;
+    std::thread::id Thread;
+};
+std::mutex VST2CallsLock;
+std::vector<VST2Call> VST2Calls;
+
+vst2::IntPtr VST2Host(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*, float)
+{
+    if (opcode == vst2::kHostVersion)
+        return 2400;
+    std::lock_guard<std::mutex> hold(VST2CallsLock);
+    VST2Calls.push_back({opcode, index, std::this_thread::get_id()});
+    return opcode == vst2::kHostSizeWindow ? 1 : 0;
+}
+
+std::vector<VST2Call> VST2CallsSoFar()
+{
+    std::lock_guard<std::mutex> hold(VST2CallsLock);
+    return VST2Calls;
+}
+
+// The host idles the editor on its thread: a click in the page's list has it hear every value of the
+// chosen preset, "Edit" the full editor's size, all on that thread and none from the library's.
+TEST_F(HostedActivePresets, AVST2HostHearsTheChosenPresetAndTheEditorsSizeOnItsThread)
+{
+    const Places places = Measure();
+    ASSERT_TRUE(places.StartsOnSelector);
+    ASSERT_FALSE(places.Second.IsEmpty());
+    ASSERT_FALSE(places.Knob.IsEmpty());
+    ASSERT_FALSE(places.Edit.IsEmpty());
+
+    static void* library = dlopen(YK_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto entry = library ? reinterpret_cast<vst2::MainProc>(dlsym(library, "VSTPluginMain")) : nullptr;
+    ASSERT_NE(entry, nullptr);
+    {
+        std::lock_guard<std::mutex> hold(VST2CallsLock);
+        VST2Calls.clear();
+    }
+    vst2::Effect* record = entry(&VST2Host);
+    ASSERT_NE(record, nullptr);
+    const auto dispatch = [&](vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void* pointer)
+    { return record->Dispatcher(record, opcode, index, value, pointer, 0.0f); };
+    const std::thread::id host = std::this_thread::get_id();
+    vst2::Rect* rect = nullptr;
+    ASSERT_EQ(dispatch(vst2::kEffectEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    YX11TolerantHostWindow window(rect->Right - rect->Left, rect->Bottom - rect->Top);
+    const auto idle = [&]
+    {
+        window.ReadEvents();
+        dispatch(vst2::kEffectEditIdle, 0, 0, nullptr);
+        YWaitStep();
+    };
+    window.WaitStep = idle;
+    ASSERT_EQ(dispatch(vst2::kEffectEditOpen, 0, 0, window.View()), 1);
+    YRunUntil([&] { return window.ChildShows() && window.Painted(places.Knob); }, idle, "the selector page paints");
+
+    // The second active preset of the list.
+    size_t from = VST2CallsSoFar().size();
+    window.Click(window.Child(), places.Second);
+    YRunUntil(
+        [&]
+        {
+            std::set<vst2::Int32> automated;
+            const std::vector<VST2Call> calls = VST2CallsSoFar();
+            for (size_t i = from; i < calls.size(); ++i)
+                if (calls[i].Opcode == vst2::kHostAutomate)
+                    automated.insert(calls[i].Index);
+            return int(automated.size()) == record->ParameterCount;
+        },
+        idle, "the host hears every value of the chosen preset");
+
+    // "Edit": the full editor asks for its size.
+    from = VST2CallsSoFar().size();
+    window.Click(window.Child(), places.Edit);
+    YRunUntil(
+        [&]
+        {
+            const std::vector<VST2Call> calls = VST2CallsSoFar();
+            for (size_t i = from; i < calls.size(); ++i)
+                if (calls[i].Opcode == vst2::kHostSizeWindow)
+                    return true;
+            return false;
+        },
+        idle, "the host is asked for the full editor's size");
+    YX11HostWindow::Shoot(window.Id, "active-vst2-edit");
+
+    dispatch(vst2::kEffectEditClose, 0, 0, nullptr);
+    dispatch(vst2::kEffectClose, 0, 0, nullptr);
+    int foreign = 0;
+    for (const VST2Call& call : VST2CallsSoFar())
+        if (call.Thread != host)
+        {
+            ADD_FAILURE() << "call-back " << call.Opcode << " came off the host's thread";
+            if (++foreign == 3)
+                break;
+        }
 }
 
 } // namespace YHostedActivePresets

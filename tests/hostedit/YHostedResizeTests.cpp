@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -289,6 +290,9 @@ struct VST2SizingHost
     std::vector<YSize> Requests;
     // How much taller than the editor the host makes the window that holds it.
     int Gap = 0;
+    // The host's thread, and the size requests that came on another.
+    std::thread::id Thread;
+    int Foreign = 0;
 };
 VST2SizingHost SizingHost;
 
@@ -298,6 +302,8 @@ vst2::IntPtr SizingVST2Host(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index
         return 2400;
     if (opcode == vst2::kHostSizeWindow)
     {
+        if (std::this_thread::get_id() != SizingHost.Thread)
+            ++SizingHost.Foreign;
         SizingHost.Requests.push_back({index, int(value)});
         if (!SizingHost.Agrees)
             return 0;
@@ -314,9 +320,15 @@ protected:
     void SetUp() override
     {
         SizingHost = {};
+        SizingHost.Thread = std::this_thread::get_id();
         ASSERT_NO_FATAL_FAILURE(Make());
     }
-    void TearDown() override { Destroy(); }
+    void TearDown() override
+    {
+        Destroy();
+        // The host resizes its window on its own thread only.
+        EXPECT_EQ(SizingHost.Foreign, 0) << "size requests came off the host's thread";
+    }
     void Make()
     {
         static void* library = dlopen(YK_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,6 @@
 // A VST 2.4 host in miniature: loads the built plug-in library with dlopen, makes instances
 // through VSTPluginMain with its own call-back and drives them only through the effect record,
-// as a real host does.
+// as a real host does. No call-back ever comes from the library's own message thread.
 #include "hosts/vst2/sdk/YVST2Constants.h"
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Events.h"
@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -41,12 +42,24 @@ struct HostState
     IntPtr TimeMask = -1;
     TimeInfo Time{};
     bool GivesTime = true;
+    // The opcodes of call-backs that came from the library's message thread, which is none of the
+    // host's.
+    std::vector<Int32> FromMessageThread;
 };
 
 HostState Host;
 
+bool OnMessageThread()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof(name));
+    return std::strcmp(name, "yk-message") == 0;
+}
+
 IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr value, void* pointer, float option)
 {
+    if (OnMessageThread())
+        Host.FromMessageThread.push_back(opcode);
     switch (opcode)
     {
         case kHostVersion: return Host.Version;
@@ -255,6 +268,12 @@ protected:
     {
         ASSERT_NE(Library::Entry(), nullptr);
         Host = HostState();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(Host.FromMessageThread.empty())
+            << Host.FromMessageThread.size() << " call-backs from the library's message thread, the first with opcode "
+            << Host.FromMessageThread.front();
     }
 };
 

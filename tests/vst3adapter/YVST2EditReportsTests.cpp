@@ -1,19 +1,23 @@
 // The VST 2.4 adapter's edit reports: every value is inside a gesture of the host (the one the
-// editor opened, or one of its own); while the editor shows, what the main thread reports waits
-// for the host's editor thread, which delivers it in order with the host's echo dropped, and a
-// gesture still open when the editor closes or the instance goes is ended there.
+// editor opened, or one of its own); what the library's main thread reports waits for the host's
+// thread (the editor's while it shows, else the host's main thread), which delivers it in order
+// with the host's echo dropped, and a gesture still open when the editor closes or the instance
+// goes is ended there. A value changed inside a block goes out from the block at once.
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/vst2/YVST2EditReports.h"
 #include "hosts/vst2/sdk/YVST2AudioEffect.h"
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "tests/plugin/YTestAudioPlugin.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,7 +39,8 @@ YAudioPlugin* EditReportPlugin = nullptr;
 
 vst2::IntPtr EditReportHost(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr, void*, float value)
 {
-    if (opcode != vst2::kHostBeginEdit && opcode != vst2::kHostAutomate && opcode != vst2::kHostEndEdit)
+    if (opcode != vst2::kHostBeginEdit && opcode != vst2::kHostAutomate && opcode != vst2::kHostEndEdit &&
+        opcode != vst2::kHostSizeWindow && opcode != vst2::kHostIOChanged)
         return 0;
     std::lock_guard<std::mutex> hold(EditReportCallsLock);
     EditReportCalls.push_back(
@@ -226,4 +231,116 @@ TEST_F(VST2EditReports, AHostThatNeverCallsIdleLeavesABoundedQueueWithTheLatestV
     EXPECT_EQ(calls.back().Opcode, EndOp);
     EXPECT_FLOAT_EQ(calls[calls.size() - 2].Value, float(steps - 1) / float(steps));
     HostThread.Run([&] { Reports.SetEditorOpen(false); });
+}
+
+// Values the timer reports outside any gesture while the host's main thread never calls (the
+// editor closed, a controller moving a switch again and again) leave a bounded queue too.
+TEST_F(VST2EditReports, AHostThatNeverCallsLeavesABoundedQueueOfValuesOutsideGestures)
+{
+    std::unique_ptr<YVST2EditReports> hosted;
+    const std::thread::id host = HostThread.Run([&] { hosted = std::make_unique<YVST2EditReports>(Effect, Plugin); });
+    const int steps = int(YVST2EditReports::Capacity) * 3;
+    for (int step = 0; step < steps; ++step)
+        hosted->Automate(step % 2, float(step) / float(steps));
+    // Past the room, at most one more value per parameter after its last gesture.
+    EXPECT_LE(hosted->GetWaitingCount(), int(YVST2EditReports::Capacity) + 4);
+    HostThread.Run([&] { hosted->Deliver(); });
+    const auto calls = TakeEditReportCalls();
+    ASSERT_GE(calls.size(), 2u);
+    Listed(calls, host);
+    // The host ends with each parameter's latest value.
+    float last[2] = {-1.0f, -1.0f};
+    for (const EditReportHostCall& call : calls)
+        if (call.Opcode == AutomateOp)
+            last[call.Index] = call.Value;
+    EXPECT_FLOAT_EQ(last[0], float(steps - 2) / float(steps));
+    EXPECT_FLOAT_EQ(last[1], float(steps - 1) / float(steps));
+    HostThread.Run([&] { hosted.reset(); });
+}
+
+// Each kind of report the library's main thread makes while the editor is closed: the host hears
+// nothing there, nor on another thread's idle call; its main thread's next call delivers it.
+TEST_F(VST2EditReports, EveryReportOfTheMainThreadReachesTheHostOnItsMainThread)
+{
+    Effect.setNumParams(3);
+    std::unique_ptr<YVST2EditReports> hosted;
+    const std::thread::id host = HostThread.Run([&] { hosted = std::make_unique<YVST2EditReports>(Effect, Plugin); });
+    struct Case
+    {
+        const char* Name;
+        std::function<void(YVST2EditReports&)> Report;
+        ReportList Heard;
+    };
+    const vst2::Int32 SizeOp = vst2::kHostSizeWindow, IOOp = vst2::kHostIOChanged;
+    const Case cases[] = {
+        {"a value", [](YVST2EditReports& r) { r.Automate(1, 0.5f); }, {{BeginOp, 1}, {AutomateOp, 1}, {EndOp, 1}}},
+        {"a gesture",
+         [](YVST2EditReports& r)
+         {
+             r.Begin(2);
+             r.Automate(2, 0.25f);
+             r.End(2);
+         },
+         {{BeginOp, 2}, {AutomateOp, 2}, {EndOp, 2}}},
+        {"every value after a preset load",
+         [](YVST2EditReports& r) { r.AutomateAll(); },
+         {{AutomateOp, 0}, {AutomateOp, 1}, {AutomateOp, 2}}},
+        {"the editor's size", [](YVST2EditReports& r) { EXPECT_TRUE(r.Size(640, 480)); }, {{SizeOp, 640}}},
+        {"a latency change", [](YVST2EditReports& r) { r.IOChanged(); }, {{IOOp, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        c.Report(*hosted);
+        EXPECT_TRUE(TakeEditReportCalls().empty());
+        // A call on a thread that is not the host's main thread delivers nothing.
+        hosted->Deliver();
+        std::thread([&] { hosted->Deliver(); }).join();
+        EXPECT_TRUE(TakeEditReportCalls().empty());
+        EXPECT_GT(hosted->GetWaitingCount(), 0);
+        HostThread.Run([&] { hosted->Deliver(); });
+        EXPECT_EQ(Listed(TakeEditReportCalls(), host), c.Heard);
+        EXPECT_EQ(hosted->GetWaitingCount(), 0);
+    }
+    // On the host's main thread itself a report goes out at once, after what waits.
+    hosted->Automate(0, 0.1f, true);
+    HostThread.Run([&] { hosted->Automate(1, 0.2f, true); });
+    EXPECT_EQ(Listed(TakeEditReportCalls(), host), (ReportList{{AutomateOp, 0}, {AutomateOp, 1}}));
+    HostThread.Run([&] { hosted.reset(); });
+}
+
+// A value the plug-in changes inside a block reaches the host from the block at once, as a value
+// only, without allocating; every value asked for there goes out with the host's next delivery.
+TEST_F(VST2EditReports, AValueChangedInABlockGoesOutFromItAtOnce)
+{
+    Effect.setNumParams(2);
+    std::unique_ptr<YVST2EditReports> hosted;
+    const std::thread::id host = HostThread.Run([&] { hosted = std::make_unique<YVST2EditReports>(Effect, Plugin); });
+    long allocations = -1;
+    std::thread::id audio;
+    {
+        std::lock_guard<std::mutex> hold(EditReportCallsLock);
+        EditReportCalls.reserve(16);
+    }
+    std::thread(
+        [&]
+        {
+            audio = std::this_thread::get_id();
+            hosted->SetInBlock(true);
+            {
+                YAllocationCounter counter;
+                hosted->Begin(1);
+                hosted->Automate(1, 0.3f);
+                hosted->End(1);
+                hosted->AutomateAll();
+                allocations = counter.GetCount();
+            }
+            hosted->SetInBlock(false);
+        })
+        .join();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(Listed(TakeEditReportCalls(), audio), (ReportList{{AutomateOp, 1}}));
+    HostThread.Run([&] { hosted->Deliver(); });
+    EXPECT_EQ(Listed(TakeEditReportCalls(), host), (ReportList{{AutomateOp, 0}, {AutomateOp, 1}}));
+    HostThread.Run([&] { hosted.reset(); });
 }

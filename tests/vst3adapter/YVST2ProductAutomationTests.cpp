@@ -1,7 +1,8 @@
 // The product behind the VST 2.4 adapter, with the test's thread as the main thread and an audio
 // thread of its own: host automation of every parameter between blocks, host MIDI and blocks
 // through processReplacing neither allocate nor wait on a lock on the audio thread, and what the
-// host set reaches the effect.
+// host set reaches the effect. With the test's thread as the host's main thread and another as
+// the library's message thread, what the plug-in reports there reaches the host on its own thread.
 #include "effect/YKestraneAudioEffectPlugin.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
@@ -19,8 +20,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -30,9 +35,46 @@ using namespace vst2;
 
 constexpr int Frames = 256;
 
-IntPtr HostCallback(Effect*, Int32 opcode, Int32, IntPtr, void*, float)
+// Every call-back the host hears while it records them, with its thread (recording allocates).
+struct HostCall
 {
+    Int32 Opcode;
+    Int32 Index;
+    float Value;
+    std::thread::id Thread;
+};
+std::atomic<bool> RecordingHostCalls{false};
+std::mutex HostCallsLock;
+std::vector<HostCall> HostCalls;
+
+std::vector<HostCall> TakeHostCalls()
+{
+    std::lock_guard<std::mutex> hold(HostCallsLock);
+    return std::exchange(HostCalls, {});
+}
+
+IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr, void*, float option)
+{
+    if (RecordingHostCalls.load())
+    {
+        std::lock_guard<std::mutex> hold(HostCallsLock);
+        HostCalls.push_back({opcode, index, option, std::this_thread::get_id()});
+    }
     return opcode == kHostVersion ? 2400 : 0;
+}
+
+// Work of the library's message thread: a thread of its own is the main thread for it, and the
+// test's thread is again afterwards.
+void OnMessageThread(const std::function<void()>& work)
+{
+    std::thread message(
+        [&]
+        {
+            YMainLoop::Pump(0);
+            work();
+        });
+    message.join();
+    YMainLoop::Pump(0);
 }
 
 class VST2ProductAutomation : public ::testing::Test
@@ -42,6 +84,8 @@ protected:
     {
         YVST3AdapterTestFactory::UseProductDataFolders();
         YVST3AdapterTestFactory::NextIsProduct = true;
+        // The test's thread is the library's main thread and the host's.
+        YMainLoop::Pump(0);
         Adapter = new YAudioPluginVSTAdapter(HostCallback);
         Record = Adapter->getAeffect();
         Core = dynamic_cast<YQuorvaneAudioEffectPlugin*>(Adapter->GetPlugin());
@@ -63,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        RecordingHostCalls = false;
         if (Record != nullptr)
             Record->Dispatcher(Record, kEffectClose, 0, 0, nullptr, 0.0f);
     }
@@ -240,6 +285,110 @@ TEST_F(VST2ProductAutomation, AutomatingEveryParameterNeitherAllocatesNorWaitsOn
               "model " + std::to_string(model) + " loads and the equalizer is on");
     for (float sample : Outputs[0])
         EXPECT_TRUE(std::isfinite(sample));
+}
+
+// An active preset chosen in the preset selector page's list while the editor's input runs on the
+// library's message thread: nothing reaches the host there; its next call on its main thread has it
+// read every value as it is now.
+TEST_F(VST2ProductAutomation, AnActivePresetChosenOnTheSelectorHasTheHostReadEveryValueOnItsThread)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    const std::vector<YString> names{"Walnut Tower fast", "Oak Console slow"};
+    const std::vector<int> presets = YVST3AdapterTestFactory::UseShippedActivePresets(*Core, names);
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    RecordingHostCalls = true;
+    for (size_t p = 0; p < names.size(); ++p)
+    {
+        const std::string where = names[p].ToStdString();
+        ASSERT_GE(presets[p], 0) << where;
+        TakeHostCalls();
+        OnMessageThread(
+            [&]
+            {
+                Core->CurrentActivePresetIndex = presets[p];
+                Core->LoadActivePreset();
+            });
+        EXPECT_TRUE(TakeHostCalls().empty()) << where << ": the host was called from the message thread";
+        EXPECT_EQ(Record->GetParameter(Record, fast), p == 0 ? 1.0f : 0.0f) << where;
+
+        // The host idles on its main thread.
+        Record->Dispatcher(Record, kEffectIdle, 0, 0, nullptr, 0.0f);
+        std::vector<int> automated(size_t(Record->ParameterCount), 0);
+        std::vector<float> last(size_t(Record->ParameterCount), -1.0f);
+        for (const HostCall& call : TakeHostCalls())
+        {
+            EXPECT_EQ(call.Thread, host) << where << ": call-back " << call.Opcode << " off the host's thread";
+            if (call.Opcode != kHostAutomate)
+                continue;
+            ASSERT_GE(call.Index, 0);
+            ASSERT_LT(call.Index, Record->ParameterCount);
+            ++automated[size_t(call.Index)];
+            last[size_t(call.Index)] = call.Value;
+        }
+        // The host ends with every value as it is now.
+        for (int i = 0; i < Record->ParameterCount; ++i)
+        {
+            EXPECT_GE(automated[size_t(i)], 1) << where << ": parameter " << i;
+            EXPECT_EQ(last[size_t(i)], Record->GetParameter(Record, i)) << where << ": parameter " << i;
+        }
+    }
+}
+
+// The modulation wheel flips "Slow/fast switch" in a block while the editor is closed; the
+// plug-in's timer then reports it on the library's message thread. The host hears it as one
+// gesture on its main thread with its next call, never from the message thread.
+TEST_F(VST2ProductAutomation, ASwitchTheEffectFlipsFromMIDIReachesTheHostOnItsThread)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    ASSERT_EQ(Core->GetParameter(fast), 0.0);
+    MidiEvent wheel = {};
+    wheel.Type = kEventMidi;
+    wheel.ByteSize = sizeof(MidiEvent);
+    wheel.DeltaFrames = 10;
+    wheel.MidiData[0] = char(0xB0);
+    wheel.MidiData[1] = 1;
+    wheel.MidiData[2] = 127;
+    struct
+    {
+        Int32 EventCount;
+        IntPtr Reserved;
+        Event* List[1];
+    } list = {1, 0, {reinterpret_cast<Event*>(&wheel)}};
+    RecordingHostCalls = true;
+    TakeHostCalls();
+    std::thread::id audioThread;
+    std::thread audio(
+        [&]
+        {
+            audioThread = std::this_thread::get_id();
+            Record->Dispatcher(Record, kEffectProcessEvents, 0, 0, &list, 0.0f);
+            Process(0);
+            Process(1);
+        });
+    audio.join();
+    ASSERT_EQ(Core->GetParameter(fast), 1.0);
+    OnMessageThread([&] { Core->OnTimer(); });
+    for (const HostCall& call : TakeHostCalls())
+    {
+        // The block may tell the value from the audio thread, as a value only.
+        EXPECT_EQ(call.Thread, audioThread) << "call-back " << call.Opcode << " from the message thread";
+        if (call.Thread == audioThread && call.Opcode != kHostGetTime)
+            EXPECT_EQ(call.Opcode, kHostAutomate);
+    }
+
+    Record->Dispatcher(Record, kEffectIdle, 0, 0, nullptr, 0.0f);
+    std::vector<std::pair<Int32, Int32>> heard;
+    for (const HostCall& call : TakeHostCalls())
+    {
+        EXPECT_EQ(call.Thread, host) << "call-back " << call.Opcode << " off the host's thread";
+        if (call.Index == fast)
+            heard.emplace_back(call.Opcode, call.Index);
+    }
+    EXPECT_EQ(heard, (std::vector<std::pair<Int32, Int32>>{
+                         {kHostBeginEdit, fast}, {kHostAutomate, fast}, {kHostEndEdit, fast}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "hosts/common/YPluginFactory.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,4 +82,31 @@ void YVST3AdapterTestFactory::UseProductDataFolders()
         return true;
     }();
     (void)done;
+}
+
+std::vector<int> YVST3AdapterTestFactory::UseShippedActivePresets(YQuorvaneAudioEffectPlugin& product,
+                                                                  const std::vector<YString>& names)
+{
+    YXmlItem list;
+    list.LoadFromFile(YString(YK_ACTIVE_PRESETS_FILE));
+    const YString prefix = list.GetAttributeWithDefault("NamePrefix", "");
+    product.ActivePresets.Clear();
+    for (int i = 0; i < list.GetSubItemCount(); ++i)
+    {
+        const YXmlItem& preset = *list.GetSubItemAt(i);
+        if (preset.GetName().EqualsNoCase("preset"))
+            product.ActivePresets.Append(
+                YStringPair{prefix + preset.GetAttributeWithDefault("Name", ""), preset.GetValue()});
+    }
+    product.ActivePresetsAvailable = true;
+    std::vector<int> found;
+    for (const YString& name : names)
+    {
+        int index = -1;
+        for (int i = 0; i < product.ActivePresets.GetCount() && index < 0; ++i)
+            if (product.ActivePresets[i].Key == name)
+                index = i;
+        found.push_back(index);
+    }
+    return found;
 }

@@ -7,6 +7,7 @@
 #include "tests/plugin/YTestAudioPlugin.h"
 
 #include <functional>
+#include <vector>
 
 // The product as the factory makes it: its preset steps (preset triggers, MIDI) run PresetStep
 // when set, in place of a step through the preset library, which needs the running library.
@@ -35,4 +36,7 @@ extern bool NextIsProduct;
 // Points the machine-wide data folders at the build's data file and the user folder at a
 // temporary folder of this process, once.
 void UseProductDataFolders();
+// Gives the product the shipped active-preset list, as its initialisation reads it from a machine
+// folder that holds it. Answers the index of each name asked for, -1 for one not in the list.
+std::vector<int> UseShippedActivePresets(YQuorvaneAudioEffectPlugin& product, const std::vector<YString>& names);
 } // namespace YVST3AdapterTestFactory

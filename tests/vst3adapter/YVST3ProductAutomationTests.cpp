@@ -626,6 +626,42 @@ TEST_F(VST3ProductPresetSteps, TheHostsStateComesAfterTheQueuedPresetSteps)
     EXPECT_EQ(Adapter->getParamNormalized(ParamID(Moved)), preset[size_t(Moved)]);
 }
 
+// An active preset chosen in the preset selector page's list, with the editor on the host's run
+// loop, is a preset load for the host: on its UI thread each value that changed is an edit of its
+// own, then one restart; the next block reports nothing again.
+TEST_F(VST3ProductPresetSteps, AnActivePresetChosenOnTheSelectorReachesTheHostAsAPresetLoad)
+{
+    const std::thread::id host = std::this_thread::get_id();
+    const std::vector<YString> names{"Walnut Tower fast", "Oak Console slow"};
+    const std::vector<int> presets = YVST3AdapterTestFactory::UseShippedActivePresets(*Core, names);
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    long block = 0;
+    for (size_t p = 0; p < names.size(); ++p)
+    {
+        const std::string where = names[p].ToStdString();
+        ASSERT_GE(presets[p], 0) << where;
+        const std::vector<double> before = Values();
+        Handler->TakeCalls();
+        // The page's list: the plug-in loads the preset at the selected index.
+        Core->CurrentActivePresetIndex = presets[p];
+        Core->LoadActivePreset();
+        const std::vector<double> after = Values();
+        EXPECT_EQ(after[size_t(fast)], p == 0 ? 1.0 : 0.0) << where;
+        const auto calls = Handler->TakeCalls();
+        ExpectCallsOfTheHostsThread(calls, host, where);
+        EXPECT_TRUE(EndsWithValuesChanged(calls)) << where;
+        std::vector<std::pair<ParamID, ParamValue>> expected;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i])
+                expected.emplace_back(ParamID(i), after[i]);
+        ASSERT_FALSE(expected.empty()) << where;
+        EXPECT_EQ(Edits(calls), expected) << where;
+        Process(block++);
+        EXPECT_EQ(OutputChanges->getParameterCount(), 0) << where << ": a change was reported twice";
+    }
+}
+
 TEST_F(VST3ProductAutomation, AModulatorsMovesAreOutputChangesOfEveryBlock)
 {
     const auto named = [&](const char* name)
