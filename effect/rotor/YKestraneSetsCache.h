@@ -42,7 +42,7 @@ public:
     static constexpr int MaxStaleRemoved = 16;
     // Removed when a process first uses the cache (YKestraneSharedSets), so that a folder whose
     // sets are all cached, which no write tidies, empties over a number of starts.
-    static constexpr int MaxStaleRemovedAtStart = 64;
+    static constexpr int MaxStaleRemovedAtStart = 256;
 
     // The model names (UTF-8) of a data file, kept as the sets are so that a later process need
     // not open the data file to list its models: in files of their own ("Names-"), of which the
