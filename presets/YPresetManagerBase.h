@@ -209,6 +209,9 @@ public:
     void UpdateFileStamp();
     // True while the preset file exists but could not be read.
     bool IsFileUnreadable() const { return FileUnreadable; }
+    // What the presets window tells the user when it opens over a file that could not be read:
+    // that its presets cannot show and nothing is saved over it; empty while the file reads.
+    YString GetUnreadableFileMessage() const;
 
     // Tree operations shared by every manager
 

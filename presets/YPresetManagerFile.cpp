@@ -216,6 +216,18 @@ void YPresetManagerBase::UpdateFileStamp()
     StampValid = Stamp.Exists;
 }
 
+YString YPresetManagerBase::GetUnreadableFileMessage() const
+{
+    if (!FileUnreadable)
+        return YString();
+    YString message = YTranslateMessage("The preset file \"{0}\" could not be read (it is damaged, too large or "
+                                        "nested too deeply), so its presets cannot be shown. It is left as it is "
+                                        "and nothing is saved over it. Repair or remove the file and open the presets "
+                                        "again.");
+    message.ReplaceNoCase("{0}", FilePath);
+    return message;
+}
+
 void YPresetManagerBase::RequireReadableFile() const
 {
     if (FileUnreadable)

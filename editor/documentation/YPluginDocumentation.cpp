@@ -8,6 +8,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YRandomState.h"
 #include "foundation/files/YFile.h"
+#include "foundation/files/YFileReplacement.h"
 #include "foundation/files/YOwnFolder.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
@@ -29,8 +30,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -63,25 +66,56 @@ void ReadDeveloperSwitches(YWindows& windows, bool& shortSet, bool& includeReset
     }
 }
 
-// Whether the mutex file at the path was left by a run that cannot be going on: the process it
-// names is gone, or it is older than any run takes.
-bool IsStaleMutex(const std::string& path)
+// A mutex file's time this far ahead of the clock is no run's (the clock was set back, or the
+// file was made so): in seconds.
+constexpr std::int64_t FutureMutexSeconds = 60;
+
+// The process that holds the mutex file at the path and runs: 0 when nothing is there, -1 when
+// what is there is left by a run that cannot be going on: no regular file, a time older than any
+// run takes or ahead of the clock, no readable process number (a run writes its number before
+// the file appears), or a process that is gone.
+long MutexHolder(const std::string& path, struct stat& status)
 {
-    struct stat status
-    {
-    };
     if (::lstat(path.c_str(), &status) != 0)
-        return false;
-    if (std::time(nullptr) - status.st_mtime > YPluginDocumentationTimer::StaleMutexSeconds)
-        return true;
+        return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+    const std::int64_t age = std::int64_t(std::time(nullptr)) - std::int64_t(status.st_mtime);
+    if (!S_ISREG(status.st_mode) || age > YPluginDocumentationTimer::StaleMutexSeconds || age < -FutureMutexSeconds)
+        return -1;
     char text[32] = {};
     const int file = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
-        return false;
+        return errno == ENOENT ? 0 : -1;
     const ssize_t got = ::read(file, text, sizeof text - 1);
     ::close(file);
-    const long process = got > 0 ? std::strtol(text, nullptr, 10) : 0;
-    return process > 0 && process <= INT32_MAX && ::kill(pid_t(process), 0) != 0 && errno == ESRCH;
+    char* end = nullptr;
+    const long process = got > 0 ? std::strtol(text, &end, 10) : 0;
+    if (process <= 0 || process > INT32_MAX || (*end != '\n' && *end != 0))
+        return -1;
+    return ::kill(pid_t(process), 0) != 0 && errno == ESRCH ? -1 : process;
+}
+
+// Removes what a run that cannot be going on left at the path, a folder with what it holds too;
+// 0, or the error that kept it.
+int RemoveStaleMutex(const std::string& path, const struct stat& status)
+{
+    std::error_code error;
+    if (S_ISDIR(status.st_mode))
+        std::filesystem::remove_all(path, error);
+    else if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    return error ? error.value() : 0;
+}
+
+YString FileMessage(const char* pattern, const std::string& path, int error)
+{
+    YString text = YTranslateMessage(pattern);
+    YString file;
+    file.SetUTF8(path.c_str());
+    text.ReplaceNoCase("{0}", file);
+    YString reason;
+    reason.SetUTF8(std::strerror(error));
+    text.ReplaceNoCase("{1}", reason);
+    return text;
 }
 
 } // namespace
@@ -352,24 +386,63 @@ void YPluginDocumentationTimer::SavePictures()
 
 bool YPluginDocumentationTimer::TakeMutex()
 {
+    WaitReason.Clear();
     const std::string mutex = GetMutexPath().ToStdString();
     // A lock left by a run that ended without removing it (its host was killed) is taken over.
-    if (IsStaleMutex(mutex))
-        ::unlink(mutex.c_str());
-    const int file = ::open(mutex.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (file < 0)
+    struct stat status
     {
-        if (errno != EEXIST)
-            throw YException("The mutex file could not be created.");
+    };
+    const long holder = MutexHolder(mutex, status);
+    if (holder > 0)
+    {
+        WaitReason = YTranslateMessage("The screenshot and documentation run waits for the run of process {0}, which "
+                                       "holds \"{1}\"; it goes on when that run ends.");
+        WaitReason.ReplaceNoCase("{0}", YString::FromInteger(int(holder)));
+        YString file;
+        file.SetUTF8(mutex.c_str());
+        WaitReason.ReplaceNoCase("{1}", file);
         return false;
     }
-    // The holder's process, for a later run to tell a lock that is no longer held.
-    const std::string process = std::to_string(::getpid()) + "\n";
-    const bool written = ::write(file, process.data(), process.size()) == ssize_t(process.size());
-    ::close(file);
+    if (holder < 0)
+        if (const int error = RemoveStaleMutex(mutex, status))
+        {
+            WaitReason = FileMessage("The screenshot and documentation run waits: \"{0}\" is left by a run that "
+                                     "ended and could not be removed ({1}). Remove it to let the run go on.",
+                                     mutex, error);
+            return false;
+        }
+    // The file appears with the holder's process in it (for a later run to tell a lock that is no
+    // longer held): written beside it first, then linked to its name, which fails when taken.
+    const std::string::size_type slash = mutex.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : mutex.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? mutex : mutex.substr(slash + 1);
+    std::string temporary;
+    const int file = YFileReplacement::CreateTemporary(AT_FDCWD, folder, name, O_WRONLY, temporary, 0644);
+    int error = file < 0 ? errno : 0;
+    if (file >= 0)
+    {
+        const std::string process = std::to_string(::getpid()) + "\n";
+        const ssize_t written = ::write(file, process.data(), process.size());
+        error = written == ssize_t(process.size()) ? 0 : written < 0 ? errno : EIO;
+        if (::close(file) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && ::link(temporary.c_str(), mutex.c_str()) != 0)
+            error = errno;
+        ::unlink(temporary.c_str());
+    }
+    if (error == EEXIST)
+    {
+        WaitReason = FileMessage("The screenshot and documentation run waits for another run, which holds \"{0}\".",
+                                 mutex, error);
+        return false;
+    }
+    if (error != 0)
+    {
+        WaitReason = FileMessage("The screenshot and documentation run waits: \"{0}\" could not be created ({1}).",
+                                 mutex, error);
+        return false;
+    }
     HoldingMutex = true;
-    if (!written)
-        throw YException("The mutex file could not be written.");
     return true;
 }
 
@@ -390,21 +463,16 @@ void YPluginDocumentationTimer::ReleaseMutex()
 void YPluginDocumentationTimer::OnTimer()
 {
     // One run at a time on this machine.
-    if (!HoldingMutex)
+    if (!HoldingMutex && !TakeMutex())
     {
-        try
+        // Said once the first retry finds it so too, and again when the reason changes.
+        if (++MutexWaits >= 2 && WaitReason != ToldWaitReason)
         {
-            if (!TakeMutex())
-            {
-                StartTimer(MutexRetryMs);
-                return;
-            }
+            ToldWaitReason = WaitReason;
+            ShowErrorDialog(WaitReason, DocumentedEditorControl(Plugin), YTranslateMessage("Screenshots"));
         }
-        catch (const YException&)
-        {
-            StartTimer(MutexRetryMs);
-            return;
-        }
+        StartTimer(MutexRetryMs);
+        return;
     }
     StopTimer();
     if (YWindows::GenerateScreenshots)

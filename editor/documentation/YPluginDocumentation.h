@@ -94,9 +94,10 @@ private:
     // Takes the editor's picture into the list; a YException without an editor or a picture.
     void CapturePicture();
     void SavePictures();
-    // Creates the mutex file, taking over one whose process is gone or that is older than
-    // StaleMutexSeconds; false while another run holds it. Throws YException when it cannot be
-    // made.
+    // Creates the mutex file, taking over (removing, whatever it is) one left by a run that
+    // cannot be going on: no regular file, older than StaleMutexSeconds or ahead of the clock,
+    // naming no process or one that is gone. False, with the reason in WaitReason, while another
+    // run holds it or it cannot be removed or made.
     bool TakeMutex();
     void ReleaseMutex();
 
@@ -105,6 +106,10 @@ private:
     bool IncludeResetStep = false;
     bool ShortSet = true;
     bool HoldingMutex = false;
+    // Why the run waits for the mutex file, the ticks that found it so and what was told.
+    YString WaitReason;
+    int MutexWaits = 0;
+    YString ToldWaitReason;
     bool Finished = false;
     YString SettingsPath;
     bool RememberedEditMode = false;

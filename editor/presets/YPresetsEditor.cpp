@@ -28,6 +28,10 @@ YPresetManagerWindow* YPresetsEditor::MakePresetWindow(YPresetManagerBase& manag
             window->SetOwner(senderWindow);
         window->ShowWindow();
     }
+    // A file that does not read shows no presets: the user is told why, over the window.
+    const YString unreadable = manager.GetUnreadableFileMessage();
+    if (!unreadable.IsEmpty())
+        YGetPresetWindowAsk().ShowError(unreadable, window.get());
     return window.release();
 }
 

@@ -337,34 +337,22 @@ bool EndsWith(const std::string& text, const char* end)
     return text.size() >= length && text.compare(text.size() - length, std::string::npos, end) == 0;
 }
 
-// Removes the oldest cache files of the prefix and suffix while more than keep are left, and up
-// to YKestraneSetsCache::MaxStaleRemoved temporaries of writers that ended before they were done
-// (the rest go with later writes: thousands of them would hold up this one).
+// Removes the oldest cache files of the prefix and suffix while more than keep are left.
 void Prune(const std::string& folder, const char* prefix, const char* suffix, int keep)
 {
-    int staleLeft = YKestraneSetsCache::MaxStaleRemoved;
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
     std::vector<std::pair<std::int64_t, std::string>> files;
     while (const dirent* entry = readdir(directory))
     {
         const std::string name = entry->d_name;
-        const bool temporary = name.rfind(TemporaryPrefix, 0) == 0;
-        if (temporary && staleLeft == 0)
-            continue;
-        if (!temporary && (name.rfind(prefix, 0) != 0 || !EndsWith(name, suffix)))
+        if (name.rfind(prefix, 0) != 0 || !EndsWith(name, suffix))
             continue;
         struct stat info;
         const std::string path = folder + "/" + name;
-        if (lstat(path.c_str(), &info) != 0)
-            continue;
-        if (!temporary)
+        if (lstat(path.c_str(), &info) == 0)
             files.emplace_back(std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, path);
-        else if (IsStaleTemporary(path, info, now) && unlink(path.c_str()) == 0)
-            --staleLeft;
     }
     closedir(directory);
     std::sort(files.begin(), files.end());
@@ -456,6 +444,7 @@ bool WriteCacheFile(const std::string& file, const char (&magic)[8], const std::
         return false;
     }
     Prune(folder, prefix, suffix, keep);
+    YKestraneSetsCache::RemoveStaleTemporaries(folder, YKestraneSetsCache::MaxStaleRemoved);
     return true;
 }
 
@@ -470,6 +459,38 @@ std::string GetCacheFileName(const std::string& folder, const std::string& key, 
     return folder + "/" + name;
 }
 } // namespace
+
+int YKestraneSetsCache::RemoveStaleTemporaries(const std::string& folder, int limit)
+{
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr)
+        return 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // Old ones that writers hold still are opened too: those count, so that a folder full of
+    // them costs no more than one of leftovers.
+    int removed = 0;
+    int opened = 0;
+    while (removed < limit && opened < 4 * limit)
+    {
+        const dirent* entry = readdir(directory);
+        if (entry == nullptr)
+            break;
+        const std::string name = entry->d_name;
+        if (name.rfind(TemporaryPrefix, 0) != 0)
+            continue;
+        struct stat info;
+        const std::string path = folder + "/" + name;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            now.tv_sec - info.st_mtim.tv_sec < StaleTemporarySeconds)
+            continue;
+        ++opened;
+        if (IsStaleTemporary(path, info, now) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(directory);
+    return removed;
+}
 
 std::string YKestraneSetsCache::MakeKey(const std::string& path, int model, double rate)
 {

@@ -33,8 +33,16 @@ public:
     // hold up the render that writes. Failing leaves no file behind and throws nothing.
     static bool Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets);
 
+    // Removes up to limit temporaries that writers which ended before they were done left in
+    // the folder (unlocked and a minute old), opening no more than four times limit old ones to
+    // tell; answers how many went. Throws nothing.
+    static int RemoveStaleTemporaries(const std::string& folder, int limit);
+
     static constexpr int MaxFiles = 8;
     static constexpr int MaxStaleRemoved = 16;
+    // Removed when a process first uses the cache (YKestraneSharedSets), so that a folder whose
+    // sets are all cached, which no write tidies, empties over a number of starts.
+    static constexpr int MaxStaleRemovedAtStart = 256;
 
     // The model names (UTF-8) of a data file, kept as the sets are so that a later process need
     // not open the data file to list its models: in files of their own ("Names-"), of which the

@@ -98,6 +98,19 @@ struct SharedSetsTable
 
 // Where laid-out sets are kept; null or an empty path: nowhere.
 std::atomic<std::string (*)()> CacheFolder{nullptr};
+// Whether the cache folder was tidied since the cache was switched on.
+std::atomic<bool> CacheTidied{false};
+
+// The cache folder (empty while the cache is off); the first time it is asked for after the cache
+// was switched on, temporaries that earlier processes left there go, a bounded number of them.
+std::string GetCacheFolder()
+{
+    std::string (*folder)() = CacheFolder.load();
+    std::string where = folder ? folder() : std::string();
+    if (!where.empty() && !CacheTidied.exchange(true))
+        YKestraneSetsCache::RemoveStaleTemporaries(where, YKestraneSetsCache::MaxStaleRemovedAtStart);
+    return where;
+}
 
 // Whether every set was laid out for the rate, exactly.
 bool IsAtRate(const YKestraneSharedSets::Sets& sets, double rate)
@@ -148,8 +161,7 @@ YKestraneSharedSets::Handle YKestraneSharedSets::Acquire(const YString& path, in
         return sets;
     std::string cacheFile, cacheKey;
     {
-        std::string (*folder)() = CacheFolder.load();
-        const std::string where = folder ? folder() : std::string();
+        const std::string where = GetCacheFolder();
         if (!where.empty())
         {
             cacheKey = YKestraneSetsCache::MakeKey(path.ToStdString(), model, rate);
@@ -257,8 +269,7 @@ std::vector<std::string> YKestraneSharedSets::GetModelNames(const YString& path,
     // With the cache on, the names an earlier process read; the key is made before the reading,
     // so that names are never kept under the identity of a file written meanwhile.
     std::string cacheFile, cacheKey;
-    std::string (*folder)() = CacheFolder.load();
-    const std::string where = folder ? folder() : std::string();
+    const std::string where = GetCacheFolder();
     if (!where.empty())
     {
         cacheKey = YKestraneSetsCache::MakeNamesKey(key.Path);
@@ -287,5 +298,6 @@ bool YKestraneSharedSets::IsShared(const YString& path, int model, double rate)
 
 void YKestraneSharedSets::SetCacheFolder(std::string (*folder)())
 {
+    CacheTidied.store(false);
     CacheFolder.store(folder);
 }

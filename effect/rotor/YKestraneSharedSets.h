@@ -44,7 +44,9 @@ public:
     static Handle Acquire(const YString& path, int model, double rate, const Reader& read);
     // Keeps laid-out sets in the folder that folder names (YKestraneSetsCache), asked at each
     // Acquire that reads sets and each GetModelNames that reads names; nowhere while it is null or
-    // names none (as at the start).
+    // names none (as at the start). The first of them after this call also removes stale
+    // temporaries of earlier processes from the folder (YKestraneSetsCache::
+    // RemoveStaleTemporaries, at most MaxStaleRemovedAtStart).
     static void SetCacheFolder(std::string (*folder)());
     // The model names (UTF-8) of the data file at path, told apart as Acquire does: those read
     // for an earlier caller, else those read answers, kept for the next ones unless it throws

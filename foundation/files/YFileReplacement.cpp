@@ -1,5 +1,6 @@
 #include "foundation/files/YFileReplacement.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,9 @@ namespace
 {
 
 constexpr int NameAttempts = 100;
+
+// What a temporary's name adds to the stem: ".save-" and eight hexadecimal digits.
+constexpr std::size_t SuffixBytes = 14;
 
 // Counts temporary names across threads, so two saves never race for one name.
 std::atomic<unsigned> NameCounter{0};
@@ -51,7 +55,53 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// "." and as much of the name as leaves room for the suffix within NAME_MAX bytes, cut before a
+// whole UTF-8 character.
+std::string TemporaryStem(const std::string& name)
+{
+    std::size_t length = std::min(name.size(), std::size_t(NAME_MAX) - 1 - SuffixBytes);
+    if (length < name.size())
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+            --length;
+    return "." + name.substr(0, length) + ".save-";
+}
+
 } // namespace
+
+const char* YFileReplacement::CreateFailedMessage(int error)
+{
+    return error == ENAMETOOLONG
+               ? "File \"{0}\" could not be created: the file name is too long."
+               : "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
+}
+
+int YFileReplacement::CreateTemporary(int folder, const std::string& prefix, const std::string& name, int accessMode,
+                                      std::string& temporary, unsigned mode)
+{
+    if (name.size() > NAME_MAX)
+    {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const std::string stem = prefix + TemporaryStem(name);
+    for (int attempt = 0; attempt < NameAttempts; ++attempt)
+    {
+        unsigned number = NameCounter.fetch_add(1) ^ (static_cast<unsigned>(getpid()) << 12);
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", number);
+        std::string candidate = stem + suffix;
+        int descriptor = openat(folder, candidate.c_str(),
+                                O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | (accessMode & O_ACCMODE), mode);
+        if (descriptor >= 0)
+        {
+            temporary = std::move(candidate);
+            return descriptor;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 
 YFileReplacement::~YFileReplacement()
 {
@@ -85,27 +135,15 @@ int YFileReplacement::Begin(const std::string& target, int openFlags)
         errno = EACCES;
         return -1;
     }
-    std::string stem = FolderOf(resolved) + "/." + NameOf(resolved) + ".save-";
-    for (int attempt = 0; attempt < NameAttempts; ++attempt)
-    {
-        unsigned number = NameCounter.fetch_add(1) ^ (static_cast<unsigned>(getpid()) << 12);
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", number);
-        std::string candidate = stem + suffix;
-        int descriptor = open(candidate.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | (openFlags & O_ACCMODE), 0666);
-        if (descriptor < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            return -1;
-        }
-        if (replacing)
-            fchmod(descriptor, existing.st_mode & 07777);
-        Target = resolved;
-        Temporary = candidate;
-        return descriptor;
-    }
-    return -1;
+    std::string candidate;
+    int descriptor = CreateTemporary(AT_FDCWD, FolderOf(resolved) + "/", NameOf(resolved), openFlags, candidate);
+    if (descriptor < 0)
+        return -1;
+    if (replacing)
+        fchmod(descriptor, existing.st_mode & 07777);
+    Target = resolved;
+    Temporary = candidate;
+    return descriptor;
 }
 
 bool YFileReplacement::Commit()

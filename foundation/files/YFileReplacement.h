@@ -22,7 +22,8 @@ public:
     // A target that exists and is no regular file (a device, a FIFO) is opened itself instead
     // (IsDirect), without waiting when openFlags hold O_NONBLOCK (a FIFO without a reader then
     // fails with ENXIO). Returns the descriptor, or -1 (errno set) when the folder takes no new
-    // file, target is a folder or a write-protected file.
+    // file, target is a folder or a write-protected file (EACCES), or its name is longer than
+    // NAME_MAX (ENAMETOOLONG). A name of any valid length gets a temporary (CreateTemporary).
     int Begin(const std::string& target, int openFlags);
     bool IsActive() const { return !Temporary.empty() || Direct; }
     // The target itself is written: nothing is renamed or removed.
@@ -34,6 +35,17 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Discard();
     const std::string& GetTemporaryPath() const { return Temporary; }
+
+    // Creates a new file of a name no other file has, beside name in the folder (a descriptor, or
+    // AT_FDCWD with prefix the folder's path and "/"): "." and name, cut to leave room within
+    // NAME_MAX bytes, then ".save-" and eight hexadecimal digits. Opens it with the access mode,
+    // never through a link, with the permission bits under the umask; its name goes to
+    // temporary. Returns the descriptor, or -1 (errno set, ENAMETOOLONG for a name longer than
+    // NAME_MAX).
+    static int CreateTemporary(int folder, const std::string& prefix, const std::string& name, int accessMode,
+                               std::string& temporary, unsigned mode = 0666);
+    // The message pattern ("{0}" the file) for a file that could not be created with the error.
+    static const char* CreateFailedMessage(int error);
 
     // Writes the file's data to the disk and closes the descriptor; false when either failed.
     static bool SyncAndClose(int descriptor);

@@ -1,41 +1,24 @@
 #include "foundation/files/YOwnFolder.h"
 
 #include "foundation/files/YFileError.h"
+#include "foundation/files/YFileReplacement.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace
 {
 
 const char* const OwnFolderCreateMessage = "Could not create path \"{0}\".";
 const char* const OwnFolderWriteMessage = "Could not write to file \"{0}\".";
-
-bool OwnFolderNameEndsWith(const std::string& text, const std::string& end)
-{
-    if (text.size() < end.size())
-        return false;
-    for (std::size_t i = 0; i < end.size(); ++i)
-    {
-        char a = text[text.size() - end.size() + i], b = end[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -130,20 +113,9 @@ void YOwnFolder::WriteFile(const YString& name, const void* bytes, std::int64_t 
     if (target.empty() || target.find('/') != std::string::npos)
         YThrowFileError(OwnFolderWriteMessage, path, YErrorStreamData);
     std::string temporary;
-    int file = -1;
-    for (int attempt = 0; attempt < 100 && file < 0; ++attempt)
-    {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%d.%d.tmp", int(::getpid()), attempt);
-        temporary = "." + target + suffix;
-        file = ::openat(Descriptor, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (file < 0 && errno != EEXIST)
-            break;
-    }
+    const int file = YFileReplacement::CreateTemporary(Descriptor, std::string(), target, O_WRONLY, temporary, 0644);
     if (file < 0)
-        YThrowFileError("File \"{0}\" could not be created. Make sure there is no write-protected file already "
-                        "existing.",
-                        path, YErrorStreamOpen);
+        YThrowFileError(YFileReplacement::CreateFailedMessage(errno), path, YErrorStreamOpen);
     const auto* data = static_cast<const char*>(bytes);
     bool good = true;
     while (good && count > 0)
@@ -166,32 +138,44 @@ void YOwnFolder::WriteFile(const YString& name, const void* bytes, std::int64_t 
     }
 }
 
-int YOwnFolder::RemoveFiles(const YString& suffix)
+bool YOwnFolder::ReadFile(const YString& name, std::size_t limit, std::string& bytes) const
 {
-    const int listed = ::openat(Descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return 0;
-    DIR* folder = ::fdopendir(listed);
-    if (folder == nullptr)
+    const std::string file = name.ToStdString();
+    if (file.empty() || file.find('/') != std::string::npos)
+        return false;
+    const int opened = ::openat(Descriptor, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        return false;
+    struct stat status
     {
-        ::close(listed);
-        return 0;
-    }
-    const std::string end = suffix.ToStdString();
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(folder))
+    };
+    bool good = ::fstat(opened, &status) == 0 && S_ISREG(status.st_mode) && std::uint64_t(status.st_size) <= limit;
+    bytes.clear();
+    char block[65536];
+    while (good)
     {
-        const std::string name = entry->d_name;
-        struct stat status
-        {
-        };
-        if (OwnFolderNameEndsWith(name, end) &&
-            ::fstatat(Descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-            names.push_back(name);
+        const ssize_t got = ::read(opened, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        good = got >= 0 && bytes.size() + std::size_t(got) <= limit;
+        if (got <= 0)
+            break;
+        if (good)
+            bytes.append(block, std::size_t(got));
     }
-    ::closedir(folder);
-    int removed = 0;
-    for (const std::string& name : names)
-        removed += ::unlinkat(Descriptor, name.c_str(), 0) == 0 ? 1 : 0;
-    return removed;
+    ::close(opened);
+    if (!good)
+        bytes.clear();
+    return good;
+}
+
+bool YOwnFolder::RemoveFile(const YString& name)
+{
+    const std::string file = name.ToStdString();
+    struct stat status
+    {
+    };
+    return !file.empty() && file != "." && file != ".." && file.find('/') == std::string::npos &&
+           ::fstatat(Descriptor, file.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+           ::unlinkat(Descriptor, file.c_str(), 0) == 0;
 }

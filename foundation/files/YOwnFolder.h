@@ -7,7 +7,9 @@
 
 #include "foundation/text/YString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class YOwnFolder
 {
@@ -30,9 +32,12 @@ public:
     // Writes the whole file under the name: a new file beside it, renamed over the name when
     // written; a link at the name is replaced, never followed. Throws the file messages.
     void WriteFile(const YString& name, const void* bytes, std::int64_t count);
-    // Removes the regular files directly in the folder whose names end with the suffix (compared
-    // ignoring case); links, folders and other files stay. Answers how many were removed.
-    int RemoveFiles(const YString& suffix);
+    // Reads the whole regular file of the name (a link is not followed) when it holds at most
+    // limit bytes; false, bytes empty, otherwise.
+    bool ReadFile(const YString& name, std::size_t limit, std::string& bytes) const;
+    // Removes the regular file of the name directly in the folder; a link, a folder or another
+    // kind of file stays. True when it was removed.
+    bool RemoveFile(const YString& name);
 
     static constexpr const char* LinkMessage =
         "The folder \"{0}\" is a link or not a folder of your own; nothing is written through it.";

@@ -19,9 +19,7 @@ YSafeSave::YSafeSave(const YString& path) : Path(path)
 {
     Descriptor = Replacement.Begin(ToSystemPath(path), O_WRONLY);
     if (Descriptor < 0)
-        YThrowFileError("File \"{0}\" could not be created. Make sure there is no write-protected file already "
-                        "existing.",
-                        path, YErrorStreamOpen);
+        YThrowFileError(YFileReplacement::CreateFailedMessage(errno), path, YErrorStreamOpen);
 }
 
 YSafeSave::~YSafeSave()

@@ -12,7 +12,8 @@ class YSafeSave
 {
 public:
     // Creates the temporary file beside the path. Failure throws 'File "{0}" could not be
-    // created. Make sure there is no write-protected file already existing.' (code 257).
+    // created. Make sure there is no write-protected file already existing.', or 'File "{0}"
+    // could not be created: the file name is too long.' (code 257).
     explicit YSafeSave(const YString& path);
     // Removes the temporary file when Commit did not succeed.
     ~YSafeSave();

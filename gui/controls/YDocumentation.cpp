@@ -515,6 +515,28 @@ void GenerateDocumentation(YControl* control, YDocumentationContext& context, co
     context.Screenshot = previous;
 }
 
+std::vector<YString> PreviousPictures(const std::string& page)
+{
+    static const std::string Source = "src=\"images/";
+    std::vector<YString> names;
+    for (std::size_t at = page.find(Source); at != std::string::npos; at = page.find(Source, at))
+    {
+        at += Source.size();
+        const std::size_t end = page.find('"', at);
+        if (end == std::string::npos)
+            break;
+        const std::string name = page.substr(at, end - at);
+        if (name.size() > 4 && name.find('/') == std::string::npos && name.compare(name.size() - 4, 4, ".png") == 0)
+        {
+            YString text;
+            text.SetUTF8(name.c_str());
+            names.push_back(text);
+        }
+        at = end;
+    }
+    return names;
+}
+
 YString GenerateIndex(YControl* control, const YString& folder)
 {
     YString pageName = control->GetName();
@@ -530,8 +552,12 @@ YString GenerateIndex(YControl* control, const YString& folder)
     else
         target = std::make_unique<YOwnFolder>(folder, YString());
     YOwnFolder images(*target, "images");
-    // Only the pictures of the previous run go; anything else in the folder stays.
-    images.RemoveFiles(".png");
+    // Only the pictures of the previous run go, those its page shows; anything else in the folder
+    // stays, a picture of the user's too.
+    std::string previous;
+    if (target->ReadFile("index.htm", MaxPreviousPageBytes, previous))
+        for (const YString& name : PreviousPictures(previous))
+            images.RemoveFile(name);
     YDocumentationContext context(images.GetPath());
     context.Images = &images;
     YString& page = context.Page;

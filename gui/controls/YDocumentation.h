@@ -5,7 +5,9 @@
 
 #include "foundation/text/YString.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 class YBitmap;
@@ -63,9 +65,14 @@ void WriteDocumentation(YControl* control, YDocumentationContext& context);
 // Writes "index.htm" and its "images" into the folder (empty: the folder named after the page in
 // the user's "Documentations" data folder); returns the page's path. Below the user's data folder
 // (or below a folder given outside it) no folder is followed through a link or made elsewhere:
-// such a folder is refused with a YException naming it. Only the pictures (".png") of the
-// images folder are removed before the pictures are written.
+// such a folder is refused with a YException naming it. Before the pictures are written, those
+// of the previous run go: the regular files of "images" that the previous "index.htm" shows
+// (PreviousPictures, of a page of at most MaxPreviousPageBytes); any other file stays.
 YString GenerateIndex(YControl* control, const YString& folder);
+// The names of the pictures a page shows from its images folder ('src="images/NAME.png"'), none
+// with a "/".
+std::vector<YString> PreviousPictures(const std::string& page);
+constexpr std::size_t MaxPreviousPageBytes = std::size_t(64) << 20;
 // Converts the page to PDF with "wkhtmltopdf"; false when the converter is not installed.
 bool GeneratePdf(YControl* control, const YString& folder);
 // Saves a picture of the control's window into the user's "SCREENSHOTS" folder; returns its path.

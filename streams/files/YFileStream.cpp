@@ -11,8 +11,6 @@
 namespace
 {
 
-const char* const CreateFailed =
-    "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
 const char* const OpenFailed = "File \"{0}\" could not be open. Make sure it exists.";
 const char* const WriteFailedMessage = "Error writing to file \"{0}\". Probably disk full.";
 const char* const SaveFailed = "File \"{0}\" could not be saved. The previous file was kept.";
@@ -45,12 +43,14 @@ void YFileStream::Open(const YString& path, int flags)
     if (!path.IsEmpty())
         Path = NormalizePath(path);
     const bool create = (flags & FlagCreate) != 0;
+    int createError = 0;
     if (!Path.IsEmpty())
     {
         std::string systemPath = Path.ToStdString();
         if (create)
         {
             Descriptor = Replacement.Begin(systemPath, AccessMode(flags));
+            createError = Descriptor < 0 ? errno : 0;
         }
         else
         {
@@ -69,7 +69,8 @@ void YFileStream::Open(const YString& path, int flags)
         }
     }
     if (Descriptor < 0)
-        YThrowStreamError(create ? CreateFailed : OpenFailed, Path, YErrorStreamOpen);
+        YThrowStreamError(create ? YFileReplacement::CreateFailedMessage(createError) : OpenFailed, Path,
+                          YErrorStreamOpen);
     Opened = true;
     WriteFailed = false;
     SizeAtOpen = GetSize();

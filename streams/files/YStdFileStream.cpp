@@ -10,8 +10,6 @@
 namespace
 {
 
-const char* const CreateFailed =
-    "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
 const char* const OpenFailed = "File \"{0}\" could not be open. Make sure it exists.";
 const char* const SaveFailed = "File \"{0}\" could not be saved. The previous file was kept.";
 
@@ -49,12 +47,14 @@ void YStdFileStream::Open(const YString& path, int flags)
     const bool write = (flags & 2) != 0;
     const bool create = write && (flags & 4) != 0;
     FILE* file = nullptr;
+    int createError = 0;
     if (!Path.IsEmpty())
     {
         std::string systemPath = Path.ToStdString();
         if (create)
         {
             int descriptor = Replacement.Begin(systemPath, O_RDWR);
+            createError = descriptor < 0 ? errno : 0;
             if (descriptor >= 0 && !(file = fdopen(descriptor, "w+b")))
             {
                 close(descriptor);
@@ -72,7 +72,8 @@ void YStdFileStream::Open(const YString& path, int flags)
         }
     }
     if (!file)
-        YThrowStreamError((flags & 4) ? CreateFailed : OpenFailed, Path, YErrorStreamOpen);
+        YThrowStreamError((flags & 4) ? YFileReplacement::CreateFailedMessage(createError) : OpenFailed, Path,
+                          YErrorStreamOpen);
     ReadFile = WriteFile = file;
     OwnsHandles = true;
     WriteFailed = false;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -443,12 +444,23 @@ TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)
     YMainLoop::UseManualClock(true);
     timer.Start();
     ASSERT_TRUE(timer.IsStarted());
-    // Another plug-in holds the mutex: nothing happens until it lets go.
+    std::vector<std::string> told;
+    YWindows::Get()->MessageViewer = [&told](const YString& text, YControl*, const YString&)
+    { told.push_back(text.ToStdString()); };
+    // Another plug-in holds the mutex: nothing happens until it lets go; the first retry says why.
     const std::string mutex = YPluginDocumentationTimer::GetMutexPath().ToStdString();
     std::filesystem::create_directories(std::filesystem::path(mutex).parent_path());
-    std::ofstream(mutex).close();
+    std::ofstream(mutex) << ::getpid() << "\n";
     YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs + 100);
     EXPECT_FALSE(timer.IsFinished());
+    EXPECT_TRUE(told.empty());
+    for (int retry = 0; retry < 3; ++retry)
+        YMainLoop::AdvanceClock(YPluginDocumentationTimer::MutexRetryMs + 100);
+    EXPECT_FALSE(timer.IsFinished());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "The screenshot and documentation run waits for the run of process " +
+                           std::to_string(::getpid()) + ", which holds \"" + mutex +
+                           "\"; it goes on when that run ends.");
     std::filesystem::remove(mutex);
     YMainLoop::AdvanceClock(YPluginDocumentationTimer::MutexRetryMs + 100);
     EXPECT_TRUE(timer.IsFinished());
@@ -459,52 +471,140 @@ TEST_F(YPluginDocumentationTest, TheTimedRunWaitsForTheMutexAndRunsOnce)
     YMainLoop::UseManualClock(false);
 }
 
-// A "!MUTEX.txt" left by a run whose host was killed (its process gone) or older than any run
-// takes is taken over at the first tick; one of a process that runs and is recent is waited for.
-TEST_F(YPluginDocumentationTest, AStaleMutexIsTakenOver)
+// A "!MUTEX.txt" left by a run that cannot be going on is taken over at the first tick, whatever
+// it is: its process gone, older than any run takes or ahead of the clock, naming no process (a
+// host killed before it wrote it), a folder, a link or a FIFO. One of a process that runs and is
+// recent is waited for, and so is one that cannot be removed or made, each saying so at the first
+// retry.
+TEST_F(YPluginDocumentationTest, AStaleMutexOfAnyKindIsTakenOverAndAWaitIsExplained)
 {
     const std::string mutex = YPluginDocumentationTimer::GetMutexPath().ToStdString();
-    std::filesystem::create_directories(std::filesystem::path(mutex).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(mutex).parent_path();
+    std::filesystem::create_directories(folder);
     // A process that has ended, and was reaped.
     const pid_t ended = ::fork();
     if (ended == 0)
         ::_exit(0);
     ASSERT_GT(ended, 0);
     ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto age = [&mutex](std::int64_t seconds)
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const timespec times[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, mutex.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const auto holding = [&mutex](const std::string& text) { return [&mutex, text] { std::ofstream(mutex) << text; }; };
+    const std::filesystem::path aside = folder.string() + ".aside";
+    const std::filesystem::path elsewhere = Folder / "elsewhere.txt";
+    const std::string self = std::to_string(::getpid());
+    const std::int64_t hourAndMore = YPluginDocumentationTimer::StaleMutexSeconds + 60;
     struct Case
     {
         const char* Name;
-        pid_t Process;
+        std::function<void()> Make;
         std::int64_t Age;
         bool TakenOver;
+        // The message of the first retry; empty: none.
+        std::string Told;
+        bool AsRootToo = true;
     } const cases[] = {
-        {"its process gone", ended, 0, true},
-        {"older than a run", ::getpid(), YPluginDocumentationTimer::StaleMutexSeconds + 60, true},
-        {"held and recent", ::getpid(), 0, false},
+        {"its process gone", holding(std::to_string(ended) + "\n"), 0, true, ""},
+        {"older than a run", holding(self + "\n"), hourAndMore, true, ""},
+        {"ahead of the clock", holding("garbage"), -86400, true, ""},
+        {"empty, just made", holding(""), 0, true, ""},
+        {"naming no process", holding("garbage\n"), 0, true, ""},
+        {"a folder older than a run",
+         [&]
+         {
+             std::filesystem::create_directories(mutex + "/inside");
+             std::ofstream(mutex + "/inside/file") << "x";
+         },
+         hourAndMore, true, ""},
+        {"a recent folder", [&] { std::filesystem::create_directory(mutex); }, 0, true, ""},
+        {"a link",
+         [&]
+         {
+             std::ofstream(elsewhere) << self << "\n";
+             std::filesystem::create_symlink(elsewhere, mutex);
+         },
+         0, true, ""},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(mutex.c_str(), 0644), 0); }, 0, true, ""},
+        {"held and recent", holding(self + "\n"), 0, false,
+         "The screenshot and documentation run waits for the run of process " + self + ", which holds \"" + mutex +
+             "\"; it goes on when that run ends."},
+        {"a folder that cannot be removed",
+         [&]
+         {
+             std::filesystem::create_directories(mutex + "/locked");
+             std::ofstream(mutex + "/locked/file") << "x";
+             ::chmod((mutex + "/locked").c_str(), 0555);
+         },
+         hourAndMore, false,
+         "The screenshot and documentation run waits: \"" + mutex +
+             "\" is left by a run that ended and could not be removed (Permission denied). Remove it to let the run "
+             "go on.",
+         false},
+        {"a folder that takes no file",
+         [&]
+         {
+             std::filesystem::rename(folder, aside);
+             std::ofstream(folder) << "not a folder";
+         },
+         0, false,
+         "The screenshot and documentation run waits: \"" + mutex + "\" could not be created (Not a directory)."},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Name);
+        if (!c.AsRootToo && ::geteuid() == 0)
+            continue; // root removes anything
         Plugin->DestroyEditor();
         ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+        // What the run says of its wait (the pages' own failures aside).
+        std::vector<std::string> told;
+        YWindows::Get()->MessageViewer = [&told](const YString& text, YControl*, const YString& title)
+        {
+            if (title.ToStdString() == "Screenshots")
+                told.push_back(text.ToStdString());
+        };
         YWindows::DocumentationMode = true;
         YWindows::GenerateScreenshots = false;
         YWindows::GenerateDocumentation = true;
-        std::ofstream(mutex) << c.Process << "\n";
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        const timespec times[2] = {{now.tv_sec - c.Age, 0}, {now.tv_sec - c.Age, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, mutex.c_str(), times, 0), 0);
+        c.Make();
+        if (std::filesystem::exists(std::filesystem::symlink_status(mutex)))
+            age(c.Age);
         YPluginDocumentationTimer& timer = Editor().GetToolbar().GetDocumentationTimer();
         YMainLoop::UseManualClock(true);
         timer.Start();
         YMainLoop::AdvanceClock(YPluginDocumentationTimer::FirstDelayMs + 100);
+        EXPECT_TRUE(told.empty());
         YMainLoop::AdvanceClock(YPluginDocumentationTimer::MutexRetryMs + 100);
         YMainLoop::UseManualClock(false);
         EXPECT_EQ(timer.IsFinished(), c.TakenOver);
+        if (c.Told.empty())
+            EXPECT_TRUE(told.empty());
+        else
+            EXPECT_EQ(told, std::vector<std::string>{c.Told});
         // A run that took it over removes it at its end; a waiting one leaves it to its holder.
-        EXPECT_EQ(std::filesystem::exists(mutex), !c.TakenOver);
-        std::filesystem::remove(mutex);
+        if (!std::filesystem::exists(aside))
+            EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(mutex)), !c.TakenOver);
+        // A link goes, not the file it names.
+        if (std::filesystem::exists(elsewhere))
+            EXPECT_EQ(ReadWhole(elsewhere), self + "\n");
+        std::filesystem::remove(elsewhere);
+        if (std::filesystem::exists(std::filesystem::symlink_status(mutex + "/locked")))
+            ::chmod((mutex + "/locked").c_str(), 0755);
+        std::error_code ignored;
+        std::filesystem::remove_all(mutex, ignored);
+        if (std::filesystem::exists(aside))
+        {
+            std::filesystem::remove(folder);
+            std::filesystem::rename(aside, folder);
+        }
+        // No temporary of the mutex file is left.
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("MUTEX"), std::string::npos) << entry.path();
     }
 }
 

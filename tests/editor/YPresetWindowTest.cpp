@@ -29,6 +29,7 @@
 #include "gui/standard/YMenu.h"
 #include "module/YLibrary.h"
 #include "presets/YClipboardStore.h"
+#include "streams/xml/YXmlItem.h"
 
 #include <algorithm>
 #include <deque>
@@ -307,6 +308,54 @@ TEST_F(YPresetWindowTest, AFolderWithoutANameKeepsTheWindowFromOpening)
     EXPECT_EQ(ThrownMessage([&] { Manager.ShowPresetWindow(nullptr, false); }),
               "Could not find required attribute (Name).");
     EXPECT_EQ(Manager.GetPresetWindow(), nullptr);
+}
+
+// A preset file that does not read opens an empty window, and the user is told why, once per
+// opening, without a modal loop; the file stays as it was. One that reads tells nothing.
+TEST_F(YPresetWindowTest, AFileThatDoesNotReadIsToldWhenTheWindowOpens)
+{
+    const std::string good = "<YTestSynthpresets><preset name=\"Mine\" Level=\"3\"/></YTestSynthpresets>\n";
+    std::string nested = "<YTestSynthpresets>";
+    for (int i = 0; i < 20000; ++i)
+        nested += "<Directory Name=\"d\">";
+    for (int i = 0; i < 20000; ++i)
+        nested += "</Directory>";
+    nested += "</YTestSynthpresets>";
+    struct Case
+    {
+        const char* Name;
+        std::string Body;
+        bool Reads;
+    } const cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2), false},
+        {"20,000 nested folders", nested, false},
+        {"too large",
+         "<YTestSynthpresets>" + std::string(std::size_t(YXmlItem::MaximumDocumentSize), ' ') + "</YTestSynthpresets>",
+         false},
+        {"whole", good, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Manager.ClosePresetWindow();
+        Errors.clear();
+        WritePresetFile(c.Body);
+        const std::string before = ReadPresetFile();
+        YPresetWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        if (c.Reads)
+            EXPECT_TRUE(Errors.empty());
+        else
+        {
+            EXPECT_EQ(Errors, std::vector<std::string>{"The preset file \"" + PresetFile() +
+                                                       "\" could not be read (it is damaged, too large or nested too "
+                                                       "deeply), so its presets cannot be shown. It is left as it "
+                                                       "is and nothing is saved over it. Repair or remove the file "
+                                                       "and open the presets again."});
+            EXPECT_EQ(window->GetList()->GetItemCount(), 0);
+            EXPECT_EQ(ReadPresetFile(), before);
+        }
+    }
 }
 
 TEST_F(YPresetWindowTest, TwentyFoldersOpenTheWindowWithAutoOpenAndEveryFolderClosed)

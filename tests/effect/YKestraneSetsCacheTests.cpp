@@ -468,6 +468,61 @@ TEST_F(KestraneSetsCache, ManyStaleTemporariesAreRemovedAFewPerWrite)
     EXPECT_EQ(left(), 0);
 }
 
+TEST_F(KestraneSetsCache, StaleTemporariesGoAtEachStartAlsoWhenNothingIsWritten)
+{
+    // A folder whose sets are cached sees no write: each start (the cache switched on, then used)
+    // takes a bounded number, so thousands of them go over some starts, none slowed by them all.
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    constexpr int count = 2 * YKestraneSetsCache::MaxStaleRemovedAtStart + 5;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto temporary = [&](const std::string& name, std::int64_t age)
+    {
+        const std::string at = folder.Path + "/" + name;
+        std::ofstream(at) << "left over";
+        const timespec times[2] = {{now.tv_sec - age, 0}, {now.tv_sec - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, at.c_str(), times, 0), 0);
+        return at;
+    };
+    for (int i = 0; i < count; ++i)
+        temporary(".Sets-Stale" + std::to_string(i), 7200);
+    // One a writer holds still, one just begun: both stay.
+    const std::string writing = temporary(".Sets-Write1", 7200);
+    const std::string begun = temporary(".Sets-Begun1", 0);
+    const int lock = open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const auto left = [&]
+    {
+        int stale = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path))
+            stale += entry.path().filename().string().rfind(".Sets-Stale", 0) == 0 ? 1 : 0;
+        return stale;
+    };
+    static CacheFolder* cache = nullptr;
+    cache = &folder;
+    int reads = 0;
+    const YKestraneSharedSets::Reader reader = [&](YKestraneSharedSets::Sets& sets)
+    {
+        ++reads;
+        ReadModel(path, sets);
+    };
+    for (int start = 1; start <= 3; ++start)
+    {
+        YKestraneSharedSets::SetCacheFolder([] { return cache->Path; });
+        EXPECT_TRUE(YKestraneSharedSets::Acquire(path, 0, 48000, reader));
+        EXPECT_EQ(left(), std::max(0, count - start * YKestraneSetsCache::MaxStaleRemovedAtStart));
+        // Only the first use of a start tidies.
+        EXPECT_TRUE(YKestraneSharedSets::Acquire(path, 0, 48000, reader));
+        EXPECT_EQ(left(), std::max(0, count - start * YKestraneSetsCache::MaxStaleRemovedAtStart));
+    }
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(std::filesystem::exists(writing));
+    EXPECT_TRUE(std::filesystem::exists(begun));
+    close(lock);
+    YKestraneSharedSets::SetCacheFolder(nullptr);
+}
+
 namespace
 {
 using NameList = std::vector<std::string>;

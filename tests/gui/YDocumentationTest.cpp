@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 // Every call of the C library's system in this program, counted and passed on.
@@ -189,22 +190,42 @@ TEST_F(YGuiTest, HelpPagesAreWrittenOnlyIntoTheUsersOwnFolders)
         elsewhereUntouched();
     }
 
-    // In folders of the user's own: the previous pictures go, nothing else does (a link among
-    // them neither).
+    // In folders of the user's own: the pictures the previous page shows go, nothing else does: a
+    // picture of the user's, a link or a folder among them, a name that leads out of the folder.
     std::filesystem::remove_all(user);
     fillElsewhere();
     const std::filesystem::path images = documentations / "Mixer" / "images";
-    std::filesystem::create_directories(images / "mine");
+    std::filesystem::create_directories(images / "mine.png");
     std::ofstream(images / "previous.png") << "old picture";
+    std::ofstream(images / "own.png") << "the user's";
     std::ofstream(images / "notes.txt") << "mine";
+    std::ofstream(documentations / "Mixer" / "outside.png") << "the user's";
     std::filesystem::create_symlink(elsewhere / "images" / "old.png", images / "linked.png");
+    std::ofstream(documentations / "Mixer" / "index.htm")
+        << "<img src=\"images/previous.png\"><img src=\"images/linked.png\"><img src=\"images/mine.png\">"
+           "<img src=\"images/../outside.png\"><img src=\"images/notes.txt\"><img src=\"images/gone.png\">";
     const std::string index = Text(YDocumentation::GenerateIndex(&window, YString()));
     EXPECT_EQ(index, (documentations / "Mixer" / "index.htm").string());
     EXPECT_FALSE(std::filesystem::exists(images / "previous.png"));
+    EXPECT_EQ(ReadFile((images / "own.png").string()), "the user's");
+    EXPECT_EQ(ReadFile((documentations / "Mixer" / "outside.png").string()), "the user's");
     EXPECT_EQ(ReadFile((images / "notes.txt").string()), "mine");
-    EXPECT_TRUE(std::filesystem::is_directory(images / "mine"));
+    EXPECT_TRUE(std::filesystem::is_directory(images / "mine.png"));
     EXPECT_TRUE(std::filesystem::is_symlink(images / "linked.png"));
     elsewhereUntouched();
+    // A second run takes the first one's pictures away and writes them under the same names.
+    const auto pictures = [&]
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(images))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> first = pictures();
+    EXPECT_GT(first.size(), 4u);
+    YDocumentation::GenerateIndex(&window, YString());
+    EXPECT_EQ(pictures(), first);
+    EXPECT_EQ(ReadFile((images / "own.png").string()), "the user's");
 }
 
 TEST_F(YGuiTest, PicturesWithTheSamePathNameAreNumbered)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <sys/socket.h>
@@ -149,6 +150,27 @@ TEST_F(YRenderHostFaults, AWriteProtectedOutputIsRefused)
                   "File \"" + Folder.Native("out.wav") +
                       "\" could not be created. Make sure there is no write-protected file already existing.");
     EXPECT_EQ(Folder.ReadFile("out.wav"), "previous render");
+}
+
+// An output or a state of any name a folder takes is written (its temporary beside it is no
+// longer); a longer name is refused as too long, nothing left behind.
+TEST_F(YRenderHostFaults, OutputsAndStatesOfLongNamesAreWrittenAndTooLongOnesRefused)
+{
+    for (const std::size_t length : {241, 250, 255})
+    {
+        SCOPED_TRACE(length);
+        const std::string output = std::string(length - 4, 'o') + ".wav";
+        const std::string state = std::string(length - 6, 's') + ".state";
+        const ToolTest::CommandResult result =
+            Render(Bundle() + "--save-state " + File(state) + " " + File("in.wav") + " " + File(output));
+        EXPECT_EQ(result.ExitStatus, 0) << result.Errors;
+        EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), (std::vector<std::string>{"in.wav", output, state}));
+        std::filesystem::remove(Folder.Native(output));
+        std::filesystem::remove(Folder.Native(state));
+    }
+    const std::string tooLong = std::string(256 - 4, 'o') + ".wav";
+    ExpectFailure("--dry " + File("in.wav") + " " + File(tooLong),
+                  "File \"" + Folder.Native(tooLong) + "\" could not be created: the file name is too long.");
 }
 
 // An output that is the input (the same name, another name for it, a link to it) would replace

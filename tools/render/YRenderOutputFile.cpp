@@ -37,13 +37,16 @@ YRenderOutputFile::YRenderOutputFile(const std::string& path)
         Descriptor = Replacement.Begin(Path, O_WRONLY | O_NONBLOCK);
         if (Descriptor >= 0)
             break;
+        const int error = errno;
         struct stat status
         {
         };
-        if (errno != ENXIO || ::stat(Path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
-            FailOutput("File \"" + Path +
-                           "\" could not be created. Make sure there is no write-protected file already existing.",
-                       YErrorStreamOpen);
+        if (error != ENXIO || ::stat(Path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
+        {
+            std::string message = YFileReplacement::CreateFailedMessage(error);
+            message.replace(message.find("{0}"), 3, Path);
+            FailOutput(message, YErrorStreamOpen);
+        }
         if (!YRenderWaits::Pause(ReaderRetryMilliseconds))
             FailInterrupted();
     }

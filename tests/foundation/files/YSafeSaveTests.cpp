@@ -1,13 +1,16 @@
 #include "foundation/files/YSafeSave.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/files/YOwnFolder.h"
 #include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -133,6 +136,78 @@ TEST(YSafeSave, ADeviceIsWrittenInPlaceAndAWriteProtectedFileRefused)
     EXPECT_THROW(YSafeSave(folder.Path("locked.txt")), YException);
     EXPECT_EQ(folder.ReadFile("locked.txt"), "previous");
     EXPECT_EQ(CountEntries(folder), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every name up to NAME_MAX bytes is saved, its temporary within the limit too, by each writer
+// that replaces a file; a longer name is refused as too long, not as a write-protected file.
+TEST(YSafeSave, ANameOfAnyValidLengthIsSavedAndALongerOneRefusedAsTooLong)
+{
+    // Two-byte characters: a cut in the middle of one would leave a broken name.
+    std::string wide = "e";
+    for (int i = 0; i < 127; ++i)
+        wide += "\xc3\xa9";
+    struct Case
+    {
+        std::string Name;
+        bool Valid;
+    };
+    const Case cases[] = {{std::string(240, 'a'), true},
+                          {std::string(241, 'b'), true},
+                          {std::string(250, 'c') + ".wav", true},
+                          {std::string(NAME_MAX, 'd'), true},
+                          {wide, true},
+                          {std::string(NAME_MAX + 1, 'f'), false}};
+    using Writer = std::function<void(const YTestFolder&, const std::string&)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"safe save",
+         [](const YTestFolder& folder, const std::string& name)
+         {
+             YSafeSave save(folder.Path(name));
+             const std::string temporary = fs::path(save.GetTemporaryPath().ToStdString()).filename().string();
+             // "." + a whole-character beginning of the name + ".save-" + eight digits.
+             ASSERT_LE(temporary.size(), std::size_t(NAME_MAX));
+             const std::size_t kept = temporary.size() - 15;
+             EXPECT_EQ("." + name.substr(0, kept) + ".save-", temporary.substr(0, kept + 7));
+             EXPECT_TRUE(kept == name.size() || (static_cast<unsigned char>(name[kept]) & 0xC0) != 0x80);
+             save.Write("new", 3);
+             save.Commit();
+         }},
+        {"own folder", [](const YTestFolder& folder, const std::string& name)
+         {
+             YString file;
+             file.SetUTF8(name.c_str());
+             YOwnFolder(folder.Path(), YString()).WriteFile(file, "new", 3);
+         }}};
+    for (const auto& [writer, write] : writers)
+        for (const Case& item : cases)
+        {
+            SCOPED_TRACE(std::string(writer) + ", " + std::to_string(item.Name.size()) + " bytes");
+            YTestFolder folder;
+            if (!item.Valid)
+            {
+                try
+                {
+                    write(folder, item.Name);
+                    ADD_FAILURE();
+                }
+                catch (const YException& e)
+                {
+                    EXPECT_EQ(e.GetMessage().ToStdString(), "File \"" + folder.Native(item.Name) +
+                                                                "\" could not be created: the file name is too long.");
+                }
+                EXPECT_EQ(CountEntries(folder), 0);
+                continue;
+            }
+            folder.WriteFile(item.Name, "previous");
+            write(folder, item.Name);
+            EXPECT_EQ(folder.ReadFile(item.Name), "new");
+            EXPECT_EQ(CountEntries(folder), 1);
+        }
 }
 
 } // namespace
