@@ -934,7 +934,17 @@ YString YString::FromDouble(double value, int decimals)
         std::snprintf(format, sizeof format, "%%.0%df", decimals);
     else
         std::snprintf(format, sizeof format, "%%.0%dg", decimals);
-    return Printf(format, value);
+    YString text = Printf(format, value);
+    // A value that rounds to zero shows no sign: "0.00", never "-0.00".
+    if (text.GetLength() > 1 && text[0] == '-')
+    {
+        bool zero = true;
+        for (int i = 1; i < text.GetLength() && zero; i++)
+            zero = text[i] == '0' || text[i] == '.';
+        if (zero)
+            return text.Mid(1);
+    }
+    return text;
 }
 
 std::int64_t YString::ToInteger(int radix, int* count) const

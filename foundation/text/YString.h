@@ -179,6 +179,7 @@ public:
 
     static YString FromInteger(std::int64_t value, int radix = 10, int width = 0, unsigned short fill = ' ');
     static YString FromUnsigned(std::uint64_t value, int radix = 10, int width = 0, unsigned short fill = ' ');
+    // Fixed decimals up to 9, significant digits from 10; a value that rounds to zero has no sign.
     static YString FromDouble(double value, int decimals);
     std::int64_t ToInteger(int radix = 10, int* count = nullptr) const;
     double ToDouble() const;

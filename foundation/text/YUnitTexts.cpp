@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YStringFormatter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -45,6 +46,18 @@ YString FormatLevel(double gain, const char* smallPattern, const char* largePatt
     return YStringFormatter(std::fabs(decibels) < 10 ? smallPattern : largePattern) << decibels;
 }
 
+bool IsDecimalDigit(unsigned short c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int SkipDecimalDigits(const YString& text, int i)
+{
+    while (i < text.GetLength() && IsDecimalDigit(text[i]))
+        i++;
+    return i;
+}
+
 } // namespace
 
 YString FormatDuration(long long seconds)
@@ -67,11 +80,11 @@ YString FormatMilliseconds(double seconds)
     double milliseconds = 1000 * seconds;
     YString text;
     if (magnitude < 0.0001)
-        text = YString::Printf("%.03f", milliseconds);
+        text = YString::FromDouble(milliseconds, 3);
     else if (magnitude < 0.001)
-        text = YString::Printf("%.02f", milliseconds);
+        text = YString::FromDouble(milliseconds, 2);
     else if (magnitude < 0.01)
-        text = YString::Printf("%.01f", milliseconds);
+        text = YString::FromDouble(milliseconds, 1);
     else
         text = YString::FromDouble(RoundHalfUp(milliseconds), 0);
     text += " ms";
@@ -158,4 +171,67 @@ YString FormatDegreesFrom01(double fraction)
         return YStringFormatter("0{0} (0%)") << YString(DegreeSign);
     long long degrees = RoundToInteger(fraction * 360);
     return YStringFormatter("{0}{1} ({2.1}%)") << degrees << YString(DegreeSign) << fraction * 100;
+}
+
+YLeadingNumber ReadLeadingNumber(const YString& text)
+{
+    YLeadingNumber result;
+    int length = text.GetLength();
+    int start = 0;
+    while (start < length && text[start] <= 32)
+        start++;
+    result.End = start;
+    int i = start;
+    if (i < length && (text[i] == '-' || text[i] == '+'))
+        i++;
+    int digitsStart = i;
+    i = SkipDecimalDigits(text, i);
+    int digits = i - digitsStart;
+    if (i < length && text[i] == '.')
+    {
+        int fractionStart = i + 1;
+        int fractionEnd = SkipDecimalDigits(text, fractionStart);
+        digits += fractionEnd - fractionStart;
+        if (digits > 0)
+            i = fractionEnd;
+    }
+    if (digits == 0)
+        return result;
+    if (i < length && (text[i] == 'e' || text[i] == 'E'))
+    {
+        int e = i + 1;
+        if (e < length && (text[e] == '-' || text[e] == '+'))
+            e++;
+        int exponentEnd = SkipDecimalDigits(text, e);
+        if (exponentEnd > e)
+            i = exponentEnd;
+    }
+    // Only sign, digits, point and exponent reach the conversion.
+    result.Value = text.Mid(start, i - start).ToDouble();
+    result.Found = true;
+    result.End = i;
+    return result;
+}
+
+double ReadDegreesFrom01(const YString& text)
+{
+    YLeadingNumber degrees = ReadLeadingNumber(text);
+    double fraction = degrees.Value * 0.0027777777777777779;
+    YString rest = text.Mid(degrees.End);
+    int open = rest.FindCharacter('(');
+    YLeadingNumber percent = open >= 0 ? ReadLeadingNumber(rest.Mid(open + 1)) : YLeadingNumber();
+    if (percent.Found)
+    {
+        fraction = percent.Value * 0.01;
+        double whole = degrees.Value;
+        if (degrees.Found && whole == std::trunc(whole) && RoundHalfUp(fraction * 360) != whole)
+        {
+            fraction = std::clamp(fraction, (whole - 0.5) / 360, (whole + 0.5) / 360);
+            while (RoundHalfUp(fraction * 360) > whole)
+                fraction = std::nextafter(fraction, -1.0);
+            while (RoundHalfUp(fraction * 360) < whole)
+                fraction = std::nextafter(fraction, 1.0);
+        }
+    }
+    return SnapToText(text, fraction, FormatDegreesFrom01);
 }

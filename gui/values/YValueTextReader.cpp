@@ -11,54 +11,7 @@ bool IsDigit(unsigned short c)
     return c >= '0' && c <= '9';
 }
 
-int SkipDigits(const YString& text, int i)
-{
-    while (i < text.GetLength() && IsDigit(text[i]))
-        i++;
-    return i;
-}
-
 } // namespace
-
-YLeadingNumber ReadLeadingNumber(const YString& text)
-{
-    YLeadingNumber result;
-    int length = text.GetLength();
-    int start = 0;
-    while (start < length && text[start] <= 32)
-        start++;
-    result.End = start;
-    int i = start;
-    if (i < length && (text[i] == '-' || text[i] == '+'))
-        i++;
-    int digitsStart = i;
-    i = SkipDigits(text, i);
-    int digits = i - digitsStart;
-    if (i < length && text[i] == '.')
-    {
-        int fractionStart = i + 1;
-        int fractionEnd = SkipDigits(text, fractionStart);
-        digits += fractionEnd - fractionStart;
-        if (digits > 0)
-            i = fractionEnd;
-    }
-    if (digits == 0)
-        return result;
-    if (i < length && (text[i] == 'e' || text[i] == 'E'))
-    {
-        int e = i + 1;
-        if (e < length && (text[e] == '-' || text[e] == '+'))
-            e++;
-        int exponentEnd = SkipDigits(text, e);
-        if (exponentEnd > e)
-            i = exponentEnd;
-    }
-    // Only sign, digits, point and exponent reach the conversion.
-    result.Value = text.Mid(start, i - start).ToDouble();
-    result.Found = true;
-    result.End = i;
-    return result;
-}
 
 double LeadingNumber(const YString& text)
 {

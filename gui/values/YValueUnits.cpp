@@ -12,13 +12,6 @@
 namespace
 {
 
-// Halves up, also below 0 (as the unit texts round).
-double RoundHalfUp(double value)
-{
-    double whole = std::floor(value);
-    return value - whole >= 0.5 ? whole + 1 : whole;
-}
-
 YString Trimmed(const YString& text)
 {
     YString trimmed(text);
@@ -137,27 +130,7 @@ YString YValueDegreesFrom01::FormatFrom01Text(double position) const
 
 bool YValueDegreesFrom01::ParseValue(const YString& text)
 {
-    YLeadingNumber degrees = ReadLeadingNumber(text);
-    double fraction = degrees.Value * 0.0027777777777777779;
-    // The shown percentage is finer than the whole degrees: "44° (12.4%)" reads as 12.4 %,
-    // held within what the degrees show (43.5° to below 44.5°).
-    YString rest = text.Mid(degrees.End);
-    int open = rest.FindCharacter('(');
-    YLeadingNumber percent = open >= 0 ? ReadLeadingNumber(rest.Mid(open + 1)) : YLeadingNumber();
-    if (percent.Found)
-    {
-        fraction = percent.Value * 0.01;
-        double whole = degrees.Value;
-        if (degrees.Found && whole == std::trunc(whole) && RoundHalfUp(fraction * 360) != whole)
-        {
-            fraction = std::clamp(fraction, (whole - 0.5) / 360, (whole + 0.5) / 360);
-            while (RoundHalfUp(fraction * 360) > whole)
-                fraction = std::nextafter(fraction, -1.0);
-            while (RoundHalfUp(fraction * 360) < whole)
-                fraction = std::nextafter(fraction, 1.0);
-        }
-    }
-    return Assign(SnapToText(text, fraction, FormatDegreesFrom01));
+    return Assign(ReadDegreesFrom01(text));
 }
 
 // Volume

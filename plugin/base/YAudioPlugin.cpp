@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/events/YEventProcessor.h"
 #include "foundation/text/YStringFormatter.h"
+#include "foundation/text/YUnitTexts.h"
 #include "module/YLibrary.h"
 #include "module/YModule.h"
 #include "module/YModuleHelpers.h"
@@ -393,7 +394,17 @@ bool YAudioPlugin::ParseParameterText(int index, const YString& text, double& va
                             shown.push_back(GetParameterValueNameFrom01(index, x));
                         if (!IsTypedNumberInShownUnit(wanted, shown, GetParameterValueUnit(index)))
                             return false;
-                        value = read;
+                        // A value read from a shown text may sit just across a threshold of the
+                        // display ("1.00%" reads as 1 %, shown "1.0%"; "10.0 Hz" through the
+                        // logarithm as 9.99999 Hz, shown "10.00 Hz"): the nearest value that
+                        // shows the text.
+                        const auto showing = [&](double x)
+                        {
+                            YString text = GetParameterValueNameFrom01(index, std::clamp(x, 0.0, 1.0));
+                            text.Trim();
+                            return text;
+                        };
+                        value = std::clamp(SnapToText(wanted, read, showing), 0.0, 1.0);
                         return true;
                     });
 }

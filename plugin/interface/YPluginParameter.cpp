@@ -348,12 +348,18 @@ YString& ValueTextDegrees(YString& result, YPluginParameter& record, const YStri
 {
     if (text.IsEmpty())
         return result = FormatDegreesFrom01(YLoadValue(record.AsFloat.Value));
-    return ReadValue(result, record, text,
-                     [](double n, double& v)
-                     {
-                         v = n * 0.002777777777777778;
-                         return true;
-                     });
+    // The percentage the text shows is read too: "2\u00b0 (0.5%)" is 0.005, finer than 2\u00b0.
+    if (ReadLeadingNumber(text).Found)
+    {
+        const double v = ReadDegreesFrom01(text);
+        if (std::isfinite(v))
+        {
+            record.AsFloat.Value = v;
+            record.AppliedValue = v;
+        }
+    }
+    result = YString();
+    return result;
 }
 
 YString& ValueTextFrequencyLog10(YString& result, YPluginParameter& record, const YString& text)
@@ -736,8 +742,12 @@ double ReadTypedNumber(const YPluginParameter& definition, double current, const
             copy.AsFloat.Value = copy.AppliedValue = unset;
         else
             copy.AsInt.Value = std::numeric_limits<int32_t>::min();
+        // Degrees take the rest of the text as well: the percentage it shows is finer.
+        YString given = YString::Printf("%.17g", number);
+        if (definition.ValueText == &ValueTextDegrees)
+            given += tail;
         YString ignored;
-        copy.ValueText(ignored, copy, YString::Printf("%.17g", number));
+        copy.ValueText(ignored, copy, given);
         number = isFloat ? copy.AsFloat.Value : double(copy.AsInt.Value);
         if (!std::isfinite(number) || (!isFloat && copy.AsInt.Value == std::numeric_limits<int32_t>::min()))
             throw Refusal(definition, text);

@@ -1,5 +1,7 @@
 #include "foundation/text/YUnitTexts.h"
 
+#include "foundation/text/YStringFormatter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +112,37 @@ const TextCase TextCases[] = {
     {"degrees 1", [] { return FormatDegreesFrom01(1); }, YString(u"360\u00B0 (100.0%)")},
     {"degrees 0.5001", [] { return FormatDegreesFrom01(0.5001); }, YString(u"180\u00B0 (50.0%)")},
 };
+
+// A value that rounds to zero from below shows no sign, in every unit and through the formatter
+// itself: "0.00 dB", never "-0.00 dB".
+TEST(UnitTextsZero, NoTextShowsANegativeZero)
+{
+    const TextCase cases[] = {
+        {"dB just below 1", [] { return FormatDecibels(0.9999999); }, "0.00 dB"},
+        {"dB number just below 1", [] { return FormatDecibelsNumber(0.99999); }, "0.00"},
+        {"dB of -0.9999999", [] { return FormatDecibels(-0.9999999); }, "0.00 dB"},
+        {"percent -1e-7", [] { return FormatPercents(-1e-7); }, "0.00%"},
+        {"percent -0.0", [] { return FormatPercents(-0.0); }, "0.00%"},
+        {"ms -1e-9", [] { return FormatMilliseconds(-1e-9); }, "0.000 ms"},
+        {"ms -0.0000004", [] { return FormatMilliseconds(-4e-10); }, "0.000 ms"},
+        {"Hz -0.00002", [] { return FormatFrequency(-0.00002); }, "0.0000 Hz"},
+        {"Hz sep -0.00002", [] { return FormatFrequencyWithSeparator(-0.00002, ""); }, "0.0000Hz"},
+        {"degrees -1e-6", [] { return FormatDegreesFrom01(-1e-6); }, YString(u"0\u00B0 (0.0%)")},
+        {"formatter -0.004 at .2", [] { return YString(YStringFormatter("{0;.2}") << -0.004); }, "0.00"},
+        {"formatter -0.04 at .1", [] { return YString(YStringFormatter("{0.1}") << -0.04); }, "0.0"},
+        {"formatter -0.4 at 0", [] { return YString(YStringFormatter("{0;.0}") << -0.4); }, "0"},
+        {"formatter -0.0", [] { return YString(YStringFormatter("{0;.2}") << -0.0); }, "0.00"},
+        {"number -0.0 at 0", [] { return YString::FromDouble(-0.0, 0); }, "0"},
+        {"number -1e-30 at 3", [] { return YString::FromDouble(-1e-30, 3); }, "0.000"},
+        {"number -0.0 at 12", [] { return YString::FromDouble(-0.0, 12); }, "0"},
+        // A negative value that does not round to zero keeps its sign.
+        {"number -0.005 at 2", [] { return YString::FromDouble(-0.006, 2); }, "-0.01"},
+        {"number -1e-30 at 12", [] { return YString::FromDouble(-1e-30, 12); }, "-1e-30"},
+        {"dB of 0.5", [] { return FormatDecibels(0.5); }, "-6.02 dB"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(c.Make(), c.Expected) << c.Name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Values, UnitTexts, testing::ValuesIn(TextCases));
 

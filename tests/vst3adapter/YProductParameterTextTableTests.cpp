@@ -1,5 +1,5 @@
-// Every parameter of the product in both adapters: the text shown for 0, 1/4, 1/2, 3/4 and 1 reads
-// back to the value it shows (a list or switch to the same position), and texts that are no value
+// Every parameter of the product in both adapters: the text shown at each of 201 values across
+// the range reads back to the value it shows (a list or switch to the same position), and texts that are no value
 // of the parameter are refused: a wrong or doubled unit, letters after the number, a lone
 // exponent, a second decimal point, hexadecimal and binary forms, a name with a code unit that is
 // no character. VST 3 reads through getParamValueByString; a VST 2 host gets the display texts
@@ -25,8 +25,14 @@
 namespace
 {
 
-// The normalised values whose texts are read back.
-constexpr double Quarters[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+// The normalised values whose texts are read back: 0 to 1 in steps of 1/200.
+std::vector<double> ReadBackValues()
+{
+    std::vector<double> values;
+    for (int k = 0; k <= 200; ++k)
+        values.push_back(k / 200.0);
+    return values;
+}
 
 // Texts no parameter takes, whatever it shows.
 const char* const Nonsense[] = {"3xyz", "3 dBfoo", "3e", "3.5.5", "5 dB dB", "0x10", "0b1", "abc", "", " "};
@@ -118,13 +124,17 @@ TEST_F(VST3ParameterTextTable, EveryParametersTextsReadBackAndNonsenseIsRefused)
         const std::string title = YVST3String::FromString128(info.title).ToStdString();
         SCOPED_TRACE(std::to_string(info.id) + " " + title);
         std::vector<std::string> shown;
-        for (double x : Quarters)
+        for (double x : ReadBackValues())
         {
             const YString text = Shown(info.id, x);
             SCOPED_TRACE(text.ToStdString());
             shown.push_back(text.ToStdString());
             double value = -1.0;
-            ASSERT_TRUE(Read(info.id, text, value));
+            if (!Read(info.id, text, value))
+            {
+                ADD_FAILURE() << "refused";
+                continue;
+            }
             // Within one step of the value, showing the same text.
             if (info.stepCount > 0)
             {
@@ -303,7 +313,7 @@ TEST_F(VST2ParameterTextTable, EveryParametersDisplayTextsReadBackAndNonsenseIsR
         SCOPED_TRACE(std::to_string(index) + " " + plugin.GetParameterName(index).ToStdString());
         const int steps = plugin.GetParameterStepCount(index);
         std::vector<std::string> shown;
-        for (double x : Quarters)
+        for (double x : ReadBackValues())
         {
             Record->SetParameter(Record, index, float(x));
             const double set = Record->GetParameter(Record, index);
@@ -323,7 +333,11 @@ TEST_F(VST2ParameterTextTable, EveryParametersDisplayTextsReadBackAndNonsenseIsR
             EXPECT_EQ(Record->Dispatcher(Record, vst2::kEffectStringToParameter, index, 0, field, 0.0f), 0);
             EXPECT_EQ(Record->GetParameter(Record, index), float(set));
             double value = -1.0;
-            ASSERT_TRUE(plugin.ParseParameterText(index, typed, value));
+            if (!plugin.ParseParameterText(index, typed, value))
+            {
+                ADD_FAILURE() << "refused";
+                continue;
+            }
             // Within one step of the value, showing the same text.
             if (steps > 0)
             {
@@ -337,7 +351,7 @@ TEST_F(VST2ParameterTextTable, EveryParametersDisplayTextsReadBackAndNonsenseIsR
             refused.emplace_back(text);
         refused.push_back(YString::InitCopy(WrongUnit(shown).c_str()));
         YString middle;
-        middle.SetUTF8(shown[2].c_str());
+        middle.SetUTF8(shown[shown.size() / 2].c_str());
         refused.push_back(Spoiled(middle));
         for (const YString& text : refused)
         {

@@ -313,17 +313,29 @@ bool StartsWithNumber(const std::string& text)
     return end != text.c_str() && std::isfinite(value);
 }
 
+} // namespace
+
 // The normalised value of a display text: one of the parameter's own texts (any case; "On" and
 // "Off" for a switch), or for a parameter without steps a text the plug-in reads that starts
-// with a number. Anything else fails, naming the parameter and the texts it takes.
-double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
-                        const YRenderOptions::ParameterSetting& setting)
+// with a number. Anything else fails, naming the parameter and the texts it takes. A text the
+// plug-in reads to a value that shows it is read by the plug-in alone; the probed texts serve a
+// plug-in that does not read its own.
+double YRenderJob::ReadDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
+                                   const YRenderOptions::ParameterSetting& setting)
 {
     YString wanted = Text(setting.Text);
     wanted.Trim();
     // A text with a byte that is no UTF-8 is none of the values.
     if (!IsUTF8(setting.Text))
         wanted = YString();
+    if (double read = 0.0;
+        !wanted.IsEmpty() && loader.ParseParameterText(parameter.Id, wanted, read) && read >= 0.0 && read <= 1.0)
+    {
+        YString shown = loader.GetParameterText(parameter.Id, read);
+        shown.Trim();
+        if (shown.EqualsNoCase(wanted))
+            return read;
+    }
     const std::vector<ValueText> texts = GetValueTexts(loader, parameter);
     // Two values that the plug-in does not announce as a list: a switch, which also takes On and Off.
     const bool isSwitch = texts.size() == 2 && (parameter.Flags & vst3::ParameterInfo::kIsList) == 0;
@@ -361,7 +373,6 @@ double ParseDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader
             valid += (valid.empty() ? "" : ", ") + text.Text.ToStdString();
     Fail(refused + (valid.empty() ? ": it has no values." : "; its values are " + valid + "."),
          YRenderJob::UsageErrorCode);
-}
 }
 
 YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options) {}
@@ -659,8 +670,7 @@ std::vector<std::pair<vst3::ParamID, double>> YRenderJob::ResolveParameters(cons
     for (const YRenderOptions::ParameterSetting& setting : Options.Parameters)
     {
         const YVST3PluginLoader::Parameter parameter = FindParameter(loader, setting.Name);
-        values.emplace_back(parameter.Id,
-                            setting.IsText ? ParseDisplayText(loader, parameter, setting) : setting.Value);
+        values.emplace_back(parameter.Id, setting.IsText ? ReadDisplayText(loader, parameter, setting) : setting.Value);
     }
     return values;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "foundation/core/YException.h"
+#include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/sdk/YVST3Types.h"
 #include "tools/render/YRenderOptions.h"
 
@@ -19,7 +20,6 @@
 #include <vector>
 
 class YRenderInput;
-class YVST3PluginLoader;
 
 class YRenderJob
 {
@@ -47,6 +47,11 @@ public:
     // display text the parameter does not take, a controller time past the end) carry this
     // code; ykrender exits with status 2 for them, as for a malformed command line.
     static constexpr int UsageErrorCode = YErrorBadArgument;
+    // The normalised value of a --text setting: the plug-in's own reading of a text it reads to a
+    // value that shows the text, else one of the texts it shows; any other text fails (a
+    // YException with UsageErrorCode that names the parameter and what it takes).
+    static double ReadDisplayText(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
+                                  const YRenderOptions::ParameterSetting& setting);
 
 private:
     // Fails, naming the folder, when the folder a file is to be written in does not exist or is
