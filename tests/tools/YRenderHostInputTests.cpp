@@ -108,7 +108,7 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
         ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
         EXPECT_EQ(piped.Errors, "ykrender: warning: The input file \"/dev/stdin\" ends after 6000 of the 24000 "
                                 "frames its header announces; rendered what it holds.\n");
-        EXPECT_EQ(Folder.ReadFile("piped.wav"), Folder.ReadFile("exact.wav"));
+        EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("exact.wav")) << "the renders differ";
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(YRenderHostInput, EveryWAVLayoutFromAPipeRendersAsTheFile)
                 const ToolTest::CommandResult piped = pipeRender(layout, "piped.wav");
                 ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
                 EXPECT_EQ(piped.Errors, "");
-                EXPECT_EQ(Folder.ReadFile("piped.wav"), Folder.ReadFile("file.wav"));
+                EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("file.wav")) << "the renders differ";
             }
         }
 
@@ -218,7 +218,7 @@ TEST_F(YRenderHostInput, EveryWAVLayoutFromAPipeRendersAsTheFile)
                       File("piped.wav") + "; status=$?; wait; exit $status");
     ASSERT_EQ(fifo.ExitStatus, 0) << fifo.Errors;
     EXPECT_EQ(fifo.Errors, "");
-    EXPECT_EQ(Folder.ReadFile("piped.wav"), Folder.ReadFile("file.wav"));
+    EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("file.wav")) << "the renders differ";
 
     // An extensible header of a sub-format the reader does not know: refused as RF64, read by
     // libsndfile as RIFF (which then refuses it with its own reason, as for the file).
