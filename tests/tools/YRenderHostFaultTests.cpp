@@ -601,6 +601,8 @@ TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
                          "to 200.0%."},
         {"Width=-1", "The parameter \"Width\" does not take the value \"-1\": it takes a number from 0.00% to "
                      "200.0%."},
+        {"Acceleration=30.5 s", "The parameter \"Acceleration\" does not take the value \"30.5 s\": it takes a "
+                                "number from 1000 ms to 30000 ms."},
         // A byte that is no UTF-8 inside a name or a list's text matches nothing.
         {"Ga\xffin=3", "The plug-in has no parameter \"Ga\\xFFin\"; ykrender --list shows them."},
         {"Quality=Hi\xffgh",

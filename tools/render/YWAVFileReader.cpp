@@ -128,10 +128,9 @@ std::size_t YWAVFileReader::ReadStreamPiece(std::uint8_t* to, std::size_t size)
         StreamPosition += n;
         if (Keeping && n > 0)
         {
-            if (Head.size() + std::size_t(n) <= KeptLimit)
+            HeadWhole = HeadWhole && Head.size() + std::size_t(n) <= KeptLimit;
+            if (HeadWhole)
                 Head.insert(Head.end(), to, to + n);
-            else
-                HeadWhole = false;
         }
         return std::size_t(n);
     }
