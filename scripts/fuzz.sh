@@ -76,6 +76,18 @@ for encoding in "-b 8 -e unsigned-integer" "-b 16" "-b 24" "-b 32" "-b 32 -e flo
   sox -D -n -r 8000 -c 2 $encoding "$wav/$name.wav" synth 0.005 sine 300
   sox -D -n -r 8000 -c 3 $encoding "$wav/$name-3.wav" synth 0.002 sine 300
 done
+# The same layouts with an RF64 header (the sizes in a ds64 chunk), which pipes also bring.
+python3 - "$wav" <<'SEEDS'
+import glob, struct, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*.wav")):
+    wav = open(path, "rb").read()
+    data = wav.find(b"data")
+    size = struct.unpack("<I", wav[data + 4:data + 8])[0]
+    chunks = wav[12:data]
+    ds64 = b"ds64" + struct.pack("<IQQQI", 28, 4 + 36 + len(chunks) + 8 + size, size, 0, 0)
+    rf64 = b"RF64\xff\xff\xff\xffWAVE" + ds64 + chunks + b"data\xff\xff\xff\xff" + wav[data + 8:data + 8 + size]
+    open(path[:-4] + "-rf64.wav", "wb").write(rf64)
+SEEDS
 run fuzz_wav_reader "$wav" "$seconds"
 
 # The sets' cache: a whole file of small sets that the target writes itself, and cut copies of it.

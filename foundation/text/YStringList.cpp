@@ -96,12 +96,17 @@ void NormalizeWords(YStringList& words)
 
 int GetWordMatchScore(const YString& a, const YString& b)
 {
-    // Step 1: the cleaned word lists.
     YStringList wordsA;
-    YStringList wordsB;
     SplitString(a, ' ', wordsA);
-    SplitString(b, ' ', wordsB);
     NormalizeWords(wordsA);
+    return GetWordMatchScore(wordsA, b);
+}
+
+int GetWordMatchScore(const YStringList& wordsA, const YString& b)
+{
+    // Step 1: the cleaned word lists.
+    YStringList wordsB;
+    SplitString(b, ' ', wordsB);
     NormalizeWords(wordsB);
 
     // Step 2: words of a with an exact equal in b.

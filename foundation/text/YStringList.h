@@ -40,3 +40,6 @@ void NormalizeWords(YStringList& words);
 // Likeness of two texts by their words: higher is more alike; 0x7fffffff when every word of a
 // has an exact equal in b, or at least as many words of a have one as b has words.
 int GetWordMatchScore(const YString& a, const YString& b);
+// The same with a's words split and normalised beforehand (SplitString on blanks, then
+// NormalizeWords), for comparing one text with many.
+int GetWordMatchScore(const YStringList& wordsA, const YString& b);

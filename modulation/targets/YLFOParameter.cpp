@@ -51,6 +51,12 @@ void YLFOParameter::SetRandomParameter(YAudioPlugin& plugin)
 
 int YLFOParameter::FindTarget(YAudioPlugin& plugin, YString& identifier)
 {
+    // A stored name of megabytes would be compared with every identifier in turn.
+    if (identifier.GetLength() > MaximumTargetNameLength)
+    {
+        identifier.Clear();
+        return -1;
+    }
     const int exact = plugin.FindParameterIndexByExactID(identifier);
     if (exact >= 0 || identifier.IsEmpty())
         return exact;

@@ -31,8 +31,11 @@ public:
     bool Validate(YAudioPlugin& plugin);
     // The index of a stored target identifier, or -1 when the plug-in has no such parameter. An
     // identifier written in an older form is accepted and rewritten to the current one; the same
-    // look-up serves loading and validation, so what loads also stays valid.
+    // look-up serves loading and validation, so what loads also stays valid. An identifier longer
+    // than MaximumTargetNameLength names no parameter: it is emptied before any comparison.
     static int FindTarget(YAudioPlugin& plugin, YString& identifier);
+    // Longer than any identifier of a host parameter, in any of its forms.
+    static constexpr int MaximumTargetNameLength = 256;
 
     // Everything of another link: target, values, mode, flags, curve and backup.
     void CopyFrom(const YLFOParameter& other);

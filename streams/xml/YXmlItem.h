@@ -150,8 +150,9 @@ public:
     static constexpr int MaximumNesting = 1000;
 
     // Reads one document from the stream's position: the element is cleared (its name stays)
-    // and filled. False when the input held no markup. Parse errors throw (code 256), and so
-    // does a document longer than limit.
+    // and filled. False when the input held no markup. Parse errors throw (code 256), among
+    // them an element that names an attribute twice (in any letter case, as the look-up
+    // compares names), and so does a document longer than limit.
     bool LoadFromStream(YStream& stream, std::int64_t limit = MaximumDocumentSize);
     bool LoadFromFile(const YString& path, std::int64_t limit = MaximumDocumentSize);
     // Reads a zlib-compressed document, or a plain one when the data are no zlib stream. The

@@ -64,6 +64,16 @@ bool YXMLParser::OnTag(const YString& name, AttributeList& attributes, bool clos
         Current = Current->AddSubItem(name);
     }
     Nesting++;
+    // Names compare as the element's look-up does (any letter case); sorted, equal ones are
+    // neighbours.
+    for (int i = 1; i < attributes.GetCount(); ++i)
+        if (YString::CompareNoCase(attributes[i - 1]->Name, attributes[i]->Name) == 0)
+            throw YException(
+                YTranslateMessage("Invalid file contents. ") +
+                    (YStringFormatter(YTranslateMessage("The element \"{0}\" holds the attribute \"{1}\" twice."))
+                     << name << attributes[i - 1]->Name)
+                        .GetResult(),
+                YErrorStreamData);
     attributes.TransferTo(Current->Attributes);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "tests/core/YCoreTestSupport.h"
 
 #include "modulation/lfo/YModulatorSet.h"
+#include "modulation/targets/YLFOParameter.h"
 #include "streams/compression/YZLibStream.h"
 #include "streams/memory/YMemoryStream.h"
 #include "streams/xml/YMLParser.h"
@@ -86,6 +87,33 @@ TEST(YPluginStateLimit, ModulationTargetsAndSubBlocksStayWithinTheirCaps)
     EXPECT_EQ(plugin->ModulationBlockSize, YQuorvaneAudioEffectPlugin::MinModulationBlockSize);
     const std::string stored = StateText(*plugin);
     EXPECT_NE(stored.find("MaxLFOBlockSize=\"1\""), std::string::npos);
+}
+
+// A stored target name longer than any parameter's identifier names none: the MIDI and note
+// controllers', the modulators' and the multiparameters' assignments are dropped with their name
+// before it is compared with the identifiers, and nothing of it is stored again.
+TEST(YPluginStateLimit, ATargetNameLongerThanAnyIdentifierIsDropped)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    for (int i = 0; i < plugin->GetParameterCount(); ++i)
+        ASSERT_LE(plugin->GetParameterID(i).GetLength(), YLFOParameter::MaximumTargetNameLength) << i;
+    std::string name;
+    while (int(name.size()) <= YLFOParameter::MaximumTargetNameLength)
+        name += "Gain ";
+    const std::string target = "ParameterName=\"" + name + "\"";
+    const std::string document =
+        "<settings ControllersEnabled=\"1\" NoteControllersEnabled=\"1\"><Controllers><Controller0 Enabled=\"1\" " +
+        target + "/></Controllers><NoteControllers><NoteController0 Enabled=\"1\" " + target +
+        "/></NoteControllers><LFOs><LFO0 Enabled=\"1\"><Parameter ParameterEnabled=\"1\" " + target +
+        "/></LFO0></LFOs><MultiParameters><MultiParameter0 Enabled=\"1\"><Parameter " + target +
+        "/></MultiParameter0></MultiParameters></settings>";
+    ASSERT_TRUE(plugin->LoadState(document.data(), std::int64_t(document.size())));
+    EXPECT_TRUE(plugin->GetController(0).ParameterName.IsEmpty());
+    EXPECT_EQ(plugin->GetController(0).index, -1);
+    EXPECT_TRUE(plugin->GetNoteController(0).ParameterName.IsEmpty());
+    EXPECT_EQ(plugin->GetNoteController(0).index, -1);
+    EXPECT_EQ(StateText(*plugin).find("Gain Gain"), std::string::npos);
 }
 
 // Elements and attributes of a tree, the element itself included.

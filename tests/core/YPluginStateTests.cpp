@@ -231,8 +231,15 @@ TEST(YPluginState, RejectedChunksLeaveTheStateUntouched)
     ASSERT_NE(plugin, nullptr);
     SetByName(*plugin, "Width", 0.25);
     const std::string before = StateText(*plugin);
-    const std::string chunks[] = {"", "not xml at all", "<settings", "<other Width=\"1\"/>",
-                                  std::string("\x78\x9c\x01\x02", 4)};
+    // A duplicated attribute makes the document malformed, whichever copy would win.
+    const std::string chunks[] = {"",
+                                  "not xml at all",
+                                  "<settings",
+                                  "<other Width=\"1\"/>",
+                                  std::string("\x78\x9c\x01\x02", 4),
+                                  "<settings parameterGain=\"1\" Bypass=\"1\" parameterGain=\"0\"/>",
+                                  "<settings Bypass=\"1\"><Controllers><Controller0 Enabled=\"1\" Enabled=\"0\"/>"
+                                  "</Controllers></settings>"};
     for (const std::string& chunk : chunks)
     {
         EXPECT_FALSE(plugin->LoadState(chunk.data(), int64_t(chunk.size()))) << chunk;

@@ -206,7 +206,18 @@ std::string ModulationDocument(std::string document, const char* mode0, const ch
     const size_t root = document.find("<settings ");
     if (root == std::string::npos)
         return {};
-    document.insert(root + 10, "ControllersEnabled=\"1\" NoteControllersEnabled=\"1\" MaxLFOBlockSize=\"16\" ");
+    // Each attribute once: a document that names one twice is refused.
+    for (const auto& [name, value] :
+         {std::pair{"ControllersEnabled", "1"}, {"NoteControllersEnabled", "1"}, {"MaxLFOBlockSize", "16"}})
+    {
+        const std::string attribute = std::string(" ") + name + "=\"";
+        const size_t at = document.find(attribute, root);
+        if (at != std::string::npos && at < document.find('>', root))
+            document.replace(at + attribute.size(), document.find('"', at + attribute.size()) - at - attribute.size(),
+                             value);
+        else
+            document.insert(root + 10, std::string(name) + "=\"" + value + "\" ");
+    }
     return document;
 }
 

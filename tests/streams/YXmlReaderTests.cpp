@@ -54,13 +54,6 @@ TEST(YXmlReader, AttributeValues)
                   {"e", "\"<\t"}, {"lines", "firstsecond"}, {"q", "'x'"}, {"t", "5"}, {"two", "x  y"}}));
 }
 
-TEST(YXmlReader, DuplicateAttributesKeepBothLaterFirst)
-{
-    YXmlItem item;
-    ASSERT_TRUE(LoadXmlText(item, "<a x=\"1\" y=\"0\" x=\"2\"/>"));
-    EXPECT_EQ(Attributes(item), (std::vector<std::pair<std::string, std::string>>{{"x", "2"}, {"x", "1"}, {"y", "0"}}));
-}
-
 TEST(YXmlReader, StructureAndNames)
 {
     YXmlItem item("settings");
@@ -133,6 +126,9 @@ TEST(YXmlReader, ParseErrors)
         {"<a x=\"1\"!>", "Special character found where attribute expected."},
         {"<a x=\"1\"/x>", "Invalid element finishing sequence."},
         {"<a><", "No element name found."},
+        {"<a x=\"1\" y=\"2\" x=\"1\"/>", "The element \"a\" holds the attribute \"x\" twice."},
+        {"<a><b Gain=\"1\"></b><b gain=\"1\" Gain=\"0\"/></a>",
+         "The element \"b\" holds the attribute \"Gain\" twice."},
     };
     for (const Case& c : cases)
     {

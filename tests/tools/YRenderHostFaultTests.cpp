@@ -200,6 +200,21 @@ TEST_F(YRenderHostFaults, AnOutputThatIsAnInputIsRefused)
                       refused.Refused + "; the render would replace it.", 2);
     EXPECT_EQ(Folder.ReadFile("in.wav"), input);
     EXPECT_EQ(Folder.ReadFile("song.state"), "<state/>");
+
+    // The state saved over the render it follows: a file yet to be made under one name or two,
+    // one that exists, a link to it.
+    ASSERT_EQ(::symlink(Folder.Native("song.state").c_str(), Folder.Native("state-link.wav").c_str()), 0);
+    const std::pair<std::string, std::string> pairs[] = {
+        {Folder.Native("o.wav"), Folder.Native("o.wav")},
+        {Folder.Native("o.wav"), Folder.Native(".") + "/o.wav"},
+        {Folder.Native("song.state"), Folder.Native("song.state")},
+        {Folder.Native("state-link.wav"), Folder.Native("song.state")},
+    };
+    for (const auto& [output, state] : pairs)
+        ExpectFailure(
+            Bundle() + File("in.wav") + " " + Quote(output) + " --save-state " + Quote(state),
+            "The state file to write \"" + state + "\" is the output file; the state would replace the render.", 2);
+    EXPECT_EQ(Folder.ReadFile("song.state"), "<state/>");
 }
 
 // A file-size limit fails the write instead of killing the program; a hang-up stops the render
@@ -556,6 +571,17 @@ TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
     EXPECT_EQ(texts["Model"], "Oak Console");
     EXPECT_EQ(texts["Slow/fast switch"], "Off");
 
+    // The ends of a range themselves are values.
+    for (const auto& [gain, width] : {std::pair{"Gain=24", "Width=200%"}, {"Gain=-24 dB", "Width=0"}})
+    {
+        const ToolTest::CommandResult ends =
+            Render(Bundle() + "-t " + Quote(gain) + " -t " + Quote(width) + " --save-state " + File("c.state"));
+        ASSERT_EQ(ends.ExitStatus, 0) << ends.Errors;
+        texts = TextsOfState(YK_VST3_BUNDLE, Folder.Native("c.state"));
+        EXPECT_EQ(texts["Gain"], std::string(gain) == "Gain=24" ? "+24.00 dB" : "-24.00 dB");
+        EXPECT_EQ(texts["Width"], std::string(width) == "Width=0" ? "0.00%" : "200.0%");
+    }
+
     const struct
     {
         const char* Setting;
@@ -586,6 +612,19 @@ TEST_F(YRenderHostFaults, SavedStatesHoldTheSettingsAndTextsMustBeValues)
                      "+24.00 dB."},
         {"Width=50 dB", "The parameter \"Width\" does not take the value \"50 dB\": it takes a number from 0.00% to "
                         "200.0%."},
+        // A finite number past an end of the range, in the unit shown or in none.
+        {"Gain=99 dB", "The parameter \"Gain\" does not take the value \"99 dB\": it takes a number from -24.00 dB "
+                       "to +24.00 dB."},
+        {"Gain=24.0001", "The parameter \"Gain\" does not take the value \"24.0001\": it takes a number from "
+                         "-24.00 dB to +24.00 dB."},
+        {"Gain=-24.001 dB", "The parameter \"Gain\" does not take the value \"-24.001 dB\": it takes a number from "
+                            "-24.00 dB to +24.00 dB."},
+        {"Width=200.5%", "The parameter \"Width\" does not take the value \"200.5%\": it takes a number from 0.00% "
+                         "to 200.0%."},
+        {"Width=-1", "The parameter \"Width\" does not take the value \"-1\": it takes a number from 0.00% to "
+                     "200.0%."},
+        {"Acceleration=30.5 s", "The parameter \"Acceleration\" does not take the value \"30.5 s\": it takes a "
+                                "number from 1000 ms to 30000 ms."},
         // A byte that is no UTF-8 inside a name or a list's text matches nothing.
         {"Ga\xffin=3", "The plug-in has no parameter \"Ga\\xFFin\"; ykrender --list shows them."},
         {"Quality=Hi\xffgh",

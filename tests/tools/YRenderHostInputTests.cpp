@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 using ToolTest::Quote;
@@ -99,21 +101,14 @@ TEST_F(YRenderHostInput, ATruncatedFileRendersAsFarAsItGoesWithAWarning)
         EXPECT_EQ(resampled.Errors, result.Errors);
         EXPECT_EQ(Samples("24k.wav"), "3000");
 
-        // From a pipe (libsndfile reads it), the same: an RF64 file's size is in its ds64 chunk.
+        // From a pipe, the same: an RF64 file's size is in its ds64 chunk.
         const ToolTest::CommandResult piped =
             ToolTest::Run("cat " + File("cut.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
                           Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
         ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
-        // libsndfile may hold back the last frame of an RF64 stream: the warning counts what came.
-        const std::string head = "ykrender: warning: The input file \"/dev/stdin\" ends after ";
-        const std::string tail = " of the 24000 frames its header announces; rendered what it holds.\n";
-        ASSERT_GT(piped.Errors.size(), head.size() + tail.size()) << piped.Errors;
-        EXPECT_EQ(piped.Errors.substr(0, head.size()), head);
-        EXPECT_EQ(piped.Errors.substr(piped.Errors.size() - tail.size()), tail);
-        const std::string frames = piped.Errors.substr(head.size(), piped.Errors.size() - head.size() - tail.size());
-        EXPECT_EQ(Samples("piped.wav"), frames);
-        EXPECT_GE(std::stoi(frames), 5999);
-        EXPECT_LE(std::stoi(frames), 6000);
+        EXPECT_EQ(piped.Errors, "ykrender: warning: The input file \"/dev/stdin\" ends after 6000 of the 24000 "
+                                "frames its header announces; rendered what it holds.\n");
+        EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("exact.wav")) << "the renders differ";
     }
 }
 
@@ -166,6 +161,84 @@ TEST_F(YRenderHostInput, APipeRendersAsTheFileDoes)
     EXPECT_EQ(late.ExitStatus, 2);
     EXPECT_EQ(late.Errors, "ykrender: The time of --cc \"1=127@2\" lies past the end of the render (0.50 s).\n");
     EXPECT_EQ(ToolTest::ListFolder(Folder.GetPath()), (std::vector<std::string>{"file.wav", "in.wav", "piped.wav"}));
+}
+
+// Every layout of WAV file the host's own reader knows, RIFF and RF64, from a pipe and from a
+// FIFO: the render is the file's, byte for byte (libsndfile read an RF64 stream eight bytes
+// late). A chunk before the samples is passed over as in the file; an RF64 layout the reader
+// leaves to others is refused from a pipe, and a RIFF one goes to libsndfile whole.
+TEST_F(YRenderHostInput, EveryWAVLayoutFromAPipeRendersAsTheFile)
+{
+    const char* const encodings[] = {"-b 8 -e unsigned-integer", "-b 16", "-b 24", "-b 32", "-b 32 -e floating-point",
+                                     "-b 64 -e floating-point"};
+    auto pipeRender = [&](const std::string& source, const std::string& output)
+    {
+        return ToolTest::Run("cat " + File(source) + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                             Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File(output));
+    };
+    for (const char* encoding : encodings)
+        for (int channels : {1, 2, 6})
+        {
+            SCOPED_TRACE(std::string(encoding) + ", " + std::to_string(channels) + " channels");
+            std::string sines;
+            for (int c = 0; c < channels; ++c)
+                sines += " sine " + std::to_string(300 + 110 * c);
+            ASSERT_EQ(ToolTest::Run("sox -D -n -r 8000 -c " + std::to_string(channels) + " " + encoding + " " +
+                                    File("riff.wav") + " synth 0.2" + sines + " gain -1")
+                          .ExitStatus,
+                      0);
+            Folder.WriteFile("rf64.wav", ToolTest::ToRF64(Folder.ReadFile("riff.wav")));
+            for (const char* layout : {"riff.wav", "rf64.wav"})
+            {
+                SCOPED_TRACE(layout);
+                const ToolTest::CommandResult file = Render("--dry " + File(layout) + " " + File("file.wav"));
+                ASSERT_EQ(file.ExitStatus, 0) << file.Errors;
+                const ToolTest::CommandResult piped = pipeRender(layout, "piped.wav");
+                ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+                EXPECT_EQ(piped.Errors, "");
+                EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("file.wav")) << "the renders differ";
+            }
+        }
+
+    // The file through a FIFO and through the plug-in: 24-bit stereo RF64, a chunk of
+    // its own between the format and the samples.
+    ASSERT_EQ(
+        ToolTest::Run("sox -D -n -r 48000 -c 2 -b 24 " + File("riff.wav") + " synth 0.3 sine 440 gain -20").ExitStatus,
+        0);
+    std::string rf64 = ToolTest::ToRF64(Folder.ReadFile("riff.wav"));
+    const std::size_t data = rf64.find("data");
+    rf64.insert(data, "LIST" + ToolTest::LittleBytes(6, 4) + "INFOab");
+    Folder.WriteFile("rf64.wav", rf64);
+    ASSERT_EQ(::mkfifo(Folder.Native("in.fifo").c_str(), 0600), 0);
+    const std::string bundle = "-b " + Quote(YK_VST3_BUNDLE) + " ";
+    ASSERT_EQ(Render(bundle + File("rf64.wav") + " " + File("file.wav")).ExitStatus, 0);
+    const ToolTest::CommandResult fifo =
+        ToolTest::Run("cat " + File("rf64.wav") + " > " + File("in.fifo") + " & XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) +
+                      " " + Quote(YK_RENDER_PROGRAM) + " --no-progress " + bundle + File("in.fifo") + " " +
+                      File("piped.wav") + "; status=$?; wait; exit $status");
+    ASSERT_EQ(fifo.ExitStatus, 0) << fifo.Errors;
+    EXPECT_EQ(fifo.Errors, "");
+    EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("file.wav")) << "the renders differ";
+
+    // An extensible header of a sub-format the reader does not know: refused as RF64, read by
+    // libsndfile as RIFF (which then refuses it with its own reason, as for the file).
+    const std::string riff = Folder.ReadFile("riff.wav");
+    const std::size_t format = riff.find("fmt ");
+    ASSERT_EQ(riff.substr(format + 8, 2), std::string("\xFE\xFF", 2)); // sox writes 24 bits as extensible
+    std::string foreign = riff;
+    foreign[format + 8 + 24] = '\x02'; // ADPCM
+    Folder.WriteFile("foreign.wav", foreign);
+    Folder.WriteFile("foreign64.wav", ToolTest::ToRF64(foreign));
+    const ToolTest::CommandResult refused = pipeRender("foreign64.wav", "out.wav");
+    EXPECT_EQ(refused.ExitStatus, 1);
+    EXPECT_EQ(refused.Errors,
+              "ykrender: The input file \"/dev/stdin\" cannot be read: This RF64 file cannot be read from a pipe (only "
+              "8, 16, 24 and 32-bit integer and 32 and 64-bit float samples of up to 256 channels, with their size "
+              "given, can); name the file itself instead.\n");
+    const ToolTest::CommandResult handed = pipeRender("foreign.wav", "out.wav");
+    const ToolTest::CommandResult named = Render("--dry " + File("foreign.wav") + " " + File("out.wav"));
+    EXPECT_EQ(handed.ExitStatus, named.ExitStatus) << handed.Errors;
+    EXPECT_FALSE(Folder.Exists("out.wav"));
 }
 
 // A FLAC whose header claims 600 million frames of 8 channels (9 GB as floats) holds a tenth of

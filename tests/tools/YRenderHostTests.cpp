@@ -73,6 +73,13 @@ TEST_F(YRenderHost, BadInputIsOneClearLineAndNoOutput)
                       "\" cannot be read: Invalid file contents. The stream is not a RIFF standard file.");
     ExpectFailure("-b " + File("Nowhere.vst3") + " " + File("in.wav") + " " + out,
                   "The plug-in bundle \"" + Folder.Native("Nowhere.vst3") + "\" does not exist.");
+    // A file, a device or a folder without the library is there, but no bundle.
+    for (const std::string& bundle :
+         {Folder.Native("noise.wav"), std::string("/dev/null"), Folder.Native("folder.wav")})
+        ExpectFailure("-b " + Quote(bundle) + " " + File("in.wav") + " " + out,
+                      "The plug-in bundle \"" + bundle +
+                          "\" is not a VST 3 bundle (a folder such as YKestrane.vst3 with its library in "
+                          "Contents/x86_64-linux).");
     ExpectFailure(Bundle() + "-p Nonsense=0.5 " + File("in.wav") + " " + out,
                   "The plug-in has no parameter \"Nonsense\"; ykrender --list shows them.", 2);
     ExpectFailure(Bundle() + "-t Value=1 " + File("in.wav") + " " + out,

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 using ToolTest::Quote;
@@ -67,6 +69,17 @@ std::vector<float> ReadAll(YWAVFileReader& reader)
     for (int n; (n = reader.Read(piece.data(), 1000)) > 0;)
         samples.insert(samples.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n) * reader.GetChannelCount());
     return samples;
+}
+
+// A pipe that holds the bytes and ends after them: the read end, the test's to close.
+int PipeOf(const std::string& bytes)
+{
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(::pipe(ends), 0);
+    EXPECT_LE(bytes.size(), 65536u); // the pipe holds them all
+    EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(ends[1]);
+    return ends[0];
 }
 
 class YWAVFileReaderTest : public testing::Test
@@ -286,6 +299,36 @@ TEST_F(YWAVFileReaderTest, DamagedOrForeignHeadersAreRefusedOrLeftToOthers)
             EXPECT_FALSE(error.GetMessage().IsEmpty());
         }
         EXPECT_EQ(outcome, c.Expected);
+
+        // From a pipe, the same; what is not read is handed on as the bytes read so far.
+        const int stream = PipeOf(c.Bytes);
+        YWAVFileReader streamed(YWAVFileReader::Stream{stream});
+        Outcome streamOutcome = Damaged;
+        try
+        {
+            streamOutcome = streamed.ReadHeader() ? Reads : LeftToOthers;
+        }
+        catch (const YException& error)
+        {
+            EXPECT_FALSE(error.GetMessage().IsEmpty());
+        }
+        EXPECT_EQ(streamOutcome, c.Expected) << "from a pipe";
+        EXPECT_EQ(streamed.IsRF64(), c.Bytes.substr(0, 4) == "RF64");
+        if (streamOutcome != Reads)
+        {
+            std::vector<std::uint8_t> head;
+            EXPECT_TRUE(streamed.TakeStreamHead(head));
+            EXPECT_EQ(head.empty(), c.Bytes.empty());
+            EXPECT_EQ(std::string(head.begin(), head.end()), c.Bytes.substr(0, head.size()));
+        }
+        else
+        {
+            std::vector<float> samples(10);
+            EXPECT_EQ(streamed.Read(samples.data(), 5), 4);
+            EXPECT_EQ(samples[7], float(0x0101) * (1.0f / 32767.0f));
+        }
+        ::close(stream);
+
         if (outcome != Reads)
             continue;
         EXPECT_EQ(reader.GetChannelCount(), 2);

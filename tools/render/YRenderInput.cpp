@@ -389,8 +389,8 @@ struct YRenderInput::ReadAhead
 };
 
 // Copies an input that is no regular file (a pipe, a FIFO, a device) into a pipe of its own that
-// libsndfile reads. The copy waits with poll on the input, the wake-up pipe and a stop pipe, so
-// that a signal or Stop ends it; the reader then sees the end of its pipe.
+// the WAV reader or libsndfile reads. The copy waits with poll on the input, the wake-up pipe and
+// a stop pipe, so that a signal or Stop ends it; the reader then sees the end of its pipe.
 struct YRenderInput::Feed
 {
     explicit Feed(const std::string& path)
@@ -399,17 +399,16 @@ struct YRenderInput::Feed
         Source = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (Source < 0)
             Fail(std::string("It cannot be opened: ") + std::strerror(errno) + ".");
-        int data[2];
-        if (::fcntl(Source, F_SETFL, ::fcntl(Source, F_GETFL) & ~O_NONBLOCK) != 0 || ::pipe2(data, O_CLOEXEC) != 0 ||
-            (::pipe2(StopPipe, O_CLOEXEC) != 0 && (CloseBoth(data), true)))
-        {
-            CloseDescriptor(Source);
+        Start();
+    }
+
+    // Copies the bytes already read from another feed's pipe, then the rest of that pipe.
+    Feed(int source, std::vector<std::uint8_t> head) : Head(std::move(head))
+    {
+        Source = ::fcntl(source, F_DUPFD_CLOEXEC, 0);
+        if (Source < 0)
             Fail(std::string("It cannot be read: ") + std::strerror(errno) + ".");
-        }
-        ReadEnd = data[0];
-        WriteEnd = data[1];
-        ::fcntl(WriteEnd, F_SETFL, ::fcntl(WriteEnd, F_GETFL) | O_NONBLOCK);
-        Worker = std::thread(&Feed::Run, this);
+        Start();
     }
 
     ~Feed()
@@ -429,6 +428,9 @@ struct YRenderInput::Feed
         return end;
     }
 
+    // The read end, the feed's own.
+    int GetReadEnd() const { return ReadEnd; }
+
     // Ends the copy; the reader sees the end of its pipe.
     void Stop()
     {
@@ -440,6 +442,21 @@ struct YRenderInput::Feed
     }
 
 private:
+    void Start()
+    {
+        int data[2];
+        if (::fcntl(Source, F_SETFL, ::fcntl(Source, F_GETFL) & ~O_NONBLOCK) != 0 || ::pipe2(data, O_CLOEXEC) != 0 ||
+            (::pipe2(StopPipe, O_CLOEXEC) != 0 && (CloseBoth(data), true)))
+        {
+            CloseDescriptor(Source);
+            Fail(std::string("It cannot be read: ") + std::strerror(errno) + ".");
+        }
+        ReadEnd = data[0];
+        WriteEnd = data[1];
+        ::fcntl(WriteEnd, F_SETFL, ::fcntl(WriteEnd, F_GETFL) | O_NONBLOCK);
+        Worker = std::thread(&Feed::Run, this);
+    }
+
     static void CloseBoth(int (&pair)[2])
     {
         CloseDescriptor(pair[0]);
@@ -454,9 +471,12 @@ private:
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-        std::vector<char> buffer(65536);
-        std::size_t held = 0;
+        // The head first, as though it had just been read.
+        std::vector<char> buffer(Head.begin(), Head.end());
+        std::size_t held = buffer.size();
         std::size_t at = 0;
+        buffer.resize(std::max<std::size_t>(buffer.size(), 65536));
+        Head = std::vector<std::uint8_t>();
         for (;;)
         {
             pollfd waits[3] = {{StopPipe[0], POLLIN, 0},
@@ -493,6 +513,7 @@ private:
         CloseDescriptor(WriteEnd);
     }
 
+    std::vector<std::uint8_t> Head; // copied before the source
     int Source = -1;
     int ReadEnd = -1;
     int WriteEnd = -1; // the copy's own; closed when it ends
@@ -508,11 +529,14 @@ YRenderInput::~YRenderInput()
 
 void YRenderInput::CloseFile()
 {
-    // The copy ends first, so that a read waiting on its pipe sees the end.
+    // The copies end first, so that a read waiting on their pipes sees the end.
     if (Stream != nullptr)
         Stream->Stop();
+    if (Relay != nullptr)
+        Relay->Stop();
     Ahead.reset();
     File.reset();
+    Relay.reset();
     Stream.reset();
     Planar = nullptr;
     Held = 0;
@@ -528,12 +552,44 @@ void YRenderInput::Open(const std::string& path)
     };
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     {
+        // Read once: a WAV file through the host's own reader, which reads it front to back;
+        // anything else through libsndfile, handed the bytes the WAV reader took and the rest.
+        auto stream = std::make_unique<Feed>(path);
+        auto wav = std::make_unique<YWAVFileReader>(YWAVFileReader::Stream{stream->GetReadEnd()});
+        std::string damage;
+        try
+        {
+            if (wav->ReadHeader())
+            {
+                file->WAV = std::move(wav);
+                CloseFile();
+                Stream = std::move(stream);
+                File = std::move(file);
+                BeginReading();
+                return;
+            }
+        }
+        catch (const YException& failure)
+        {
+            damage = failure.GetMessage().ToStdString();
+        }
+        // libsndfile reads an RF64 stream from a pipe eight bytes late: its samples would come
+        // shifted.
+        if (wav->IsRF64())
+            Fail(!damage.empty() ? damage
+                                 : "This RF64 file cannot be read from a pipe (only 8, 16, 24 and 32-bit integer and "
+                                   "32 and 64-bit float samples of up to 256 channels, with their size given, can); "
+                                   "name the file itself instead.");
+        std::vector<std::uint8_t> head;
+        if (!wav->TakeStreamHead(head))
+            Fail("The header of the WAV file is too long to be read from a pipe; name the file itself instead.");
+        wav.reset();
         const SndFileLibrary& library = SndFileLibrary::Get();
         if (!library.IsLoaded())
-            Fail("Reading from a pipe or device needs libsndfile, which cannot be loaded: " + library.Failure + ".");
-        // Read once: what libsndfile took of a stream cannot be read again.
-        auto stream = std::make_unique<Feed>(path);
-        file->Handle = library.OpenDescriptor(stream->TakeReadEnd(), SFM_READ, &file->Info, SF_TRUE);
+            Fail("Reading this file from a pipe or device needs libsndfile, which cannot be loaded: " +
+                 library.Failure + ".");
+        auto relay = std::make_unique<Feed>(stream->GetReadEnd(), std::move(head));
+        file->Handle = library.OpenDescriptor(relay->TakeReadEnd(), SFM_READ, &file->Info, SF_TRUE);
         if (file->Handle == nullptr)
         {
             std::string reason = library.ErrorText(nullptr);
@@ -542,6 +598,7 @@ void YRenderInput::Open(const std::string& path)
         file->ChooseScaling();
         CloseFile();
         Stream = std::move(stream);
+        Relay = std::move(relay);
         File = std::move(file);
         BeginReading();
         return;

@@ -1,11 +1,13 @@
-// The render host's input, read block by block: a WAV file through the host's own reader, another
-// sound file through libsndfile (AIFF, FLAC, MP3 and what else it reads, found by content; also
-// from a pipe; loaded only for such a file), or a buffer held whole (the demo chord, or a file
-// only the framework's own loader reads); resampled to another rate as it is read. Reading a file
-// keeps a few blocks in memory whatever its length, and nothing is allocated from a count in its
-// header. A thread of its own reads the file ahead from Open on, so that decoding overlaps the
-// set-up and the rendering. A pipe, a FIFO or a device is read once, through a copy that waits
-// with poll, so that a signal (YRenderWaits::Wake) ends a read that waits for data.
+// The render host's input, read block by block: a WAV file through the host's own reader (also
+// from a pipe), another sound file through libsndfile (AIFF, FLAC, MP3 and what else it reads,
+// found by content; also from a pipe; loaded only for such a file), or a buffer held whole (the
+// demo chord, or a file only the framework's own loader reads); resampled to another rate as it
+// is read. Reading a file keeps a few blocks in memory whatever its length, and nothing is
+// allocated from a count in its header. A thread of its own reads the file ahead from Open on,
+// so that decoding overlaps the set-up and the rendering. A pipe, a FIFO or a device is read
+// once, through a copy that waits with poll, so that a signal (YRenderWaits::Wake) ends a read
+// that waits for data. An RF64 file from a pipe that the host's reader leaves to others is
+// refused: libsndfile would read its samples shifted.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +72,7 @@ private:
     static constexpr int ReadAheadValues = 65536;
 
     std::unique_ptr<Feed> Stream; // copies an input that is no regular file for File to read
+    std::unique_ptr<Feed> Relay;  // for libsndfile: what the WAV reader took of Stream, then the rest
     std::unique_ptr<SoundFile> File;
     std::unique_ptr<ReadAhead> Ahead; // reads File; stopped before File closes
     std::unique_ptr<YAudioBuffer> Buffer;

@@ -313,6 +313,47 @@ bool StartsWithNumber(const std::string& text)
     return end != text.c_str() && std::isfinite(value);
 }
 
+// Whether a typed number that the plug-in reads as an end of the range (end: 0 or 1) lies past
+// that end: the plug-in takes a number beyond the range as the end. The end is found in the typed
+// unit, halving the interval between the number and one the plug-in reads inside the range.
+bool LiesPastTheEnd(const YVST3PluginLoader& loader, const YVST3PluginLoader::Parameter& parameter,
+                    const std::string& text, double end)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const char* start = text.c_str() + first;
+    char* stop = nullptr;
+    const double typed = std::strtod(start, &stop);
+    const std::string unit = stop;
+    // The reading of another number in the typed unit; -1 when the plug-in reads none.
+    auto read = [&](double number)
+    {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.17g", number);
+        double value = 0.0;
+        return loader.ParseParameterText(parameter.Id, Text(digits + unit), value) ? value : -1.0;
+    };
+    auto inside = [&](double value) { return value >= 0.0 && value <= 1.0 && value != end; };
+    const double scale = std::max(1.0, std::abs(typed));
+    double within = typed;
+    for (int k = -20; k <= 60 && within == typed; ++k)
+        for (double step : {-std::ldexp(scale, k), std::ldexp(scale, k)})
+            if (within == typed && inside(read(typed + step)))
+                within = typed + step;
+    if (within == typed)
+        return false;
+    double reached = typed; // read as the end
+    for (int i = 0; i < 80; ++i)
+    {
+        const double middle = (reached + within) / 2.0;
+        if (middle == reached || middle == within)
+            break;
+        (inside(read(middle)) ? within : reached) = middle;
+    }
+    return std::abs(typed - reached) > 1e-9 * std::max(1.0, std::abs(reached));
+}
+
 } // namespace
 
 // The normalised value of a display text: one of the parameter's own texts (any case; "On" and
@@ -358,7 +399,8 @@ double YRenderJob::ReadDisplayText(const YVST3PluginLoader& loader, const YVST3P
     }
     double parsed = 0.0;
     if (parameter.StepCount == 0 && StartsWithNumber(setting.Text) &&
-        loader.ParseParameterText(parameter.Id, wanted, parsed) && parsed >= 0.0 && parsed <= 1.0)
+        loader.ParseParameterText(parameter.Id, wanted, parsed) && parsed >= 0.0 && parsed <= 1.0 &&
+        ((parsed != 0.0 && parsed != 1.0) || !LiesPastTheEnd(loader, parameter, setting.Text, parsed)))
         return parsed;
 
     const std::string refused =
@@ -394,8 +436,15 @@ std::string YRenderJob::FindBundle(const std::string& requested)
 {
     if (!requested.empty())
     {
-        if (!std::filesystem::is_directory(requested))
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(requested, error);
+        if (status.type() == std::filesystem::file_type::not_found)
             Fail("The plug-in bundle \"" + requested + "\" does not exist.");
+        // A bundle is a folder that holds the library (a file, the VST 2 library say, is none).
+        const std::string library = YVST3PluginModule::GetLibraryPath(Text(requested)).ToStdString();
+        if (status.type() != std::filesystem::file_type::directory || !std::filesystem::is_regular_file(library, error))
+            Fail("The plug-in bundle \"" + requested + "\" is not a VST 3 bundle (a folder such as " + BundleName +
+                 " with its library in Contents/x86_64-linux).");
         return requested;
     }
     std::vector<std::string> candidates = {YLinuxFolders::GetHomeFolder() + "/.vst3/" + BundleName};
@@ -425,6 +474,34 @@ bool IsSameFile(const std::string& a, const std::string& b)
     return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
+// Whether two files the render writes end up as one: the same file, pipe or FIFO (a device such
+// as /dev/null keeps nothing), or one name for a file neither has made yet.
+bool IsSameOutput(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    const bool firstExists = ::stat(a.c_str(), &first) == 0;
+    const bool secondExists = ::stat(b.c_str(), &second) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino &&
+               !S_ISCHR(first.st_mode);
+    auto resolved = [](const std::string& path)
+    {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(path, error);
+        if (!error)
+            full = std::filesystem::weakly_canonical(full, error);
+        return error ? std::filesystem::path(path) : full;
+    };
+    return resolved(a) == resolved(b);
+}
 } // namespace
 
 void YRenderJob::CheckOutputsAreNotInputs() const
@@ -439,6 +516,9 @@ void YRenderJob::CheckOutputsAreNotInputs() const
                 Fail("The " + std::string(outputNames[o]) + " \"" + outputs[o] + "\" is the " + inputNames[i] +
                          "; the render would replace it.",
                      UsageErrorCode);
+    if (IsSameOutput(outputs[0], outputs[1]))
+        Fail("The state file to write \"" + outputs[1] + "\" is the output file; the state would replace the render.",
+             UsageErrorCode);
 }
 
 void YRenderJob::Run(std::FILE* report)

@@ -58,7 +58,7 @@ private:
     // no folder (the file's own faults show when it is written).
     static void CheckOutputFolder(const std::string& path, const char* what);
     // Fails when a file to be written is one the render reads (the same file, also through a
-    // link): the render would replace it.
+    // link): the render would replace it; or when the state would go to the output file.
     void CheckOutputsAreNotInputs() const;
     // Opens the input to be read in blocks (or makes the demo chord), resampled as it is read
     // when another rate is asked for.

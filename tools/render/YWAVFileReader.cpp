@@ -73,16 +73,75 @@ YWAVFileReader::YWAVFileReader(const std::uint8_t* bytes, std::size_t size) : By
 {
 }
 
+YWAVFileReader::YWAVFileReader(Stream stream)
+    : Descriptor(stream.Descriptor), FileSize(INT64_MAX), Streamed(true), Keeping(true)
+{
+}
+
 YWAVFileReader::~YWAVFileReader()
 {
-    if (Descriptor >= 0)
+    if (Descriptor >= 0 && !Streamed)
         ::close(Descriptor);
+}
+
+bool YWAVFileReader::TakeStreamHead(std::vector<std::uint8_t>& bytes)
+{
+    bytes = std::move(Head);
+    Head.clear();
+    Keeping = false;
+    return HeadWhole;
+}
+
+std::size_t YWAVFileReader::ReadStream(std::int64_t offset, void* to, std::size_t size)
+{
+    // Front to back: what lies before the offset is read and passed over.
+    if (offset < StreamPosition)
+        FailWAV("The WAV stream would have to be read back.");
+    std::uint8_t skipped[4096];
+    while (StreamPosition < offset)
+    {
+        const std::size_t piece = std::size_t(std::min<std::int64_t>(offset - StreamPosition, sizeof skipped));
+        const std::size_t got = ReadStreamPiece(skipped, piece);
+        if (got == 0)
+            return 0;
+    }
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const std::size_t got = ReadStreamPiece(static_cast<std::uint8_t*>(to) + done, size - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+std::size_t YWAVFileReader::ReadStreamPiece(std::uint8_t* to, std::size_t size)
+{
+    for (;;)
+    {
+        const ssize_t n = ::read(Descriptor, to, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FailWAV(std::string("Reading the WAV stream failed: ") + std::strerror(errno) + ".");
+        StreamPosition += n;
+        if (Keeping && n > 0)
+        {
+            HeadWhole = HeadWhole && Head.size() + std::size_t(n) <= KeptLimit;
+            if (HeadWhole)
+                Head.insert(Head.end(), to, to + n);
+        }
+        return std::size_t(n);
+    }
 }
 
 std::size_t YWAVFileReader::ReadAt(std::int64_t offset, void* to, std::size_t size)
 {
     if (offset < 0 || offset >= FileSize)
         return 0;
+    if (Streamed)
+        return ReadStream(offset, to, size);
     size = std::size_t(std::min<std::int64_t>(std::int64_t(size), FileSize - offset));
     if (Descriptor < 0)
     {
@@ -165,7 +224,7 @@ bool YWAVFileReader::ReadHeader()
     std::uint8_t head[12];
     if (ReadAt(0, head, sizeof head) != sizeof head)
         return false;
-    const bool rf64 = IsChunk(head, "RF64");
+    const bool rf64 = RF64 = IsChunk(head, "RF64");
     if ((!rf64 && !IsChunk(head, "RIFF")) || !IsChunk(head + 8, "WAVE"))
         return false;
 
@@ -210,10 +269,14 @@ bool YWAVFileReader::ReadHeader()
             else if (size == 0 || size == 0xFFFFFFFFu || size == 0x7FFFFFFFu)
                 return false;
             DataOffset = body;
+            // A stream's end is known only when it comes.
             const std::int64_t held = FileSize - body;
             Length = std::min(announced, held) / FrameBytes;
             Announced = announced / FrameBytes;
             Position = 0;
+            // From here on the samples are read; the header is not handed on.
+            Keeping = false;
+            Head.clear();
             return true;
         }
         // Chunks of odd size are padded by some writers and not by others.

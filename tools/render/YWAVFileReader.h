@@ -1,7 +1,8 @@
 // Reads the samples of a WAV file as floats: integer samples of 8, 16, 24 and 32 bits and float
 // samples of 32 and 64 bits, in a plain RIFF file, with the extensible format header, or in an
 // RF64 file. The integers become floats as the render host has always made them (divided by the
-// largest positive value). Reads from a file with pread, or from bytes held by the caller.
+// largest positive value). Reads from a file with pread, from bytes held by the caller, or from a
+// pipe front to back (the header is read in order and needs no seeking).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,14 @@ public:
     explicit YWAVFileReader(const std::string& path);
     // Reads from bytes the caller keeps for the reader's life.
     YWAVFileReader(const std::uint8_t* bytes, std::size_t size);
+    // Reads a stream (a pipe) from where it stands, front to back; the descriptor stays the
+    // caller's. The bytes the header takes are kept, so that a stream this reader leaves to
+    // others can be handed on whole.
+    struct Stream
+    {
+        int Descriptor = -1;
+    };
+    explicit YWAVFileReader(Stream stream);
     ~YWAVFileReader();
     YWAVFileReader(const YWAVFileReader&) = delete;
     YWAVFileReader& operator=(const YWAVFileReader&) = delete;
@@ -49,9 +58,20 @@ public:
     // Throws YException when the file fails to read.
     int Read(float* interleaved, int count);
 
+    // Whether the file begins as an RF64 file (known once ReadHeader looked).
+    bool IsRF64() const { return RF64; }
+    // Of a stream whose header was refused or left to others: the bytes read from it so far.
+    // False when the header took more than KeptLimit bytes, which are not kept.
+    bool TakeStreamHead(std::vector<std::uint8_t>& bytes);
+    static constexpr std::size_t KeptLimit = 1 << 20;
+
 private:
     // Copies up to size bytes from the offset; answers the bytes copied.
     std::size_t ReadAt(std::int64_t offset, void* to, std::size_t size);
+    // ReadAt of a stream: passes over what lies before the offset.
+    std::size_t ReadStream(std::int64_t offset, void* to, std::size_t size);
+    // One read of the stream, kept while the header is read; 0 at its end.
+    std::size_t ReadStreamPiece(std::uint8_t* to, std::size_t size);
     // Reads exactly size bytes or throws with what was being read.
     void ReadExactly(std::int64_t offset, void* to, std::size_t size, const char* what);
     // Takes the format chunk of size bytes at the offset; false for an encoding left to others.
@@ -60,6 +80,12 @@ private:
     int Descriptor = -1;
     const std::uint8_t* Bytes = nullptr;
     std::int64_t FileSize = 0;
+    bool Streamed = false;
+    std::int64_t StreamPosition = 0; // of a stream: the bytes read from it
+    std::vector<std::uint8_t> Head;  // of a stream: its bytes while the header is read
+    bool Keeping = false;
+    bool HeadWhole = true;
+    bool RF64 = false;
 
     int ChannelCount = 0;
     int AnnouncedChannelCount = 0;

@@ -115,10 +115,14 @@ int YParameterIdentifiers::Find(YString& id, YString* matched)
         if (searcher.Find(GetGuarded(i)) >= 0)
             return found(i);
 
+    // The identifier's words are made once, not once per parameter.
+    YStringList words;
+    SplitString(id, ' ', words);
+    NormalizeWords(words);
     int best = 0, bestScore = 0;
     for (int i = 0; i < Count(); ++i)
     {
-        const int score = GetWordMatchScore(id, GetGuarded(i));
+        const int score = GetWordMatchScore(words, GetGuarded(i));
         if (score > bestScore)
         {
             best = i;
