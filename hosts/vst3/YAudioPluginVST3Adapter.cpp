@@ -588,11 +588,19 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
 {
     // What the plug-in replaced meanwhile goes first: the host's value is the newer one.
     CatchUpHost();
-    std::atomic<double>* pending = FindPendingValue(id);
-    if (pending == nullptr)
+    if (FindPendingValue(id) == nullptr)
         return YVST3EditController::setParamNormalized(id, value);
-    pending->store(std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
-    return vst3::kResultOk;
+    value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    return YGuarded("YAudioPluginVST3Adapter::setParamNormalized", vst3::kResultOk,
+                    [&]
+                    {
+                        // The echo of a report this thread is making, or a value the host was told
+                        // last: the plug-in's own value stands.
+                        const bool told = id != BypassParameterID && std::fabs(KnownValues[id].load() - value) < 1e-6;
+                        if (!Face->IsAutomationSuppressed() && !told)
+                            TakeHostValue(id, value);
+                        return vst3::kResultOk;
+                    });
 }
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)

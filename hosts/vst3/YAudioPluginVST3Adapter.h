@@ -99,8 +99,9 @@ public:
     vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
     // The component's state loaded as setState does: the controller is the component.
     vst3::tresult setComponentState(vst3::IBStream* state) override;
-    // A value the host sets is answered back until the plug-in has taken it (through a block,
-    // or with the state) and changes the plug-in only that way. Any host thread.
+    // A value the host sets becomes the plug-in's at once (what its editor shows and its next
+    // block processes); while the plug-in is busy it is answered back and taken at the start of
+    // the next block. The echo of the plug-in's own report changes nothing. Any host thread.
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
@@ -150,6 +151,11 @@ private:
     void ForgetPendingValues();
     // Hands them to the plug-in (main thread).
     void ApplyPendingValues();
+    // Hands them to the running block, before its own changes (process).
+    void SchedulePendingValues();
+    // A host's value for a plug-in parameter or the bypass, taken at once when the plug-in is free,
+    // else kept for the next block (any thread).
+    void TakeHostValue(vst3::ParamID id, double value);
     // The plug-in's values are what the host knows (after the host set them all, main thread).
     void LearnKnownValues();
     // Whether the calling thread runs this adapter's process now.
@@ -201,6 +207,8 @@ private:
     std::unique_ptr<std::atomic<double>[]> PendingValues;
     int PendingValueCount = 0;
     std::atomic<double> PendingBypass{NoPendingValue};
+    // Set when a value waits that the plug-in was too busy to take at once; the next block takes it.
+    std::atomic<bool> AnyPendingValue{false};
     // What the host knows of each plug-in parameter's value: what it set and what it was told.
     // Atomic: written by process and by the threads of the host and of the plug-in's edits. Made
     // with the parameter list, as the array of parameters the host changed in the running block

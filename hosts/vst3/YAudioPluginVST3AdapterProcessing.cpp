@@ -104,6 +104,7 @@ void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
     if (!Stretch(name,
                  [&]
                  {
+                     SchedulePendingValues();
                      if (data.inputParameterChanges != nullptr)
                          ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
                  }))
@@ -208,6 +209,47 @@ void YAudioPluginVST3Adapter::ApplyPendingValues()
     const double bypass = PendingBypass.exchange(NoPendingValue);
     if (!std::isnan(bypass))
         Face->SetBypass(bypass > 0.5);
+}
+
+void YAudioPluginVST3Adapter::TakeHostValue(vst3::ParamID id, double value)
+{
+    std::atomic<double>* pending = FindPendingValue(id);
+    if (pending == nullptr)
+        return;
+    // A value kept before is older than this one.
+    pending->store(NoPendingValue);
+    // The plug-in does not report the host's own value back.
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    if (id == BypassParameterID)
+    {
+        Face->SetBypass(value > 0.5);
+        return;
+    }
+    if (Face->TrySetParameter(static_cast<int>(id), value))
+    {
+        KnownValues[id].store(Face->GetParameter(static_cast<int>(id)));
+        return;
+    }
+    KnownValues[id].store(value);
+    pending->store(value);
+    AnyPendingValue.store(true);
+}
+
+void YAudioPluginVST3Adapter::SchedulePendingValues()
+{
+    if (!AnyPendingValue.exchange(false))
+        return;
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
+        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)))
+            continue;
+        const double value = PendingValues[i].exchange(NoPendingValue);
+        if (std::isnan(value))
+            continue;
+        Face->ScheduleHostParameterChange(0, i, value);
+        HostChangedInBlock[i] = true;
+        MarkChanged(i);
+    }
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)
