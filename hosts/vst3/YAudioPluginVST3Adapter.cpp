@@ -457,6 +457,7 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
                            if (!loaded)
                                return vst3::kResultFalse;
                            ForgetPendingValues();
+                           AnyPendingValue.store(false);
                            LearnKnownValues();
                            // The host replaced every value itself.
                            HostCatchUpDue.store(false);

@@ -101,7 +101,9 @@ public:
     vst3::tresult setComponentState(vst3::IBStream* state) override;
     // A value the host sets becomes the plug-in's at once (what its editor shows and its next
     // block processes); while the plug-in is busy it is answered back and taken at the start of
-    // the next block. The echo of the plug-in's own report changes nothing. Any host thread.
+    // the next block. A modulator's value, which a state holds only while the modulator has a
+    // target, is answered back and reaches the plug-in with the host's block or the state. The
+    // echo of the plug-in's own report changes nothing. Any host thread.
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,

@@ -225,6 +225,13 @@ void YAudioPluginVST3Adapter::TakeHostValue(vst3::ParamID id, double value)
         Face->SetBypass(value > 0.5);
         return;
     }
+    // A value that a state may leave out (a modulator's without a target) reaches the plug-in
+    // with the host's block or the state only, as a loaded state could not replace it.
+    if (!Face->IsParameterInEveryState(static_cast<int>(id)))
+    {
+        pending->store(value);
+        return;
+    }
     if (Face->TrySetParameter(static_cast<int>(id), value))
     {
         KnownValues[id].store(Face->GetParameter(static_cast<int>(id)));
@@ -241,7 +248,7 @@ void YAudioPluginVST3Adapter::SchedulePendingValues()
         return;
     for (int i = 0; i < PendingValueCount; ++i)
     {
-        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)))
+        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)) || !Face->IsParameterInEveryState(i))
             continue;
         const double value = PendingValues[i].exchange(NoPendingValue);
         if (std::isnan(value))
