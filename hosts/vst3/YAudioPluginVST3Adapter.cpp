@@ -335,6 +335,7 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
+    SetThroughBlocks = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count));
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
@@ -595,10 +596,12 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
     return YGuarded("YAudioPluginVST3Adapter::setParamNormalized", vst3::kResultOk,
                     [&]
                     {
-                        // The echo of a report this thread is making, or a value the host was told
-                        // last: the plug-in's own value stands.
-                        const bool told = id != BypassParameterID && std::fabs(KnownValues[id].load() - value) < 1e-6;
-                        if (!Face->IsAutomationSuppressed() && !told)
+                        // The echo of a report this thread is making, a value the host was told
+                        // last, or one of a parameter its blocks set: the plug-in's own value stands.
+                        const bool bypass = id == BypassParameterID;
+                        const bool told = !bypass && std::fabs(KnownValues[id].load() - value) < 1e-6;
+                        const bool blocks = bypass ? BypassSetThroughBlocks.load() : SetThroughBlocks[id].load();
+                        if (!Face->IsAutomationSuppressed() && !told && !blocks)
                             TakeHostValue(id, value);
                         return vst3::kResultOk;
                     });

@@ -162,6 +162,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
             if (id == BypassParameterID)
             {
+                BypassSetThroughBlocks.store(true);
                 Face->SetBypass(value > 0.5);
             }
             else if (id >= FirstControllerParameterID &&
@@ -185,6 +186,7 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
                 {
+                    SetThroughBlocks[id].store(true);
                     HostChangedInBlock[id] = true;
                     MarkChanged(static_cast<int>(id));
                 }

@@ -998,6 +998,31 @@ TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValueAndItsEchoChangesNothing)
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.8);
 }
 
+// A host that sets a parameter through its blocks and hands the controller each value as well,
+// later (JUCE's dispatcher on its message thread): a value that comes after a newer block's is the
+// older one, and neither the plug-in, its next block nor its saved state takes it.
+TEST_F(VST3Adapter, AControllerValueComingAfterANewerBlocksIsNotTaken)
+{
+    AddPoint(0, 0, 0.93);
+    Process();
+    AddPoint(0, 0, 0.5);
+    Process();
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.93), kResultOk);
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
+    Process();
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 0.0);
+    Process();
+    ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.5);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 0.0);
+    auto* saved = new YVST3MemoryStream();
+    ASSERT_EQ(Adapter->getState(saved), kResultOk);
+    saved->release();
+    Process();
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
+    EXPECT_FALSE(Plugin->IsBypassed());
+}
+
 TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
 {
     AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
