@@ -335,7 +335,9 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
-    SetThroughBlocks = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count));
+    ReplacedValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        ReplacedValues[i].store(NoPendingValue);
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
@@ -597,11 +599,13 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
                     [&]
                     {
                         // The echo of a report this thread is making, a value the host was told
-                        // last, or one of a parameter its blocks set: the plug-in's own value stands.
+                        // last, or one a newer block of the host replaced (handed over late): the
+                        // plug-in's own value stands.
                         const bool bypass = id == BypassParameterID;
                         const bool told = !bypass && std::fabs(KnownValues[id].load() - value) < 1e-6;
-                        const bool blocks = bypass ? BypassSetThroughBlocks.load() : SetThroughBlocks[id].load();
-                        if (!Face->IsAutomationSuppressed() && !told && !blocks)
+                        const double replaced = bypass ? ReplacedBypass.load() : ReplacedValues[id].load();
+                        const bool late = std::fabs(replaced - value) < 1e-6;
+                        if (!Face->IsAutomationSuppressed() && !told && !late)
                             TakeHostValue(id, value);
                         return vst3::kResultOk;
                     });

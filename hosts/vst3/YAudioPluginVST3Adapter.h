@@ -103,8 +103,8 @@ public:
     // block processes); while the plug-in is busy it is answered back and taken at the start of
     // the next block. A modulator's value, which a state holds only while the modulator has a
     // target, is answered back and reaches the plug-in with the host's block or the state. For a
-    // parameter the host sets through its blocks, and for the echo of the plug-in's own report,
-    // the plug-in's value stands. Any host thread.
+    // value a newer block of the host replaced, and for the echo of the plug-in's own report, the
+    // plug-in's value stands. Any host thread.
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
@@ -218,11 +218,11 @@ private:
     // (process only).
     std::unique_ptr<std::atomic<double>[]> KnownValues;
     std::unique_ptr<bool[]> HostChangedInBlock;
-    // The parameters the host has set through blocks: it sets them that way (its blocks carry its
-    // values), and a value it hands the controller as well may come late, after a newer block's.
-    // Set by process, read on any thread; made with the list.
-    std::unique_ptr<std::atomic<bool>[]> SetThroughBlocks;
-    std::atomic<bool> BypassSetThroughBlocks{false};
+    // The value each parameter had before the host's last block changed it, NoPendingValue
+    // before any: a host that hands the controller its values as well may hand this one late,
+    // after the newer block's. Written by process, read on any thread; made with the list.
+    std::unique_ptr<std::atomic<double>[]> ReplacedValues;
+    std::atomic<double> ReplacedBypass{NoPendingValue};
     // The plug-in's values at the end of the running block (process only; made with the list).
     std::unique_ptr<double[]> BlockValues;
     // Bit i % 64 of word i / 64: parameter i may differ from its known value (the plug-in changed

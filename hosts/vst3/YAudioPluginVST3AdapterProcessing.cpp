@@ -162,7 +162,9 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
             if (id == BypassParameterID)
             {
-                BypassSetThroughBlocks.store(true);
+                const double before = Face->IsBypassed() ? 1.0 : 0.0;
+                if ((value > 0.5) != (before > 0.5))
+                    ReplacedBypass.store(before);
                 Face->SetBypass(value > 0.5);
             }
             else if (id >= FirstControllerParameterID &&
@@ -183,10 +185,15 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             }
             else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed())
             {
+                if (id < static_cast<vst3::ParamID>(PendingValueCount))
+                {
+                    const double before = Face->GetParameter(static_cast<int>(id));
+                    if (std::fabs(before - value) > 1e-9)
+                        ReplacedValues[id].store(before);
+                }
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
                 {
-                    SetThroughBlocks[id].store(true);
                     HostChangedInBlock[id] = true;
                     MarkChanged(static_cast<int>(id));
                 }

@@ -999,8 +999,9 @@ TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValueAndItsEchoChangesNothing)
 }
 
 // A host that sets a parameter through its blocks and hands the controller each value as well,
-// later (JUCE's dispatcher on its message thread): a value that comes after a newer block's is the
-// older one, and neither the plug-in, its next block nor its saved state takes it.
+// later (JUCE's dispatcher on its message thread): the value a newer block replaced, coming after
+// it, is the older one, and neither the plug-in, its next block nor its saved state takes it; a new
+// value through the controller is taken.
 TEST_F(VST3Adapter, AControllerValueComingAfterANewerBlocksIsNotTaken)
 {
     AddPoint(0, 0, 0.93);
@@ -1021,6 +1022,11 @@ TEST_F(VST3Adapter, AControllerValueComingAfterANewerBlocksIsNotTaken)
     Process();
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
     EXPECT_FALSE(Plugin->IsBypassed());
+
+    // A new value through the controller alone, after the blocks, is the host's newest.
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.23), kResultOk);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.23);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.23);
 }
 
 TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
