@@ -336,12 +336,8 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
     ReplacedValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
-    ControllerReplaced = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-    {
         ReplacedValues[i].store(NoPendingValue);
-        ControllerReplaced[i].store(NoPendingValue);
-    }
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
@@ -609,9 +605,6 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
                         const bool told = !bypass && std::fabs(KnownValues[id].load() - value) < 1e-6;
                         const double replaced = bypass ? ReplacedBypass.load() : ReplacedValues[id].load();
                         const bool late = std::fabs(replaced - value) < 1e-6;
-                        // The host has caught up with its blocks.
-                        if (told)
-                            ReplacedValues[id].store(NoPendingValue);
                         if (!Face->IsAutomationSuppressed() && !told && !late)
                             TakeHostValue(id, value);
                         return vst3::kResultOk;

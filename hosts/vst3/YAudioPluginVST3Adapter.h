@@ -222,9 +222,6 @@ private:
     // before any: a host that hands the controller its values as well may hand this one late,
     // after the newer block's. Written by process, read on any thread; made with the list.
     std::unique_ptr<std::atomic<double>[]> ReplacedValues;
-    // The value each parameter had before a value the host set through the controller replaced
-    // it, until a block carries another: a block the host filled before may bring it late.
-    std::unique_ptr<std::atomic<double>[]> ControllerReplaced;
     std::atomic<double> ReplacedBypass{NoPendingValue};
     // The plug-in's values at the end of the running block (process only; made with the list).
     std::unique_ptr<double[]> BlockValues;

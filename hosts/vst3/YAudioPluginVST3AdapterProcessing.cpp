@@ -187,13 +187,6 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             {
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
                 {
-                    // The value a newer one through the controller replaced, brought late by a
-                    // block the host filled before: the controller's stands.
-                    if (std::fabs(ControllerReplaced[id].exchange(NoPendingValue) - value) < 1e-6)
-                    {
-                        ControllerReplaced[id].store(value);
-                        return;
-                    }
                     const double before = Face->GetParameter(static_cast<int>(id));
                     if (std::fabs(before - value) > 1e-9)
                         ReplacedValues[id].store(before);
@@ -248,11 +241,8 @@ void YAudioPluginVST3Adapter::TakeHostValue(vst3::ParamID id, double value)
         pending->store(value);
         return;
     }
-    const double before = Face->GetParameter(static_cast<int>(id));
     if (Face->TrySetParameter(static_cast<int>(id), value))
     {
-        if (std::fabs(before - value) > 1e-9)
-            ControllerReplaced[id].store(before);
         KnownValues[id].store(Face->GetParameter(static_cast<int>(id)));
         return;
     }

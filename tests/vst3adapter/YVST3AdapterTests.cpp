@@ -1001,7 +1001,7 @@ TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValueAndItsEchoChangesNothing)
 // A host that sets a parameter through its blocks and hands the controller each value as well,
 // later (JUCE's dispatcher on its message thread): the value a newer block replaced, coming after
 // it, is the older one, and neither the plug-in, its next block nor its saved state takes it; a new
-// value through the controller is taken, and a block that brings the value it replaced is late.
+// value through the controller is taken.
 TEST_F(VST3Adapter, AControllerValueComingAfterANewerBlocksIsNotTaken)
 {
     AddPoint(0, 0, 0.93);
@@ -1027,17 +1027,6 @@ TEST_F(VST3Adapter, AControllerValueComingAfterANewerBlocksIsNotTaken)
     ASSERT_EQ(Adapter->setParamNormalized(0, 0.23), kResultOk);
     EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.23);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.23);
-
-    // The other way round: a block the host filled before brings the value the controller's
-    // newer one replaced; once a block carries the new value, the blocks lead again.
-    AddPoint(0, 0, 0.5);
-    Process();
-    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.23);
-    AddPoint(0, 0, 0.23);
-    Process();
-    AddPoint(0, 0, 0.5);
-    Process();
-    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.5);
 }
 
 TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)
