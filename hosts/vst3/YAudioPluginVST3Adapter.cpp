@@ -335,8 +335,8 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
-    ReplacedValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    ReplacedValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count) * ReplacedDepth);
+    for (int i = 0; i < count * ReplacedDepth; ++i)
         ReplacedValues[i].store(NoPendingValue);
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
@@ -603,8 +603,9 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
                         // plug-in's own value stands.
                         const bool bypass = id == BypassParameterID;
                         const bool told = !bypass && std::fabs(KnownValues[id].load() - value) < 1e-6;
-                        const double replaced = bypass ? ReplacedBypass.load() : ReplacedValues[id].load();
-                        const bool late = std::fabs(replaced - value) < 1e-6;
+                        bool late = bypass && std::fabs(ReplacedBypass.load() - value) < 1e-6;
+                        for (int k = 0; !bypass && k < ReplacedDepth; ++k)
+                            late = late || std::fabs(ReplacedValues[id * ReplacedDepth + k].load() - value) < 1e-6;
                         if (!Face->IsAutomationSuppressed() && !told && !late)
                             TakeHostValue(id, value);
                         return vst3::kResultOk;

@@ -218,9 +218,11 @@ private:
     // (process only).
     std::unique_ptr<std::atomic<double>[]> KnownValues;
     std::unique_ptr<bool[]> HostChangedInBlock;
-    // The value each parameter had before the host's last block changed it, NoPendingValue
-    // before any: a host that hands the controller its values as well may hand this one late,
-    // after the newer block's. Written by process, read on any thread; made with the list.
+    // The last values the host's blocks replaced, per parameter (ReplacedDepth each, newest
+    // first; NoPendingValue where none): a host that hands the controller its values as well may
+    // hand one of them late, after the newer blocks'. Written by process, read on any thread; made
+    // with the list.
+    static constexpr int ReplacedDepth = 4;
     std::unique_ptr<std::atomic<double>[]> ReplacedValues;
     std::atomic<double> ReplacedBypass{NoPendingValue};
     // The plug-in's values at the end of the running block (process only; made with the list).

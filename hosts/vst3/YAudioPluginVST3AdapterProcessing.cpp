@@ -189,7 +189,12 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
                 {
                     const double before = Face->GetParameter(static_cast<int>(id));
                     if (std::fabs(before - value) > 1e-9)
-                        ReplacedValues[id].store(before);
+                    {
+                        std::atomic<double>* replaced = &ReplacedValues[id * ReplacedDepth];
+                        for (int k = ReplacedDepth - 1; k > 0; --k)
+                            replaced[k].store(replaced[k - 1].load());
+                        replaced[0].store(before);
+                    }
                 }
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
