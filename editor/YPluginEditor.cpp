@@ -190,6 +190,24 @@ private:
     std::function<void()> Preparing;
 };
 
+// The splitter of the two panels, which tells the editor each time it shared out the width.
+class YPanelsSplitter : public YSplitter
+{
+public:
+    YPanelsSplitter(YControl* parent, const YString& name, std::function<void()> laidOut)
+        : YSplitter(parent, name), LaidOut(std::move(laidOut))
+    {
+    }
+    void ComputeRects() override
+    {
+        YSplitter::ComputeRects();
+        LaidOut();
+    }
+
+private:
+    std::function<void()> LaidOut;
+};
+
 // The left panel: the parameters' view over the effect's pictures. Where the view is lower than
 // the parameters, the pictures give it their height down to their smallest, and the view scrolls
 // only below that.
@@ -288,6 +306,7 @@ YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
     ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
     ActivePresets->OnMultiParameterPressed.AddHandler(this, &YPluginEditor::OnMultiParameterPressed);
+    GrowEvent.AddHandler(this, &YPluginEditor::OnGrow);
 }
 
 YPluginEditor::~YPluginEditor()
@@ -510,6 +529,49 @@ void YPluginEditor::FitParametersToScreen()
     Top->ComputeMinimalSizes();
 }
 
+int YPluginEditor::WantedLeftWidth() const
+{
+    if (ParametersView == nullptr)
+        return 0;
+    // The view's frame around its smallest client, and what it lacks to hold the parameters whole.
+    YStyle* style = ParametersView->GetStyle();
+    const int view = ParametersView->GetMinimalSize().x;
+    const int frame = view - style->ScaleX(ParametersView->GetMinimalClientSize().x);
+    const int lacking = ParametersView->GetContainer()->GetMinimalSize().x + frame - view;
+    return ParametersView->GetParent()->GetMinimalSize().x + std::max(0, lacking);
+}
+
+void YPluginEditor::OnPanelsLaidOut()
+{
+    // Contents that want more width than they had (a Random, a preset) grow the window, once per
+    // growth of what they want: a window the user made narrower stays so and scrolls.
+    const int wanted = WantedLeftWidth();
+    if (wanted <= LaidOutWanted || ParametersView == nullptr)
+    {
+        LaidOutWanted = wanted;
+        return;
+    }
+    LaidOutWanted = wanted;
+    if (ParametersView->GetParent()->GetEffectiveSize().x < wanted)
+        GrowEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+}
+
+void YPluginEditor::OnGrow(YOnNotifyParams*)
+{
+    if (!Top || ParametersView == nullptr)
+        return;
+    const int lacking = WantedLeftWidth() - ParametersView->GetParent()->GetEffectiveSize().x;
+    const YRect work = Top->GetWorkArea();
+    const YSize size = Top->GetSize();
+    const int width = work.IsEmpty() ? size.x + lacking : std::min(size.x + lacking, work.GetWidth());
+    if (lacking <= 0 || width <= size.x)
+        return;
+    Top->SetSize({width, size.y});
+    Kept = Top->GetSize();
+    if (Attached)
+        Plugin.ChangeEditorSize(Kept.x, Kept.y);
+}
+
 void YPluginEditor::FitToContents()
 {
     FitParametersToScreen();
@@ -643,7 +705,7 @@ void YPluginEditor::BuildContents()
     const auto makeLeft = [&](YControl* parent) { return leftPanel = new YLeftPanel(parent, "LeftPanel"); };
     if (Plugin.UseLeftRightSplitter)
     {
-        Splitter = new YSplitter(page, "LeftRightSplitter");
+        Splitter = new YPanelsSplitter(page, "LeftRightSplitter", [this] { OnPanelsLaidOut(); });
         Splitter->SetGridSize({2, 1});
         left = makeLeft(Splitter);
         Splitter->SetCellControl({0, 0}, left);
@@ -651,6 +713,9 @@ void YPluginEditor::BuildContents()
         right->SetLayoutRatio({1, right->GetLayoutRatio().y});
         right->AttachToSplitter(Splitter, {1, 0});
         page->SetClientControl(Splitter);
+        // Whatever lays the editor out again, the parameters keep the width that shows them whole
+        // while the editor has it beside the right panel's smallest.
+        Splitter->SetWantedWidth(left, [this] { return WantedLeftWidth(); });
     }
     else
     {
