@@ -67,7 +67,8 @@ public:
         : YValueNumber<double, double, 0, 0>(YLinkedValue<double>(storage), 0.0, 1.0), Multi(multi)
     {
     }
-    YString FormatValue() const override { return Multi.FormatValue(); }
+    // The text of the number the bar shows, which the host has too.
+    YString FormatValue() const override { return Multi.FormatValueAt(GetNumber()); }
     // Typed text in the units it shows (percents, a bank number or the first target's text).
     const YCharFilter::Interface& GetCharFilter() const override { return YCharFilter::AllFilter; }
     bool ParseValue(const YString& text) override
@@ -489,7 +490,7 @@ void YModulationPanel::Refresh()
         if (Values[i] != value)
         {
             Values[i] = value;
-            Multis[i].Value->Invalidate();
+            Multis[i].Value->Actualise();
         }
         SelectValueOrSwitch(int(i));
     }
@@ -536,11 +537,15 @@ void YModulationPanel::OnMultiParameterValue(YOnNotifyParams* params)
     {
         Plugin.SetParameter(adapter->FirstIndex, false, value);
         Plugin.SendAutomation(adapter->FirstIndex, Plugin.GetParameter(adapter->FirstIndex));
-        return;
     }
-    YAudioPlugin::ProcessingGuard hold(Plugin);
-    multi.Value.AsFloat.Value = value;
-    multi.ApplyValue(true);
+    else
+    {
+        YAudioPlugin::ProcessingGuard hold(Plugin);
+        multi.Value.AsFloat.Value = value;
+        multi.ApplyValue(true);
+    }
+    // The text follows the value now applied (a first target's text is read after it moved).
+    Multis[size_t(i)].Value->Actualise();
 }
 
 void YModulationPanel::OnMultiParameterSwitch(YOnClickParams* params)
