@@ -533,26 +533,26 @@ int YPluginEditor::WantedLeftWidth() const
 {
     if (ParametersView == nullptr)
         return 0;
-    // The view's frame around its smallest client, and what it lacks to hold the parameters whole.
-    YStyle* style = ParametersView->GetStyle();
-    const int view = ParametersView->GetMinimalSize().x;
-    const int frame = view - style->ScaleX(ParametersView->GetMinimalClientSize().x);
-    const int lacking = ParametersView->GetContainer()->GetMinimalSize().x + frame - view;
-    return ParametersView->GetParent()->GetMinimalSize().x + std::max(0, lacking);
+    // The view's client holds the parameters whole; beside it are the view's bars and frame and
+    // the left panel's borders, as last laid out.
+    YControl* left = ParametersView->GetParent();
+    const int beside = std::max(0, left->GetEffectiveSize().x - ParametersView->GetClientRectangle().GetWidth());
+    return std::max(left->GetMinimalSize().x, ParametersView->GetContainer()->GetMinimalSize().x + beside);
 }
 
 void YPluginEditor::OnPanelsLaidOut()
 {
-    // Contents that want more width than they had (a Random, a preset) grow the window, once per
-    // growth of what they want: a window the user made narrower stays so and scrolls.
+    // Parameters that were whole and now want more width than they have in a window of the same
+    // size (a Random, a preset) grow the window; a window made narrower than them scrolls.
     const int wanted = WantedLeftWidth();
-    if (wanted <= LaidOutWanted || ParametersView == nullptr)
-    {
-        LaidOutWanted = wanted;
-        return;
-    }
+    const int width = ParametersView != nullptr ? ParametersView->GetParent()->GetEffectiveSize().x : 0;
+    const YSize size = Top->GetSize();
+    const bool grown =
+        LaidOutWanted > 0 && wanted > LaidOutWanted && LaidOutWhole && size == LaidOutSize && width < wanted;
     LaidOutWanted = wanted;
-    if (ParametersView->GetParent()->GetEffectiveSize().x < wanted)
+    LaidOutWhole = width >= wanted;
+    LaidOutSize = size;
+    if (grown)
         GrowEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
 }
 
@@ -613,6 +613,8 @@ void YPluginEditor::DeleteContents()
 {
     Meters.reset();
     Modulation->Forget();
+    LaidOutWanted = 0;
+    LaidOutWhole = false;
     Parameters = nullptr;
     Splitter = nullptr;
     RightPanel = nullptr;

@@ -123,8 +123,8 @@ private:
     void FitParametersToScreen();
     // The left panel's width that shows the parameters whole.
     int WantedLeftWidth() const;
-    // The splitter shared out the width: parameters that now want more than the left panel got
-    // grow the window, from a posted event, as far as the screen goes.
+    // The splitter shared out the width: parameters that were whole and now want more than the
+    // left panel got grow the window, from a posted event, as far as the screen goes.
     void OnPanelsLaidOut();
     void OnGrow(YOnNotifyParams* params);
     // The top window took another size than the host's window gave it: the host is told.
@@ -189,7 +189,10 @@ private:
     // wide it was before.
     int UnfoldGrowth = -1;
     int FoldedWidth = 0;
-    // The left panel's wanted width at the last layout of the panels.
+    // The left panel's wanted width at the last layout of the panels, whether it had it and the
+    // window's size then.
     int LaidOutWanted = 0;
+    bool LaidOutWhole = false;
+    YVector2DT<int> LaidOutSize{0, 0};
     YEvent<YOnNotifyParams, YHandlerNoAdditionals> GrowEvent;
 };
