@@ -11,7 +11,7 @@ YMultiParameterValue::YMultiParameterValue(double* storage, YMultiParameter& mul
 
 YString YMultiParameterValue::FormatValue() const
 {
-    return Multi.FormatValue();
+    return Multi.FormatValueAt(GetNumber());
 }
 
 const YCharFilter::Interface& YMultiParameterValue::GetCharFilter() const
