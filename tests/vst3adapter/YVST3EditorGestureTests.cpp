@@ -208,45 +208,46 @@ TEST_F(VST3EditorGestures, ValuesTheHostSetsWithoutABlockShowInTheEditorAndADrag
             first = call.Value;
     ASSERT_GE(first, 0.0) << "the drag reached no value";
     EXPECT_NEAR(first, 0.42, 0.05);
+}
 
-    TEST_F(VST3EditorGestures, AMultiparametersBarShowsTheValueTheHostHeardAfterEveryDrag)
+TEST_F(VST3EditorGestures, AMultiparametersBarShowsTheValueTheHostHeardAfterEveryDrag)
+{
+    // The modulation panel shows with the right panel unfolded.
+    Core->CollapsedRightPanel = false;
+    Top->Relayout();
+    System->Pump();
+    YModulationPanel* panel = static_cast<YPluginEditor*>(Core->GetEditor())->GetModulationPanel();
+    ASSERT_NE(panel, nullptr);
+    YValueButton* bar = panel->GetMultiParameterValue(1);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsVisible());
+    YAudioPlugin::AutomationAdapter* adapter = Core->GetMultiParameter(1).ValueAdapter;
+    ASSERT_NE(adapter, nullptr);
+    const vst3::ParamID id = vst3::ParamID(adapter->FirstIndex);
+    const auto hostText = [&](double value)
     {
-        // The modulation panel shows with the right panel unfolded.
-        Core->CollapsedRightPanel = false;
-        Top->Relayout();
+        vst3::String128 text{};
+        EXPECT_EQ(Adapter->getParamStringByValue(id, value, text), vst3::kResultOk);
+        return YVST3String::FromString128(text);
+    };
+    Handler->TakeCalls();
+    // Right and left in turn, the last to the left, each across the bar as a user drags it.
+    for (int drag = 0; drag < 20; ++drag)
+    {
+        const YRect rect = bar->GetRectInWindow();
+        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+        const int dx = drag % 2 == 0 ? 3 + drag % 5 : -(4 + drag % 3);
+        System->InjectMouse(Top, YMsgLeftDown, x, y);
+        for (int step = 1; step <= 6; ++step)
+            System->InjectMouse(Top, YMsgMouseMove, x + step * dx, y, YModLeftButton);
+        System->InjectMouse(Top, YMsgLeftUp, x + 6 * dx, y);
         System->Pump();
-        YModulationPanel* panel = static_cast<YPluginEditor*>(Core->GetEditor())->GetModulationPanel();
-        ASSERT_NE(panel, nullptr);
-        YValueButton* bar = panel->GetMultiParameterValue(1);
-        ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(bar->IsVisible());
-        YAudioPlugin::AutomationAdapter* adapter = Core->GetMultiParameter(1).ValueAdapter;
-        ASSERT_NE(adapter, nullptr);
-        const vst3::ParamID id = vst3::ParamID(adapter->FirstIndex);
-        const auto hostText = [&](double value)
-        {
-            vst3::String128 text{};
-            EXPECT_EQ(Adapter->getParamStringByValue(id, value, text), vst3::kResultOk);
-            return YVST3String::FromString128(text);
-        };
-        Handler->TakeCalls();
-        // Right and left in turn, the last to the left, each across the bar as a user drags it.
-        for (int drag = 0; drag < 20; ++drag)
-        {
-            const YRect rect = bar->GetRectInWindow();
-            const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
-            const int dx = drag % 2 == 0 ? 3 + drag % 5 : -(4 + drag % 3);
-            System->InjectMouse(Top, YMsgLeftDown, x, y);
-            for (int step = 1; step <= 6; ++step)
-                System->InjectMouse(Top, YMsgMouseMove, x + step * dx, y, YModLeftButton);
-            System->InjectMouse(Top, YMsgLeftUp, x + 6 * dx, y);
-            System->Pump();
-            double heard = -1.0;
-            for (const auto& call : Handler->TakeCalls())
-                if (call.Id == id && call.Kind == GestureCall::PerformEdit)
-                    heard = call.Value;
-            ASSERT_GE(heard, 0.0) << "drag " << drag;
-            EXPECT_EQ(bar->GetContent().GetText(), hostText(heard)) << "drag " << drag << " at " << heard;
-            EXPECT_NEAR(bar->GetValue()->Get01(), heard, 1e-9) << "drag " << drag;
-        }
+        double heard = -1.0;
+        for (const auto& call : Handler->TakeCalls())
+            if (call.Id == id && call.Kind == GestureCall::PerformEdit)
+                heard = call.Value;
+        ASSERT_GE(heard, 0.0) << "drag " << drag;
+        EXPECT_EQ(bar->GetContent().GetText(), hostText(heard)) << "drag " << drag << " at " << heard;
+        EXPECT_NEAR(bar->GetValue()->Get01(), heard, 1e-9) << "drag " << drag;
     }
+}
