@@ -201,7 +201,8 @@ void YMultiParameterPanel::Refresh()
             if (Values[i] != value)
             {
                 Values[i] = value;
-                knob->Invalidate();
+                // The text too: it is kept beside the value, not formatted at each paint.
+                knob->Actualise();
             }
         }
     }

@@ -113,3 +113,19 @@ TEST_F(YMultiParameterPanelTest, TurningAKnobSetsTheMultiparameterThroughThePara
         sent = sent || (index == adapter->FirstIndex && std::abs(value - 0.8) < 1e-6);
     EXPECT_TRUE(sent);
 }
+
+TEST_F(YMultiParameterPanelTest, AValueTheHostSetsShowsInTheKnobsTextAtTheNextRefresh)
+{
+    Name(0, "Width", "", MultiParameterNormal, false);
+    Panel->Rebuild();
+    YKnob* knob = Panel->GetKnob(0);
+    ASSERT_NE(knob, nullptr);
+    YAudioPlugin::AutomationAdapter* adapter = Plugin->GetMultiParameter(0).ValueAdapter;
+    ASSERT_NE(adapter, nullptr);
+    for (const double value : {0.8, 0.25, 0.5})
+    {
+        Plugin->SetParameter(adapter->FirstIndex, false, value);
+        Panel->Refresh();
+        EXPECT_EQ(knob->GetContent().GetText(), Plugin->GetMultiParameter(0).FormatValueAt(value)) << value;
+    }
+}
