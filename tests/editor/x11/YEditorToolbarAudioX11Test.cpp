@@ -381,7 +381,10 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     for (const auto& [index, value] : Automation.Sent)
         morphed = morphed || (index == width && std::fabs(value - beforeMorph) > 0.01);
     EXPECT_TRUE(morphed);
-    EXPECT_NEAR(Plugin->GetParameter(width), beforeMorph, 1e-9);
+    // The window runs no modal loop: its Cancel reaches the plug-in with a later pass of the
+    // message thread than the script's last click.
+    PumpUntil([&] { return std::fabs(Plugin->GetParameter(width) - beforeMorph) < 1e-9; },
+              "the morph's Cancel puts the width back");
     WaitForBlocks(20);
 
     // The blocks of each step: none dry, none silent, no step beyond the effect's own with room
