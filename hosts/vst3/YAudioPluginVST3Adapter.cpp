@@ -335,9 +335,6 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
-    ReplacedValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count) * ReplacedDepth);
-    for (int i = 0; i < count * ReplacedDepth; ++i)
-        ReplacedValues[i].store(NoPendingValue);
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
@@ -460,7 +457,6 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
                            if (!loaded)
                                return vst3::kResultFalse;
                            ForgetPendingValues();
-                           AnyPendingValue.store(false);
                            LearnKnownValues();
                            // The host replaced every value itself.
                            HostCatchUpDue.store(false);
@@ -592,24 +588,11 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
 {
     // What the plug-in replaced meanwhile goes first: the host's value is the newer one.
     CatchUpHost();
-    if (FindPendingValue(id) == nullptr)
+    std::atomic<double>* pending = FindPendingValue(id);
+    if (pending == nullptr)
         return YVST3EditController::setParamNormalized(id, value);
-    value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-    return YGuarded("YAudioPluginVST3Adapter::setParamNormalized", vst3::kResultOk,
-                    [&]
-                    {
-                        // The echo of a report this thread is making, a value the host was told
-                        // last, or one a newer block of the host replaced (handed over late): the
-                        // plug-in's own value stands.
-                        const bool bypass = id == BypassParameterID;
-                        const bool told = !bypass && std::fabs(KnownValues[id].load() - value) < 1e-6;
-                        bool late = bypass && std::fabs(ReplacedBypass.load() - value) < 1e-6;
-                        for (int k = 0; !bypass && k < ReplacedDepth; ++k)
-                            late = late || std::fabs(ReplacedValues[id * ReplacedDepth + k].load() - value) < 1e-6;
-                        if (!Face->IsAutomationSuppressed() && !told && !late)
-                            TakeHostValue(id, value);
-                        return vst3::kResultOk;
-                    });
+    pending->store(std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
+    return vst3::kResultOk;
 }
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)

@@ -104,7 +104,6 @@ void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
     if (!Stretch(name,
                  [&]
                  {
-                     SchedulePendingValues();
                      if (data.inputParameterChanges != nullptr)
                          ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
                  }))
@@ -162,9 +161,6 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
             if (id == BypassParameterID)
             {
-                const double before = Face->IsBypassed() ? 1.0 : 0.0;
-                if ((value > 0.5) != (before > 0.5))
-                    ReplacedBypass.store(before);
                 Face->SetBypass(value > 0.5);
             }
             else if (id >= FirstControllerParameterID &&
@@ -185,17 +181,6 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
             }
             else if (IsPluginParameter(id) && !Face->IsAutomationSuppressed())
             {
-                if (id < static_cast<vst3::ParamID>(PendingValueCount))
-                {
-                    const double before = Face->GetParameter(static_cast<int>(id));
-                    if (std::fabs(before - value) > 1e-9)
-                    {
-                        std::atomic<double>* replaced = &ReplacedValues[id * ReplacedDepth];
-                        for (int k = ReplacedDepth - 1; k > 0; --k)
-                            replaced[k].store(replaced[k - 1].load());
-                        replaced[0].store(before);
-                    }
-                }
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
                 {
@@ -223,54 +208,6 @@ void YAudioPluginVST3Adapter::ApplyPendingValues()
     const double bypass = PendingBypass.exchange(NoPendingValue);
     if (!std::isnan(bypass))
         Face->SetBypass(bypass > 0.5);
-}
-
-void YAudioPluginVST3Adapter::TakeHostValue(vst3::ParamID id, double value)
-{
-    std::atomic<double>* pending = FindPendingValue(id);
-    if (pending == nullptr)
-        return;
-    // A value kept before is older than this one.
-    pending->store(NoPendingValue);
-    // The plug-in does not report the host's own value back.
-    YAudioPluginFace::SuppressedAutomation suppress(*Face);
-    if (id == BypassParameterID)
-    {
-        Face->SetBypass(value > 0.5);
-        return;
-    }
-    // A value that a state may leave out (a modulator's without a target) reaches the plug-in
-    // with the host's block or the state only, as a loaded state could not replace it.
-    if (!Face->IsParameterInEveryState(static_cast<int>(id)))
-    {
-        pending->store(value);
-        return;
-    }
-    if (Face->TrySetParameter(static_cast<int>(id), value))
-    {
-        KnownValues[id].store(Face->GetParameter(static_cast<int>(id)));
-        return;
-    }
-    KnownValues[id].store(value);
-    pending->store(value);
-    AnyPendingValue.store(true);
-}
-
-void YAudioPluginVST3Adapter::SchedulePendingValues()
-{
-    if (!AnyPendingValue.exchange(false))
-        return;
-    for (int i = 0; i < PendingValueCount; ++i)
-    {
-        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)) || !Face->IsParameterInEveryState(i))
-            continue;
-        const double value = PendingValues[i].exchange(NoPendingValue);
-        if (std::isnan(value))
-            continue;
-        Face->ScheduleHostParameterChange(0, i, value);
-        HostChangedInBlock[i] = true;
-        MarkChanged(i);
-    }
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)

@@ -8,8 +8,5 @@ void YAudioPlugin::SaveState(YStream& stream)
 
 bool YAudioPlugin::LoadState(const void* data, int64_t size)
 {
-    if (!StateChunk.Load(data, size))
-        return false;
-    StateLoads.fetch_add(1);
-    return true;
+    return StateChunk.Load(data, size);
 }

@@ -144,26 +144,17 @@ void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double va
 {
     if (offset > 0 && SampleAccurateEvents.load())
     {
-        YInBlockEvent record = YInBlockEvent::MakeParameter(offset, index, value);
-        record.StateLoads = StateLoads.load();
-        Events.Queue(record);
+        Events.Queue(YInBlockEvent::MakeParameter(offset, index, value));
         return;
     }
     ApplyWaitingEvents();
     SetParameterIfChanged(int(index), false, value);
 }
 
-void YAudioPlugin::DropValuesBeforeState()
-{
-    if (EventsWaiting.load(std::memory_order_relaxed))
-        Events.DropParametersBefore(StateLoads.load());
-}
-
 void YAudioPlugin::ApplyWaitingEvents()
 {
     if (!EventsWaiting.load(std::memory_order_relaxed))
         return;
-    DropValuesBeforeState();
     Events.ApplyWaiting();
     if (Events.IsEmpty())
         EventsWaiting.store(false);
@@ -173,9 +164,7 @@ void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, doubl
 {
     if (!TryProcessingLocks())
     {
-        YInBlockEvent record = YInBlockEvent::MakeParameter(std::max(0, offset), index, value);
-        record.StateLoads = StateLoads.load();
-        Events.Keep(record);
+        Events.Keep(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
         EventsWaiting.store(true);
         return;
     }

@@ -21,7 +21,6 @@
 #include "streams/xml/YXmlItem.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
-#include "tests/support/YLockHolder.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
@@ -746,56 +745,3 @@ TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsIsAnOutputChangeOfItsBlockAft
 }
 
 } // namespace
-
-// A host's state is final over every value the host gave before it: a value that waited while
-// the plug-in was busy (given through the controller, or as a block's point that the plug-in kept)
-// applies neither with the next block nor with the next save once the state loaded.
-TEST_F(VST3ProductAutomation, AStateIsFinalOverHostValuesThatWaitedWhileThePlugInWasBusy)
-{
-    const int gain = FindParameter("Gain");
-    ASSERT_GE(gain, 0);
-    const auto id = ParamID(gain);
-    Changes->Clear();
-    AddPoint(id, 0, 0.2);
-    Process(0);
-    const double stored = Core->GetParameter(gain);
-    ASSERT_NEAR(stored, 0.2, 1e-6);
-    auto* saved = new YVST3MemoryStream();
-    ASSERT_EQ(Adapter->getState(saved), kResultOk);
-
-    struct Case
-    {
-        const char* Name;
-        bool Controller; // else a block's point
-        bool BlockWhileBusy;
-    };
-    long block = 1;
-    for (const Case& c : {Case{"controller", true, false}, Case{"controller, then a busy block", true, true},
-                          Case{"a busy block's point", false, true}})
-    {
-        SCOPED_TRACE(c.Name);
-        Changes->Clear();
-        {
-            YGuardHolder<YAudioPlugin::SetupGuard> busy(*Core);
-            if (c.Controller)
-                ASSERT_EQ(Adapter->setParamNormalized(id, 0.9), kResultOk);
-            else
-                AddPoint(id, 10, 0.9);
-            if (c.BlockWhileBusy)
-                Process(block++);
-            Changes->Clear();
-        }
-        ASSERT_NE(Core->GetParameter(gain), 0.9) << "taken before the state";
-        saved->seek(0, kIBSeekSet, nullptr);
-        ASSERT_EQ(Adapter->setState(saved), kResultOk);
-        EXPECT_NEAR(Adapter->getParamNormalized(id), stored, 1e-9);
-        Process(block++);
-        EXPECT_NEAR(Core->GetParameter(gain), stored, 1e-9);
-        EXPECT_NEAR(Adapter->getParamNormalized(id), stored, 1e-9);
-        auto* again = new YVST3MemoryStream();
-        ASSERT_EQ(Adapter->getState(again), kResultOk);
-        again->release();
-        EXPECT_NEAR(Core->GetParameter(gain), stored, 1e-9);
-    }
-    saved->release();
-}
