@@ -433,7 +433,7 @@ void YAudioPluginFace::DestroyEditor()
 bool YAudioPluginFace::GetEditorSize(int& width, int& height)
 {
     bool known = false;
-    RunOnMessageThread([&] { known = Plugin->GetEditorSizeWithoutMaking(width, height); });
+    RunOnMessageThread([&] { known = Plugin->GetEditorSizeForHost(width, height); });
     return known;
 }
 

@@ -190,7 +190,9 @@ public:
     // Deletes the editor (the plug-in keeps its size); nothing without one.
     void DestroyEditor();
     // The editor's size, or the size it will open with while it is not made (it is not made
-    // here: its libraries stay unloaded); false when no editor can be shown.
+    // here, its libraries stay unloaded, unless the first editor of the process alone can hold a
+    // kept size to its contents and its screen: YAudioPlugin::GetEditorSizeForHost); false when
+    // no editor can be shown.
     bool GetEditorSize(int& width, int& height);
     // The editor's smallest size; false without an editor.
     bool GetEditorMinimalSize(int& width, int& height);

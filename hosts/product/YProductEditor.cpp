@@ -14,9 +14,15 @@
 #include "plugin/base/YAudioPlugin.h"
 #include "streams/xml/YXmlItem.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -54,11 +60,53 @@ bool DisplayNamed()
     return YWindows::Get() != nullptr || (display != nullptr && *display != 0);
 }
 
+// Whether an X server listens on the display named: a local display's socket takes a connection
+// (the abstract name first, as the X library tries it); a display on another machine is taken to
+// listen. Neither the X library nor a byte of the protocol is involved.
+bool DisplayListening()
+{
+    if (YWindows::Get() != nullptr)
+        return true;
+    const char* named = std::getenv("DISPLAY");
+    if (named == nullptr || *named == 0)
+        return false;
+    const std::string display = named;
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix")
+        return true;
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false})
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (path.size() + offset >= sizeof(address.sun_path))
+            return false;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (handle < 0)
+            return false;
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+        const bool connected = ::connect(handle, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        ::close(handle);
+        if (connected)
+            return true;
+    }
+    return false;
+}
+
 const bool ProductEditorInstalled = []
 {
     YPluginEditor::Install();
     YAudioPlugin::SetWindowSystemStarter(&StartProductWindowSystem);
     YAudioPlugin::SetEditorAvailability(&DisplayNamed);
+    YAudioPlugin::SetDisplayListening(&DisplayListening);
     // The user of the plug-in is asked before a platform report is sent.
     YPlatformReport::SetAskingUser(true);
     return true;

@@ -166,6 +166,9 @@ public:
     // Installs the check whether an editor could be shown at all (a display named to connect
     // to), which neither starts the window system nor loads its libraries (the host layer).
     static void SetEditorAvailability(bool (*available)()) { EditorAvailable = available; }
+    // Installs the check whether a display server listens where an editor would show, which
+    // loads no library either (the host layer); none: no editor is made for its size.
+    static void SetDisplayListening(bool (*listening)()) { DisplayListening = listening; }
     // The smallest size an editor's contents allowed and the work area of the screen it showed
     // on (the editor layer, when it builds an editor): a size that a state or the configuration
     // brings is held between them before an editor exists.
@@ -199,6 +202,11 @@ public:
     // default before any) and the screen (a 4K screen while no editor told it). False when no
     // editor can be made.
     bool GetEditorSizeWithoutMaking(int& width, int& height);
+    // The size a host is told before it opens the editor: GetEditorSizeWithoutMaking, except that
+    // while no editor of the process told its smallest size and its screen, a kept size (a loaded
+    // state's or the stored one) is held to them by making the editor, when a display listens:
+    // the size answered is the one the editor opens with.
+    bool GetEditorSizeForHost(int& width, int& height);
     // Whether an editor exists or could be made (a maker installed and, by the installed check,
     // a display to show it on), without making it.
     bool CanMakeEditor() const;
@@ -759,6 +767,8 @@ private:
     static int EditorLimits[4];
     // Whether an editor could be shown; installed by the host layer, none: it could.
     static bool (*EditorAvailable)();
+    // Whether a display server listens; installed by the host layer.
+    static bool (*DisplayListening)();
 
     // The editor (EditorLock, main thread).
     std::unique_ptr<YAudioPluginEditor> Editor;

@@ -15,6 +15,7 @@ YAudioPluginEditorMaker YAudioPlugin::EditorMaker = nullptr;
 int YAudioPlugin::EditorOpeningSize[2] = {0, 0};
 int YAudioPlugin::EditorLimits[4] = {0, 0, 0, 0};
 bool (*YAudioPlugin::EditorAvailable)() = nullptr;
+bool (*YAudioPlugin::DisplayListening)() = nullptr;
 
 YAudioPluginEditor* YAudioPlugin::CreateEditorControl()
 {
@@ -171,6 +172,20 @@ bool YAudioPlugin::GetEditorSizeWithoutMaking(int& width, int& height)
         height = std::clamp(keptHeight, lowest[1], highest[1]);
     }
     return true;
+}
+
+bool YAudioPlugin::GetEditorSizeForHost(int& width, int& height)
+{
+    if (!Editor && (EditorLimits[2] <= 0 || EditorLimits[3] <= 0) && CanMakeEditor() && DisplayListening != nullptr)
+    {
+        int keptWidth = 0, keptHeight = 0;
+        if (!GetLoadedEditorSize(keptWidth, keptHeight))
+            GetStoredEditorSize(0, keptWidth, keptHeight);
+        // Only the editor knows what its contents need and the screen it shows on.
+        if (keptWidth > 0 && keptHeight > 0 && DisplayListening())
+            CreateEditor();
+    }
+    return GetEditorSizeWithoutMaking(width, height);
 }
 
 void YAudioPlugin::NoteEditorLimits(int minimalWidth, int minimalHeight, int screenWidth, int screenHeight)

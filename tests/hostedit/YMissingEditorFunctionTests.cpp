@@ -147,3 +147,53 @@ TEST(EditorLibraries, OpenGLLoadsOnlyWhenTheUserChoseTheGPU)
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
+
+// The first editor of a process: a host asks the editor's rectangle before it opens it and sizes
+// its window by the answer. Whatever size the user folder keeps (larger than the screen, far
+// larger, tiny, negative, no number), the answer before the open is the size the editor has right
+// after it, within the screen, and the editor asks the host for no other size.
+TEST(FirstEditorSize, TheRectangleBeforeTheFirstOpenIsTheSizeTheEditorTakes)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("ykfirst" + std::to_string(long(getpid())));
+    for (const char* kept :
+         {"1000000000,1000000000", "2147483647,2147483647", "3000,2000", "1,1", "100,100", "-500,-300", "nan,nan"})
+    {
+        SCOPED_TRACE(kept);
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home / "Quorvane" / "YKestrane");
+        std::ofstream(home / "Quorvane" / "YKestrane" / "GlobalConfiguration.xml")
+            << "<Configuration DefaultSizeYKestrane=\"" << kept << "\"/>";
+        const ProbeResult probe =
+            RunProbeHost("", window, "XDG_DATA_DIRS='" YK_DATA_DIRS "' XDG_DATA_HOME='" + home.string() + "'");
+        ASSERT_TRUE(WIFEXITED(probe.ExitStatus)) << probe.Output;
+        ASSERT_NE(probe.Output.find("editor 1\n"), std::string::npos) << probe.Output;
+        int asked[2] = {0, 0}, open[2] = {0, 0};
+        const std::size_t before = probe.Output.find("rect asked "), after = probe.Output.find("rect open ");
+        ASSERT_NE(before, std::string::npos) << probe.Output;
+        ASSERT_NE(after, std::string::npos) << probe.Output;
+        std::sscanf(probe.Output.c_str() + before, "rect asked %d %d", &asked[0], &asked[1]);
+        std::sscanf(probe.Output.c_str() + after, "rect open %d %d", &open[0], &open[1]);
+        EXPECT_EQ(asked[0], open[0]) << probe.Output;
+        EXPECT_EQ(asked[1], open[1]) << probe.Output;
+        EXPECT_GT(asked[0], 4);
+        EXPECT_GT(asked[1], 4);
+        EXPECT_LE(asked[0], screenWidth);
+        EXPECT_LE(asked[1], screenHeight);
+        const std::string same = "size window " + std::to_string(asked[0]) + " " + std::to_string(asked[1]) + "\n";
+        for (std::size_t at = probe.Output.find("size window "); at != std::string::npos;
+             at = probe.Output.find("size window ", at + 1))
+            EXPECT_EQ(probe.Output.compare(at, same.size(), same), 0) << probe.Output;
+    }
+    std::filesystem::remove_all(home);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}

@@ -3,7 +3,9 @@
 // editor in the window given, then processes a block. It prints "editor 1" or "editor 0" and
 // "processed" with the output's peak, and exits with 0 when it got that far. Before and after the
 // editor opens it prints a "stage" line: the process's resident memory and its peak (kB), its
-// threads and whether an OpenGL library or LLVM is mapped.
+// threads and whether an OpenGL library or LLVM is mapped; a "rect" line with the editor's rectangle
+// before the open and right after it, and a "size window" line for each size the editor asks of
+// the host, which keeps its window as it is.
 //   YEditorProbeHost <plug-in library> <window id>
 #include "hosts/vst2/sdk/YVST2Effect.h"
 #include "hosts/vst2/sdk/YVST2Rect.h"
@@ -21,9 +23,24 @@
 namespace
 {
 
-vst2::IntPtr HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32, vst2::IntPtr, void*, float)
+vst2::IntPtr HostCallback(vst2::Effect*, vst2::Int32 opcode, vst2::Int32 index, vst2::IntPtr value, void*, float)
 {
+    // A host whose window keeps its size: the request is told, and refused.
+    if (opcode == vst2::kHostSizeWindow)
+    {
+        std::printf("size window %d %d\n", int(index), int(value));
+        std::fflush(stdout);
+    }
     return opcode == vst2::kHostVersion ? 2400 : 0;
+}
+
+// "rect <name> <width> <height>": the editor's rectangle as effEditGetRect answers it.
+void PrintRect(const char* name, vst2::Effect* effect)
+{
+    vst2::Rect* rect = nullptr;
+    if (effect->Dispatcher(effect, vst2::kEffectEditGetRect, 0, 0, &rect, 0.0f) == 1 && rect != nullptr)
+        std::printf("rect %s %d %d\n", name, rect->Right - rect->Left, rect->Bottom - rect->Top);
+    std::fflush(stdout);
 }
 
 // "stage <name> rss <kB> hwm <kB> threads <n> gl <0|1>", from /proc/self.
@@ -72,8 +89,7 @@ int main(int argc, char** argv)
     PrintStage("closed");
 
     // What a host does before it opens the editor: the size, then the editor in its window.
-    vst2::Rect* rect = nullptr;
-    dispatch(vst2::kEffectEditGetRect, 0, 0, &rect);
+    PrintRect("asked", effect);
     PrintStage("asked");
     void* window = reinterpret_cast<void*>(std::strtoul(argv[2], nullptr, 0));
     const bool opened = dispatch(vst2::kEffectEditOpen, 0, 0, window) == 1;
@@ -81,6 +97,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (opened)
     {
+        PrintRect("open", effect);
         dispatch(vst2::kEffectEditIdle);
         PrintStage("open");
         dispatch(vst2::kEffectEditClose);
