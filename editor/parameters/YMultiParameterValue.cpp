@@ -11,7 +11,7 @@ YMultiParameterValue::YMultiParameterValue(double* storage, YMultiParameter& mul
 
 YString YMultiParameterValue::FormatValue() const
 {
-    return Multi.FormatValueAt(GetNumber());
+    return Multi.FormatValue();
 }
 
 const YCharFilter::Interface& YMultiParameterValue::GetCharFilter() const

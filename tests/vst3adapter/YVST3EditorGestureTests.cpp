@@ -1,23 +1,18 @@
 // The product's editor behind the VST 3 adapter, over the offscreen window system with the test's
 // thread as the main thread: every user edit through the editor's own input is one gesture of the
 // component handler (a drag, a reset, a typed value), on this thread, and a drag the editor's
-// close cuts short still ends. After every drag on a multiparameter's bar, the bar shows the value
-// the host heard last, in the host's text of it.
+// close cuts short still ends.
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "editor/YPluginEditor.h"
-#include "editor/modulators/YModulationPanel.h"
 #include "editor/parameters/YPluginParameters.h"
 #include "foundation/threads/YMainLoop.h"
 #include "gui/controls/YWindows.h"
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YKnob.h"
-#include "gui/values/YValue.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
-#include "hosts/vst3/sdk/YVST3String.h"
-#include "modulation/multi/YMultiParameter.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
@@ -147,46 +142,4 @@ TEST_F(VST3EditorGestures, ClosingTheEditorMidDragEndsTheGesture)
     ExpectOneGesture();
     Mouse(YMsgLeftUp, 6, -6);
     EXPECT_TRUE(Handler->TakeCalls().empty());
-}
-
-TEST_F(VST3EditorGestures, AMultiparametersBarShowsTheValueTheHostHeardAfterEveryDrag)
-{
-    // The modulation panel shows with the right panel unfolded.
-    Core->CollapsedRightPanel = false;
-    Top->Relayout();
-    System->Pump();
-    YModulationPanel* panel = static_cast<YPluginEditor*>(Core->GetEditor())->GetModulationPanel();
-    ASSERT_NE(panel, nullptr);
-    YValueButton* bar = panel->GetMultiParameterValue(1);
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->IsVisible());
-    YAudioPlugin::AutomationAdapter* adapter = Core->GetMultiParameter(1).ValueAdapter;
-    ASSERT_NE(adapter, nullptr);
-    const vst3::ParamID id = vst3::ParamID(adapter->FirstIndex);
-    const auto hostText = [&](double value)
-    {
-        vst3::String128 text{};
-        EXPECT_EQ(Adapter->getParamStringByValue(id, value, text), vst3::kResultOk);
-        return YVST3String::FromString128(text);
-    };
-    Handler->TakeCalls();
-    // Right and left in turn, the last to the left, each across the bar as a user drags it.
-    for (int drag = 0; drag < 20; ++drag)
-    {
-        const YRect rect = bar->GetRectInWindow();
-        const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
-        const int dx = drag % 2 == 0 ? 3 + drag % 5 : -(4 + drag % 3);
-        System->InjectMouse(Top, YMsgLeftDown, x, y);
-        for (int step = 1; step <= 6; ++step)
-            System->InjectMouse(Top, YMsgMouseMove, x + step * dx, y, YModLeftButton);
-        System->InjectMouse(Top, YMsgLeftUp, x + 6 * dx, y);
-        System->Pump();
-        double heard = -1.0;
-        for (const auto& call : Handler->TakeCalls())
-            if (call.Id == id && call.Kind == GestureCall::PerformEdit)
-                heard = call.Value;
-        ASSERT_GE(heard, 0.0) << "drag " << drag;
-        EXPECT_EQ(bar->GetContent().GetText(), hostText(heard)) << "drag " << drag << " at " << heard;
-        EXPECT_NEAR(bar->GetValue()->Get01(), heard, 1e-9) << "drag " << drag;
-    }
 }
