@@ -463,7 +463,7 @@ void YModulationPanel::Refresh()
         if (Values[i] != value)
         {
             Values[i] = value;
-            Multis[i].Value->Actualise();
+            Multis[i].Value->Invalidate();
         }
         SelectValueOrSwitch(int(i));
     }
@@ -510,15 +510,11 @@ void YModulationPanel::OnMultiParameterValue(YOnNotifyParams* params)
     {
         Plugin.SetParameter(adapter->FirstIndex, false, value);
         Plugin.SendAutomation(adapter->FirstIndex, Plugin.GetParameter(adapter->FirstIndex));
+        return;
     }
-    else
-    {
-        YAudioPlugin::ProcessingGuard hold(Plugin);
-        multi.Value.AsFloat.Value = value;
-        multi.ApplyValue(true);
-    }
-    // The text follows the value now applied (a first target's text is read after it moved).
-    Multis[size_t(i)].Value->Actualise();
+    YAudioPlugin::ProcessingGuard hold(Plugin);
+    multi.Value.AsFloat.Value = value;
+    multi.ApplyValue(true);
 }
 
 void YModulationPanel::OnMultiParameterSwitch(YOnClickParams* params)
