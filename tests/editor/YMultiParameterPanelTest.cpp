@@ -126,6 +126,6 @@ TEST_F(YMultiParameterPanelTest, AValueTheHostSetsShowsInTheKnobsTextAtTheNextRe
     {
         Plugin->SetParameter(adapter->FirstIndex, false, value);
         Panel->Refresh();
-        EXPECT_EQ(knob->GetContent().GetText(), Plugin->GetMultiParameter(0).FormatValueAt(value)) << value;
+        EXPECT_EQ(knob->GetContent().GetText(), Plugin->GetMultiParameter(0).FormatValue()) << value;
     }
 }
