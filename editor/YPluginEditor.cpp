@@ -190,6 +190,24 @@ private:
     std::function<void()> Preparing;
 };
 
+// The splitter of the two panels, which tells the editor each time it shared out the width.
+class YPanelsSplitter : public YSplitter
+{
+public:
+    YPanelsSplitter(YControl* parent, const YString& name, std::function<void()> laidOut)
+        : YSplitter(parent, name), LaidOut(std::move(laidOut))
+    {
+    }
+    void ComputeRects() override
+    {
+        YSplitter::ComputeRects();
+        LaidOut();
+    }
+
+private:
+    std::function<void()> LaidOut;
+};
+
 // The left panel: the parameters' view over the effect's pictures. Where the view is lower than
 // the parameters, the pictures give it their height down to their smallest, and the view scrolls
 // only below that.
@@ -288,6 +306,7 @@ YPluginEditor::YPluginEditor(YAudioEffectPluginToAudioPluginAdapter& plugin)
 {
     ActivePresets->OnModeShown.AddHandler(this, &YPluginEditor::OnEditModeShown);
     ActivePresets->OnMultiParameterPressed.AddHandler(this, &YPluginEditor::OnMultiParameterPressed);
+    GrowEvent.AddHandler(this, &YPluginEditor::OnGrow);
 }
 
 YPluginEditor::~YPluginEditor()
@@ -510,6 +529,49 @@ void YPluginEditor::FitParametersToScreen()
     Top->ComputeMinimalSizes();
 }
 
+int YPluginEditor::WantedLeftWidth() const
+{
+    if (ParametersView == nullptr)
+        return 0;
+    // The view's client holds the parameters whole; beside it are the view's bars and frame and
+    // the left panel's borders, as last laid out.
+    YControl* left = ParametersView->GetParent();
+    const int beside = std::max(0, left->GetEffectiveSize().x - ParametersView->GetClientRectangle().GetWidth());
+    return std::max(left->GetMinimalSize().x, ParametersView->GetContainer()->GetMinimalSize().x + beside);
+}
+
+void YPluginEditor::OnPanelsLaidOut()
+{
+    // Parameters that were whole and now want more width than they have in a window of the same
+    // size (a Random, a preset) grow the window; a window made narrower than them scrolls.
+    const int wanted = WantedLeftWidth();
+    const int width = ParametersView != nullptr ? ParametersView->GetParent()->GetEffectiveSize().x : 0;
+    const YSize size = Top->GetSize();
+    const bool grown =
+        LaidOutWanted > 0 && wanted > LaidOutWanted && LaidOutWhole && size == LaidOutSize && width < wanted;
+    LaidOutWanted = wanted;
+    LaidOutWhole = width >= wanted;
+    LaidOutSize = size;
+    if (grown)
+        GrowEvent.PostIfIdle(&YEventProcessor::GetGlobal(), YOnNotifyParams());
+}
+
+void YPluginEditor::OnGrow(YOnNotifyParams*)
+{
+    if (!Top || ParametersView == nullptr)
+        return;
+    const int lacking = WantedLeftWidth() - ParametersView->GetParent()->GetEffectiveSize().x;
+    const YRect work = Top->GetWorkArea();
+    const YSize size = Top->GetSize();
+    const int width = work.IsEmpty() ? size.x + lacking : std::min(size.x + lacking, work.GetWidth());
+    if (lacking <= 0 || width <= size.x)
+        return;
+    Top->SetSize({width, size.y});
+    Kept = Top->GetSize();
+    if (Attached)
+        Plugin.ChangeEditorSize(Kept.x, Kept.y);
+}
+
 void YPluginEditor::FitToContents()
 {
     FitParametersToScreen();
@@ -551,6 +613,8 @@ void YPluginEditor::DeleteContents()
 {
     Meters.reset();
     Modulation->Forget();
+    LaidOutWanted = 0;
+    LaidOutWhole = false;
     Parameters = nullptr;
     Splitter = nullptr;
     RightPanel = nullptr;
@@ -643,7 +707,7 @@ void YPluginEditor::BuildContents()
     const auto makeLeft = [&](YControl* parent) { return leftPanel = new YLeftPanel(parent, "LeftPanel"); };
     if (Plugin.UseLeftRightSplitter)
     {
-        Splitter = new YSplitter(page, "LeftRightSplitter");
+        Splitter = new YPanelsSplitter(page, "LeftRightSplitter", [this] { OnPanelsLaidOut(); });
         Splitter->SetGridSize({2, 1});
         left = makeLeft(Splitter);
         Splitter->SetCellControl({0, 0}, left);
@@ -651,6 +715,9 @@ void YPluginEditor::BuildContents()
         right->SetLayoutRatio({1, right->GetLayoutRatio().y});
         right->AttachToSplitter(Splitter, {1, 0});
         page->SetClientControl(Splitter);
+        // Whatever lays the editor out again, the parameters keep the width that shows them whole
+        // while the editor has it beside the right panel's smallest.
+        Splitter->SetWantedWidth(left, [this] { return WantedLeftWidth(); });
     }
     else
     {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "foundation/containers/YVector2DT.h"
+#include "foundation/events/YEvent.h"
 #include "foundation/events/YEventTarget.h"
 #include "editor/YPluginEditorFace.h"
 #include "foundation/time/YTimer.h"
@@ -120,6 +121,12 @@ private:
     // The size that gives the parameters their whole width while the screen has room for it
     // beside the rest; below it, on a narrower screen or a smaller window, they scroll sideways.
     void FitParametersToScreen();
+    // The left panel's width that shows the parameters whole.
+    int WantedLeftWidth() const;
+    // The splitter shared out the width: parameters that were whole and now want more than the
+    // left panel got grow the window, from a posted event, as far as the screen goes.
+    void OnPanelsLaidOut();
+    void OnGrow(YOnNotifyParams* params);
     // The top window took another size than the host's window gave it: the host is told.
     void OnWindowSettled(const YVector2DT<int>& asked);
     // The user dragged the window's corner to a size: a host's window that shows the editor is
@@ -182,4 +189,10 @@ private:
     // wide it was before.
     int UnfoldGrowth = -1;
     int FoldedWidth = 0;
+    // The left panel's wanted width at the last layout of the panels, whether it had it and the
+    // window's size then.
+    int LaidOutWanted = 0;
+    bool LaidOutWhole = false;
+    YVector2DT<int> LaidOutSize{0, 0};
+    YEvent<YOnNotifyParams, YHandlerNoAdditionals> GrowEvent;
 };

@@ -463,7 +463,7 @@ void YModulationPanel::Refresh()
         if (Values[i] != value)
         {
             Values[i] = value;
-            Multis[i].Value->Invalidate();
+            Multis[i].Value->Actualise();
         }
         SelectValueOrSwitch(int(i));
     }
@@ -510,11 +510,15 @@ void YModulationPanel::OnMultiParameterValue(YOnNotifyParams* params)
     {
         Plugin.SetParameter(adapter->FirstIndex, false, value);
         Plugin.SendAutomation(adapter->FirstIndex, Plugin.GetParameter(adapter->FirstIndex));
-        return;
     }
-    YAudioPlugin::ProcessingGuard hold(Plugin);
-    multi.Value.AsFloat.Value = value;
-    multi.ApplyValue(true);
+    else
+    {
+        YAudioPlugin::ProcessingGuard hold(Plugin);
+        multi.Value.AsFloat.Value = value;
+        multi.ApplyValue(true);
+    }
+    // The text follows the value now applied (a first target's text is read after it moved).
+    Multis[size_t(i)].Value->Actualise();
 }
 
 void YModulationPanel::OnMultiParameterSwitch(YOnClickParams* params)

@@ -58,10 +58,12 @@ const char* const StyleWizardDemonstration =
       </grid>
     </panel>
     <panel id="Knobs" caption="Knobs" captiontype="Small" collapsable="1">
-      <grid columns="2">
+      <bottom><button id="Ok" text="Ok"/><button id="Cancel" text="Cancel"/></bottom>
+      <grid columns="4">
         <label text="Volume"/><knob id="Volume" minclientsizex="48" minclientsizey="48"><value type="volume" value="0.7"/></knob>
         <label text="Panorama"/><knob id="Panorama" minclientsizex="48" minclientsizey="48"><value type="panorama" value="-0.3"/></knob>
-        <label text="Percents"/><rotator id="Percents" minclientsizex="48" minclientsizey="48"><value type="percents" value="1"/></rotator>
+        <label text="Percents"/><knob id="Percents" minclientsizex="48" minclientsizey="48"><value type="percents" value="1"/></knob>
+        <label text="Frequency"/><knob id="Frequency" minclientsizex="48" minclientsizey="48"><value type="frequency" value="10000" min="10" max="100000"/></knob>
       </grid>
     </panel>
     <panel id="ValueButtons" caption="Value buttons" captiontype="Small" collapsable="1">

@@ -86,13 +86,29 @@ void YSplitter::FitCellToControl(YControl* control)
             }
 }
 
-void YSplitter::ComputeCellMinimums()
+void YSplitter::SetWantedWidth(YControl* control, std::function<int()> wanted)
 {
+    YTreeLockGuard hold(this, true);
     for (auto& row : Cells)
         for (Cell& cell : row)
+            if (cell.Control == control)
+                cell.WantedWidth = wanted;
+}
+
+void YSplitter::ComputeCellMinimums()
+{
+    for (Line& column : Columns)
+        column.WantedSize = 0;
+    for (auto& row : Cells)
+        for (size_t j = 0; j < row.size(); j++)
         {
+            Cell& cell = row[j];
             if (cell.Control)
             {
+                if (cell.WantedWidth && j < Columns.size())
+                    if (const int wanted = cell.WantedWidth(); wanted > 0)
+                        Columns[j].WantedSize =
+                            std::max(Columns[j].WantedSize, 2 * cell.Control->GetLayoutBorder().x + wanted + 1);
                 cell.MinimalWidth = 2 * cell.Control->GetLayoutBorder().x + cell.Control->GetMinimalSize().x;
                 cell.MinimalHeight = 2 * cell.Control->GetLayoutBorder().y + cell.Control->GetMinimalSize().y;
             }
@@ -211,6 +227,37 @@ void YSplitter::DistributeSizes(std::vector<Line>& lines, int available)
                 shortage -= t;
             }
         }
+    // Lines below the size they want take from the stretchable lines' surplus over what those want.
+    const auto above = [](const Line& line)
+    { return std::trunc(line.Size - std::max(line.WantedSize, line.MinimalSize)); };
+    double wanting = 0;
+    double spare = 0;
+    for (const Line& line : lines)
+    {
+        const double d = above(line);
+        if (line.WantedSize > 0 && line.Stretchable && d < 0)
+            wanting -= d;
+        else if (line.Stretchable && d > 0)
+            spare += d;
+    }
+    double give = std::min(wanting, spare);
+    double take = give;
+    for (Line& line : lines)
+    {
+        const double d = above(line);
+        if (line.WantedSize > 0 && line.Stretchable && d < 0 && give > 0)
+        {
+            const double t = std::min(-d, give);
+            line.Size += t;
+            give -= t;
+        }
+        else if (line.Stretchable && d > 0 && take > 0)
+        {
+            const double t = std::min(d, take);
+            line.Size -= t;
+            take -= t;
+        }
+    }
 }
 
 void YSplitter::ComputeRects()

@@ -1,10 +1,12 @@
 // YSplitter: child controls in a grid of cells whose dividers the user drags. Column widths and
 // row heights are weights scaled to the available space at every layout, never below what the
-// cells need; collapsed rows and columns keep their minimal size. The sizes are window state.
+// cells need; a column whose cell wants more than it needs takes it from the others' surplus
+// first. Collapsed rows and columns keep their minimal size. The sizes are window state.
 #pragma once
 
 #include "gui/controls/YControl.h"
 
+#include <functional>
 #include <vector>
 
 class YSplitter : public YControl
@@ -16,12 +18,16 @@ public:
         int32_t MinimalHeight = 0;
         bool Expanded = true;
         YControl* Control = nullptr;
+        // The width the cell's control wants, asked at every layout; none for 0.
+        std::function<int()> WantedWidth;
     };
     struct Line
     {
         double Size = 100.0;
         int32_t MinimalSize = 1;
         bool Stretchable = true;
+        // Taken from the other lines' surplus over theirs, as far as it goes; 0 for none.
+        int32_t WantedSize = 0;
     };
 
     YSplitter(YControl* parent, const YString& name, bool framed = false);
@@ -42,6 +48,8 @@ public:
     void SetCellControl(const YSize& cell, YControl* control);
     bool SetCellExpanded(const YSize& cell, bool expanded);
     void FitCellToControl(YControl* control);
+    // The width the control's cell wants beyond its smallest (its borders added here); null for none.
+    void SetWantedWidth(YControl* control, std::function<int()> wanted);
     YControl* GetCellControl(const YSize& cell) const { return Cells[cell.y][cell.x].Control; }
     std::vector<Line>& GetColumns() { return Columns; }
     std::vector<Line>& GetRows() { return Rows; }

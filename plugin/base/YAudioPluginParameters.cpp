@@ -4,6 +4,7 @@
 #include "foundation/core/YGuarded.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YRandomState.h"
 #include "foundation/threads/YLockGuard.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YThreadId.h"
@@ -12,11 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
-namespace
-{
-std::atomic<uint32_t> RandomState{1};
-}
 
 // ---- Identifiers ----
 
@@ -242,12 +238,7 @@ void YAudioPlugin::AutomationAdapter::SendAllAutomation()
 
 uint32_t YAudioPlugin::NextRandomState()
 {
-    uint32_t state = RandomState.load();
-    uint32_t next;
-    do
-        next = state * 214013u + 2531011u;
-    while (!RandomState.compare_exchange_weak(state, next));
-    return next;
+    return YRandomState::Next();
 }
 
 void YAudioPlugin::AutomationAdapter::Randomize(double amount)

@@ -1,14 +1,21 @@
 // The product's editor on a screen of 1366 x 768 over the offscreen window system, in both product
 // styles and every editor mode, with its right panel folded and unfolded: the parameters' panel
-// shows every control whole, the groups' caption buttons too.
+// shows every control whole, the groups' caption buttons too. On a screen of 1920 x 1200 the
+// parameters stay whole beside the unfolded right panel after every change that lays the editor
+// out again: Random, a preset, another editor mode, a size the host gives for a moment.
 #include "YEditorWindowsTestSupport.h"
 #include "../gui/styles/YGallerySupport.h"
+#include "tests/support/YShippedPresetsUser.h"
 
 #include "editor/YPluginEditor.h"
+#include "editor/shell/YPluginStyleMenu.h"
+#include "foundation/core/YRandomState.h"
 #include "graphics/bitmaps/YBitmap.h"
 #include "gui/controls/YCaptionBar.h"
 #include "gui/controls/YCaptionButton.h"
+#include "modulation/multi/YMultiParameter.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +190,107 @@ TEST_P(YEditorSmallScreenTest, AFoldFromTheStoredValueLaysTheEditorOutAsItsButto
         }
     }
 }
+
+// The same cases on a screen as wide as a desktop's, with the shipped presets of a new user.
+class YEditorWideScreenTest : public YEditorSmallScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        YEditorSmallScreenTest::SetUp();
+        // The library again over the build's data folders, so that the presets are the shipped ones.
+        ReleaseProduct();
+        User.emplace(Folder);
+        YMainLoop::Stop();
+        MakeProduct();
+        System->SetDesktopRect({0, 0, 1919, 1199});
+    }
+    void TearDown() override
+    {
+        ReleaseProduct();
+        User.reset();
+        System->SetDesktopRect({0, 0, 1919, 1079});
+        YEditorSmallScreenTest::TearDown();
+    }
+    // Every parameter is shown whole, the view scrolls nowhere.
+    void ExpectParametersWhole(const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        YControl* parameters = Top()->FindControl("MainPluginParameters");
+        ASSERT_NE(parameters, nullptr);
+        std::vector<std::string> cut;
+        if (!ShownWhole(parameters))
+            cut.push_back("MainPluginParameters");
+        FindCut(parameters, cut);
+        const YRect left = Top()->FindControl("LeftPanel")->GetRectInWindow();
+        EXPECT_TRUE(cut.empty()) << cut.size() << " cut, first " << (cut.empty() ? std::string() : cut.front())
+                                 << "; the left panel " << left.GetWidth() << " of " << Top()->GetSize().x;
+        if (!cut.empty())
+            if (const YBitmap* picture = System->GetWindowBitmap(Top()))
+                picture->SavePNG((std::string(YK_BINARY_DIR) + "/tests/" + Name("1920_cut.png")).c_str());
+    }
+
+    std::optional<YShippedPresetsUser> User;
+};
+
+TEST_P(YEditorWideScreenTest, TheParametersStayWholeBesideTheUnfoldedPanelAfterEveryRelayout)
+{
+    Plugin->CollapsedRightPanel = false;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    RunMainThread();
+    ExpectParametersWhole("opened");
+    // A host that gives the window a narrower size for a moment and then its own back: the view
+    // scrolls meanwhile, and the parameters take their width back.
+    const YSize opened = Top()->GetSize();
+    Top()->SetSize({opened.x * 2 / 3, opened.y});
+    RunMainThread();
+    Top()->SetSize(opened);
+    RunMainThread();
+    ExpectParametersWhole("narrower and back");
+    YCaptionButton* random = nullptr;
+    for (int i = 0; i < Top()->GetCaptionButtonCount(); ++i)
+        if (Top()->GetCaptionButton(i)->GetName() == YString("random"))
+            random = Top()->GetCaptionButton(i);
+    ASSERT_NE(random, nullptr);
+    System->SetModifierState(0);
+    // Random, from the first multiparameter shown as a switch, as the first active preset has it:
+    // Random makes it a bar now and then, which lays its button out again.
+    int bars = 0;
+    for (std::uint32_t seed = 0; seed < 8; ++seed)
+    {
+        YMultiParameter& first = Plugin->GetMultiParameter(0);
+        first.Mode = MultiParameterSwitch;
+        RunMainThread();
+        YRandomState::Seed(seed);
+        YOnClickParams params;
+        random->OnClick.Execute(params);
+        RunMainThread();
+        bars += YLoadValue(first.Mode) != MultiParameterSwitch ? 1 : 0;
+        ExpectParametersWhole("Random " + std::to_string(seed));
+    }
+    EXPECT_GT(bars, 0);
+    // A preset, then another editor mode and back.
+    ASSERT_TRUE(Plugin->PresetManager.LoadNextPreset(Top(), 1));
+    RunMainThread();
+    ExpectParametersWhole("a preset");
+    const YEditorMode mode = YWindows::EditorMode;
+    for (const YEditorMode other : {mode == YEditorMode::Sliders ? YEditorMode::Buttons : YEditorMode::Sliders, mode})
+    {
+        Editor().GetStyleMenu().OnCommand(YPluginStyleMenu::Sliders + int(other));
+        RunMainThread();
+        RunMainThread();
+        ASSERT_EQ(YWindows::EditorMode, other);
+        ExpectParametersWhole(std::string("the mode ") + YWindows::GetEditorModeName(other));
+    }
+    Plugin->CloseEditor();
+    Plugin->DestroyEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, YEditorWideScreenTest,
+    ::testing::Values(YSmallScreenCase{"Walnut", YEditorMode::Buttons}, YSmallScreenCase{"Walnut", YEditorMode::Knobs},
+                      YSmallScreenCase{"Walnut", YEditorMode::Sliders}, YSmallScreenCase{"Base", YEditorMode::Buttons},
+                      YSmallScreenCase{"Base", YEditorMode::Knobs}, YSmallScreenCase{"Base", YEditorMode::Sliders}));
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, YEditorSmallScreenTest,

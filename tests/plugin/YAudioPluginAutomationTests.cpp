@@ -1,6 +1,7 @@
 // Identifiers of host parameters and their tolerant lookup, host calls through an adapter,
 // echo suppression of values sent to the host, the editor's edit gestures, temporary adapters
 // and randomisation.
+#include "foundation/core/YRandomState.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "plugin/base/YAudioPlugin.h"
@@ -283,6 +284,26 @@ TEST_F(AutomationFixture, RandomisationKeepsValuesInRangeAndHonoursExclusions)
         EXPECT_EQ(Plugin.PickRandomParameter(excluded), 2);
     excluded.Add("LFO");
     EXPECT_EQ(Plugin.PickRandomParameter(excluded), -1);
+}
+
+// The randomisation draws from the process-wide state: a seed repeats it, whatever was drawn before.
+TEST_F(AutomationFixture, RandomisationFollowsTheSeedOfTheProcessWideState)
+{
+    const auto draw = [&]
+    {
+        Lfo->Randomize(1.0);
+        Band->Randomize(1.0);
+        return std::vector<double>{Lfo->Values[0], Band->Values[0], Band->Values[1]};
+    };
+    YRandomState::Seed(18);
+    const std::vector<double> first = draw();
+    YAudioPlugin::NextRandomState();
+    YRandomState::Seed(18);
+    EXPECT_EQ(draw(), first);
+    YRandomState::Seed(18);
+    const std::uint32_t next = YAudioPlugin::NextRandomState();
+    YRandomState::Seed(18);
+    EXPECT_EQ(next, YRandomState::Next());
 }
 
 TEST_F(AutomationFixture, EditorRefreshesAreQueuedOnceUntilTheTick)

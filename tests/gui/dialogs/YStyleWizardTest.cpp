@@ -202,3 +202,61 @@ TEST_P(YStyledDialogTest, TheStyleWizardFitsTheScreenWithEveryColumnWhole)
     }
     System->SetDesktopRect({0, 0, 1919, 1079});
 }
+
+// The demonstration window on a laptop's and on a desktop's screen, in every editor mode the
+// wizard offers: each column (sliders, knobs, value buttons) shows all four rows and its Ok and
+// Cancel whole, every control of it inside the column and nothing of it cut.
+TEST_P(YStyledDialogTest, TheDemonstrationWindowShowsEveryRowOfEveryColumnWhole)
+{
+    const YEditorMode mode = YWindows::EditorMode;
+    const auto whole = [](YControl* control)
+    {
+        const YSize size = control->GetEffectiveSize();
+        const YRect& seen = control->GetVisibleArea();
+        return size.x > 0 && size.y > 0 && seen.x1 == 0 && seen.y1 == 0 && seen.x2 == size.x - 1 &&
+               seen.y2 == size.y - 1;
+    };
+    for (const YSize screen : {YSize{1366, 768}, YSize{1920, 1200}})
+        for (const YEditorMode editorMode : {YEditorMode::Sliders, YEditorMode::Knobs, YEditorMode::Buttons})
+        {
+            const std::string at = std::to_string(screen.x) + "x" + std::to_string(screen.y) + "_" +
+                                   YWindows::GetEditorModeName(editorMode);
+            SCOPED_TRACE(at);
+            System->SetDesktopRect({0, 0, screen.x - 1, screen.y - 1});
+            YWindows::EditorMode = editorMode;
+            YStyleWizard wizard("StyleWizard");
+            wizard.ShowWindow();
+            System->Pump();
+            for (int page : {1, 2})
+            {
+                wizard.GoNext();
+                System->Pump();
+                YControl* show = wizard.GetPage(page)->FindControl("Show");
+                ASSERT_NE(show, nullptr);
+                if (page == 1)
+                    SaveDialogPicture(&wizard, "StyleWizardDemonstration_" + at + "_");
+                for (const char* column : {"Sliders", "Knobs", "ValueButtons"})
+                {
+                    SCOPED_TRACE(column);
+                    YControl* panel = show->FindControl(column);
+                    ASSERT_NE(panel, nullptr);
+                    EXPECT_TRUE(whole(panel));
+                    for (const char* row : {"Volume", "Panorama", "Percents", "Frequency", "Ok", "Cancel"})
+                    {
+                        YControl* control = panel->FindControl(row);
+                        EXPECT_TRUE(control != nullptr && control->IsVisible() && whole(control)) << row;
+                        if (control != nullptr)
+                        {
+                            const YRect a = control->GetRectInWindow(), b = panel->GetRectInWindow();
+                            EXPECT_TRUE(a.x1 >= b.x1 && a.x2 <= b.x2 && a.y1 >= b.y1 && a.y2 <= b.y2) << row;
+                        }
+                    }
+                    for (YControl* child : panel->GetChildren())
+                        if (child->IsVisible())
+                            EXPECT_TRUE(whole(child)) << child->GetName().ToStdString();
+                }
+            }
+        }
+    YWindows::EditorMode = mode;
+    System->SetDesktopRect({0, 0, 1919, 1079});
+}
