@@ -271,8 +271,10 @@ void YControl::ComputeMinimalSizes()
 {
     PrepareLayout();
     GetStyle()->PrepareControlData(this);
-    for (YControl* child : Children)
-        child->ComputeMinimalSizes();
+    // A child that takes another size lays this control out again, which may add caption
+    // controls to its children: the list is read afresh at each step.
+    for (size_t i = 0; i < Children.size(); i++)
+        Children[i]->ComputeMinimalSizes();
     ComputeSizeFromLayouts(true);
 }
 

@@ -427,6 +427,34 @@ TEST_F(YGuiTest, TheCaptionShowsTheStandardButtonsThatApply)
     }
 }
 
+TEST_F(YGuiTest, ACaptionButtonMadeWhileTheTreeMeasuresItselfLeavesTheMeasuringWhole)
+{
+    CaptionStyle style;
+    YWindow window(nullptr, "w", "W");
+    window.SetFlag(YFlagAutoSaveState, false);
+    window.SetStyle(&style);
+    auto* layout = new YLayoutTop(&window);
+    auto* panel = new YRecordingControl(&window, "panel", {200, 60});
+    layout->AddControl(panel);
+    panel->SetCaptionType(2);
+    auto* inner = new YLayoutTop(panel);
+    auto* growing = new YRecordingControl(panel, "growing", {20, 10});
+    growing->SetFlag(YFlagAutoSize);
+    inner->AddControl(growing);
+    inner->AddControl(new YRecordingControl(panel, "after", {20, 10}));
+    window.ShowWindow();
+    // The button's control is made at the panel's next layout, which the child's growth sets off
+    // in the middle of the measuring of the panel's children.
+    panel->AddCaptionButton(new YCaptionButton("own", Text("O")));
+    growing->Content = {400, 100};
+    window.ComputeMinimalSizes();
+    EXPECT_GE(growing->GetSize().x, 400);
+    ASSERT_NE(panel->GetCaptionBar(), nullptr);
+    EXPECT_EQ(panel->GetCaptionBar()->GetShownControls().size(), 1u);
+    EXPECT_EQ(panel->GetChildCount(), 2);
+    window.SetStyle(nullptr);
+}
+
 TEST_F(YGuiTest, CaptionButtonControlsStayOutOfTheStateAndFollowTheirCaptionButtons)
 {
     CaptionStyle style;
