@@ -86,6 +86,13 @@ void YLayoutSide::ComputeSize(YControl*, YLayoutSizes& sizes, SizeComputer& comp
         return;
     }
     int height = LargestHeight(computer, anyVisible);
+    // A control stretched across the band is laid out from the style's default size when that is
+    // above its smallest (a button's, say): the band is counted as thick as that.
+    for (YControl* control : Controls)
+        if (control->GetFlag(YFlagVisible) && !control->GetFlag(YFlagPlastic) && !control->IsCollapsed() &&
+            control->GetLayoutRatio().y > 0)
+            height =
+                std::max(height, control->GetStyle()->GetDefaultSize(control).y + 2 * control->GetLayoutBorder().y);
     if (!anyVisible || height <= 0)
         return;
     Totals totals = RowTotals(height, computer, space);

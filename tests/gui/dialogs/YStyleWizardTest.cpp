@@ -260,3 +260,60 @@ TEST_P(YStyledDialogTest, TheDemonstrationWindowShowsEveryRowOfEveryColumnWhole)
     YWindows::EditorMode = mode;
     System->SetDesktopRect({0, 0, 1919, 1079});
 }
+
+// At every size the wizard offers that fits the screen, the demonstration's columns keep their
+// rows apart: no control of a column overlaps another (the knobs' second row and the Ok and Cancel
+// buttons below it, say) and each lies inside its column.
+TEST_P(YStyledDialogTest, TheDemonstrationWindowKeepsItsRowsApartAtEverySizeThatFits)
+{
+    for (const YSize screen : {YSize{1920, 1200}, YSize{1366, 768}})
+    {
+        System->SetDesktopRect({0, 0, screen.x - 1, screen.y - 1});
+        YStyleWizard wizard("StyleWizard");
+        wizard.ShowWindow();
+        System->Pump();
+        wizard.GoNext();
+        wizard.GoNext();
+        System->Pump();
+        int fitting = 0;
+        for (int i = 0; i < YStyleWizard::SizeCount; ++i)
+        {
+            ChooseItem(System, wizard.GetSizeSelector(), i);
+            System->Pump();
+            const YSize minimal = wizard.GetMinimalSize();
+            if (minimal.x > screen.x || minimal.y > screen.y)
+                continue;
+            fitting++;
+            const std::string at = std::to_string(screen.x) + "x" + std::to_string(screen.y) + " at " +
+                                   std::to_string(YStyleWizard::SizePercents[i]) + "%";
+            YControl* show = wizard.GetPage(2)->FindControl("Show");
+            ASSERT_NE(show, nullptr) << at;
+            for (const char* column : {"Sliders", "Knobs", "ValueButtons"})
+            {
+                YControl* panel = show->FindControl(column);
+                ASSERT_NE(panel, nullptr) << at << " " << column;
+                const YRect outer = panel->GetRectInWindow();
+                std::vector<YControl*> shown;
+                for (YControl* child : panel->GetChildren())
+                    if (child->IsVisible() && child->GetRectInWindow().GetWidth() > 0)
+                        shown.push_back(child);
+                for (size_t a = 0; a < shown.size(); ++a)
+                {
+                    const YRect r = shown[a]->GetRectInWindow();
+                    EXPECT_TRUE(r.x1 >= outer.x1 && r.x2 <= outer.x2 && r.y1 >= outer.y1 && r.y2 <= outer.y2)
+                        << at << " " << column << " " << shown[a]->GetName().ToStdString();
+                    for (size_t b = a + 1; b < shown.size(); ++b)
+                    {
+                        const YRect s = shown[b]->GetRectInWindow();
+                        const bool apart = r.x2 < s.x1 || s.x2 < r.x1 || r.y2 < s.y1 || s.y2 < r.y1;
+                        EXPECT_TRUE(apart) << at << " " << column << ": " << shown[a]->GetName().ToStdString() << " ("
+                                           << r.y1 << ".." << r.y2 << ") overlaps " << shown[b]->GetName().ToStdString()
+                                           << " (" << s.y1 << ".." << s.y2 << ")";
+                    }
+                }
+            }
+        }
+        EXPECT_GE(fitting, 3) << screen.x << "x" << screen.y;
+    }
+    System->SetDesktopRect({0, 0, 1919, 1079});
+}
