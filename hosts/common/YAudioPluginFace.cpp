@@ -292,6 +292,11 @@ bool YAudioPluginFace::TrySetParameter(int index, double value)
     return Plugin->TrySetHostParameter(index, value);
 }
 
+bool YAudioPluginFace::IsParameterInEveryState(int index) const
+{
+    return Plugin->IsParameterInEveryState(index);
+}
+
 bool YAudioPluginFace::HasWaitingHostEvents() const
 {
     return Plugin->HasWaitingHostEvents();

@@ -130,6 +130,9 @@ public:
     // Without waiting: false when the plug-in is busy, or older values of the host still wait for
     // its next block, and the value was not taken.
     bool TrySetParameter(int index, double value);
+    // Whether every saved state holds the parameter's value (a modulator's only while it has a
+    // target).
+    bool IsParameterInEveryState(int index) const;
     // Whether values or MIDI events the host gave while the plug-in was busy still wait for its
     // next processed block (any thread).
     bool HasWaitingHostEvents() const;

@@ -335,6 +335,9 @@ void YAudioPluginVST3Adapter::BuildParameterList()
     ForgetPendingValues();
     KnownValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
     HostChangedInBlock = std::make_unique<bool[]>(static_cast<size_t>(count));
+    HostBlockValues = std::make_unique<std::atomic<double>[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        HostBlockValues[i].store(NoPendingValue);
     BlockValues = std::make_unique<double[]>(static_cast<size_t>(count));
     LearnKnownValues();
     parameters.AddParameter("Bypass", BypassParameterID, YString(), 0.0, 1,
@@ -457,6 +460,7 @@ vst3::tresult YAudioPluginVST3Adapter::LoadState(const char* name, vst3::IBStrea
                            if (!loaded)
                                return vst3::kResultFalse;
                            ForgetPendingValues();
+                           AnyPendingValue.store(false);
                            LearnKnownValues();
                            // The host replaced every value itself.
                            HostCatchUpDue.store(false);
@@ -588,11 +592,23 @@ vst3::tresult YAudioPluginVST3Adapter::setParamNormalized(vst3::ParamID id, vst3
 {
     // What the plug-in replaced meanwhile goes first: the host's value is the newer one.
     CatchUpHost();
-    std::atomic<double>* pending = FindPendingValue(id);
-    if (pending == nullptr)
+    if (FindPendingValue(id) == nullptr)
         return YVST3EditController::setParamNormalized(id, value);
-    pending->store(std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0));
-    return vst3::kResultOk;
+    value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    return YGuarded("YAudioPluginVST3Adapter::setParamNormalized", vst3::kResultOk,
+                    [&]
+                    {
+                        // The echo of a report this thread is making, a value the host was told
+                        // last, or a copy of the value its last block carried (the plug-in took
+                        // that, and may have changed it since): the plug-in's own value stands.
+                        // Any other value is the host's newest, also one that older blocks carried.
+                        const bool parameter = id != BypassParameterID;
+                        const bool told = parameter && std::fabs(KnownValues[id].load() - value) < 1e-6;
+                        const bool carried = parameter && std::fabs(HostBlockValues[id].load() - value) < 1e-6;
+                        if (!Face->IsAutomationSuppressed() && !told && !carried)
+                            TakeHostValue(id, value);
+                        return vst3::kResultOk;
+                    });
 }
 
 vst3::ParamValue YAudioPluginVST3Adapter::getParamNormalized(vst3::ParamID id)

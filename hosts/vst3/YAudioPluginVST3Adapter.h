@@ -99,8 +99,12 @@ public:
     vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
     // The component's state loaded as setState does: the controller is the component.
     vst3::tresult setComponentState(vst3::IBStream* state) override;
-    // A value the host sets is answered back until the plug-in has taken it (through a block,
-    // or with the state) and changes the plug-in only that way. Any host thread.
+    // A value the host sets becomes the plug-in's at once (what its editor shows and its next
+    // block processes); while the plug-in is busy it is answered back and taken at the start of
+    // the next block. A modulator's value, which a state holds only while the modulator has a
+    // target, is answered back and reaches the plug-in with the host's block or the state. For the
+    // echo of the plug-in's own report, and for a copy of the value the host's last block carried,
+    // the plug-in's value stands. Any host thread.
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue normalizedValue,
@@ -150,6 +154,11 @@ private:
     void ForgetPendingValues();
     // Hands them to the plug-in (main thread).
     void ApplyPendingValues();
+    // Hands them to the running block, before its own changes (process).
+    void SchedulePendingValues();
+    // A host's value for a plug-in parameter or the bypass, taken at once when the plug-in is free,
+    // else kept for the next block (any thread).
+    void TakeHostValue(vst3::ParamID id, double value);
     // The plug-in's values are what the host knows (after the host set them all, main thread).
     void LearnKnownValues();
     // Whether the calling thread runs this adapter's process now.
@@ -201,12 +210,20 @@ private:
     std::unique_ptr<std::atomic<double>[]> PendingValues;
     int PendingValueCount = 0;
     std::atomic<double> PendingBypass{NoPendingValue};
+    // Set when a value waits that the plug-in was too busy to take at once; the next block takes it.
+    std::atomic<bool> AnyPendingValue{false};
     // What the host knows of each plug-in parameter's value: what it set and what it was told.
     // Atomic: written by process and by the threads of the host and of the plug-in's edits. Made
     // with the parameter list, as the array of parameters the host changed in the running block
     // (process only).
     std::unique_ptr<std::atomic<double>[]> KnownValues;
     std::unique_ptr<bool[]> HostChangedInBlock;
+    // The last value the host's blocks carried for each plug-in parameter as its own, not as the
+    // echo of what the plug-in told it; NoPendingValue where none. A host that hands the
+    // controller a copy of it as well may hand it late, after the plug-in changed the value itself
+    // and the host heard that (JUCE's dispatcher). Written by process, read on any thread; made
+    // with the list.
+    std::unique_ptr<std::atomic<double>[]> HostBlockValues;
     // The plug-in's values at the end of the running block (process only; made with the list).
     std::unique_ptr<double[]> BlockValues;
     // Bit i % 64 of word i / 64: parameter i may differ from its known value (the plug-in changed

@@ -104,6 +104,7 @@ void YAudioPluginVST3Adapter::ProcessSteps(vst3::ProcessData& data)
     if (!Stretch(name,
                  [&]
                  {
+                     SchedulePendingValues();
                      if (data.inputParameterChanges != nullptr)
                          ApplyParameterChanges(*data.inputParameterChanges, data.numSamples);
                  }))
@@ -184,6 +185,9 @@ void YAudioPluginVST3Adapter::ApplyParameterChange(vst3::ParamID id, vst3::int32
                 Face->ScheduleHostParameterChange(offset, id, value);
                 if (id < static_cast<vst3::ParamID>(PendingValueCount))
                 {
+                    // Not the echo of what the plug-in told the host: the host's own value.
+                    if (std::fabs(KnownValues[id].load() - value) > 1e-9)
+                        HostBlockValues[id].store(value);
                     HostChangedInBlock[id] = true;
                     MarkChanged(static_cast<int>(id));
                 }
@@ -208,6 +212,54 @@ void YAudioPluginVST3Adapter::ApplyPendingValues()
     const double bypass = PendingBypass.exchange(NoPendingValue);
     if (!std::isnan(bypass))
         Face->SetBypass(bypass > 0.5);
+}
+
+void YAudioPluginVST3Adapter::TakeHostValue(vst3::ParamID id, double value)
+{
+    std::atomic<double>* pending = FindPendingValue(id);
+    if (pending == nullptr)
+        return;
+    // A value kept before is older than this one.
+    pending->store(NoPendingValue);
+    // The plug-in does not report the host's own value back.
+    YAudioPluginFace::SuppressedAutomation suppress(*Face);
+    if (id == BypassParameterID)
+    {
+        Face->SetBypass(value > 0.5);
+        return;
+    }
+    // A value that a state may leave out (a modulator's without a target) reaches the plug-in
+    // with the host's block or the state only, as a loaded state could not replace it.
+    if (!Face->IsParameterInEveryState(static_cast<int>(id)))
+    {
+        pending->store(value);
+        return;
+    }
+    if (Face->TrySetParameter(static_cast<int>(id), value))
+    {
+        KnownValues[id].store(Face->GetParameter(static_cast<int>(id)));
+        return;
+    }
+    KnownValues[id].store(value);
+    pending->store(value);
+    AnyPendingValue.store(true);
+}
+
+void YAudioPluginVST3Adapter::SchedulePendingValues()
+{
+    if (!AnyPendingValue.exchange(false))
+        return;
+    for (int i = 0; i < PendingValueCount; ++i)
+    {
+        if (std::isnan(PendingValues[i].load(std::memory_order_relaxed)) || !Face->IsParameterInEveryState(i))
+            continue;
+        const double value = PendingValues[i].exchange(NoPendingValue);
+        if (std::isnan(value))
+            continue;
+        Face->ScheduleHostParameterChange(0, i, value);
+        HostChangedInBlock[i] = true;
+        MarkChanged(i);
+    }
 }
 
 void YAudioPluginVST3Adapter::FillTimeInfo(const vst3::ProcessContext& context, int frames)

@@ -32,6 +32,8 @@ YParameterBaseCustom* CreateAutomationAdapter(YAudioPlugin& plugin, YPluginParam
         default: throw YException("Invalid plugin parameter type.");
     }
     adapter->SetUp(&plugin, &definition, groupText, orderKey);
+    // A modulator keeps its settings in the state only while it has a target.
+    adapter->InEveryState = false;
     plugin.AddAutomationAdapter(adapter);
     return adapter;
 }
@@ -42,6 +44,7 @@ A* CreateSpecialAdapter(YAudioPlugin& plugin, T& object, YControl** editor, cons
 {
     A* adapter = new A();
     adapter->SetUp(&plugin, &object, editor, name, groupText, orderKey, A::SubCount);
+    adapter->InEveryState = false;
     plugin.AddAutomationAdapter(adapter);
     return adapter;
 }

@@ -233,6 +233,12 @@ void YAudioPlugin::SetParameter(int index, bool internal, double value)
              });
 }
 
+bool YAudioPlugin::IsParameterInEveryState(int index)
+{
+    return YGuarded("YAudioPlugin::IsParameterInEveryState", false,
+                    [&] { return GetAutomationAdapter(index)->InEveryState; });
+}
+
 bool YAudioPlugin::TrySetHostParameter(int index, double value)
 {
     if (!TryProcessingLocks())

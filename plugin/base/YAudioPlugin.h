@@ -237,6 +237,9 @@ public:
     // Whether records the host gave while the plug-in was busy wait for the next processed block
     // (any thread): a value set at once now would be overwritten by an older one of them.
     bool HasWaitingHostEvents() const { return EventsWaiting.load(); }
+    // Whether every saved state holds the parameter's value (false for a modulator's, and for an
+    // index without a parameter).
+    bool IsParameterInEveryState(int index);
     double GetParameter(int index) override;
     YString GetParameterName(int index) override;
     YString GetParameterShortName(int index) override;
@@ -739,6 +742,9 @@ private:
     // Performs the records kept while the plug-in was busy, before a change made at once
     // (audio thread, under the processing locks).
     void ApplyWaitingEvents();
+    // Drops the host values that wait from before the last loaded state (under the processing
+    // locks).
+    void DropValuesBeforeState();
     // Tries SetupLock and then ProcessingLock (waits for them offline); true when both are held.
     bool TryProcessingLocks();
     void ReleaseProcessingLocks();
@@ -893,6 +899,9 @@ private:
     // Records wait in Events since the plug-in was busy: raised by the thread that keeps them or
     // passes a block dry with records queued, lowered once they were applied (any thread reads).
     std::atomic<bool> EventsWaiting{false};
+    // States loaded so far: a host value given before the last load is older than the state and
+    // never applies after it (any thread reads; the loading thread counts).
+    std::atomic<uint32_t> StateLoads{0};
 
     // Factory presets and the state chunk (main thread).
     YFactoryPresets FactoryPresets;

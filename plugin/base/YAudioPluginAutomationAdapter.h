@@ -12,10 +12,12 @@ class YAudioPlugin::AutomationAdapter : public YAudioPluginAutomation<YEventTarg
 public:
     AutomationAdapter() = default;
 
-    int32_t Count = 1;              // sub-parameters; set before registration
-    int32_t FirstIndex = 0;         // host index of sub-parameter 0 (BuildParameterTable)
-    bool Owned = true;              // the plug-in deletes it when it leaves the list
-    bool Temporary = false;         // numbered after all others and not counted for the host
+    int32_t Count = 1;      // sub-parameters; set before registration
+    int32_t FirstIndex = 0; // host index of sub-parameter 0 (BuildParameterTable)
+    bool Owned = true;      // the plug-in deletes it when it leaves the list
+    bool Temporary = false; // numbered after all others and not counted for the host
+    // Every saved state holds the values (a modulator's are saved only while it has a target).
+    bool InEveryState = true;
     YAudioPlugin* Plugin = nullptr; // not owned
     YString IdPrefix;
     YString FullName;

@@ -241,6 +241,8 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int frames, uin
 
 void YAudioPlugin::RunBlock(float** inputs, float** outputs, int frames, bool replacing, bool offline)
 {
+    // What the host gave before the last loaded state never overwrites it.
+    DropValuesBeforeState();
     if (frames <= 0 || !outputs || !outputs[0])
         return;
     YScopedValue<bool> offlineRun(OfflineProcessing, offline);

@@ -8,5 +8,8 @@ void YAudioPlugin::SaveState(YStream& stream)
 
 bool YAudioPlugin::LoadState(const void* data, int64_t size)
 {
-    return StateChunk.Load(data, size);
+    if (!StateChunk.Load(data, size))
+        return false;
+    StateLoads.fetch_add(1);
+    return true;
 }

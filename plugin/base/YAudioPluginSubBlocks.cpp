@@ -144,17 +144,26 @@ void YAudioPlugin::ScheduleParameterChange(int offset, uint32_t index, double va
 {
     if (offset > 0 && SampleAccurateEvents.load())
     {
-        Events.Queue(YInBlockEvent::MakeParameter(offset, index, value));
+        YInBlockEvent record = YInBlockEvent::MakeParameter(offset, index, value);
+        record.StateLoads = StateLoads.load();
+        Events.Queue(record);
         return;
     }
     ApplyWaitingEvents();
     SetParameterIfChanged(int(index), false, value);
 }
 
+void YAudioPlugin::DropValuesBeforeState()
+{
+    if (EventsWaiting.load(std::memory_order_relaxed))
+        Events.DropParametersBefore(StateLoads.load());
+}
+
 void YAudioPlugin::ApplyWaitingEvents()
 {
     if (!EventsWaiting.load(std::memory_order_relaxed))
         return;
+    DropValuesBeforeState();
     Events.ApplyWaiting();
     if (Events.IsEmpty())
         EventsWaiting.store(false);
@@ -164,7 +173,9 @@ void YAudioPlugin::ScheduleHostParameterChange(int offset, uint32_t index, doubl
 {
     if (!TryProcessingLocks())
     {
-        Events.Keep(YInBlockEvent::MakeParameter(std::max(0, offset), index, value));
+        YInBlockEvent record = YInBlockEvent::MakeParameter(std::max(0, offset), index, value);
+        record.StateLoads = StateLoads.load();
+        Events.Keep(record);
         EventsWaiting.store(true);
         return;
     }

@@ -79,6 +79,15 @@ bool YInBlockEventQueue::RemoveParameter(uint32_t index)
     return false;
 }
 
+void YInBlockEventQueue::RemoveParametersBefore(uint32_t loads)
+{
+    int kept = 0;
+    for (int i = 0; i < Count; ++i)
+        if (Records[i].Kind != YInBlockEvent::ParameterChange || Records[i].StateLoads == loads)
+            Records[kept++] = Records[i];
+    Count = kept;
+}
+
 void YInBlockEventQueue::ShiftOffsets(int frames)
 {
     for (int i = 0; i < Count; ++i)

@@ -22,6 +22,9 @@ struct YInBlockEvent
         uint32_t ParameterIndex; // ParameterChange: the host parameter index
     };
     double Value = 0.0; // ParameterChange: the normalised value
+    // ParameterChange: how many states the plug-in had loaded when the host gave the value; one
+    // loaded since replaces it.
+    uint32_t StateLoads = 0;
 
     YInBlockEvent() : ParameterIndex(0) {}
     static YInBlockEvent MakeMIDI(int32_t offset, const YMIDIMessage& message);
@@ -48,6 +51,8 @@ public:
     void RemoveFront(int count);
     // Removes the oldest parameter change of a host index; false when there is none.
     bool RemoveParameter(uint32_t index);
+    // Removes the parameter changes given before the plug-in's load count reached loads.
+    void RemoveParametersBefore(uint32_t loads);
     // Subtracts frames from every record's offset.
     void ShiftOffsets(int frames);
     // Multiplies or divides every offset by a rate factor (host frames to processing frames and

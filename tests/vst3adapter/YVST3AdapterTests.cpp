@@ -904,31 +904,43 @@ TEST_F(VST3Adapter, OnlyLiveInstancesAreCounted)
     EXPECT_EQ(YPluginInstanceCount.load(), live);
 }
 
-// A value the host sets reads back at once, while the plug-in takes it only with a block, or
-// with the state; a loaded state replaces it.
-TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
+// A value the host sets is the plug-in's at once, without a block; while the plug-in is busy it
+// reads back and the next block (or the state) takes it; a loaded state replaces it.
+TEST_F(VST3Adapter, AHostValueIsThePlugInsAtOnceOrWhenBusyWithTheNextBlock)
 {
     ASSERT_EQ(Adapter->setParamNormalized(0, 0.3), kResultOk);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.3);
-    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 1.0);
-
-    // A block carries another value: the plug-in's newest value reads back.
-    AddPoint(0, 0, 0.6);
-    Process();
-    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.6);
-    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.6);
-
-    // The state is taken with what the host set, also when no block came between.
-    ASSERT_EQ(Adapter->setParamNormalized(0, 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.3);
     ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
-    EXPECT_FALSE(Plugin->IsBypassed());
-    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 1.0);
-    auto* saved = new YVST3MemoryStream();
-    ASSERT_EQ(Adapter->getState(saved), kResultOk);
-    saved->release();
-    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.25);
     EXPECT_TRUE(Plugin->IsBypassed());
-    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.25);
+    ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 0.0), kResultOk);
+    EXPECT_FALSE(Plugin->IsBypassed());
+
+    // Busy (a set-up on another thread): the value reads back, and the next block or the state
+    // takes it; the host does not hear its own value back.
+    for (const char* taker : {"block", "state"})
+    {
+        SCOPED_TRACE(taker);
+        const double value = taker[0] == 'b' ? 0.6 : 0.25;
+        {
+            YGuardHolder<YAudioPlugin::SetupGuard> busy(*Plugin);
+            ASSERT_EQ(Adapter->setParamNormalized(0, value), kResultOk);
+            EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), value);
+        }
+        EXPECT_NE(Plugin->GetParameter(0), value);
+        if (taker[0] == 'b')
+        {
+            Process();
+        }
+        else
+        {
+            auto* saved = new YVST3MemoryStream();
+            ASSERT_EQ(Adapter->getState(saved), kResultOk);
+            saved->release();
+        }
+        EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), value);
+        EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), value);
+    }
     EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host's own values went back to it";
 
     // Values outside 0..1 are held to it; controller ids keep the base's values.
@@ -939,27 +951,91 @@ TEST_F(VST3Adapter, HostValueReadsBackUntilThePlugInTakesIt)
     EXPECT_EQ(Adapter->setParamNormalized(10007, 0.5), kResultOk);
     EXPECT_EQ(Adapter->setParamNormalized(9000, 0.5), kResultFalse);
 
-    // A loaded state (through either state call) replaces the host's values.
+    // A loaded state (through either state call) replaces a value that waits.
     const std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?><settings/>";
     for (bool component : {false, true})
     {
-        ASSERT_EQ(Adapter->setParamNormalized(0, 0.9), kResultOk);
+        {
+            YGuardHolder<YAudioPlugin::SetupGuard> busy(*Plugin);
+            ASSERT_EQ(Adapter->setParamNormalized(0, 0.9), kResultOk);
+        }
         auto* stream = new YVST3MemoryStream(document.data(), static_cast<int>(document.size()));
         EXPECT_EQ(component ? Adapter->setComponentState(stream) : Adapter->setState(stream), kResultOk);
         stream->release();
         EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), Plugin->GetParameter(0)) << component;
+        Process();
+        EXPECT_NE(Plugin->GetParameter(0), 0.9) << component;
     }
 }
 
-TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValue)
+// The plug-in's own edit replaces a host's value that waits; the echo of a report (the host
+// hands the value back inside its performEdit, or later) changes nothing.
+TEST_F(VST3Adapter, PlugInEditReplacesTheHostsValueAndItsEchoChangesNothing)
 {
-    ASSERT_EQ(Adapter->setParamNormalized(0, 0.3), kResultOk);
+    {
+        YGuardHolder<YAudioPlugin::SetupGuard> busy(*Plugin);
+        ASSERT_EQ(Adapter->setParamNormalized(0, 0.3), kResultOk);
+    }
     Plugin->SetParameter(0, false, 0.45);
     Adapter->SendAutomation(0, 0.45);
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.45);
+    Process();
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.45);
     ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
+    Plugin->SetBypass(false);
     Adapter->SendBypassAutomation();
     EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(YAudioPluginVST3Adapter::BypassParameterID), 0.0);
+
+    // A host that answers each edit with the value (inside performEdit), and one that hands
+    // the value it was told back later, while the plug-in has gone on.
+    Handler->OnPerformEdit = [&](vst3::ParamID id, double value) { Adapter->setParamNormalized(id, value); };
+    Plugin->SetParameter(0, false, 0.7);
+    Adapter->SendAutomation(0, 0.7);
+    Handler->OnPerformEdit = nullptr;
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.7);
+    Plugin->SetParameter(0, false, 0.8);
+    ASSERT_EQ(Adapter->setParamNormalized(0, static_cast<float>(0.7)), kResultOk);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.8);
+}
+
+// A host that sets a parameter through its blocks and then, through the controller alone, a value
+// one of those blocks carried before (pluginval draws the same random values in its automation and
+// its parameter fuzzing): the value is the host's newest, and the plug-in and its next block take it.
+// A late copy of the value the last block carried is not.
+TEST_F(VST3Adapter, AControllerValueOlderBlocksCarriedIsTakenALateCopyOfTheLastIsNot)
+{
+    AddPoint(0, 0, 0.93);
+    Process();
+    AddPoint(0, 0, 0.5);
+    Process();
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.93), kResultOk);
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 1.0);
+    Process();
+    AddPoint(YAudioPluginVST3Adapter::BypassParameterID, 0, 0.0);
+    Process();
+    ASSERT_EQ(Adapter->setParamNormalized(YAudioPluginVST3Adapter::BypassParameterID, 1.0), kResultOk);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.93);
+    EXPECT_TRUE(Plugin->IsBypassed());
+    auto* saved = new YVST3MemoryStream();
+    ASSERT_EQ(Adapter->getState(saved), kResultOk);
+    saved->release();
+    Process();
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.93);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.93);
+    EXPECT_TRUE(Plugin->IsBypassed());
+    EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host's own values went back to it";
+
+    // A copy of the value the last block carried, handed over after the plug-in changed the value
+    // itself and the host carried that back as an echo, is old.
+    AddPoint(0, 0, 0.61);
+    Process();
+    Plugin->SetParameter(0, false, 0.375);
+    Adapter->SendAutomation(0, 0.375);
+    AddPoint(0, 0, 0.375);
+    Process();
+    ASSERT_EQ(Adapter->setParamNormalized(0, 0.61), kResultOk);
+    EXPECT_DOUBLE_EQ(Plugin->GetParameter(0), 0.375);
+    EXPECT_DOUBLE_EQ(Adapter->getParamNormalized(0), 0.375);
 }
 
 TEST_F(VST3Adapter, FlushAppliesBypassAndParameters)

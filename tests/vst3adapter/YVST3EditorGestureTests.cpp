@@ -10,9 +10,11 @@
 #include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "gui/standard/YControlValue.h"
 #include "gui/standard/YKnob.h"
+#include "gui/values/YValue.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "hosts/vst3/host/YVST3ComponentHandler.h"
 #include "hosts/vst3/sdk/YVST3HostApplication.h"
+#include "hosts/vst3/sdk/YVST3String.h"
 #include "plugin/interface/YAudioEffectPlugin.h"
 #include "plugin/interface/YPluginParameter.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
@@ -49,12 +51,7 @@ protected:
         YPluginEditor::Install();
         ASSERT_TRUE(Core->OpenEditor(nullptr));
         System->Pump();
-        Top = static_cast<YPluginEditor*>(Core->GetEditor())->GetControl();
-        YAudioEffectPlugin* effect = Core->GetEffect();
-        for (int i = 0; i < effect->GetParameterCount(); ++i)
-            if (effect->GetParameters()[i].Id == YString("Width"))
-                Width = dynamic_cast<YControlValue*>(
-                    static_cast<YPluginEditor*>(Core->GetEditor())->GetParameters()->GetControl(i));
+        FindWidth();
         ASSERT_NE(Width, nullptr);
         for (int i = 0; i < Core->GetParameterCount(); ++i)
             if (Core->GetParameterName(i) == YString("Width"))
@@ -81,6 +78,17 @@ protected:
         static_cast<vst3::IComponentHandler*>(Handler)->release();
     }
 
+    // The editor's top control and its Width control.
+    void FindWidth()
+    {
+        Top = static_cast<YPluginEditor*>(Core->GetEditor())->GetControl();
+        Width = nullptr;
+        YAudioEffectPlugin* effect = Core->GetEffect();
+        for (int i = 0; i < effect->GetParameterCount(); ++i)
+            if (effect->GetParameters()[i].Id == YString("Width"))
+                Width = dynamic_cast<YControlValue*>(
+                    static_cast<YPluginEditor*>(Core->GetEditor())->GetParameters()->GetControl(i));
+    }
     void Mouse(int type, int dx = 0, int dy = 0, uint8_t modifiers = 0)
     {
         const YRect rect = Width->GetRectInWindow();
@@ -142,4 +150,59 @@ TEST_F(VST3EditorGestures, ClosingTheEditorMidDragEndsTheGesture)
     ExpectOneGesture();
     Mouse(YMsgLeftUp, 6, -6);
     EXPECT_TRUE(Handler->TakeCalls().empty());
+}
+
+// A host that sets values through the controller alone, with no block processed (Qtractor's
+// properties): the open editor shows them, so does one opened afterwards, and a drag starts from
+// them.
+TEST_F(VST3EditorGestures, ValuesTheHostSetsWithoutABlockShowInTheEditorAndADragStartsFromThem)
+{
+    // The plug-in's timer shows what changed.
+    const auto shows = [&](double value)
+    {
+        Core->OnTimer();
+        System->Pump();
+        vst3::String128 text{};
+        Adapter->getParamStringByValue(WidthId, value, text);
+        EXPECT_NEAR(Width->GetValue()->Get01(), value, 1e-6);
+        EXPECT_EQ(Width->GetValue()->GetText(), YVST3String::FromUTF16(text, 128));
+    };
+    ASSERT_EQ(Adapter->setParamNormalized(WidthId, 0.3), vst3::kResultOk);
+    EXPECT_NEAR(Adapter->getParamNormalized(WidthId), 0.3, 1e-9);
+    SCOPED_TRACE("open");
+    shows(0.3);
+
+    // Set while the editor is closed, or gone: the next one shows it.
+    struct Case
+    {
+        const char* Name;
+        bool Destroy;
+        double Value;
+    };
+    for (const Case& reopening : {Case{"closed", false, 0.55}, Case{"destroyed", true, 0.42}})
+    {
+        SCOPED_TRACE(reopening.Name);
+        Core->CloseEditor();
+        if (reopening.Destroy)
+            Core->DestroyEditor();
+        ASSERT_EQ(Adapter->setParamNormalized(WidthId, reopening.Value), vst3::kResultOk);
+        ASSERT_TRUE(Core->OpenEditor(nullptr));
+        System->Pump();
+        FindWidth();
+        ASSERT_NE(Width, nullptr);
+        shows(reopening.Value);
+    }
+    EXPECT_TRUE(Handler->TakeCalls().empty()) << "the host heard its own values back";
+
+    // A small drag moves on from the host's value.
+    Mouse(YMsgLeftDown);
+    for (int step = 1; step <= 3; ++step)
+        Mouse(YMsgMouseMove, 0, -step, YModLeftButton);
+    Mouse(YMsgLeftUp, 0, -3);
+    double first = -1.0;
+    for (const auto& call : Handler->TakeCalls())
+        if (call.Id == WidthId && call.Kind == GestureCall::PerformEdit && first < 0.0)
+            first = call.Value;
+    ASSERT_GE(first, 0.0) << "the drag reached no value";
+    EXPECT_NEAR(first, 0.42, 0.05);
 }

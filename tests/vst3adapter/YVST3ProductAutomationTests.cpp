@@ -21,6 +21,7 @@
 #include "streams/xml/YXmlItem.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockHolder.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/support/YVST3StereoBlock.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
@@ -745,3 +746,109 @@ TEST_F(VST3ProductAutomation, ASwitchTheEffectFlipsIsAnOutputChangeOfItsBlockAft
 }
 
 } // namespace
+
+// A host's state is final over every value the host gave before it: a value that waited while
+// the plug-in was busy (given through the controller, or as a block's point that the plug-in kept)
+// applies neither with the next block nor with the next save once the state loaded.
+TEST_F(VST3ProductAutomation, AStateIsFinalOverHostValuesThatWaitedWhileThePlugInWasBusy)
+{
+    const int gain = FindParameter("Gain");
+    ASSERT_GE(gain, 0);
+    const auto id = ParamID(gain);
+    Changes->Clear();
+    AddPoint(id, 0, 0.2);
+    Process(0);
+    const double stored = Core->GetParameter(gain);
+    ASSERT_NEAR(stored, 0.2, 1e-6);
+    auto* saved = new YVST3MemoryStream();
+    ASSERT_EQ(Adapter->getState(saved), kResultOk);
+
+    struct Case
+    {
+        const char* Name;
+        bool Controller; // else a block's point
+        bool BlockWhileBusy;
+    };
+    long block = 1;
+    for (const Case& c : {Case{"controller", true, false}, Case{"controller, then a busy block", true, true},
+                          Case{"a busy block's point", false, true}})
+    {
+        SCOPED_TRACE(c.Name);
+        Changes->Clear();
+        {
+            YGuardHolder<YAudioPlugin::SetupGuard> busy(*Core);
+            if (c.Controller)
+                ASSERT_EQ(Adapter->setParamNormalized(id, 0.9), kResultOk);
+            else
+                AddPoint(id, 10, 0.9);
+            if (c.BlockWhileBusy)
+                Process(block++);
+            Changes->Clear();
+        }
+        ASSERT_NE(Core->GetParameter(gain), 0.9) << "taken before the state";
+        saved->seek(0, kIBSeekSet, nullptr);
+        ASSERT_EQ(Adapter->setState(saved), kResultOk);
+        EXPECT_NEAR(Adapter->getParamNormalized(id), stored, 1e-9);
+        Process(block++);
+        EXPECT_NEAR(Core->GetParameter(gain), stored, 1e-9);
+        EXPECT_NEAR(Adapter->getParamNormalized(id), stored, 1e-9);
+        auto* again = new YVST3MemoryStream();
+        ASSERT_EQ(Adapter->getState(again), kResultOk);
+        again->release();
+        EXPECT_NEAR(Core->GetParameter(gain), stored, 1e-9);
+    }
+    saved->release();
+}
+
+// pluginval's sequences before its state test, which saves the state, sets a random value through
+// the controller and loads the state: Gain must be back at the value the host knew when it saved.
+// Its parameter fuzzing may set, through the controller alone, a value its automation's blocks
+// carried before another: that is the host's newest value. Its JUCE host may hand the controller
+// a late copy of the value its last block carried, after the plug-in changed Gain itself (a preset
+// it loaded) and the host heard that and carried it back as an echo: that copy is old.
+TEST_F(VST3ProductAutomation, TheStateHoldsTheValueTheHostKnows)
+{
+    const int gain = FindParameter("Gain");
+    ASSERT_GE(gain, 0);
+    const auto id = ParamID(gain);
+    struct Case
+    {
+        const char* Name;
+        std::vector<double> Blocks; // the host's own values, one block each
+        double PlugIn;              // a value the plug-in sets itself afterwards (else negative)
+        double Controller;          // then through the controller
+        double Known;               // what the host knows when it saves
+    };
+    long block = 0;
+    for (const Case& c : {Case{"fuzzed after automation", {0.396274, 0.618595}, -1.0, 0.396274, 0.396274},
+                          Case{"a late copy of the last block's value", {0.929808}, 0.375, 0.929808, 0.375}})
+    {
+        SCOPED_TRACE(c.Name);
+        for (const double value : c.Blocks)
+        {
+            Changes->Clear();
+            AddPoint(id, 0, value);
+            Process(block++);
+        }
+        Changes->Clear();
+        if (c.PlugIn >= 0.0)
+        {
+            Core->SetParameter(gain, false, c.PlugIn);
+            Adapter->SendAutomation(gain, c.PlugIn);
+            AddPoint(id, 0, c.PlugIn);
+            Process(block++);
+            Changes->Clear();
+        }
+        ASSERT_EQ(Adapter->setParamNormalized(id, c.Controller), kResultOk);
+        EXPECT_NEAR(Adapter->getParamNormalized(id), c.Known, 1e-6);
+        auto* saved = new YVST3MemoryStream();
+        ASSERT_EQ(Adapter->getState(saved), kResultOk);
+        ASSERT_EQ(Adapter->setParamNormalized(id, 0.0025), kResultOk);
+        saved->seek(0, kIBSeekSet, nullptr);
+        ASSERT_EQ(Adapter->setState(saved), kResultOk);
+        saved->release();
+        EXPECT_NEAR(Adapter->getParamNormalized(id), c.Known, 1e-6);
+        Process(block++);
+        EXPECT_NEAR(Core->GetParameter(gain), c.Known, 1e-6);
+    }
+}

@@ -11,6 +11,8 @@ vst3::tresult YVST3ComponentHandler::beginEdit(vst3::ParamID id)
 vst3::tresult YVST3ComponentHandler::performEdit(vst3::ParamID id, vst3::ParamValue normalizedValue)
 {
     Record({CallKind::PerformEdit, id, normalizedValue, 0, {}});
+    if (OnPerformEdit)
+        OnPerformEdit(id, normalizedValue);
     return vst3::kResultOk;
 }
 

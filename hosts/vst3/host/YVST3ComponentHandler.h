@@ -7,6 +7,7 @@
 #include "hosts/vst3/sdk/YVST3Controller.h"
 #include "hosts/vst3/sdk/YVST3Object.h"
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     std::vector<Call> GetCalls() const;
     // Hands over the calls so far and forgets them.
     std::vector<Call> TakeCalls();
+
+    // What the host does in performEdit after recording it (hosts that hand the value back to
+    // the controller there); set before the calls it is for.
+    std::function<void(vst3::ParamID id, vst3::ParamValue value)> OnPerformEdit;
 
 private:
     void Record(Call call);

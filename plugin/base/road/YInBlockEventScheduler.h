@@ -35,6 +35,9 @@ public:
     // A block of frames passed without processing: the records keep their place in time and apply
     // at the start of the next processed block.
     void Skip(int frames);
+    // Drops the parameter changes that a state loaded since replaced (the plug-in's load count is
+    // now loads); MIDI records stay.
+    void DropParametersBefore(uint32_t loads) { Records.RemoveParametersBefore(loads); }
 
     // The pieces of one block at scale processing frames per host frame: BeginPieces, then per
     // piece ApplyDue, then EndPieces.
