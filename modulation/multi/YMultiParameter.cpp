@@ -384,15 +384,6 @@ YString YMultiParameter::FormatValue()
     return YString();
 }
 
-YString YMultiParameter::FormatValueAt(double x)
-{
-    YPluginParameter record;
-    record.ValueTextData = this;
-    record.AsFloat.Value = x;
-    YString text;
-    return ValueDefinitionText(text, record, YString());
-}
-
 YString& YMultiParameter::ValueDefinitionText(YString& result, YPluginParameter& record, const YString& text)
 {
     auto* self = static_cast<YMultiParameter*>(record.ValueTextData);

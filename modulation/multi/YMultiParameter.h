@@ -156,8 +156,6 @@ public:
     // bank numbers or the first link's target's texts) as a value 0..1, false for a text that is
     // none of its values; SetValueFromText applies it, ignoring such a text.
     YString FormatValue();
-    // The text of any value as a host shows it (the Value definition's text of x).
-    YString FormatValueAt(double x);
     bool ReadValueText(const YString& text, double& value);
     void SetValueFromText(const YString& text);
     // The first link's mapping of a multiparameter value onto its target's value, and back.
