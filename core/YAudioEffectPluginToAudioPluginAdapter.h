@@ -440,7 +440,7 @@ protected:
         bool SurroundChannels[8] = {};
         bool AutomaticGain = false, Limiter = false, DifferenceOutput = false, OversamplingQuality = false;
         int32_t OversamplingFactor = 0, ModulationBlockSize = 0, Latency = -1;
-        double HostSampleRate = 0.0;
+        double AutomaticGainWindow = 0.0, HostSampleRate = 0.0;
         bool operator==(const SetUpBasis&) const = default;
     };
     SetUpBasis GetSetUpBasis();

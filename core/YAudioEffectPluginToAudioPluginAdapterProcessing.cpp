@@ -138,6 +138,7 @@ YAudioEffectPluginToAudioPluginAdapter::SetUpBasis YAudioEffectPluginToAudioPlug
     for (int c = 0; c < 8; ++c)
         basis.SurroundChannels[c] = IsSurroundChannelRequested(c);
     basis.AutomaticGain = IsAutomaticGainEnabled();
+    basis.AutomaticGainWindow = GetAutomaticGainWindow();
     basis.Limiter = IsLimiterEnabled();
     basis.DifferenceOutput = IsDifferenceOutputEnabled();
     basis.OversamplingQuality = GetOversamplingQuality();

@@ -82,6 +82,10 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
         if (storing)
         {
             element.SetAttributeInt("AGC", agc);
+            if (GetAutomaticGainWindow() == YAutoGainAnalyser::DefaultWindowLength)
+                element.RemoveAttribute("AGCWindow");
+            else
+                StoreDouble(element, "AGCWindow", GetAutomaticGainWindow());
             element.SetAttributeInt("Limiter", limiter);
             element.SetAttributeInt("PresetIndex", ActiveIndex);
         }
@@ -91,6 +95,15 @@ void YQuorvaneAudioEffectPlugin::Store(YXMLStoreContext& context)
             Exchange exchange(*this);
             if (const YAttribute* value = element.FindAttribute("AGC"))
                 SetAutomaticGainEnabled((value->Value.ToInteger() & 0xFF) != 0);
+            // Absent (a state from before the setting) or out of its range: the default window.
+            double window = YAutoGainAnalyser::DefaultWindowLength;
+            if (const YAttribute* value = element.FindAttribute("AGCWindow"))
+            {
+                const double stored = value->Value.ToDouble();
+                if (stored >= YAutoGainAnalyser::MinWindowLength && stored <= YAutoGainAnalyser::MaxWindowLength)
+                    window = stored;
+            }
+            SetAutomaticGainWindow(window);
             if (const YAttribute* value = element.FindAttribute("Limiter"))
                 SetLimiterEnabled((value->Value.ToInteger() & 0xFF) != 0);
             // Only the eight slots exist: any other index leaves the active slot.

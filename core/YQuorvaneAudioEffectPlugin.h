@@ -22,7 +22,8 @@ public:
                     const YString& vendorName, YPluginInterfaceFunction function,
                     const YVector2DT<int>& defaultEditorSize);
 
-    // "AGC", "Limiter", "PresetIndex" and the other slots ("Preset0" ...), then the core's keys.
+    // "AGC", "AGCWindow" (the automatic gain's window in seconds, left out at 0.4), "Limiter",
+    // "PresetIndex" and the other slots ("Preset0" ...), then the core's keys.
     void Store(YXMLStoreContext& context) override;
     // "SampleAccurateEvents", then the core's settings.
     bool StoreSettings(YXMLStoreContext& context) override;

@@ -31,6 +31,11 @@ void YAGCProcessor::Init(int channels, double sampleRate)
     GainHold = int(2 * sampleRate);
 }
 
+void YAGCProcessor::SetWindowLength(double seconds)
+{
+    WindowLength = std::isnan(seconds) ? DefaultWindowLength : std::clamp(seconds, MinWindowLength, MaxWindowLength);
+}
+
 void YAGCProcessor::Reserve(int frames)
 {
     SummedSquares.Reserve(frames);

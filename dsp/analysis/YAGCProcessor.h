@@ -1,10 +1,11 @@
 // Automatic gain control: makes the output follow the loudness of the input. Input and output
-// are measured as K-weighted mean square over a sliding 400 ms window; the gain is the square
-// root of their ratio, limited to [0.01, 100], held at or below 1 for two seconds after Init and
+// are measured as K-weighted mean square over a sliding window (400 ms unless the owner sets
+// another length); the gain is the square root of their ratio, limited to [0.01, 100], held at or below 1 for two seconds after Init and
 // ramped across each block. The input measurement runs through one delay line per channel set to
 // the plug-in's latency, so both measurements describe the same moment. Owned by the plug-in
-// base: Init runs in the processing set-up under the processing lock, MeasureInput and ApplyGain
-// on the audio thread, where they allocate nothing once Reserve has sized the scratch arrays.
+// base: Init runs in the processing set-up under the processing lock and sizes both windows,
+// MeasureInput and ApplyGain on the audio thread, where they allocate nothing once Reserve has
+// sized the scratch arrays.
 #pragma once
 
 #include "dsp/analysis/YLoudnessPrefilter.h"
@@ -18,11 +19,15 @@ class YAGCProcessor
 {
 public:
     static constexpr int MaxChannels = 8;
+    // The length of the measuring windows in seconds: by default and at most.
+    static constexpr double DefaultWindowLength = 0.4;
+    static constexpr double MinWindowLength = 0.01;
+    static constexpr double MaxWindowLength = 10.0;
 
     YAGCProcessor();
 
-    // Restarts the measurement for n channels at rate fs: clears both windows (WindowLength x fs
-    // samples), designs the pre-filter, unloads the filter states, sets the input delay lines to
+    // Restarts the measurement for n channels at rate fs: sizes and clears both windows
+    // (WindowLength x fs samples), designs the pre-filter, unloads the filter states, sets the input delay lines to
     // the latency when it is above 0, fades in from gain 0 and holds the gain at or below 1 for
     // 2 x fs samples.
     void Init(int channels, double sampleRate);
@@ -34,6 +39,10 @@ public:
     // linear ramp from the last block's gain.
     void ApplyGain(float* const* outputs, int frames, int channels);
 
+    // The measuring windows' length in seconds, held to [MinWindowLength, MaxWindowLength] (not a
+    // number: the default); takes effect at the next Init.
+    void SetWindowLength(double seconds);
+    double GetWindowLength() const { return WindowLength; }
     // The plug-in's latency in host samples; takes effect at the next Init.
     void SetLatency(int samples) { Latency = samples; }
     int GetLatency() const { return Latency; }
@@ -67,7 +76,7 @@ private:
     std::int32_t ChannelCount = 0;
     double PreviousGain = 0;
     std::int32_t Latency = 0;
-    double WindowLength = 0.4; // seconds
+    double WindowLength = DefaultWindowLength; // seconds
 };
 
 // The automatic gain analyser under the plug-in base's name.

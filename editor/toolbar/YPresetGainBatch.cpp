@@ -328,6 +328,7 @@ void YPresetGainBatch::EnableAutomaticGain()
     {
         YAudioPlugin::SetupGuard setup(Plugin);
         Plugin.SetAutomaticGainEnabled(true);
+        Plugin.SetAutomaticGainWindow(MeasurementWindow);
     }
     Plugin.InitProcessing();
 }

@@ -3,7 +3,7 @@
 // multiparameters settled on their stored values, the target links it leaves disabled removed,
 // its MIDI controllers checked (a preset without controllers of its own takes the MIDI settings'
 // first preset), its output gain measured and corrected with the automatic gain on the host's
-// audio, its multiparameters' and its own name capitalised, and its settings stored back. The
+// audio over windows of 3 s, its multiparameters' and its own name capitalised, and its settings stored back. The
 // preset file is written once, at the end, through the manager's safe save; a cancel or the first
 // failure writes nothing. The presets that keep controllers of their own are named on the
 // clipboard and in a message at the end. Runs on the main thread behind a progress window; the
@@ -49,6 +49,8 @@ public:
 
     // Steps of the default measurement, each one sleep of the plug-in's measurement step.
     static constexpr int MeasurementSteps = 40;
+    // The automatic gain's window for the run, in seconds; it stays after the run.
+    static constexpr double MeasurementWindow = 3.0;
     // The controller numbers that the first eight MIDI controllers have by default, in two sets;
     // number 1 (the modulation wheel) counts as a default at every position too.
     static constexpr int DefaultControllerPositions = 8;
@@ -88,7 +90,8 @@ private:
     void ShowReport();
     // Every modulator's links that are not enabled removed (the only one stays).
     void TidyModulators();
-    // The automatic gain on for the run, as the measurement needs it.
+    // The automatic gain on for the run, measuring over MeasurementWindow, as the measurement
+    // needs it.
     void EnableAutomaticGain();
     // After the run: a plug-in without inputs switches the automatic gain off again.
     void RestoreAutomaticGain();

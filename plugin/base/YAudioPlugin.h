@@ -393,6 +393,10 @@ public:
     void SetOversamplingQuality(bool linearPhase);
     bool IsAutomaticGainEnabled() const { return AutomaticGainEnabled; }
     void SetAutomaticGainEnabled(bool enabled);
+    // The automatic gain's measuring window in seconds (0.4 unless set); a length outside
+    // [YAutoGainAnalyser::MinWindowLength, MaxWindowLength] or not a number throws.
+    double GetAutomaticGainWindow() const { return AutomaticGainWindow; }
+    void SetAutomaticGainWindow(double seconds);
     bool IsLimiterEnabled() const { return LimiterEnabled; }
     void SetLimiterEnabled(bool enabled);
     bool IsDifferenceOutputEnabled() const { return DifferenceOutput; }
@@ -809,6 +813,7 @@ private:
     int32_t OversamplingFactor = 1;
     bool OversamplingQuality = true;
     bool AutomaticGainEnabled = false, LimiterEnabled = false;
+    double AutomaticGainWindow = YAutoGainAnalyser::DefaultWindowLength;
     bool DifferenceOutput = false;
     // Written by SetSampleRate under SetupLock and ProcessingLock.
     double HostSampleRate = 44100.0;

@@ -64,7 +64,8 @@ void YAudioPlugin::InitProcessing()
                          InForce.InputChannels, InForce.OutputChannels, GetInputBusCount(), GetOutputBusCount());
 
         // 8. The output stage: automatic gain aligned with the latency the host is told, limiter.
-        OutputStage.SetUp(AutomaticGainEnabled, LimiterEnabled, maxChannels, BypassPath.GetLatency(), HostSampleRate);
+        OutputStage.SetUp(AutomaticGainEnabled, AutomaticGainWindow, LimiterEnabled, maxChannels,
+                          BypassPath.GetLatency(), HostSampleRate);
 
         ReserveBlockBuffers();
 
@@ -126,6 +127,14 @@ void YAudioPlugin::SetAutomaticGainEnabled(bool enabled)
 {
     assert(Locks.IsHeld(YAudioPluginLocks::Setup));
     AutomaticGainEnabled = enabled;
+}
+
+void YAudioPlugin::SetAutomaticGainWindow(double seconds)
+{
+    assert(Locks.IsHeld(YAudioPluginLocks::Setup));
+    if (!(seconds >= YAutoGainAnalyser::MinWindowLength && seconds <= YAutoGainAnalyser::MaxWindowLength))
+        throw YException("The automatic gain's window lasts 0.01 to 10 seconds.");
+    AutomaticGainWindow = seconds;
 }
 
 void YAudioPlugin::SetLimiterEnabled(bool enabled)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -65,6 +66,7 @@ TEST(YPluginState, NewInstanceStoresTheSpecifiedKeys)
                 {"MaxLFOBlockSize", "32"},
                 {"PresetIndex", "0"},
                 {"AGC", "0"},
+                {"AGCWindow", "(none)"},
                 {"Limiter", "0"},
                 {"ChannelMode", "Left + Right"},
                 {"Bypass", "(none)"},
@@ -97,8 +99,10 @@ TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
     changed.SetAttributeInt("NoteControllersEnabled", 1);
     changed.SetAttributeInt("CollapsedRightPanel", 0);
     changed.SetAttributeInt("CollapsedMultiParamLFOPanel", 1);
+    changed.SetAttribute("AGCWindow", "3");
     Load(*plugin, changed);
     ASSERT_TRUE(plugin->IsBypassed());
+    ASSERT_EQ(plugin->GetAutomaticGainWindow(), 3.0);
 
     YXmlItem root;
     root.SetName("settings");
@@ -113,6 +117,7 @@ TEST(YPluginState, RootOnlySettingsLoadTheDefaults)
     EXPECT_FALSE(plugin->NoteControllersEnabled);
     EXPECT_TRUE(plugin->CollapsedRightPanel);
     EXPECT_FALSE(plugin->CollapsedMultiParamLFOPanel);
+    EXPECT_EQ(plugin->GetAutomaticGainWindow(), 0.4);
     for (int i = 1; i < 8; ++i)
         EXPECT_EQ(plugin->GetSlot(i).GetAttributeCount() + plugin->GetSlot(i).GetSubItemCount(), 0) << i;
 }
@@ -165,6 +170,50 @@ TEST(YPluginState, AttributesLoadAsTheTableSays)
     const auto stored = Stored(*plugin);
     EXPECT_EQ(stored->FindSubItem("Preset2"), nullptr);
     EXPECT_NE(stored->FindSubItem("Preset0"), nullptr);
+}
+
+// The automatic gain's window travels with the state, in seconds, left out at its default; a
+// state without it, or with a length the analyser cannot take, measures over 0.4 s.
+TEST(YPluginState, TheAutomaticGainWindowComesBackWithTheState)
+{
+    auto plugin = MakeProductPlugin();
+    ASSERT_NE(plugin, nullptr);
+    {
+        YAudioPlugin::SetupGuard setup(*plugin);
+        plugin->SetAutomaticGainEnabled(true);
+        plugin->SetAutomaticGainWindow(3.0);
+        EXPECT_THROW(plugin->SetAutomaticGainWindow(0.0), YException);
+        EXPECT_THROW(plugin->SetAutomaticGainWindow(std::nan("")), YException);
+        EXPECT_THROW(plugin->SetAutomaticGainWindow(10.5), YException);
+    }
+    EXPECT_EQ(plugin->GetAutomaticGainWindow(), 3.0);
+    const auto stored = Stored(*plugin);
+    EXPECT_EQ(Attribute(*stored, "AGCWindow"), YString("3"));
+
+    struct Case
+    {
+        const char* Value; // nullptr: no attribute
+        double Window;
+    } cases[] = {{"3", 3.0},  {nullptr, 0.4}, {"2.5", 2.5}, {"0.01", 0.01}, {"10", 10.0},  {"0", 0.4},
+                 {"-3", 0.4}, {"1e9", 0.4},   {"nan", 0.4}, {"inf", 0.4},   {"three", 0.4}};
+    for (const Case& c : cases)
+    {
+        auto fresh = MakeProductPlugin();
+        ASSERT_NE(fresh, nullptr);
+        YXmlItem settings;
+        settings.SetName("settings");
+        settings.SetAttributeInt("AGC", 1);
+        if (c.Value != nullptr)
+            settings.SetAttribute("AGCWindow", c.Value);
+        Load(*fresh, settings);
+        const char* value = c.Value ? c.Value : "(none)";
+        EXPECT_EQ(fresh->GetAutomaticGainWindow(), c.Window) << value;
+        // The analyser in force measures over it.
+        EXPECT_TRUE(fresh->GetOutputStage().IsAutomaticGainActive()) << value;
+        EXPECT_EQ(fresh->GetOutputStage().GetAutomaticGainWindow(), c.Window) << value;
+        EXPECT_EQ(Attribute(*Stored(*fresh), "AGCWindow"), c.Window == 0.4 ? YString("(none)") : YString(c.Value))
+            << value;
+    }
 }
 
 TEST(YPluginState, StoreLoadStoreGivesTheSameDocument)
@@ -313,6 +362,13 @@ TEST(YPluginState, ALoadSetsProcessingUpOnlyWhenItsBasisChanged)
          },
          true},
         {"the modulation block size", [](YQuorvaneAudioEffectPlugin& p) { p.ModulationBlockSize = 64; }, true},
+        {"the automatic gain's window",
+         [](YQuorvaneAudioEffectPlugin& p)
+         {
+             YAudioPlugin::SetupGuard setup(p);
+             p.SetAutomaticGainWindow(3.0);
+         },
+         true},
         {"a modulator",
          [](YQuorvaneAudioEffectPlugin& p)
          {

@@ -1,7 +1,7 @@
 // The "Set" button under the toolbar's AGC switch: with the automatic gain running on the host's
 // audio, a click takes the gain it reached into the effect's output gain, which the host hears.
-// With Shift, Control and Alt held it does so for every preset of the plug-in's preset manager
-// and writes the preset file once, at the end.
+// With Shift, Control and Alt held it does so for every preset of the plug-in's preset manager,
+// the automatic gain measuring over windows of 3 s, and writes the preset file once, at the end.
 #include "../core/YCoreTestSupport.h"
 #include "../gui/YGuiTestSupport.h"
 
@@ -342,15 +342,20 @@ TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesT
     SetControllers(notes);
     ASSERT_TRUE(Plugin->PresetManager.AddPreset("organ"));
     YClipboardStore::SetClipboardText("unchanged");
+    ASSERT_EQ(Plugin->GetAutomaticGainWindow(), 0.4);
 
     std::vector<double> before, measured;
     std::vector<ControllerState> controllers;
     int shown = 0;
     Toolbar().PresetBatchMeasurer = [&](YPresetBatchProgress& progress)
     {
-        // The batch runs behind its progress window, the automatic gain switched on.
+        // The batch runs behind its progress window, the automatic gain switched on and measuring
+        // over windows of 3 s.
         shown += progress.GetWindow().GetFlag(YFlagVisible) ? 1 : 0;
         EXPECT_TRUE(Plugin->IsAutomaticGainEnabled());
+        EXPECT_EQ(Plugin->GetAutomaticGainWindow(), 3.0);
+        EXPECT_TRUE(Plugin->GetOutputStage().IsAutomaticGainActive());
+        EXPECT_EQ(Plugin->GetOutputStage().GetAutomaticGainWindow(), 3.0);
         // The multiparameter stands at its knob's value, its target with it.
         EXPECT_DOUBLE_EQ(multi.CurrentValue, 0.8);
         EXPECT_DOUBLE_EQ(multi.Value.AppliedValue, 0.8);
@@ -397,6 +402,9 @@ TEST_F(YAGCSetButtonTest, SetWithShiftControlAndAltCorrectsEveryPresetAndWritesT
     }
     // The last preset is the current one, under its new name.
     EXPECT_EQ(Plugin->PresetManager.GetCurrentPreset().Name.ToStdString(), "Organ");
+    // The automatic gain stays on (the plug-in has inputs) and keeps the batch's window.
+    EXPECT_TRUE(Plugin->IsAutomaticGainEnabled());
+    EXPECT_EQ(Plugin->GetAutomaticGainWindow(), 3.0);
 }
 
 TEST_F(YAGCSetButtonTest, TheBatchWritesNothingWhenCancelledOrWhenTheSaveFails)

@@ -515,7 +515,8 @@ struct SteadyCase
     int mode;
     int latency;
     uint8_t replacing;
-    bool extras; // limiter, automatic gain, difference output, continuous level
+    bool extras;         // limiter, automatic gain, difference output, continuous level
+    double window = 0.4; // the automatic gain's, seconds
 };
 
 void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
@@ -526,6 +527,7 @@ void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
             effect.SetOversamplingFactor(c.factor);
             effect.SetLimiterEnabled(c.extras);
             effect.SetAutomaticGainEnabled(c.extras);
+            effect.SetAutomaticGainWindow(c.window);
             effect.SetDifferenceOutputEnabled(c.extras);
         });
     effect.InterpolationLimit = 64;
@@ -535,9 +537,10 @@ void ConfigureSteady(YTestAudioPlugin& effect, const SteadyCase& c)
 TEST(YAudioPluginBlockEntry, SteadyProcessingAllocatesNothing)
 {
     const SteadyCase cases[] = {
-        {"plain", 1, 0, 0, 1, false},       {"oversampled", 2, 0, 0, 1, false}, {"oversampled x4", 4, 0, 32, 1, true},
-        {"mid", 1, 3, 48, 1, false},        {"mid+side", 1, 5, 0, 0, true},     {"accumulating", 1, 0, 16, 0, false},
-        {"all extras", 1, 4, 100, 1, true},
+        {"plain", 1, 0, 0, 1, false},          {"oversampled", 2, 0, 0, 1, false},
+        {"oversampled x4", 4, 0, 32, 1, true}, {"mid", 1, 3, 48, 1, false},
+        {"mid+side", 1, 5, 0, 0, true},        {"accumulating", 1, 0, 16, 0, false},
+        {"all extras", 1, 4, 100, 1, true},    {"long gain window", 1, 0, 0, 1, true, 3.0},
     };
     for (const SteadyCase& c : cases)
     {

@@ -12,11 +12,13 @@ YAudioPluginOutputStage::YAudioPluginOutputStage()
     LimiterCoefficients.FloorFactor = 0.0;
 }
 
-void YAudioPluginOutputStage::SetUp(bool automaticGain, bool limiter, int channels, int latency, double sampleRate)
+void YAudioPluginOutputStage::SetUp(bool automaticGain, double window, bool limiter, int channels, int latency,
+                                    double sampleRate)
 {
     AutomaticGainActive = automaticGain;
     if (AutomaticGainActive)
     {
+        AutomaticGain.SetWindowLength(window);
         AutomaticGain.SetLatency(latency);
         AutomaticGain.SetUp(channels, sampleRate);
     }

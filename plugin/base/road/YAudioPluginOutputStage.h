@@ -18,8 +18,8 @@ public:
     // ---- Set-up ----
 
     // Takes the enabled parts into force for channels channels at the host rate; the automatic
-    // gain is aligned with the latency the host is told.
-    void SetUp(bool automaticGain, bool limiter, int channels, int latency, double sampleRate);
+    // gain measures over windows of window seconds, aligned with the latency the host is told.
+    void SetUp(bool automaticGain, double window, bool limiter, int channels, int latency, double sampleRate);
     // Sizes the analyser's scratch for blocks of frames.
     void Reserve(int frames);
 
@@ -36,6 +36,9 @@ public:
     bool IsLimiterActive() const { return LimiterActive; }
     // The gain the analyser found; 0 before it saw a block.
     double GetAutomaticGain() const { return AutomaticGain.GetGain(); }
+    // The analyser's measuring window in seconds, as the last set-up with the automatic gain on
+    // took it.
+    double GetAutomaticGainWindow() const { return AutomaticGain.GetWindowLength(); }
 
 private:
     bool AutomaticGainActive = false;

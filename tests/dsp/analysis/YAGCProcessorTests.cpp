@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -41,10 +43,11 @@ std::vector<double> RunEffect(YAGCProcessor& agc, const std::vector<float>& left
     return gains;
 }
 
-std::unique_ptr<YAGCProcessor> Make(int latency = 0)
+std::unique_ptr<YAGCProcessor> Make(int latency = 0, double window = YAGCProcessor::DefaultWindowLength)
 {
     auto agc = std::make_unique<YAGCProcessor>();
     agc->SetLatency(latency);
+    agc->SetWindowLength(window);
     agc->Init(2, Rate);
     agc->Reserve(Block);
     return agc;
@@ -57,6 +60,53 @@ TEST(YAGCProcessor, SetUpForTheRate)
     EXPECT_EQ(agc->GetOutputWindow().GetLength(), 19200);
     EXPECT_EQ(agc->GetGainHold(), 96000);
     EXPECT_EQ(agc->GetGain(), 0);
+}
+
+TEST(YAGCProcessor, TheWindowLengthDecidesHowLongABurstIsMeasured)
+{
+    // Three seconds of noise through an effect that halves it, then a second of silence: a window
+    // of 0.4 s has forgotten the burst and meets a silent output (unity), one of 3 s still holds
+    // two seconds of the burst on both sides and keeps the gain of 2.
+    const std::vector<float> burst = Noise(size_t(3 * Rate), 10, NoiseLevel), silence(size_t(Rate), 0.0f);
+    struct Case
+    {
+        double Window;
+        int Samples;
+        double BurstLeft; // the share of the burst's mean square the input window still holds
+        double Gain;
+    };
+    for (const Case& c : {Case{0.4, 19200, 0.0, 1.0}, Case{3.0, 144000, 2.0 / 3.0, 2.0}})
+    {
+        auto agc = Make(0, c.Window);
+        EXPECT_EQ(agc->GetWindowLength(), c.Window);
+        EXPECT_EQ(agc->GetInputWindow().GetLength(), c.Samples) << c.Window;
+        EXPECT_EQ(agc->GetOutputWindow().GetLength(), c.Samples) << c.Window;
+
+        EXPECT_NEAR(RunEffect(*agc, burst, burst, 0.5f, 0).back(), 2.0, 1e-3) << c.Window;
+        const double burstMean = agc->GetInputWindow().GetMean();
+        ASSERT_GT(burstMean, 1e-3) << c.Window;
+
+        EXPECT_NEAR(RunEffect(*agc, silence, silence, 0.5f, 0).back(), c.Gain, 1e-3) << c.Window;
+        EXPECT_NEAR(agc->GetInputWindow().GetMean(), c.BurstLeft * burstMean, 0.02 * burstMean) << c.Window;
+    }
+}
+
+TEST(YAGCProcessor, TheWindowLengthStaysWithinItsRange)
+{
+    const std::pair<double, double> cases[] = {{0.4, 0.4},
+                                               {3.0, 3.0},
+                                               {0.001, 0.01},
+                                               {-1.0, 0.01},
+                                               {60.0, 10.0},
+                                               {std::nan(""), 0.4},
+                                               {std::numeric_limits<double>::infinity(), 10.0}};
+    for (const auto& [set, held] : cases)
+    {
+        YAGCProcessor agc;
+        EXPECT_EQ(agc.GetWindowLength(), YAGCProcessor::DefaultWindowLength);
+        agc.SetWindowLength(set);
+        EXPECT_EQ(agc.GetWindowLength(), held) << set;
+    }
 }
 
 TEST(YAGCProcessor, HalvedEffectGetsAGainOfTwoAfterTwoSeconds)
