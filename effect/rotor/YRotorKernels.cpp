@@ -530,8 +530,8 @@ inline __attribute__((always_inline)) void GatherBody(float* __restrict out, con
 #pragma GCC unroll 4
         for (int j = 0; j < Terms; ++j)
         {
-            const I term = *reinterpret_cast<const I*>(planes + j * stride + i);
-            v += reinterpret_cast<V>(term & (f == key[j]));
+            const V term = *reinterpret_cast<const V*>(planes + j * stride + i);
+            v += reinterpret_cast<V>(reinterpret_cast<I>(term) & (f == key[j]));
         }
         *reinterpret_cast<V*>(out + i) = v;
     }
