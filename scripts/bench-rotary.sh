@@ -9,16 +9,27 @@
 # its rounds' ratios "YKestrane x" (how many times faster YKestrane renders: above 1 it is
 # faster) with their range, and the median peak memory of the process.
 #
-#   scripts/bench-rotary.sh [--rounds N] [--seconds S] [BUILD_FOLDER]
+#   scripts/bench-rotary.sh [--rounds N] [--seconds S] [--level generic|avx2|avx512] [BUILD_FOLDER]
 #       (default 9 rounds of 60 s; build/release, built here when needed)
-# A relative build folder is taken from the folder the script is started in.
+# A relative build folder is taken from the folder the script is started in. --level holds
+# YKestrane's kernels at an instruction-set level (through YK_KERNEL_LEVEL), so that one machine
+# can measure what a processor without its widest level renders; the processor must have it.
 set -euo pipefail
 rounds=9
 seconds=60
+level=""
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --level)
+      case $2 in
+        generic) ;;
+        avx2) grep -qw avx2 /proc/cpuinfo && grep -qw fma /proc/cpuinfo ;;
+        avx512) grep -qw avx512f /proc/cpuinfo ;;
+        *) echo "bench-rotary: unknown level $2 (generic, avx2 or avx512)" >&2; exit 2 ;;
+      esac || { echo "bench-rotary: this processor has no level $2" >&2; exit 2; }
+      level=$2; shift 2 ;;
     -*) echo "bench-rotary: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -45,7 +56,7 @@ trap 'rm -rf "$work"' EXIT
 input="$work/input.wav"
 sox -D -n -r 48000 -c 2 -b 24 "$input" synth "$seconds" pinknoise gain -12
 
-ykrender=("$build/tools/render/ykrender" --bundle "$build/YKestrane.vst3" --no-progress -n "$block" -f 24)
+ykrender=(env ${level:+YK_KERNEL_LEVEL=$level} "$build/tools/render/ykrender" --bundle "$build/YKestrane.vst3" --no-progress -n "$block" -f 24)
 whirl="http://gareus.org/oss/lv2/b_whirl#simple"
 calf="http://calf.sourceforge.net/plugins/RotarySpeaker"
 export XDG_DATA_DIRS="$build/data"
@@ -90,7 +101,8 @@ median() {
     if (NR % 2) printf "%.2f\n", v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "$seconds s stereo 48 kHz pink noise, blocks of $block frames, 24-bit output; $rounds rounds; $(nproc) cores."
+echo "$seconds s stereo 48 kHz pink noise, blocks of $block frames, 24-bit output; $rounds rounds; $(nproc) cores;" \
+  "YKestrane's kernels at level ${level:-automatic}."
 printf "%-28s %12s %14s %16s %10s\n" "renderer" "real-time x" "YKestrane x" "(range)" "peak MB"
 for i in "${!names[@]}"; do
   # Per round: YKestrane's factor over this renderer's.

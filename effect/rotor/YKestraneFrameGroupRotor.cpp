@@ -243,9 +243,9 @@ void YKestraneFrameGroupRotor::Prepare(int taps, int frames)
         FFT = std::make_unique<YRealFFT<float>>(YKestraneIRSet::BlockOrder, false);
     if (!HalfFFT)
         HalfFFT = std::make_unique<YComplexFFT<float>>(YKestraneIRSet::BlockOrder - 1, false);
-    if (BlockTwiddles.GetCount() < 192)
+    if (BlockTwiddles.GetCount() < YRotorKernels::BlockTwiddleCount)
     {
-        BlockTwiddles.SetCount(192);
+        BlockTwiddles.SetCount(YRotorKernels::BlockTwiddleCount);
         YRotorKernels::MakeBlockTwiddles(BlockTwiddles.GetItems());
     }
     if (Cosines.GetCount() < Block)

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
 #include <utility>
@@ -122,29 +123,39 @@ inline __attribute__((always_inline)) void SpectraRunBody(float* acc, const floa
 // of its real part.
 typedef float Vector16 __attribute__((vector_size(64), aligned(4)));
 
-template <int N>
-inline __attribute__((always_inline)) void SeriesPass(float* const* targets, int count, const Vector16* ar,
-                                                      const Vector16* ai, const Vector16* arIm, const float* const* b,
-                                                      long stride, int n, int j)
+// A vector of Lanes floats that may lie anywhere (named through the struct, so that a template
+// keeps the alignment of 4 that a deduced vector type would lose).
+template <int Lanes>
+struct LaneVector
 {
+    typedef float Type __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
+};
+
+template <int N, int Lanes>
+inline __attribute__((always_inline)) void
+SeriesPass(float* const* targets, int count, const typename LaneVector<Lanes>::Type* ar,
+           const typename LaneVector<Lanes>::Type* ai, const typename LaneVector<Lanes>::Type* arIm,
+           const float* const* b, long stride, int n, int j)
+{
+    typedef typename LaneVector<Lanes>::Type V;
     for (int p = 0; p < count; ++p)
     {
         float* acc = targets[p];
-        Vector16 re[2] = {*reinterpret_cast<const Vector16*>(acc + j), Vector16{}};
-        Vector16 im[2] = {*reinterpret_cast<const Vector16*>(acc + n + j), Vector16{}};
+        V re[2] = {*reinterpret_cast<const V*>(acc + j), V{}};
+        V im[2] = {*reinterpret_cast<const V*>(acc + n + j), V{}};
 #pragma GCC unroll 16
         for (int t = 0; t < N; ++t)
         {
             const float* bp = b[t] + p * stride;
-            const Vector16 br = *reinterpret_cast<const Vector16*>(bp + j);
-            const Vector16 bi = *reinterpret_cast<const Vector16*>(bp + n + j);
+            const V br = *reinterpret_cast<const V*>(bp + j);
+            const V bi = *reinterpret_cast<const V*>(bp + n + j);
             re[t % 2] += ar[t] * br;
             re[t % 2] -= ai[t] * bi;
             im[t % 2] += arIm[t] * bi;
             im[t % 2] += ai[t] * br;
         }
-        *reinterpret_cast<Vector16*>(acc + j) = re[0] + re[1];
-        *reinterpret_cast<Vector16*>(acc + n + j) = im[0] + im[1];
+        *reinterpret_cast<V*>(acc + j) = re[0] + re[1];
+        *reinterpret_cast<V*>(acc + n + j) = im[0] + im[1];
     }
 }
 
@@ -200,40 +211,44 @@ inline __attribute__((always_inline)) void SeriesTargets(float* const* targets, 
     }
 }
 
-template <int N, bool Wide>
+// Vectors of Lanes bins (16 where they are registers, with the 64-bin spectra of up to four terms
+// in registers; fewer elsewhere, so that a vector's terms and sums fit the registers). Each value
+// is summed alike at every width.
+template <int N, int Lanes>
 inline __attribute__((always_inline)) void SeriesBody(float* const* targets, int count, const float* const* a,
                                                       const float* const* b, long stride, int n)
 {
+    typedef typename LaneVector<Lanes>::Type V;
     // Up to four terms: their a spectra fit the 32 registers with room for the sums.
-    if constexpr (Wide && N <= 4)
+    if constexpr (Lanes == 16 && N <= 4)
         if (n == 64)
         {
             SeriesTargets<N>(targets, count, a, b, stride);
             return;
         }
     {
-        Vector16 ar[N], ai[N], arIm[N];
+        V ar[N], ai[N], arIm[N];
 #pragma GCC unroll 16
         for (int t = 0; t < N; ++t)
         {
-            ar[t] = *reinterpret_cast<const Vector16*>(a[t]);
-            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n);
+            ar[t] = *reinterpret_cast<const V*>(a[t]);
+            ai[t] = *reinterpret_cast<const V*>(a[t] + n);
             arIm[t] = ar[t];
             arIm[t][0] = ai[t][0];
             ai[t][0] = 0.0f;
         }
-        SeriesPass<N>(targets, count, ar, ai, arIm, b, stride, n, 0);
+        SeriesPass<N, Lanes>(targets, count, ar, ai, arIm, b, stride, n, 0);
     }
-    for (int j = 16; j < n; j += 16)
+    for (int j = Lanes; j < n; j += Lanes)
     {
-        Vector16 ar[N], ai[N];
+        V ar[N], ai[N];
 #pragma GCC unroll 16
         for (int t = 0; t < N; ++t)
         {
-            ar[t] = *reinterpret_cast<const Vector16*>(a[t] + j);
-            ai[t] = *reinterpret_cast<const Vector16*>(a[t] + n + j);
+            ar[t] = *reinterpret_cast<const V*>(a[t] + j);
+            ai[t] = *reinterpret_cast<const V*>(a[t] + n + j);
         }
-        SeriesPass<N>(targets, count, ar, ai, ar, b, stride, n, j);
+        SeriesPass<N, Lanes>(targets, count, ar, ai, ar, b, stride, n, j);
     }
 }
 
@@ -495,23 +510,36 @@ inline __attribute__((always_inline)) void MixSeriesBody(float* out, int count, 
     }
 }
 
-template <int Terms>
+// Lanes values at a time: each term's value masked by the comparison of its frame (without a
+// branch or a conditional load, which narrower vectors would not vectorise).
+template <int Terms, int Lanes>
 inline __attribute__((always_inline)) void GatherBody(float* __restrict out, const std::int32_t* __restrict first,
                                                       const float* __restrict planes, int stride,
                                                       const std::int32_t* keys, int n)
 {
+    typedef float V __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
+    typedef std::int32_t I __attribute__((vector_size(Lanes * sizeof(float)), aligned(4)));
     std::int32_t key[Terms];
     for (int j = 0; j < Terms; ++j)
         key[j] = keys[j];
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + Lanes <= n; i += Lanes)
     {
-        float v = 0.0f;
+        const I f = *reinterpret_cast<const I*>(first + i);
+        V v = V{};
 #pragma GCC unroll 4
         for (int j = 0; j < Terms; ++j)
         {
-            const float term = planes[j * stride + i];
-            v += first[i] == key[j] ? term : 0.0f;
+            const V term = *reinterpret_cast<const V*>(planes + j * stride + i);
+            v += reinterpret_cast<V>(reinterpret_cast<I>(term) & (f == key[j]));
         }
+        *reinterpret_cast<V*>(out + i) = v;
+    }
+    for (; i < n; ++i)
+    {
+        float v = 0.0f;
+        for (int j = 0; j < Terms; ++j)
+            v += first[i] == key[j] ? planes[j * stride + i] : 0.0f;
         out[i] = v;
     }
 }
@@ -892,30 +920,36 @@ inline __attribute__((always_inline)) void Half64Body(const float* spectrum, con
 // transposes (of 4-lane groups, then of lanes inside the groups), the result put back in order.
 
 // A 4-point transform across four vectors of complex values, in place; Inverse turns by +i.
-template <bool Inverse>
-inline __attribute__((always_inline)) void Radix4(Vector16* r, Vector16* i)
+template <bool Inverse, int Lanes>
+inline __attribute__((always_inline)) void Radix4(typename LaneVector<Lanes>::Type* r,
+                                                  typename LaneVector<Lanes>::Type* i)
 {
-    const Vector16 sr = r[0] + r[2], si = i[0] + i[2], dr = r[0] - r[2], di = i[0] - i[2];
-    const Vector16 tr = r[1] + r[3], ti = i[1] + i[3], er = r[1] - r[3], ei = i[1] - i[3];
+    typedef typename LaneVector<Lanes>::Type V;
+    const V sr = r[0] + r[2], si = i[0] + i[2], dr = r[0] - r[2], di = i[0] - i[2];
+    const V tr = r[1] + r[3], ti = i[1] + i[3], er = r[1] - r[3], ei = i[1] - i[3];
     r[0] = sr + tr;
     i[0] = si + ti;
     r[2] = sr - tr;
     i[2] = si - ti;
     // -i (e) forward, +i (e) inverse.
-    const Vector16 qr = Inverse ? -ei : ei, qi = Inverse ? er : -er;
+    const V qr = Inverse ? -ei : ei, qi = Inverse ? er : -er;
     r[1] = dr + qr;
     i[1] = di + qi;
     r[3] = dr - qr;
     i[3] = di - qi;
 }
 
-template <bool Inverse>
-inline __attribute__((always_inline)) void Twiddle(Vector16& r, Vector16& i, const float* twiddle)
+// One vector of complex values times its twiddles (a vector of real parts, then one of imaginary
+// parts); the inverse conjugates them.
+template <bool Inverse, int Lanes>
+inline __attribute__((always_inline)) void Twiddle(typename LaneVector<Lanes>::Type& r,
+                                                   typename LaneVector<Lanes>::Type& i, const float* twiddle)
 {
-    const Vector16 wr = *reinterpret_cast<const Vector16*>(twiddle);
-    const Vector16 w = *reinterpret_cast<const Vector16*>(twiddle + 16);
-    const Vector16 wi = Inverse ? -w : w;
-    const Vector16 nr = r * wr - i * wi;
+    typedef typename LaneVector<Lanes>::Type V;
+    const V wr = *reinterpret_cast<const V*>(twiddle);
+    const V w = *reinterpret_cast<const V*>(twiddle + Lanes);
+    const V wi = Inverse ? -w : w;
+    const V nr = r * wr - i * wi;
     i = r * wi + i * wr;
     r = nr;
 }
@@ -940,19 +974,19 @@ inline __attribute__((always_inline)) void Twiddle(Vector16& r, Vector16& i, con
 template <bool Inverse>
 inline __attribute__((always_inline)) void Transform64(Vector16* r, Vector16* i, const float* twiddles)
 {
-    Radix4<Inverse>(r, i);
+    Radix4<Inverse, 16>(r, i);
     for (int k = 1; k < 4; ++k)
-        Twiddle<Inverse>(r[k], i[k], twiddles + 32 * (k - 1));
+        Twiddle<Inverse, 16>(r[k], i[k], twiddles + 32 * (k - 1));
     // Groups g of vector k1 to vector g, group k1.
     YK_TRANSPOSE4(r, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
     YK_TRANSPOSE4(i, YK_GROUPS_LOW, YK_GROUPS_HIGH, YK_LOW_HALVES, YK_HIGH_HALVES);
-    Radix4<Inverse>(r, i);
+    Radix4<Inverse, 16>(r, i);
     for (int c = 1; c < 4; ++c)
-        Twiddle<Inverse>(r[c], i[c], twiddles + 96 + 32 * (c - 1));
+        Twiddle<Inverse, 16>(r[c], i[c], twiddles + 96 + 32 * (c - 1));
     // Lanes h of each group of vector c to vector h, lane c of the group.
     YK_TRANSPOSE4(r, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
     YK_TRANSPOSE4(i, YK_PAIRS_LOW, YK_PAIRS_HIGH, YK_QUADS_LOW, YK_QUADS_HIGH);
-    Radix4<Inverse>(r, i);
+    Radix4<Inverse, 16>(r, i);
     // Vector d, lane 4 q + c holds value 16 d + 4 c + q.
     for (int d = 0; d < 4; ++d)
     {
@@ -1008,6 +1042,154 @@ inline __attribute__((always_inline)) void InverseBlockBody(const float* spectru
     }
 }
 
+// The same at the AVX2 level, in vectors of 8: the complex transform of 64 values in eight
+// vectors (value 8 a + l in lane l of vector a) as 8 x 8: an 8-point transform across the
+// vectors, twiddles, a transpose of the lanes, and an 8-point transform across the vectors again,
+// which leaves bin 8 d + c in lane c of vector d, in order.
+typedef float Vector8 __attribute__((vector_size(32), aligned(4)));
+
+#define YK_REVERSED8 0, 15, 14, 13, 12, 11, 10, 9
+#define YK_EVENS8 0, 2, 4, 6, 8, 10, 12, 14
+#define YK_ODDS8 1, 3, 5, 7, 9, 11, 13, 15
+#define YK_LOWS8 0, 8, 1, 9, 2, 10, 3, 11
+#define YK_HIGHS8 4, 12, 5, 13, 6, 14, 7, 15
+
+// The twiddles of the 8 x 8 transform after those of the 4 x 16 one: W64^(l k) in lane l for
+// k = 1 .. 7 (8 real parts, then 8 imaginary parts each).
+constexpr int EightTwiddles = 192;
+static_assert(EightTwiddles + 7 * 16 == BlockTwiddleCount);
+
+// An 8-point transform across eight vectors of complex values, in place, as two 4-point ones
+// (the sums and the turned differences of vector a and vector a + 4); Zeros: vectors 4 .. 7 are
+// zero and not read.
+template <bool Inverse, bool Zeros>
+inline __attribute__((always_inline)) void Radix8(Vector8* r, Vector8* i)
+{
+    constexpr float h = 0.70710678118654752f;
+    Vector8 sr[4], si[4], dr[4], di[4];
+    for (int a = 0; a < 4; ++a)
+    {
+        sr[a] = Zeros ? r[a] : r[a] + r[a + 4];
+        si[a] = Zeros ? i[a] : i[a] + i[a + 4];
+        dr[a] = Zeros ? r[a] : r[a] - r[a + 4];
+        di[a] = Zeros ? i[a] : i[a] - i[a + 4];
+    }
+    // Difference a times W8^a (the inverse: its conjugate).
+    const Vector8 r1 = dr[1], i1 = di[1], r2 = dr[2], i2 = di[2], r3 = dr[3], i3 = di[3];
+    dr[1] = h * (Inverse ? r1 - i1 : r1 + i1);
+    di[1] = h * (Inverse ? i1 + r1 : i1 - r1);
+    dr[2] = Inverse ? -i2 : i2;
+    di[2] = Inverse ? r2 : -r2;
+    dr[3] = h * (Inverse ? -(r3 + i3) : i3 - r3);
+    di[3] = h * (Inverse ? r3 - i3 : -(r3 + i3));
+    Radix4<Inverse, 8>(sr, si);
+    Radix4<Inverse, 8>(dr, di);
+    for (int m = 0; m < 4; ++m)
+    {
+        r[2 * m] = sr[m];
+        i[2 * m] = si[m];
+        r[2 * m + 1] = dr[m];
+        i[2 * m + 1] = di[m];
+    }
+}
+
+// Lane l of vector k to lane k of vector l: pairs, then pairs of pairs, then halves.
+inline __attribute__((always_inline)) void Transpose8(Vector8* v)
+{
+    Vector8 t[8], u[8];
+    for (int k = 0; k < 8; k += 2)
+    {
+        t[k] = __builtin_shufflevector(v[k], v[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[k + 1] = __builtin_shufflevector(v[k], v[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int k = 0; k < 8; k += 4)
+        for (int e = 0; e < 2; ++e)
+        {
+            u[k + 2 * e] = __builtin_shufflevector(t[k + e], t[k + e + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[k + 2 * e + 1] = __builtin_shufflevector(t[k + e], t[k + e + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+    // u[4 q + m] holds the rows 4 q .. 4 q + 3 of the columns m and m + 4 (low and high half).
+    for (int m = 0; m < 4; ++m)
+    {
+        v[m] = __builtin_shufflevector(u[m], u[m + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        v[m + 4] = __builtin_shufflevector(u[m], u[m + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+template <bool Inverse, bool Zeros>
+inline __attribute__((always_inline)) void Transform64(Vector8* r, Vector8* i, const float* twiddles)
+{
+    Radix8<Inverse, Zeros>(r, i);
+    for (int k = 1; k < 8; ++k)
+        Twiddle<Inverse, 8>(r[k], i[k], twiddles + EightTwiddles + 16 * (k - 1));
+    Transpose8(r);
+    Transpose8(i);
+    Radix8<Inverse, false>(r, i);
+}
+
+// The split pass from the eight vectors of z's transform, as SplitVectors.
+inline __attribute__((always_inline)) void SplitVectors(const Vector8* zr, const Vector8* zi, const float* cosines,
+                                                        const float* sines, float* spectrum)
+{
+    const float dc = zr[0][0] + zi[0][0], nyquist = zr[0][0] - zi[0][0];
+    for (int j = 0; j < 8; ++j)
+    {
+        const Vector8 br = __builtin_shufflevector(zr[(8 - j) & 7], zr[7 - j], YK_REVERSED8);
+        const Vector8 bi = __builtin_shufflevector(zi[(8 - j) & 7], zi[7 - j], YK_REVERSED8);
+        const Vector8 sr = zr[j] + br, dr = zr[j] - br, si = zi[j] + bi, di = zi[j] - bi;
+        const Vector8 c = *reinterpret_cast<const Vector8*>(cosines + 8 * j),
+                      s = *reinterpret_cast<const Vector8*>(sines + 8 * j);
+        *reinterpret_cast<Vector8*>(spectrum + 8 * j) = 0.5f * (sr + c * si - s * dr);
+        *reinterpret_cast<Vector8*>(spectrum + 64 + 8 * j) = 0.5f * (di - c * dr - s * si);
+    }
+    spectrum[0] = dc;
+    spectrum[64] = nyquist;
+}
+
+inline __attribute__((always_inline)) void
+ForwardBlockEightBody(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
+{
+    Vector8 r[8], i[8];
+    for (int a = 0; a < 4; ++a)
+    {
+        const Vector8 p = *reinterpret_cast<const Vector8*>(x + 16 * a);
+        const Vector8 q = *reinterpret_cast<const Vector8*>(x + 16 * a + 8);
+        r[a] = __builtin_shufflevector(p, q, YK_EVENS8);
+        i[a] = __builtin_shufflevector(p, q, YK_ODDS8);
+    }
+    Transform64<false, true>(r, i, twiddles);
+    SplitVectors(r, i, cosines, sines, spectrum);
+}
+
+inline __attribute__((always_inline)) void InverseBlockEightBody(const float* spectrum, const float* twiddles,
+                                                                 const float* cosines, const float* sines, float* x)
+{
+    // The spectrum's vectors read where they are used: the sixteen registers hold the results.
+    const Vector8* re = reinterpret_cast<const Vector8*>(spectrum);
+    const Vector8* im = reinterpret_cast<const Vector8*>(spectrum + 64);
+    Vector8 r[8], i[8];
+    for (int j = 0; j < 8; ++j)
+    {
+        const Vector8 yr = __builtin_shufflevector(re[(8 - j) & 7], re[7 - j], YK_REVERSED8);
+        const Vector8 yi = __builtin_shufflevector(im[(8 - j) & 7], im[7 - j], YK_REVERSED8);
+        const Vector8 dr = re[j] - yr, di = im[j] + yi;
+        const Vector8 c = *reinterpret_cast<const Vector8*>(cosines + 8 * j),
+                      s = *reinterpret_cast<const Vector8*>(sines + 8 * j);
+        r[j] = re[j] + yr - c * di - s * dr;
+        i[j] = im[j] - yi + c * dr - s * di;
+    }
+    // Bin 0's two real values into lane 0, blended (a lane stored alone would go through memory).
+    const Vector8 zero = Vector8{} + (spectrum[0] + spectrum[64]), nyquist = Vector8{} + (spectrum[0] - spectrum[64]);
+    r[0] = __builtin_shufflevector(r[0], zero, 8, 1, 2, 3, 4, 5, 6, 7);
+    i[0] = __builtin_shufflevector(i[0], nyquist, 8, 1, 2, 3, 4, 5, 6, 7);
+    Transform64<true, false>(r, i, twiddles);
+    for (int a = 0; a < 8; ++a)
+    {
+        *reinterpret_cast<Vector8*>(x + 16 * a) = __builtin_shufflevector(r[a], i[a], YK_LOWS8);
+        *reinterpret_cast<Vector8*>(x + 16 * a + 8) = __builtin_shufflevector(r[a], i[a], YK_HIGHS8);
+    }
+}
+
 // The vectors of 16 bins only where they are registers (their shuffles cost more than the
 // loops elsewhere).
 template <bool Wide>
@@ -1059,7 +1241,7 @@ struct Table
     TermsFunction UniformTerms[4];
     HalfFunction Split;
     HalfFunction Half;
-    BlockFunction ForwardBlock; // null below the AVX-512 level
+    BlockFunction ForwardBlock; // null at the generic level
     BlockFunction InverseBlock;
 };
 
@@ -1070,7 +1252,7 @@ struct Table
 #define YK_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
 #endif
 
-#define YK_ROTOR_KERNEL(Suffix, Target, Wide, Forward, Inverse)                                                        \
+#define YK_ROTOR_KERNEL(Suffix, Target, Wide, Lanes, Forward, Inverse)                                                 \
     template <int N>                                                                                                   \
     Target void Add##Suffix(float* acc, const float* const* rows, const float* coefs, int n)                           \
     {                                                                                                                  \
@@ -1085,7 +1267,7 @@ struct Table
     Target void Series##Suffix(float* const* targets, int count, const float* const* a, const float* const* b,         \
                                long stride, int n)                                                                     \
     {                                                                                                                  \
-        SeriesBody<N, Wide>(targets, count, a, b, stride, n);                                                          \
+        SeriesBody<N, Lanes>(targets, count, a, b, stride, n);                                                         \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void SpectraRun##Suffix(float* acc, const float* a, const float* b, int n)                                  \
@@ -1128,7 +1310,7 @@ struct Table
     Target void Gather##Suffix(float* out, const std::int32_t* first, const float* planes, int stride,                 \
                                const std::int32_t* keys, int n)                                                        \
     {                                                                                                                  \
-        GatherBody<Terms>(out, first, planes, stride, keys, n);                                                        \
+        GatherBody<Terms, Lanes>(out, first, planes, stride, keys, n);                                                 \
     }                                                                                                                  \
     template <int N>                                                                                                   \
     Target void Mix##Suffix(float* const* out, int outputs, const float* const* in, const float* weights, bool add,    \
@@ -1204,6 +1386,18 @@ RowSumsAVX512(float* acc, const float* const* rows, const float* coefs, const in
     RowSumsBody<16>(acc, rows, coefs, counts, vectors);
 }
 
+__attribute__((target("avx2,fma"))) void ForwardBlockAVX2(const float* x, const float* twiddles, const float* cosines,
+                                                          const float* sines, float* spectrum)
+{
+    ForwardBlockEightBody(x, twiddles, cosines, sines, spectrum);
+}
+
+__attribute__((target("avx2,fma"))) void InverseBlockAVX2(const float* spectrum, const float* twiddles,
+                                                          const float* cosines, const float* sines, float* x)
+{
+    InverseBlockEightBody(spectrum, twiddles, cosines, sines, x);
+}
+
 __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))) void
 ForwardBlockAVX512(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum)
 {
@@ -1238,16 +1432,32 @@ __attribute__((target("avx512f,avx2,fma"))) int RunsAVX512(const std::int32_t* f
     return RunsBody(first, count, starts, ChangesOf16AVX512);
 }
 
-YK_ROTOR_KERNEL(Generic, , false, nullptr, nullptr)
-YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false, nullptr, nullptr)
-YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true, &ForwardBlockAVX512,
-                &InverseBlockAVX512)
+YK_ROTOR_KERNEL(Generic, , false, 4, nullptr, nullptr)
+YK_ROTOR_KERNEL(AVX2, __attribute__((target("avx2,fma"))), false, 8, &ForwardBlockAVX2, &InverseBlockAVX2)
+YK_ROTOR_KERNEL(AVX512, __attribute__((target("avx512f,avx2,fma,prefer-vector-width=512"))), true, 16,
+                &ForwardBlockAVX512, &InverseBlockAVX512)
 
 #undef YK_ROTOR_KERNEL
 
 constexpr Table GenericTable = MakeGenericTable(Generic, std::make_integer_sequence<int, MaxTerms>());
 constexpr Table AVX2Table = MakeAVX2Table(AVX2, std::make_integer_sequence<int, MaxTerms>());
 constexpr Table AVX512Table = MakeAVX512Table(AVX512, std::make_integer_sequence<int, MaxTerms>());
+
+// The level that the environment variable YK_KERNEL_LEVEL names ("generic", "avx2" or "avx512"),
+// so that one machine can measure the narrower levels of others; Automatic when it names none.
+Level NamedLevel()
+{
+    const char* name = std::getenv("YK_KERNEL_LEVEL");
+    if (!name)
+        return Automatic;
+    if (std::strcmp(name, "generic") == 0)
+        return Generic;
+    if (std::strcmp(name, "avx2") == 0)
+        return AVX2;
+    if (std::strcmp(name, "avx512") == 0)
+        return AVX512;
+    return Automatic;
+}
 
 const Table* TableFor(Level level)
 {
@@ -1258,6 +1468,8 @@ const Table* TableFor(Level level)
         case AVX512: return &AVX512Table;
         case Automatic: break;
     }
+    if (const Level named = NamedLevel(); named != Automatic && IsSupported(named))
+        return TableFor(named);
     if (IsSupported(AVX512))
         return &AVX512Table;
     if (IsSupported(AVX2))
@@ -1350,6 +1562,13 @@ void MakeBlockTwiddles(float* twiddles)
             const double angle = -2 * 3.14159265358979323846 * (lane % 4) * c / 16;
             twiddles[96 + 32 * (c - 1) + lane] = float(std::cos(angle));
             twiddles[96 + 32 * (c - 1) + 16 + lane] = float(std::sin(angle));
+        }
+    for (int k = 1; k < 8; ++k)
+        for (int l = 0; l < 8; ++l)
+        {
+            const double angle = -2 * 3.14159265358979323846 * l * k / 64;
+            twiddles[EightTwiddles + 16 * (k - 1) + l] = float(std::cos(angle));
+            twiddles[EightTwiddles + 16 * (k - 1) + 8 + l] = float(std::sin(angle));
         }
 }
 

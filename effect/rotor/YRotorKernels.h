@@ -3,7 +3,8 @@
 // The rotor state renders several input samples at once, one term per sample and frame, so that
 // each accumulator value is loaded and stored once for all of them; it splits the accumulator at
 // its wrap into two spans. The widest instruction set the processor offers is chosen at the
-// first call; nothing allocates.
+// first call (or the one the environment variable YK_KERNEL_LEVEL names, "generic", "avx2" or
+// "avx512", where the processor has it); nothing allocates.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace YRotorKernels
 // The most terms one call takes.
 constexpr int MaxTerms = 8;
 
-// Instruction-set levels of the loop; Automatic picks the widest one the processor supports.
+// Instruction-set levels of the loop; Automatic picks the widest one the processor supports, or
+// the one YK_KERNEL_LEVEL names.
 enum Level
 {
     Automatic = 0,
@@ -98,11 +100,12 @@ void SplitFromHalf(const float* z, const float* cosines, const float* sines, flo
 void HalfFromSplit(const float* spectrum, const float* cosines, const float* sines, float* z, int n);
 
 // The rotor's block transforms in one pass, where the level has them (HasBlockTransforms; at
-// other levels the complex transform and the passes above do the same). ForwardBlock: the 64
-// values of x followed by 64 zeros to their split spectrum (64 bins, as SplitFromHalf gives);
+// the generic level the complex transform and the passes above do the same). ForwardBlock: the
+// 64 values of x followed by 64 zeros to their split spectrum (64 bins, as SplitFromHalf gives);
 // InverseBlock: a split spectrum of 64 bins to the 128 values of its unscaled inverse real
-// transform. cosines and sines as above for n = 64; twiddles as MakeBlockTwiddles fills them (192
-// values).
+// transform. cosines and sines as above for n = 64; twiddles as MakeBlockTwiddles fills them
+// (BlockTwiddleCount values, for every level).
+constexpr int BlockTwiddleCount = 304;
 bool HasBlockTransforms();
 void MakeBlockTwiddles(float* twiddles);
 void ForwardBlock(const float* x, const float* twiddles, const float* cosines, const float* sines, float* spectrum);

@@ -1,10 +1,12 @@
 // The frame-group rotor's spectral loops at every instruction-set level: the real transform
 // through a complex transform of half the size against the real transform itself, and the
 // series of spectra sums against one sum per target; the interpolation terms' positions against
-// the step-by-step sum; runs of frames, dot-product tiles, sums of rows over short spans.
+// the step-by-step sum; runs of frames, dot-product tiles, sums of rows over short spans; the
+// level that the environment names.
 #include "dsp/kernels/YFFT.h"
 #include "tests/effect/YRotorTestSupport.h"
 #include "effect/rotor/YRotorKernels.h"
+#include "tests/foundation/files/YTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -485,7 +487,7 @@ TEST(RotorKernels, BlockTransformsMatchTheRealTransform)
                 return;
             constexpr int n = 64;
             const Twiddles twiddles(n);
-            std::vector<float> blockTwiddles(192);
+            std::vector<float> blockTwiddles(YRotorKernels::BlockTwiddleCount);
             YRotorKernels::MakeBlockTwiddles(blockTwiddles.data());
             YRealFFT<float> real(7, false);
             for (unsigned seed : {1u, 2u, 3u})
@@ -563,5 +565,40 @@ TEST(RotorKernels, GatheredFrameInputsEqualTheirTerms)
                     }
                 }
         });
+}
+}
+
+namespace
+{
+// The automatic choice takes the level that YK_KERNEL_LEVEL names where the processor has it, and
+// the widest level otherwise.
+TEST(RotorKernels, AutomaticLevelFollowsTheNamedLevel)
+{
+    using YRotorKernels::Level;
+    const Level widest = YRotorKernels::IsSupported(YRotorKernels::AVX512) ? YRotorKernels::AVX512
+                         : YRotorKernels::IsSupported(YRotorKernels::AVX2) ? YRotorKernels::AVX2
+                                                                           : YRotorKernels::Generic;
+    const struct
+    {
+        const char* Name;
+        Level Named;
+    } cases[] = {{"generic", YRotorKernels::Generic},
+                 {"avx2", YRotorKernels::AVX2},
+                 {"avx512", YRotorKernels::AVX512},
+                 {"sse9", YRotorKernels::Automatic},
+                 {"", YRotorKernels::Automatic}};
+    for (const auto& c : cases)
+    {
+        {
+            YScopedEnvironment named("YK_KERNEL_LEVEL", c.Name);
+            ASSERT_TRUE(YRotorKernels::SelectLevel(YRotorKernels::Automatic));
+            const Level expected =
+                c.Named != YRotorKernels::Automatic && YRotorKernels::IsSupported(c.Named) ? c.Named : widest;
+            EXPECT_EQ(YRotorKernels::GetLevel(), expected) << "\"" << c.Name << "\"";
+            EXPECT_EQ(YRotorKernels::HasBlockTransforms(), expected != YRotorKernels::Generic)
+                << "\"" << c.Name << "\"";
+        }
+        YRotorKernels::SelectLevel(YRotorKernels::Automatic);
+    }
 }
 }
