@@ -376,9 +376,15 @@ struct YRenderInput::ReadAhead
                 slot.Frames += int(n);
             }
             const std::string failure = File.GetReadFailure();
-            // A FLAC file cut short fails in its last frame: what was decoded before is kept.
+            // A FLAC file cut short fails in its last frame: what was decoded before is kept, and
+            // the decoder's words ("Error : flac decoder lost sync.") say why it ends.
             if (!failure.empty() && File.IsFLAC())
-                slot.BrokeOff = failure;
+            {
+                std::string reason = failure.rfind("Error : ", 0) == 0 ? failure.substr(8) : failure;
+                if (!reason.empty() && reason.back() == '.')
+                    reason.pop_back();
+                slot.BrokeOff = reason;
+            }
             else if (!failure.empty())
                 slot.Error = "Reading the input failed: " + failure;
         }

@@ -494,13 +494,13 @@ bool IsSameFile(const std::string& a, const std::string& b)
 
 // Whether two files the render writes end up as one: the same file, pipe or FIFO (a device such
 // as /dev/null keeps nothing), or one name for a file neither has made yet (links followed).
-bool IsSameOutput(const std::string& first, const std::string& second)
+bool IsSameOutput(const std::string& one, const std::string& other)
 {
-    if (first.empty() || second.empty())
+    if (one.empty() || other.empty())
         return false;
     // A link is the file it leads to, also one not made yet.
-    const std::string a = YFileReplacement::ResolveTarget(first);
-    const std::string b = YFileReplacement::ResolveTarget(second);
+    const std::string a = YFileReplacement::ResolveTarget(one);
+    const std::string b = YFileReplacement::ResolveTarget(other);
     struct stat first
     {
     };

@@ -94,15 +94,16 @@ bool YWAVFileReader::TakeStreamHead(std::vector<std::uint8_t>& bytes)
 
 std::size_t YWAVFileReader::ReadStream(std::int64_t offset, void* to, std::size_t size)
 {
-    // Front to back: what lies before the offset is read and passed over. While the header is
-    // read, what was read of it is kept and read again from there.
+    // Front to back: what lies before the offset is read and passed over. The last bytes read
+    // (a look past a pad byte) are read again from where they are kept.
     std::size_t done = 0;
     if (offset < StreamPosition)
     {
-        if (!Keeping || !HeadWhole || std::size_t(offset) >= Head.size())
+        const std::int64_t back = StreamPosition - offset;
+        if (back > std::int64_t(RecentSize))
             FailWAV("The WAV stream would have to be read back.");
-        done = std::min(size, Head.size() - std::size_t(offset));
-        std::memcpy(to, Head.data() + offset, done);
+        done = std::min(size, std::size_t(back));
+        std::memcpy(to, Recent + (RecentSize - std::size_t(back)), done);
         offset += std::int64_t(done);
     }
     std::uint8_t skipped[4096];
@@ -133,6 +134,13 @@ std::size_t YWAVFileReader::ReadStreamPiece(std::uint8_t* to, std::size_t size)
         if (n < 0)
             FailWAV(std::string("Reading the WAV stream failed: ") + std::strerror(errno) + ".");
         StreamPosition += n;
+        // The last RecentLimit bytes read stay at the end of Recent.
+        const std::size_t got = std::size_t(n);
+        const std::size_t kept = std::min(RecentSize, RecentLimit - std::min(got, RecentLimit));
+        std::memmove(Recent, Recent + (RecentSize - kept), kept);
+        const std::size_t added = std::min(got, RecentLimit);
+        std::memcpy(Recent + kept, to + (got - added), added);
+        RecentSize = kept + added;
         if (Keeping && n > 0)
         {
             HeadWhole = HeadWhole && Head.size() + std::size_t(n) <= KeptLimit;

@@ -86,6 +86,9 @@ private:
     bool Streamed = false;
     std::int64_t StreamPosition = 0; // of a stream: the bytes read from it
     std::vector<std::uint8_t> Head;  // of a stream: its bytes while the header is read
+    static constexpr std::size_t RecentLimit = 16;
+    std::uint8_t Recent[RecentLimit] = {}; // of a stream: the last bytes read, RecentSize of them
+    std::size_t RecentSize = 0;
     bool Keeping = false;
     bool HeadWhole = true;
     bool RF64 = false;
