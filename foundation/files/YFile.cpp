@@ -278,6 +278,8 @@ void YFile::Rename(const YString& from, const YString& to)
 void YFile::CopyFile(const YString& from, const YString& to)
 {
     const int source = YOpenRegularFile(ToSystemPath(from), O_RDONLY);
+    if (source < 0 && errno == EISDIR)
+        throw YException("Could not read required data from stream.", YErrorStreamData);
     if (source < 0)
         YThrowFileError(errno == ENODEV ? YNoRegularFileMessage(true)
                                         : "File \"{0}\" could not be open. Make sure it exists.",
