@@ -96,7 +96,8 @@ std::string YFileReplacement::ResolveTarget(const std::string& path)
         if (length <= 0)
             break;
         const std::string next(target, std::size_t(length));
-        resolved = next[0] == '/' ? next : FolderOf(resolved) + "/" + next;
+        // A relative link is read from the link's folder.
+        resolved = next[0] == '/' || resolved.find('/') == std::string::npos ? next : FolderOf(resolved) + "/" + next;
     }
     return resolved;
 }

@@ -472,6 +472,7 @@ TEST_F(KestraneSetsCache, ManyStaleTemporariesAreRemovedAFewPerWrite)
 // writer's: it goes as an old one does, unless a writer locks it; one just begun stays.
 TEST_F(KestraneSetsCache, TemporariesDatedAheadOfTheClockGoLikeOldOnes)
 {
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const auto temporary = [&](const std::string& name, std::int64_t age)
