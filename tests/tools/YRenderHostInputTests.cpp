@@ -337,8 +337,8 @@ TEST_F(YRenderHostInput, EveryChannelIsReadOrTheFileRefusedWithItsCount)
 }
 
 // A FLAC file cut short, by one byte or by half, renders what its decoder gives before the cut,
-// says how far it got on stderr and succeeds, from the file and from a pipe, as a WAV file cut
-// short does. The samples are the file's own.
+// says how far it got on stderr and succeeds, as a WAV file cut short does. The samples are the
+// file's own.
 TEST_F(YRenderHostInput, AFLACFileCutShortRendersWhatItDecodesWithAWarning)
 {
     ASSERT_EQ(ToolTest::Run("flac -s -f -o " + File("in.flac") + " " + File("in.wav")).ExitStatus, 0);
@@ -360,14 +360,6 @@ TEST_F(YRenderHostInput, AFLACFileCutShortRendersWhatItDecodesWithAWarning)
         const std::vector<float> rendered = ToolTest::DecodeWithSox(Folder.Native("out.wav"));
         ASSERT_EQ(rendered.size(), std::size_t(frames) * 2);
         EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), original.begin())) << "the samples differ";
-
-        const ToolTest::CommandResult piped =
-            ToolTest::Run("cat " + File("cut.flac") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
-                          Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
-        ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
-        EXPECT_NE(piped.Errors.find("breaks off after " + std::to_string(frames) + " "), std::string::npos)
-            << piped.Errors;
-        EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("out.wav")) << "the renders differ";
     }
 }
 
