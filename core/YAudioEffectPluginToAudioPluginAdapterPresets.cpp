@@ -48,7 +48,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ReadPresetList(const YString& path)
         if (path.IsEmpty() || !PathExists(path))
             return;
         YXmlItem document(PresetDocument.GetName());
-        YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+        YFileStream file(path, YFileStream::FlagRead);
         document.LoadFromCompressedStream(file);
         std::vector<YString> names;
         for (int i = 0; i < document.GetSubItemCount(); ++i)

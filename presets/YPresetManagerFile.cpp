@@ -2,6 +2,8 @@
 // changed it, and replacing it without ever losing the presets of a file that did not read.
 #include "presets/YPresetManagerBase.h"
 
+#include "presets/YPresetFileNotice.h"
+
 #include "foundation/core/YException.h"
 #include "foundation/files/YFileError.h"
 #include "module/YLibrary.h"
@@ -54,6 +56,14 @@ void YPresetManagerBase::LoadXML()
 {
     FilePath = GetFilePath();
     const YPresetFileStamp current = YPresetFileStamp::Read(FilePath);
+    // Something that is no regular file stamps as no file: it is never opened (a FIFO would wait
+    // for a writer), and nothing is saved over it.
+    if (!current.Exists && IsPresetFileOfOtherKind(FilePath))
+    {
+        FileUnreadable = true;
+        StampValid = false;
+        return;
+    }
     if (StampValid && current == Stamp)
         return;
     if (!current.Exists)
@@ -90,7 +100,7 @@ void YPresetManagerBase::ReadFile(const YPresetFileStamp& stamp)
     {
         // The strict reader: a document cut short (by a full disk, a broken copy) fails instead
         // of giving the presets before the cut.
-        YFileStream file(FilePath, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+        YFileStream file(FilePath, YFileStream::FlagRead);
         loaded.LoadFromCompressedStream(file);
         read = true;
     }
@@ -220,10 +230,15 @@ YString YPresetManagerBase::GetUnreadableFileMessage() const
 {
     if (!FileUnreadable)
         return YString();
-    YString message = YTranslateMessage("The preset file \"{0}\" could not be read (it is damaged, too large or "
-                                        "nested too deeply), so its presets cannot be shown. It is left as it is "
-                                        "and nothing is saved over it. Repair or remove the file and open the presets "
-                                        "again.");
+    YString message =
+        IsPresetFileOfOtherKind(FilePath)
+            ? YTranslateMessage("The preset file \"{0}\" is not a regular file but a FIFO, a device, a socket or a "
+                                "folder, so no presets can be read from it. It is left as it is and nothing is saved "
+                                "over it. Remove it and open the presets again.")
+            : YTranslateMessage("The preset file \"{0}\" could not be read (it is damaged, too large or "
+                                "nested too deeply), so its presets cannot be shown. It is left as it is "
+                                "and nothing is saved over it. Repair or remove the file and open the presets "
+                                "again.");
     message.ReplaceNoCase("{0}", FilePath);
     return message;
 }

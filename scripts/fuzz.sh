@@ -76,9 +76,19 @@ for encoding in "-b 8 -e unsigned-integer" "-b 16" "-b 24" "-b 32" "-b 32 -e flo
   sox -D -n -r 8000 -c 2 $encoding "$wav/$name.wav" synth 0.005 sine 300
   sox -D -n -r 8000 -c 3 $encoding "$wav/$name-3.wav" synth 0.002 sine 300
 done
-# The same layouts with an RF64 header (the sizes in a ds64 chunk), which pipes also bring.
+# The same layouts with an RF64 header (the sizes in a ds64 chunk), which pipes also bring; and
+# with chunks of odd size before the samples, with their pad byte and without it.
 python3 - "$wav" <<'SEEDS'
 import glob, struct, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*.wav")):
+    wav = open(path, "rb").read()
+    data = wav.find(b"data")
+    for name, chunk in (("list5", b"LIST" + struct.pack("<I", 5) + b"INFOa\0"),
+                        ("junk7", b"junk" + struct.pack("<I", 7) + b"1234567\0"),
+                        ("unpadded", b"LIST" + struct.pack("<I", 5) + b"INFOa")):
+        odd = wav[:data] + chunk + wav[data:]
+        odd = odd[:4] + struct.pack("<I", len(odd) - 8) + odd[8:]
+        open(path[:-4] + "-" + name + ".wav", "wb").write(odd)
 for path in sorted(glob.glob(sys.argv[1] + "/*.wav")):
     wav = open(path, "rb").read()
     data = wav.find(b"data")

@@ -8,6 +8,7 @@
 #include "gui/dialogs/YShownDialogs.h"
 #include "gui/presets/YPresetCaptionButtons.h"
 #include "gui/standard/YMenu.h"
+#include "presets/YPresetFileNotice.h"
 #include "presets/YPresetManagerBase.h"
 
 #include <algorithm>
@@ -28,10 +29,23 @@ YPresetManagerWindow* YPresetsEditor::MakePresetWindow(YPresetManagerBase& manag
             window->SetOwner(senderWindow);
         window->ShowWindow();
     }
-    // A file that does not read shows no presets: the user is told why, over the window.
+    // A file that does not read, or an empty one, shows no presets: the user is told why, over
+    // the window.
     const YString unreadable = manager.GetUnreadableFileMessage();
+    YString empty;
+    try
+    {
+        if (unreadable.IsEmpty())
+            empty = GetEmptyPresetFileMessage(manager.GetFilePath());
+    }
+    catch (const YException&)
+    {
+        // A manager without a file has nothing to tell.
+    }
     if (!unreadable.IsEmpty())
         YGetPresetWindowAsk().ShowError(unreadable, window.get());
+    else if (!empty.IsEmpty())
+        YGetPresetWindowAsk().ShowInformation(empty, window.get());
     return window.release();
 }
 

@@ -38,6 +38,9 @@ const char* const TemporaryPrefix = ".Sets-";
 // A temporary that no one locks and that is this old (in seconds) is left over from a writer
 // that ended before it was done.
 constexpr std::int64_t StaleTemporarySeconds = 60;
+// A temporary dated this far (in seconds) ahead of the clock is no writer's now (the clock was
+// set back, or the file was made so): it counts as old.
+constexpr std::int64_t FutureTemporarySeconds = 60;
 
 std::string Identity(const char* path)
 {
@@ -318,10 +321,17 @@ bool ReadSet(Reader& in, YKestraneIRSet& set, bool spline)
     return true;
 }
 
+// Whether a temporary of the time may be left over: old, or dated ahead of the clock.
+bool IsOldTemporary(const struct stat& info, const timespec& now)
+{
+    const std::int64_t age = std::int64_t(now.tv_sec) - std::int64_t(info.st_mtim.tv_sec);
+    return age >= StaleTemporarySeconds || age < -FutureTemporarySeconds;
+}
+
 // Whether the temporary at path was left by a writer that is gone: old, and locked by no one.
 bool IsStaleTemporary(const std::string& path, const struct stat& info, const timespec& now)
 {
-    if (!S_ISREG(info.st_mode) || now.tv_sec - info.st_mtim.tv_sec < StaleTemporarySeconds)
+    if (!S_ISREG(info.st_mode) || !IsOldTemporary(info, now))
         return false;
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (descriptor < 0)
@@ -481,8 +491,7 @@ int YKestraneSetsCache::RemoveStaleTemporaries(const std::string& folder, int li
             continue;
         struct stat info;
         const std::string path = folder + "/" + name;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            now.tv_sec - info.st_mtim.tv_sec < StaleTemporarySeconds)
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !IsOldTemporary(info, now))
             continue;
         ++opened;
         if (IsStaleTemporary(path, info, now) && unlink(path.c_str()) == 0)

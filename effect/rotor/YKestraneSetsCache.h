@@ -34,8 +34,9 @@ public:
     static bool Write(const std::string& file, const std::string& key, const YKestraneSharedSets::Sets& sets);
 
     // Removes up to limit temporaries that writers which ended before they were done left in
-    // the folder (unlocked and a minute old), opening no more than four times limit old ones to
-    // tell; answers how many went. Throws nothing.
+    // the folder (unlocked, and a minute old or dated more than a minute ahead of the clock),
+    // opening no more than four times limit old ones to tell; answers how many went. Throws
+    // nothing.
     static int RemoveStaleTemporaries(const std::string& folder, int limit);
 
     static constexpr int MaxFiles = 8;

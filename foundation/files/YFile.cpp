@@ -1,5 +1,7 @@
 #include "foundation/files/YFile.h"
 
+#include "foundation/files/YRegularFile.h"
+
 #include "foundation/files/YFileError.h"
 #include "foundation/files/YPath.h"
 #include "foundation/files/YPathServices.h"
@@ -134,11 +136,12 @@ void YFile::RemoveDirectory(const YString& path)
 
 std::int64_t YFile::GetSize(const YString& path)
 {
-    const int descriptor = ::open(ToSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO is never opened: that would wait for a writer.
+    const int descriptor = YOpenRegularFile(ToSystemPath(path), O_RDONLY);
     if (descriptor < 0)
         return -1;
     struct stat info;
-    const bool isFile = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    const bool isFile = ::fstat(descriptor, &info) == 0;
     ::close(descriptor);
     return isFile ? static_cast<std::int64_t>(info.st_size) : -1;
 }
@@ -274,9 +277,13 @@ void YFile::Rename(const YString& from, const YString& to)
 
 void YFile::CopyFile(const YString& from, const YString& to)
 {
-    const int source = ::open(ToSystemPath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    const int source = YOpenRegularFile(ToSystemPath(from), O_RDONLY);
+    if (source < 0 && errno == EISDIR)
+        throw YException("Could not read required data from stream.", YErrorStreamData);
     if (source < 0)
-        YThrowFileError("File \"{0}\" could not be open. Make sure it exists.", from, YErrorStreamOpen);
+        YThrowFileError(errno == ENODEV ? YNoRegularFileMessage(true)
+                                        : "File \"{0}\" could not be open. Make sure it exists.",
+                        from, YErrorStreamOpen);
     struct SourceCloser
     {
         int Descriptor;

@@ -1,5 +1,7 @@
 #include "foundation/files/YFileReplacement.h"
 
+#include "foundation/files/YRegularFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -35,15 +37,8 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a link names; the path itself when it is no link or the link leads nowhere.
-std::string ResolveLink(const std::string& path)
-{
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
+// The links a target may pass through, as the system follows them.
+constexpr int LinkHops = 40;
 
 void SyncFolder(const std::string& folder)
 {
@@ -70,9 +65,41 @@ std::string TemporaryStem(const std::string& name)
 
 const char* YFileReplacement::CreateFailedMessage(int error)
 {
+    if (error == ENODEV)
+        return YNoRegularFileMessage(false);
     return error == ENAMETOOLONG
                ? "File \"{0}\" could not be created: the file name is too long."
                : "File \"{0}\" could not be created. Make sure there is no write-protected file already existing.";
+}
+
+std::string YFileReplacement::ResolveTarget(const std::string& path)
+{
+    struct stat existing;
+    if (lstat(path.c_str(), &existing) != 0 || !S_ISLNK(existing.st_mode))
+        return path;
+    // A link to something there is that thing; a link the system follows to something realpath
+    // cannot name (/dev/stdout on a pipe) is kept as it is.
+    char real[PATH_MAX];
+    if (realpath(path.c_str(), real) != nullptr)
+        return real;
+    if (stat(path.c_str(), &existing) == 0)
+        return path;
+    // A link to a file not yet there: followed link by link.
+    std::string resolved = path;
+    for (int hop = 0; hop < LinkHops; ++hop)
+    {
+        struct stat info;
+        if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(resolved.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            break;
+        const std::string next(target, std::size_t(length));
+        // A relative link is read from the link's folder.
+        resolved = next[0] == '/' || resolved.find('/') == std::string::npos ? next : FolderOf(resolved) + "/" + next;
+    }
+    return resolved;
 }
 
 int YFileReplacement::CreateTemporary(int folder, const std::string& prefix, const std::string& name, int accessMode,
@@ -108,15 +135,20 @@ YFileReplacement::~YFileReplacement()
     Discard();
 }
 
-int YFileReplacement::Begin(const std::string& target, int openFlags)
+int YFileReplacement::Begin(const std::string& target, int openFlags, Others others)
 {
     Discard();
-    std::string resolved = ResolveLink(target);
+    std::string resolved = ResolveTarget(target);
     struct stat existing;
     bool replacing = stat(resolved.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
     {
         errno = EISDIR;
+        return -1;
+    }
+    if (replacing && !S_ISREG(existing.st_mode) && others == Others::Refused)
+    {
+        errno = ENODEV;
         return -1;
     }
     if (replacing && !S_ISREG(existing.st_mode))

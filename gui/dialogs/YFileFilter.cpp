@@ -33,8 +33,9 @@ YString YFileDialogNaming::GetFileName(const YString& typedOrSelected) const
         return name;
     if (const YFileFilter* filter = GetCurrentFilter())
     {
+        // A name typed with the extension keeps it as it is.
         YString extension = filter->GetSingleExtension();
-        if (!extension.IsEmpty())
+        if (!extension.IsEmpty() && !GetFileExtension(name).EqualsNoCase(extension))
             name += "." + extension;
     }
     return name;

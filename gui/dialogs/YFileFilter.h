@@ -28,8 +28,8 @@ public:
     void SetCurrentFilter(int index);
 
     // Save mode: the typed name (trimmed) followed by "." and the current filter's single
-    // extension; "" for a name that is empty once trimmed, so no bare ".ext" file is ever
-    // chosen. Open mode: the selected file's name.
+    // extension unless it ends with it already (no case); "" for a name that is empty once
+    // trimmed, so no bare ".ext" file is ever chosen. Open mode: the selected file's name.
     YString GetFileName(const YString& typedOrSelected) const;
     // The name a selected file shows in the file-name line: without the current filter's single
     // extension when it ends with it (no case).

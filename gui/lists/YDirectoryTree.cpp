@@ -93,7 +93,7 @@ std::shared_ptr<YBitmap> LoadDirectoryTreeIcon(const YString& folder)
         {
             try
             {
-                YFileStream stream(file, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+                YFileStream stream(file, YFileStream::FlagRead);
                 (icon.get()->*reader)(stream);
                 return;
             }

@@ -23,7 +23,7 @@ void LoadFileListIcon(YBitmap& bitmap, const YString& path)
     {
         try
         {
-            YFileStream stream(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+            YFileStream stream(path, YFileStream::FlagRead);
             (bitmap.*load)(stream);
             return;
         }

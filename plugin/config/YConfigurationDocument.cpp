@@ -57,7 +57,7 @@ ReadResult ReadDocument(const YString& path, YXmlItem& root)
     {
         // The strict reader: the whole document or nothing, so a cut-off file is never taken for a
         // complete one.
-        YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+        YFileStream file(path, YFileStream::FlagRead);
         root.LoadFromCompressedStream(file);
         return ReadResult::Read;
     }

@@ -1,6 +1,7 @@
 #include "streams/files/YFileStream.h"
 
 #include "foundation/files/YPathServices.h"
+#include "foundation/files/YRegularFile.h"
 #include "streams/YStreamErrors.h"
 
 #include <cerrno>
@@ -44,6 +45,7 @@ void YFileStream::Open(const YString& path, int flags)
         Path = NormalizePath(path);
     const bool create = (flags & FlagCreate) != 0;
     int createError = 0;
+    int openError = 0;
     if (!Path.IsEmpty())
     {
         std::string systemPath = Path.ToStdString();
@@ -54,23 +56,15 @@ void YFileStream::Open(const YString& path, int flags)
         }
         else
         {
-            // Without waiting for a FIFO's writer when only a regular file will do.
-            const bool regularOnly = (flags & FlagRegularFile) != 0;
-            Descriptor = open(systemPath.c_str(), AccessMode(flags) | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
-            struct stat info;
-            if (Descriptor >= 0 &&
-                (fstat(Descriptor, &info) != 0 || S_ISDIR(info.st_mode) || (regularOnly && !S_ISREG(info.st_mode))))
-            {
-                close(Descriptor);
-                Descriptor = -1;
-            }
-            if (Descriptor >= 0 && regularOnly)
-                fcntl(Descriptor, F_SETFL, fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK);
+            Descriptor = YOpenRegularFile(systemPath, AccessMode(flags));
+            openError = Descriptor < 0 ? errno : 0;
         }
     }
     if (Descriptor < 0)
-        YThrowStreamError(create ? YFileReplacement::CreateFailedMessage(createError) : OpenFailed, Path,
-                          YErrorStreamOpen);
+        YThrowStreamError(create                ? YFileReplacement::CreateFailedMessage(createError)
+                          : openError == ENODEV ? YNoRegularFileMessage((flags & FlagWrite) == 0)
+                                                : OpenFailed,
+                          Path, YErrorStreamOpen);
     Opened = true;
     WriteFailed = false;
     SizeAtOpen = GetSize();

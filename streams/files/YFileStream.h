@@ -1,8 +1,10 @@
 // The stream through which every file of the system is read and written. Paths are normalised
-// (NormalizePath) and handed to the system in UTF-8. Opening with the create flag never touches
-// the existing file: the new content goes to a temporary file in the same folder that Close
-// renames over the old one. Destroying the stream without Close, or a write that failed, keeps
-// the previous file exactly as it was.
+// (NormalizePath) and handed to the system in UTF-8. Only a regular file opens: a FIFO, a device
+// or a socket is refused at once, never opened in a way that waits (YOpenRegularFile), also as
+// the file a save would replace. Opening with the create flag never touches the existing file:
+// the new content goes to a temporary file in the same folder that Close renames over the old
+// one. Destroying the stream without Close, or a write that failed, keeps the previous file
+// exactly as it was.
 #pragma once
 
 #include "streams/YStream.h"
@@ -15,9 +17,8 @@ public:
     enum : int
     {
         FlagRead = 1,
-        FlagWrite = 2,       // with FlagRead: read and write
-        FlagCreate = 4,      // a new, empty file that replaces an existing one when closed
-        FlagRegularFile = 8, // only a regular file opens: a FIFO or device is refused at once
+        FlagWrite = 2,  // with FlagRead: read and write
+        FlagCreate = 4, // a new, empty file that replaces an existing one when closed
     };
 
     YFileStream() = default;
@@ -28,7 +29,9 @@ public:
     YFileStream(const YFileStream&) = delete;
     YFileStream& operator=(const YFileStream&) = delete;
 
-    // Closes first; an empty path reopens the stored one.
+    // Closes first; an empty path reopens the stored one. A file that is no regular file throws
+    // 'File "{0}" cannot be read: it is not a regular file but a FIFO, a device or a socket.'
+    // (with FlagCreate "... cannot be written: ..."), code 257.
     void Open(const YString& path, int flags);
 
     void Write(const void* bytes, int count) override;

@@ -1,5 +1,6 @@
 #include "streams/files/YStdFileStream.h"
 
+#include "foundation/files/YRegularFile.h"
 #include "streams/YStreamErrors.h"
 
 #include <cerrno>
@@ -12,12 +13,6 @@ namespace
 
 const char* const OpenFailed = "File \"{0}\" could not be open. Make sure it exists.";
 const char* const SaveFailed = "File \"{0}\" could not be saved. The previous file was kept.";
-
-bool IsFolder(FILE* file)
-{
-    struct stat info;
-    return fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode);
-}
 
 } // namespace
 
@@ -48,6 +43,7 @@ void YStdFileStream::Open(const YString& path, int flags)
     const bool create = write && (flags & 4) != 0;
     FILE* file = nullptr;
     int createError = 0;
+    int openError = 0;
     if (!Path.IsEmpty())
     {
         std::string systemPath = Path.ToStdString();
@@ -63,17 +59,18 @@ void YStdFileStream::Open(const YString& path, int flags)
         }
         else if (write || (flags & 1))
         {
-            file = fopen(systemPath.c_str(), write ? "r+b" : "rb");
-            if (file && IsFolder(file))
-            {
-                fclose(file);
-                file = nullptr;
-            }
+            // Only a regular file, never waited for (a FIFO without a writer).
+            const int descriptor = YOpenRegularFile(systemPath, write ? O_RDWR : O_RDONLY);
+            openError = descriptor < 0 ? errno : 0;
+            if (descriptor >= 0 && !(file = fdopen(descriptor, write ? "r+b" : "rb")))
+                close(descriptor);
         }
     }
     if (!file)
-        YThrowStreamError((flags & 4) ? YFileReplacement::CreateFailedMessage(createError) : OpenFailed, Path,
-                          YErrorStreamOpen);
+        YThrowStreamError((flags & 4)           ? YFileReplacement::CreateFailedMessage(createError)
+                          : openError == ENODEV ? YNoRegularFileMessage(!write)
+                                                : OpenFailed,
+                          Path, YErrorStreamOpen);
     ReadFile = WriteFile = file;
     OwnsHandles = true;
     WriteFailed = false;

@@ -103,7 +103,7 @@ void YLargeResourceLibrary::Open(const YString& path)
 {
     Lookup.Clear();
     Stream = nullptr;
-    File.Open(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+    File.Open(path, YFileStream::FlagRead);
     ReadIndex(File);
 }
 
@@ -232,7 +232,7 @@ std::unique_ptr<YLargeResourceLibraryStream> YLargeResourceLibrary::OpenResource
     {
         if (Stream != &File)
             throw YException("Cannot duplicate nonfile stream.");
-        ownFile = std::make_unique<YFileStream>(File.GetPath(), YFileStream::FlagRead | YFileStream::FlagRegularFile);
+        ownFile = std::make_unique<YFileStream>(File.GetPath(), YFileStream::FlagRead);
         inner = ownFile.get();
     }
     inner->Seek(start, YSeekStart);

@@ -146,7 +146,7 @@ bool YXmlItem::LoadFromStream(YStream& stream, std::int64_t limit)
 
 bool YXmlItem::LoadFromFile(const YString& path, std::int64_t limit)
 {
-    YFileStream file(path, YFileStream::FlagRead | YFileStream::FlagRegularFile);
+    YFileStream file(path, YFileStream::FlagRead);
     return LoadFromStream(file, limit);
 }
 

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -356,6 +358,37 @@ TEST_F(YPresetWindowTest, AFileThatDoesNotReadIsToldWhenTheWindowOpens)
             EXPECT_EQ(ReadPresetFile(), before);
         }
     }
+}
+
+// An empty preset file opens an empty window that says so (an information, no error); a preset
+// file that is a FIFO is never opened, and the window says why it shows nothing.
+TEST_F(YPresetWindowTest, AnEmptyFileOrAFIFOIsToldWhenTheWindowOpens)
+{
+    std::ofstream(PresetFile()).flush();
+    Errors.clear();
+    Told.clear();
+    YPresetWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetList()->GetItemCount(), 0);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Told, std::vector<std::string>{"The preset file \"" + PresetFile() +
+                                             "\" is empty, so it holds no presets to show. The first preset you "
+                                             "store fills it."});
+
+    Manager.ClosePresetWindow();
+    std::filesystem::remove(PresetFile());
+    ASSERT_EQ(::mkfifo(PresetFile().c_str(), 0600), 0);
+    Errors.clear();
+    Told.clear();
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetList()->GetItemCount(), 0);
+    EXPECT_TRUE(Told.empty());
+    EXPECT_EQ(Errors, std::vector<std::string>{"The preset file \"" + PresetFile() +
+                                               "\" is not a regular file but a FIFO, a device, a socket or a "
+                                               "folder, so no presets can be read from it. It is left as it is and "
+                                               "nothing is saved over it. Remove it and open the presets again."});
+    std::filesystem::remove(PresetFile());
 }
 
 TEST_F(YPresetWindowTest, TwentyFoldersOpenTheWindowWithAutoOpenAndEveryFolderClosed)

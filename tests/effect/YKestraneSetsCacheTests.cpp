@@ -468,6 +468,36 @@ TEST_F(KestraneSetsCache, ManyStaleTemporariesAreRemovedAFewPerWrite)
     EXPECT_EQ(left(), 0);
 }
 
+// A temporary dated ahead of the clock (the clock was set back, or the file was made so) is no
+// writer's: it goes as an old one does, unless a writer locks it; one just begun stays.
+TEST_F(KestraneSetsCache, TemporariesDatedAheadOfTheClockGoLikeOldOnes)
+{
+    ASSERT_TRUE(YKestraneSetsCache::Write(file, key, made));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto temporary = [&](const std::string& name, std::int64_t age)
+    {
+        const std::string at = folder.Path + "/" + name;
+        std::ofstream(at) << "left over";
+        const timespec times[2] = {{now.tv_sec - age, 0}, {now.tv_sec - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, at.c_str(), times, 0), 0);
+        return at;
+    };
+    const std::string future = temporary(".Sets-Future", -86400 * 365);
+    const std::string ahead = temporary(".Sets-Ahead", -3600);
+    const std::string held = temporary(".Sets-Held", -86400);
+    const std::string begun = temporary(".Sets-Begun", 0);
+    const int lock = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(YKestraneSetsCache::RemoveStaleTemporaries(folder.Path, 10), 2);
+    EXPECT_FALSE(std::filesystem::exists(future));
+    EXPECT_FALSE(std::filesystem::exists(ahead));
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_TRUE(std::filesystem::exists(begun));
+    close(lock);
+}
+
 TEST_F(KestraneSetsCache, StaleTemporariesGoAtEachStartAlsoWhenNothingIsWritten)
 {
     // A folder whose sets are cached sees no write: each start (the cache switched on, then used)

@@ -4,10 +4,13 @@
 
 #include "foundation/files/YPathServices.h"
 #include "presets/YPresetFileLock.h"
+#include "presets/YPresetFileNotice.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,13 +187,50 @@ TEST_F(YPresetFileTest, FileThatDoesNotReadIsNeverOverwritten)
     }
 }
 
-TEST_F(YPresetFileTest, EmptyFileHoldsNoPresetsAndTakesNewOnes)
+TEST_F(YPresetFileTest, EmptyFileHoldsNoPresetsSaysSoAndTakesNewOnes)
 {
     Root.WriteFile("user/Quorvane/YTestSynthpresets.xml", "");
     EXPECT_FALSE(Manager.LoadNextPreset(nullptr, 1));
     EXPECT_FALSE(Manager.IsFileUnreadable());
+    EXPECT_EQ(Utf8(Manager.GetUnreadableFileMessage()), "");
+    EXPECT_EQ(Utf8(GetEmptyPresetFileMessage(Text(PresetFile()))),
+              "The preset file \"" + PresetFile() +
+                  "\" is empty, so it holds no presets to show. The first preset you store fills it.");
     AddPresets(Manager, Synth, {"First"});
     EXPECT_EQ("First", NamesOnDisk());
+    EXPECT_EQ(Utf8(GetEmptyPresetFileMessage(Text(PresetFile()))), "");
+}
+
+// A preset file that is a FIFO (or a folder) is never opened, which would wait for a writer, nor
+// saved over: the presets window says why it shows nothing, and every change says it at once.
+TEST_F(YPresetFileTest, APresetFileThatIsNoRegularFileIsToldAndNeverOpened)
+{
+    for (const bool folder : {false, true})
+    {
+        SCOPED_TRACE(folder ? "a folder" : "a FIFO");
+        YTestSynth synth;
+        YTestPresetManager manager;
+        manager.Attach(&synth, "YTestSynth");
+        std::filesystem::remove_all(PresetFile());
+        ASSERT_EQ(folder ? ::mkdir(PresetFile().c_str(), 0700) : ::mkfifo(PresetFile().c_str(), 0600), 0);
+        EXPECT_EQ(ThrownMessageOnFIFO(PresetFile(), [&] { manager.LoadXML(); }), "");
+        EXPECT_TRUE(manager.IsFileUnreadable());
+        EXPECT_EQ(Utf8(manager.GetUnreadableFileMessage()),
+                  "The preset file \"" + PresetFile() +
+                      "\" is not a regular file but a FIFO, a device, a socket or a folder, so no presets can be "
+                      "read from it. It is left as it is and nothing is saved over it. Remove it and open the "
+                      "presets again.");
+        EXPECT_EQ(Utf8(GetEmptyPresetFileMessage(Text(PresetFile()))), "");
+        const std::string refusal = ThrownMessageOnFIFO(PresetFile(), [&] { manager.AddPreset("New"); });
+        EXPECT_NE(std::string::npos, refusal.find("could not be read, so it was left as it is")) << refusal;
+        struct stat info;
+        ASSERT_EQ(::lstat(PresetFile().c_str(), &info), 0);
+        EXPECT_TRUE(folder ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+    }
+    // Once a regular file is there again, it reads and takes new presets.
+    std::filesystem::remove_all(PresetFile());
+    AddPresets(Manager, Synth, {"After"});
+    EXPECT_EQ("After", NamesOnDisk());
 }
 
 TEST_F(YPresetFileTest, SaveBetweenTwoInstancesKeepsBothPresets)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -131,6 +132,44 @@ TEST_F(YPresetImportTest, AFileThatDoesNotReadChangesNothing)
         EXPECT_EQ(Listed("Pads"), "Piano") << file;
     }
     EXPECT_EQ(ReadPresetFile(), before);
+}
+
+// A FIFO chosen as the file to import or to export to is refused at once, saying why: opening it
+// would wait for its other end, and the host's thread with it. The node stays a FIFO, and a
+// device is refused the same way.
+TEST_F(YPresetImportTest, ImportAndExportOfAFIFOOrADeviceAreRefusedAtOnce)
+{
+    WritePresetFile(Library);
+    Manager.LoadXML();
+    const std::string before = ReadPresetFile();
+    const std::string fifo = UserFolder("x.ypresets");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ThrownMessageOnFIFO(path, [&] { Manager.ImportFile(Folder("Pads"), Text(path), false, YString()); }),
+                  "File \"" + path + "\" cannot be read: it is not a regular file but a FIFO, a device or a socket.");
+        EXPECT_EQ(Listed("Pads"), "Piano");
+        EXPECT_EQ(ThrownMessageOnFIFO(path, [&] { YPresetManagerBase::ExportFolder(Folder("Keys"), Text(path)); }),
+                  "File \"" + path +
+                      "\" cannot be written: it is not a regular file but a FIFO, a device or a socket.");
+    }
+    struct stat info;
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(ReadPresetFile(), before);
+
+    // Among the files of a directory it is passed by with its message; the others are merged.
+    ExpectValidXml(PresetFile());
+    YPresetManagerBase::ExportFolder(Folder("Keys"), Text(UserFolder("keys.ypresets")));
+    int added = -1;
+    EXPECT_EQ(
+        ThrownMessageOnFIFO(fifo, [&] { added = Manager.ImportAllFiles(Folder("Pads"), Text(UserFolder()), nullptr); }),
+        "");
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(Manager.Errors, std::vector<std::string>{"File \"" + fifo +
+                                                       "\" cannot be read: it is not a regular file but a FIFO, "
+                                                       "a device or a socket."});
 }
 
 TEST_F(YPresetImportTest, AllFilesOfADirectoryAreMergedByCategory)

@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 bool YTestSynth::SavePreset(YXmlItem& preset, int presetCount, YControl*, bool)
@@ -138,4 +144,40 @@ std::string RunCommand(const std::string& command, int& status)
     const int result = ::pclose(pipe);
     status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return output;
+}
+
+std::string ThrownMessageOnFIFO(const std::string& fifo, const std::function<void()>& call)
+{
+    std::promise<std::string> thrown;
+    std::future<std::string> result = thrown.get_future();
+    std::thread caller([&] { thrown.set_value(ThrownMessage(call)); });
+    if (result.wait_for(std::chrono::seconds(120)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "[waits] " << __FILE__ << ":" << __LINE__ << ": the call on the FIFO " << fifo << " returns";
+        // A reader opening the FIFO releases a writer waiting in open, a writer a reader.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+        // What a released writer writes is drained, so that it never waits for room.
+        char drained[4096];
+        for (int round = 0; result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++round)
+        {
+            while (reader >= 0 && ::read(reader, drained, sizeof drained) > 0)
+            {
+            }
+            if (round == 12000)
+            {
+                std::fprintf(stderr, "The call on the FIFO %s does not return even with both ends open.\n",
+                             fifo.c_str());
+                std::abort();
+            }
+        }
+        caller.join();
+        if (reader >= 0)
+            ::close(reader);
+        return result.get();
+    }
+    caller.join();
+    return result.get();
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,3 +95,8 @@ std::string ThrownMessage(F&& function)
     }
     return std::string();
 }
+
+// ThrownMessage of a call on a FIFO, made on a thread of its own: a call that has not returned
+// within a bound far above any passing run fails, naming the wait, and is released by opening
+// both ends of the FIFO (so the test ends either way).
+std::string ThrownMessageOnFIFO(const std::string& fifo, const std::function<void()>& call);

@@ -193,7 +193,11 @@ TEST(YDocumentLimit, OnlyRegularFilesAreReadAsDocuments)
     {
         YXmlItem document;
         ExpectYException([&] { document.LoadFromFile(FromUTF8(path)); },
-                         ("File \"" + path + "\" could not be open. Make sure it exists.").c_str(), 257);
+                         ("File \"" + path +
+                          "\" cannot be read: it is not a regular file but a FIFO, a device or a "
+                          "socket.")
+                             .c_str(),
+                         257);
     }
 }
 

@@ -3,9 +3,13 @@
 #include "streams/files/YFileStream.h"
 #include "streams/memory/YSizeStream.h"
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
 #include <thread>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +22,49 @@ YString Text(const std::string& text)
     YString result;
     result.SetUTF8(text.c_str());
     return result;
+}
+
+// The message of the YException a call on a FIFO throws (empty for none), made on a thread of
+// its own: a call that waits for the FIFO's other end beyond a bound far above any passing run
+// fails, naming the wait, and is released by opening both ends.
+std::string ThrownOnFIFO(const std::string& fifo, const std::function<void()>& call)
+{
+    std::promise<std::string> thrown;
+    std::future<std::string> result = thrown.get_future();
+    std::thread caller(
+        [&]
+        {
+            try
+            {
+                call();
+                thrown.set_value(std::string());
+            }
+            catch (const YException& exception)
+            {
+                thrown.set_value(exception.GetMessage().ToStdString());
+            }
+        });
+    if (result.wait_for(std::chrono::seconds(120)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "[waits] " << __FILE__ << ":" << __LINE__ << ": the call on the FIFO " << fifo << " returns";
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+        char drained[4096];
+        for (int round = 0; result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++round)
+        {
+            while (reader >= 0 && read(reader, drained, sizeof drained) > 0)
+            {
+            }
+            if (round == 12000)
+                std::abort();
+        }
+        if (reader >= 0)
+            close(reader);
+    }
+    caller.join();
+    return result.get();
 }
 
 std::string OpenMessage(const std::string& path)
@@ -316,41 +363,67 @@ TEST(YFileStream, AWindowOverAFile)
               (Bytes{'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', data[110]}));
 }
 
-// A save never renames over anything but a regular file: a device, a FIFO or a link to one is
-// written in place and stays what it was.
-TEST(YFileStream, ASaveToADeviceOrFIFOWritesItInPlace)
+// A save never opens nor replaces anything but a regular file: a device, a FIFO without a reader
+// or a link to one is refused at once (opening the FIFO would wait for a reader) and stays what
+// it was; no temporary file is left.
+TEST(YFileStream, ASaveToADeviceOrFIFOIsRefusedAtOnce)
 {
     YTempFolder folder;
     const std::string device = folder.File("null-link");
     ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
-    for (const std::string& path : {std::string("/dev/null"), device})
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifoLink = folder.File("pipe-link");
+    ASSERT_EQ(symlink(fifo.c_str(), fifoLink.c_str()), 0);
+    for (const std::string& path : {std::string("/dev/null"), device, fifo, fifoLink})
     {
-        YFileStream stream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate);
-        stream.WriteString("discarded");
-        stream.Close();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ThrownOnFIFO(fifo,
+                               [&]
+                               {
+                                   YFileStream stream(Text(path), YFileStream::FlagWrite | YFileStream::FlagCreate);
+                                   stream.WriteString("discarded");
+                                   stream.Close();
+                               }),
+                  "File \"" + path +
+                      "\" cannot be written: it is not a regular file but a FIFO, a device or a socket.");
     }
     struct stat info;
     ASSERT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     ASSERT_EQ(lstat(device.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-
-    // A FIFO with a reader gets the bytes, in order, and stays a FIFO.
-    const std::string fifo = folder.File("pipe");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const Bytes data = MakeSampleBytes(200000);
-    Bytes received;
-    std::thread reader([&] { received = ReadFileBytes(fifo); });
-    {
-        YFileStream stream(Text(fifo), YFileStream::FlagWrite | YFileStream::FlagCreate);
-        stream.Write(data.data(), static_cast<int>(data.size()));
-        stream.Close();
-    }
-    reader.join();
-    EXPECT_EQ(received, data);
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(folder.List(), (std::vector<std::string>{"null-link", "pipe"}));
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"null-link", "pipe", "pipe-link"}));
+}
+
+// A save through a link to a file not there yet creates that file, as the shell's ">" does, and
+// keeps the link; a link to a link is followed too. A link into a folder that does not exist
+// fails and leaves nothing.
+TEST(YFileStream, ASaveThroughALinkToAMissingFileCreatesIt)
+{
+    YTempFolder folder;
+    ASSERT_EQ(mkdir(folder.File("elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("elsewhere/made.xml", folder.File("link.xml").c_str()), 0);
+    ASSERT_EQ(symlink("link.xml", folder.File("second.xml").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere/made.xml", folder.File("lost.xml").c_str()), 0);
+    {
+        YFileStream stream(Text(folder.File("second.xml")), YFileStream::FlagWrite | YFileStream::FlagCreate);
+        stream.WriteString("made");
+        stream.Close();
+    }
+    EXPECT_EQ(ToText(ReadFileBytes(folder.File("elsewhere/made.xml"))), "made");
+    struct stat info;
+    ASSERT_EQ(lstat(folder.File("link.xml").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ExpectYException([&]
+                     { YFileStream(Text(folder.File("lost.xml")), YFileStream::FlagWrite | YFileStream::FlagCreate); },
+                     ("File \"" + folder.File("lost.xml") +
+                      "\" could not be created. Make sure there is no write-protected file already existing.")
+                         .c_str(),
+                     257);
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"elsewhere", "link.xml", "lost.xml", "second.xml"}));
 }
 
 TEST(YFileStream, AWriteProtectedFileIsNotReplaced)
@@ -368,19 +441,26 @@ TEST(YFileStream, AWriteProtectedFileIsNotReplaced)
     EXPECT_EQ(folder.List(), std::vector<std::string>{"locked.xml"});
 }
 
-// Only a regular file opens with FlagRegularFile: a FIFO without a writer is refused at once
-// instead of blocking the reader.
-TEST(YFileStream, ARegularFileOnlyRefusesFIFOsAndDevices)
+// Only a regular file opens: a FIFO without a writer (or a link to one) is refused at once
+// instead of blocking the reader, and a device such as /dev/zero, which never ends, as well.
+TEST(YFileStream, OnlyARegularFileOpens)
 {
     YTempFolder folder;
     const std::string fifo = folder.File("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifoLink = folder.File("pipe-link");
+    ASSERT_EQ(symlink(fifo.c_str(), fifoLink.c_str()), 0);
     const std::string file = folder.File("data.bin");
     WriteFileBytes(file, ToBytes("data"));
-    for (const std::string& path : {fifo, std::string("/dev/zero")})
-        ExpectYException([&] { YFileStream(Text(path), YFileStream::FlagRead | YFileStream::FlagRegularFile); },
-                         OpenMessage(path).c_str(), 257);
-    YFileStream stream(Text(file), YFileStream::FlagRead | YFileStream::FlagRegularFile);
+    for (const std::string& path : {fifo, fifoLink, std::string("/dev/zero")})
+        for (const int flags : {int(YFileStream::FlagRead), YFileStream::FlagRead | YFileStream::FlagWrite})
+        {
+            SCOPED_TRACE(path + " " + std::to_string(flags));
+            EXPECT_EQ(ThrownOnFIFO(fifo, [&] { YFileStream(Text(path), flags); }),
+                      "File \"" + path + "\" cannot " + (flags == YFileStream::FlagRead ? "be read" : "be written") +
+                          ": it is not a regular file but a FIFO, a device or a socket.");
+        }
+    YFileStream stream(Text(file), YFileStream::FlagRead);
     char buffer[8];
     EXPECT_EQ(stream.Read(buffer, 8), 4);
 }

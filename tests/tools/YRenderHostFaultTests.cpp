@@ -215,6 +215,60 @@ TEST_F(YRenderHostFaults, AnOutputThatIsAnInputIsRefused)
             Bundle() + File("in.wav") + " " + Quote(output) + " --save-state " + Quote(state),
             "The state file to write \"" + state + "\" is the output file; the state would replace the render.", 2);
     EXPECT_EQ(Folder.ReadFile("song.state"), "<state/>");
+
+    // A link to a file not made yet is that file: the state named by a link to the output, or
+    // the output by a link (relative, or through a second link) to the state.
+    ASSERT_EQ(::symlink("o6.wav", Folder.Native("L").c_str()), 0);
+    ASSERT_EQ(::symlink(Folder.Native("L").c_str(), Folder.Native("L2").c_str()), 0);
+    const std::pair<std::string, std::string> links[] = {
+        {Folder.Native("o6.wav"), Folder.Native("L")},
+        {Folder.Native("L"), Folder.Native("o6.wav")},
+        {Folder.Native("L2"), Folder.Native("o6.wav")},
+        {Folder.Native("o6.wav"), Folder.Native("L2")},
+    };
+    for (const auto& [output, state] : links)
+        ExpectFailure(
+            Bundle() + File("in.wav") + " " + Quote(output) + " --save-state " + Quote(state),
+            "The state file to write \"" + state + "\" is the output file; the state would replace the render.", 2);
+    EXPECT_FALSE(Folder.Exists("o6.wav"));
+}
+
+// An output or state named by a link to a file not there yet is written to that file, as the
+// shell's ">" writes it, the link kept. One that cannot be written (its folder does not exist,
+// a write-protected file) is refused before anything renders, and nothing is left behind.
+TEST_F(YRenderHostFaults, ALinkToAFileNotThereYetIsWrittenThroughOrRefusedFirst)
+{
+    ASSERT_EQ(::mkdir(Folder.Native("elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("elsewhere/o.wav", Folder.Native("out.wav").c_str()), 0);
+    ASSERT_EQ(::symlink(Folder.Native("elsewhere/s.state").c_str(), Folder.Native("s.state").c_str()), 0);
+    const ToolTest::CommandResult written = Render(Bundle() + "--no-progress " + File("in.wav") + " " +
+                                                   File("out.wav") + " --save-state " + File("s.state"));
+    ASSERT_EQ(written.ExitStatus, 0) << written.Errors;
+    EXPECT_EQ(ToolTest::Soxi("-s", Folder.Native("elsewhere/o.wav")), "24000");
+    EXPECT_GT(Folder.ReadFile("elsewhere/s.state").size(), 100u);
+    EXPECT_TRUE(IsKind(Folder.Native("out.wav"), S_IFLNK, false));
+    EXPECT_TRUE(IsKind(Folder.Native("s.state"), S_IFLNK, false));
+
+    // Into a folder that does not exist: the folder the link leads to is named.
+    ASSERT_EQ(::symlink("nowhere/o.wav", Folder.Native("lost.wav").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/s.state", Folder.Native("lost.state").c_str()), 0);
+    ExpectFailure("--dry " + File("in.wav") + " " + File("lost.wav"),
+                  "The folder \"" + Folder.Native("nowhere") + "\" of the output file \"" + Folder.Native("lost.wav") +
+                      "\" does not exist.");
+    ExpectFailure(Bundle() + File("in.wav") + " " + File("new.wav") + " --save-state " + File("lost.state"),
+                  "The folder \"" + Folder.Native("nowhere") + "\" of the state file \"" + Folder.Native("lost.state") +
+                      "\" does not exist.");
+
+    // A write-protected state, directly or through a link: refused before the render, so that
+    // no output is written either, the file kept.
+    Folder.WriteFile("elsewhere/locked.state", "previous state");
+    ::chmod(Folder.Native("elsewhere/locked.state").c_str(), 0444);
+    ASSERT_EQ(::symlink("elsewhere/locked.state", Folder.Native("locked.state").c_str()), 0);
+    for (const std::string& state : {Folder.Native("elsewhere/locked.state"), Folder.Native("locked.state")})
+        ExpectFailure(Bundle() + File("in.wav") + " " + File("new.wav") + " --save-state " + Quote(state),
+                      "File \"" + state +
+                          "\" could not be created. Make sure there is no write-protected file already existing.");
+    EXPECT_EQ(Folder.ReadFile("elsewhere/locked.state"), "previous state");
 }
 
 // A file-size limit fails the write instead of killing the program; a hang-up stops the render

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -332,6 +333,127 @@ TEST_F(YRenderHostInput, EveryChannelIsReadOrTheFileRefusedWithItsCount)
                                       "\" cannot be read: The file has 2000 channels, more than ykrender reads.\n");
         EXPECT_EQ(refused.Output, "");
         EXPECT_FALSE(Folder.Exists("wide.wav"));
+    }
+}
+
+// A FLAC file cut short, by one byte or by half, renders what its decoder gives before the cut,
+// says how far it got on stderr and succeeds, as a WAV file cut short does. The samples are the
+// file's own.
+TEST_F(YRenderHostInput, AFLACFileCutShortRendersWhatItDecodesWithAWarning)
+{
+    ASSERT_EQ(ToolTest::Run("flac -s -f -o " + File("in.flac") + " " + File("in.wav")).ExitStatus, 0);
+    const std::string whole = Folder.ReadFile("in.flac");
+    const std::vector<float> original = ToolTest::DecodeWithSox(Folder.Native("in.wav"));
+    for (const std::size_t cut : {std::size_t(1), whole.size() / 2})
+    {
+        SCOPED_TRACE(cut);
+        Folder.WriteFile("cut.flac", whole.substr(0, whole.size() - cut));
+        const ToolTest::CommandResult result = Render("--dry " + File("cut.flac") + " " + File("out.wav"));
+        ASSERT_EQ(result.ExitStatus, 0) << result.Errors;
+        const int frames = std::stoi(Samples("out.wav"));
+        EXPECT_GT(frames, 0);
+        EXPECT_LT(frames, 24000);
+        EXPECT_EQ(result.Errors, "ykrender: warning: The input file \"" + Folder.Native("cut.flac") +
+                                     "\" breaks off after " + std::to_string(frames) +
+                                     " of the 24000 frames its header announces (flac decoder lost sync); rendered "
+                                     "what it holds.\n");
+        const std::vector<float> rendered = ToolTest::DecodeWithSox(Folder.Native("out.wav"));
+        ASSERT_EQ(rendered.size(), std::size_t(frames) * 2);
+        EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), original.begin())) << "the samples differ";
+    }
+}
+
+// A chunk of odd size before the samples (a 5-byte LIST, an odd junk between the format and the
+// samples) is followed by its pad byte: RIFF and RF64, from the file and from a pipe, render as
+// the file without it. A writer that left the pad byte out is read too.
+TEST_F(YRenderHostInput, OddSizedChunksBeforeTheSamplesAreReadWithTheirPadByte)
+{
+    ASSERT_EQ(Render("--dry " + File("in.wav") + " " + File("plain.wav")).ExitStatus, 0);
+    const std::string riff = Folder.ReadFile("in.wav");
+    const std::size_t format = riff.find("fmt ");
+    const std::size_t data = riff.find("data");
+    const struct
+    {
+        const char* Name;
+        std::size_t At;
+        std::string Chunk;
+    } chunks[] = {
+        {"a 5-byte LIST before the samples", data,
+         "LIST" + ToolTest::LittleBytes(5, 4) + "INFOa" + std::string(1, '\0')},
+        {"an odd junk between the format and the samples", data,
+         "junk" + ToolTest::LittleBytes(7, 4) + "1234567" + std::string(1, '\0')},
+        {"an odd junk before the format", format, "junk" + ToolTest::LittleBytes(3, 4) + "abc" + std::string(1, '\0')},
+        {"a LIST without its pad byte", data, "LIST" + ToolTest::LittleBytes(5, 4) + "INFOa"},
+    };
+    for (const auto& c : chunks)
+        for (const bool rf64 : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.Name) + (rf64 ? ", RF64" : ", RIFF"));
+            std::string bytes = riff;
+            bytes.insert(c.At, c.Chunk);
+            const std::string riffSize = ToolTest::LittleBytes(bytes.size() - 8, 4);
+            bytes.replace(4, 4, riffSize);
+            Folder.WriteFile("odd.wav", rf64 ? ToolTest::ToRF64(bytes) : bytes);
+            const ToolTest::CommandResult file = Render("--dry " + File("odd.wav") + " " + File("file.wav"));
+            ASSERT_EQ(file.ExitStatus, 0) << file.Errors;
+            EXPECT_EQ(file.Errors, "");
+            EXPECT_TRUE(Folder.ReadFile("file.wav") == Folder.ReadFile("plain.wav")) << "the renders differ";
+            const ToolTest::CommandResult piped =
+                ToolTest::Run("cat " + File("odd.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                              Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
+            ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+            EXPECT_EQ(piped.Errors, "");
+            EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("plain.wav")) << "the renders differ";
+        }
+}
+
+// An RF64 file whose ds64 chunk announces 2^58 frames holds 4,800: from the file and from a pipe
+// alike, what it holds renders with the warning.
+TEST_F(YRenderHostInput, AnRF64FileAnnouncingMoreThanARenderHoldsRendersWhatItHoldsFromAPipeToo)
+{
+    std::string rf64 = ToolTest::ToRF64(Folder.ReadFile("in.wav"));
+    const std::size_t ds64 = rf64.find("ds64");
+    const std::uint64_t announced = std::uint64_t(1) << 58;
+    rf64.replace(ds64 + 16, 8, ToolTest::LittleBytes(announced * 6, 8));
+    rf64.resize(rf64.find("data") + 8 + 4800 * 6);
+    Folder.WriteFile("huge.wav", rf64);
+    const std::string warning = "\" ends after 4800 of the " + std::to_string(announced) +
+                                " frames its header announces; rendered what it holds.\n";
+    const ToolTest::CommandResult file = Render("--dry " + File("huge.wav") + " " + File("file.wav"));
+    ASSERT_EQ(file.ExitStatus, 0) << file.Errors;
+    EXPECT_EQ(file.Errors, "ykrender: warning: The input file \"" + Folder.Native("huge.wav") + warning);
+    EXPECT_EQ(Samples("file.wav"), "4800");
+    const ToolTest::CommandResult piped =
+        ToolTest::Run("cat " + File("huge.wav") + " | XDG_DATA_DIRS=" + Quote(YK_DATA_DIRS) + " " +
+                      Quote(YK_RENDER_PROGRAM) + " --no-progress --dry /dev/stdin " + File("piped.wav"));
+    ASSERT_EQ(piped.ExitStatus, 0) << piped.Errors;
+    EXPECT_EQ(piped.Errors, "ykrender: warning: The input file \"/dev/stdin" + warning);
+    EXPECT_TRUE(Folder.ReadFile("piped.wav") == Folder.ReadFile("file.wav")) << "the renders differ";
+}
+
+// A YAF file of more channels than ykrender reads is refused naming its count, as a WAV file of
+// them is, never read as its first eight.
+TEST_F(YRenderHostInput, AYAFFileOfMoreChannelsIsRefusedWithItsCount)
+{
+    for (const std::uint32_t channels : {9u, 12u})
+    {
+        SCOPED_TRACE(channels);
+        const std::uint32_t frames = 10;
+        std::string yaf = "YAF1" + std::string(32, '\0') + ToolTest::LittleBytes(48000, 4) +
+                          ToolTest::LittleBytes(channels, 4) + ToolTest::LittleBytes(frames, 4);
+        const float scale = 1.0f;
+        std::uint32_t scaleBits = 0;
+        std::memcpy(&scaleBits, &scale, sizeof scaleBits);
+        yaf += ToolTest::LittleBytes(scaleBits, 4);
+        yaf.resize(60, '\0');
+        yaf += std::string(std::size_t(channels) * frames * 4, '\x01');
+        Folder.WriteFile("wide.yaf", yaf);
+        const ToolTest::CommandResult refused = Render("--dry " + File("wide.yaf") + " " + File("out.wav"));
+        EXPECT_EQ(refused.ExitStatus, 1);
+        EXPECT_EQ(refused.Errors, "ykrender: The input file \"" + Folder.Native("wide.yaf") +
+                                      "\" cannot be read: The file has " + std::to_string(channels) +
+                                      " channels, more than ykrender reads.\n");
+        EXPECT_FALSE(Folder.Exists("out.wav"));
     }
 }
 }

@@ -37,6 +37,23 @@ YString Text(const std::string& utf8)
     return text;
 }
 
+// The channels a YAF file's header declares (a 32-bit count at byte 40 of its 60-byte header
+// after "YAF1"); 0 for a file that is none.
+int ReadYAFChannelCount(const std::string& path)
+{
+    std::uint8_t header[44] = {};
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    const ssize_t got = ::pread(file, header, sizeof header, 0);
+    ::close(file);
+    if (got != ssize_t(sizeof header) || std::memcmp(header, "YAF1", 4) != 0)
+        return 0;
+    const std::uint32_t count = std::uint32_t(header[40]) | std::uint32_t(header[41]) << 8 |
+                                std::uint32_t(header[42]) << 16 | std::uint32_t(header[43]) << 24;
+    return int(std::min<std::uint32_t>(count, INT_MAX));
+}
+
 [[noreturn]] void Fail(const std::string& message)
 {
     throw YException(Text(message), YErrorGeneral);
@@ -237,6 +254,8 @@ struct YRenderInput::SoundFile
         return frames;
     }
 
+    bool IsFLAC() const { return Handle != nullptr && (Info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC; }
+
     // What went wrong in the reads so far; empty when nothing did.
     std::string GetReadFailure()
     {
@@ -266,8 +285,9 @@ struct YRenderInput::ReadAhead
         std::unique_ptr<float[]> Planar;
         bool Mapped = false;
         int Frames = 0;
-        bool Ended = false; // the file ended in this slot
-        std::string Error;  // the read failed after Frames frames
+        bool Ended = false;   // the file ended in this slot
+        std::string Error;    // the read failed after Frames frames
+        std::string BrokeOff; // the decoder's reason why the file ends here, before its end
     };
 
     ReadAhead(SoundFile& file, int channelCount)
@@ -356,7 +376,16 @@ struct YRenderInput::ReadAhead
                 slot.Frames += int(n);
             }
             const std::string failure = File.GetReadFailure();
-            if (!failure.empty())
+            // A FLAC file cut short fails in its last frame: what was decoded before is kept, and
+            // the decoder's words ("Error : flac decoder lost sync.") say why it ends.
+            if (!failure.empty() && File.IsFLAC())
+            {
+                std::string reason = failure.rfind("Error : ", 0) == 0 ? failure.substr(8) : failure;
+                if (!reason.empty() && reason.back() == '.')
+                    reason.pop_back();
+                slot.BrokeOff = reason;
+            }
+            else if (!failure.empty())
                 slot.Error = "Reading the input failed: " + failure;
         }
         catch (const YException& e)
@@ -367,7 +396,7 @@ struct YRenderInput::ReadAhead
         {
             slot.Error = std::string("Reading the input failed: ") + e.what();
         }
-        slot.Ended = slot.Frames < SlotFrames;
+        slot.Ended = slot.Frames < SlotFrames || !slot.BrokeOff.empty();
     }
 
     static constexpr int PieceFrames = 4096;
@@ -625,6 +654,10 @@ void YRenderInput::Open(const std::string& path)
     if (file->WAV == nullptr && file->Handle == nullptr)
     {
         const SndFileLibrary& library = SndFileLibrary::Get();
+        // The framework's loader would keep the first channels of a YAF file of more.
+        const int yafChannels = ReadYAFChannelCount(path);
+        if (yafChannels > YAudioBuffer::MaxChannels)
+            Fail("The file has " + std::to_string(yafChannels) + " channels, more than ykrender reads.");
         // A format only the framework reads (YAF), or its reason why the file is no audio file.
         auto buffer = std::make_unique<YAudioBuffer>();
         try
@@ -656,6 +689,7 @@ void YRenderInput::BeginReading()
     FramesRead = 0;
     SourceRead = 0;
     Truncated = false;
+    BrokeOff.clear();
     Announced = -1;
     Resampler.reset();
     ReadHeaderReport();
@@ -670,6 +704,13 @@ void YRenderInput::ReadHeaderReport()
         SourceLength = wav->GetLength() > 0 ? wav->GetLength() : -1;
         if (wav->GetAnnouncedLength() > wav->GetLength())
             Announced = wav->GetAnnouncedLength();
+        // A stream holds what its header announces until its end tells otherwise; a count no
+        // render can reach is left to the end, as a file's size decides it.
+        if (Stream != nullptr && SourceLength > INT_MAX)
+        {
+            Announced = SourceLength;
+            SourceLength = -1;
+        }
         return;
     }
     const SF_INFO& info = File->Info;
@@ -719,6 +760,7 @@ void YRenderInput::SetBuffer(std::unique_ptr<YAudioBuffer> buffer)
     FramesRead = SourceRead = 0;
     Resampler.reset();
     Truncated = false;
+    BrokeOff.clear();
 }
 
 void YRenderInput::Resample(double sampleRate)
@@ -739,6 +781,8 @@ void YRenderInput::Fill()
     if (!slot.Error.empty())
         Fail(slot.Error);
     FileEnded = slot.Ended;
+    if (!slot.BrokeOff.empty())
+        BrokeOff = slot.BrokeOff;
     Planar = slot.Planar.get();
     PlanarStride = Ahead->SlotFrames;
     Start = 0;
@@ -797,10 +841,10 @@ int YRenderInput::ReadSource(float* const* channels, int count)
     }
     if (done < count && File != nullptr)
     {
-        // The end: earlier than the header announced?
+        // The end: earlier than the header announced, or where the decoder could go no further?
         if (SourceLength >= 0 && SourceRead < SourceLength)
             Announced = std::max(Announced, SourceLength);
-        Truncated = Announced > SourceRead;
+        Truncated = Announced > SourceRead || !BrokeOff.empty();
         FileFrames = SourceRead;
         CloseFile();
     }

@@ -45,9 +45,12 @@ public:
     // Reads up to count frames into one array per channel; answers the frames read, 0 at the end.
     // Throws YException when the file fails to read.
     int Read(float* const* channels, int count);
-    // Whether the file ended before the frames its header announces (known once its last
-    // frame is read).
+    // Whether the file ended before the frames its header announces, or broke off where its
+    // decoder could go no further (a FLAC file cut short), known once its last frame is read.
     bool EndedEarly() const { return Truncated; }
+    // Why the decoder could not read the file to its end (libsndfile's words); empty when it
+    // could.
+    const std::string& GetBreakReason() const { return BrokeOff; }
     // The frames the file held and those its header announced, when it ended early, at the
     // file's own rate.
     std::int64_t GetFileFrames() const { return FileFrames; }
@@ -86,6 +89,7 @@ private:
     std::int64_t SourceRead = 0;
     std::int64_t FileFrames = 0;
     bool Truncated = false;
+    std::string BrokeOff;          // why the decoder could not read the file to its end
     const float* Planar = nullptr; // frames read ahead from Start on, Held of them, per channel
     int PlanarStride = 0;          // from one channel's values to the next's
     int Start = 0;

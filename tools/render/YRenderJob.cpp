@@ -11,6 +11,8 @@
 #include "dsp/buffers/YAudioBuffer.h"
 #include "dsp/files/YAudioFileLoader.h"
 #include "foundation/core/YException.h"
+#include "foundation/files/YFileReplacement.h"
+#include "foundation/files/YPathServices.h"
 #include "hosts/vst3/host/YVST3PluginLoader.h"
 #include "hosts/vst3/host/YVST3PluginModule.h"
 #include "hosts/vst3/sdk/YVST3Speakers.h"
@@ -421,15 +423,30 @@ YRenderJob::YRenderJob(const YRenderOptions& options) : Options(options) {}
 
 void YRenderJob::CheckOutputFolder(const std::string& path, const char* what)
 {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
-        return;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(folder, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" does not exist.");
-    if (!error && status.type() != std::filesystem::file_type::directory)
-        Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" is not a folder.");
+    // The folder of the file a link leads to, also one not yet there, which the save creates.
+    const std::string written = YFileReplacement::ResolveTarget(path);
+    const std::filesystem::path folder = std::filesystem::path(written).parent_path();
+    if (!folder.empty())
+    {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(folder, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" does not exist.");
+        if (!error && status.type() != std::filesystem::file_type::directory)
+            Fail("The folder \"" + folder.string() + "\" of the " + what + " \"" + path + "\" is not a folder.");
+    }
+    // A file that cannot be written is refused now, not once the render is done: the save is
+    // begun and dropped (a device or FIFO is written in place, and waited for, later).
+    YFileReplacement trial;
+    const int descriptor = trial.Begin(NormalizePath(Text(path)).ToStdString(), O_WRONLY);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    else if (errno != ENODEV)
+    {
+        std::string message = YFileReplacement::CreateFailedMessage(errno);
+        message.replace(message.find("{0}"), 3, NormalizePath(Text(path)).ToStdString());
+        Fail(message);
+    }
 }
 
 std::string YRenderJob::FindBundle(const std::string& requested)
@@ -476,11 +493,14 @@ bool IsSameFile(const std::string& a, const std::string& b)
 }
 
 // Whether two files the render writes end up as one: the same file, pipe or FIFO (a device such
-// as /dev/null keeps nothing), or one name for a file neither has made yet.
-bool IsSameOutput(const std::string& a, const std::string& b)
+// as /dev/null keeps nothing), or one name for a file neither has made yet (links followed).
+bool IsSameOutput(const std::string& one, const std::string& other)
 {
-    if (a.empty() || b.empty())
+    if (one.empty() || other.empty())
         return false;
+    // A link is the file it leads to, also one not made yet.
+    const std::string a = YFileReplacement::ResolveTarget(one);
+    const std::string b = YFileReplacement::ResolveTarget(other);
     struct stat first
     {
     };
@@ -903,6 +923,9 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         if (Interrupted.load())
             Fail("The render was interrupted.");
         int count = int(total < 0 ? block : std::min<std::int64_t>(block, total - position));
+        // An input whose end decides may go on past what a render holds.
+        if (total < 0 && position + count + tail > INT_MAX)
+            Fail("The render is too long.");
         // The input's channels, a mono file on every plug-in input, silence past its end.
         int available = 0;
         if (inputOpen)
@@ -983,7 +1006,19 @@ void YRenderJob::Render(YRenderInput& input, YVST3PluginLoader* loader, std::FIL
         stream.Close();
     }
     progress.Finish();
-    if (input.EndedEarly())
+    if (input.EndedEarly() && !input.GetBreakReason().empty())
+    {
+        const std::string announced =
+            input.GetAnnouncedLength() > input.GetFileFrames()
+                ? " of the " + std::to_string(input.GetAnnouncedLength()) + " frames its header announces"
+                : std::string(" frames");
+        std::fprintf(stderr,
+                     "ykrender: warning: The input file \"%s\" breaks off after %lld%s (%s); rendered what it "
+                     "holds.\n",
+                     Options.InputPath.c_str(), static_cast<long long>(input.GetFileFrames()), announced.c_str(),
+                     input.GetBreakReason().c_str());
+    }
+    else if (input.EndedEarly())
         std::fprintf(stderr,
                      "ykrender: warning: The input file \"%s\" ends after %lld of the %lld frames its header "
                      "announces; rendered what it holds.\n",

@@ -34,7 +34,7 @@ YRenderOutputFile::YRenderOutputFile(const std::string& path)
     // A FIFO without a reader refuses a non-blocking open: it is tried again until one comes.
     for (;;)
     {
-        Descriptor = Replacement.Begin(Path, O_WRONLY | O_NONBLOCK);
+        Descriptor = Replacement.Begin(Path, O_WRONLY | O_NONBLOCK, YFileReplacement::Others::WrittenInPlace);
         if (Descriptor >= 0)
             break;
         const int error = errno;

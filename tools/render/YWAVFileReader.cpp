@@ -94,9 +94,18 @@ bool YWAVFileReader::TakeStreamHead(std::vector<std::uint8_t>& bytes)
 
 std::size_t YWAVFileReader::ReadStream(std::int64_t offset, void* to, std::size_t size)
 {
-    // Front to back: what lies before the offset is read and passed over.
+    // Front to back: what lies before the offset is read and passed over. The last bytes read
+    // (a look past a pad byte) are read again from where they are kept.
+    std::size_t done = 0;
     if (offset < StreamPosition)
-        FailWAV("The WAV stream would have to be read back.");
+    {
+        const std::int64_t back = StreamPosition - offset;
+        if (back > std::int64_t(RecentSize))
+            FailWAV("The WAV stream would have to be read back.");
+        done = std::min(size, std::size_t(back));
+        std::memcpy(to, Recent + (RecentSize - std::size_t(back)), done);
+        offset += std::int64_t(done);
+    }
     std::uint8_t skipped[4096];
     while (StreamPosition < offset)
     {
@@ -105,7 +114,6 @@ std::size_t YWAVFileReader::ReadStream(std::int64_t offset, void* to, std::size_
         if (got == 0)
             return 0;
     }
-    std::size_t done = 0;
     while (done < size)
     {
         const std::size_t got = ReadStreamPiece(static_cast<std::uint8_t*>(to) + done, size - done);
@@ -126,6 +134,13 @@ std::size_t YWAVFileReader::ReadStreamPiece(std::uint8_t* to, std::size_t size)
         if (n < 0)
             FailWAV(std::string("Reading the WAV stream failed: ") + std::strerror(errno) + ".");
         StreamPosition += n;
+        // The last RecentLimit bytes read stay at the end of Recent.
+        const std::size_t got = std::size_t(n);
+        const std::size_t kept = std::min(RecentSize, RecentLimit - std::min(got, RecentLimit));
+        std::memmove(Recent, Recent + (RecentSize - kept), kept);
+        const std::size_t added = std::min(got, RecentLimit);
+        std::memcpy(Recent + kept, to + (got - added), added);
+        RecentSize = kept + added;
         if (Keeping && n > 0)
         {
             HeadWhole = HeadWhole && Head.size() + std::size_t(n) <= KeptLimit;
@@ -279,13 +294,23 @@ bool YWAVFileReader::ReadHeader()
             Head.clear();
             return true;
         }
-        // Chunks of odd size are padded by some writers and not by others.
-        if ((size & 1) != 0)
-            return false;
         at = body + std::int64_t(size);
+        if ((size & 1) != 0)
+            at = SkipPadByte(at);
         if (at > FileSize)
             FailWAV("A chunk of the WAV file runs past its end.");
     }
+}
+
+std::int64_t YWAVFileReader::SkipPadByte(std::int64_t at)
+{
+    // A chunk of odd size is followed by a pad byte (zero), which some writers leave out: the
+    // next chunk's name, four letters, then begins right after the chunk.
+    std::uint8_t next[5];
+    if (ReadAt(at, next, sizeof next) == sizeof next && next[0] != 0 &&
+        std::all_of(next, next + 4, [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; }))
+        return at;
+    return at + 1;
 }
 
 int YWAVFileReader::Read(float* interleaved, int count)

@@ -38,9 +38,9 @@ public:
     YWAVFileReader(const YWAVFileReader&) = delete;
     YWAVFileReader& operator=(const YWAVFileReader&) = delete;
 
-    // Reads the header. False when the file is no WAV file or a WAV file this reader leaves to
-    // others: another encoding, a size left open by a streaming writer, a chunk layout it does not
-    // know. Throws YException, with what is wrong, for a WAV file whose header is damaged.
+    // Reads the header (a chunk of odd size with its pad byte or without). False when the file
+    // is no WAV file or a WAV file this reader leaves to others: another encoding, a size left
+    // open by a streaming writer, a chunk layout it does not know. Throws YException, with what is wrong, for a WAV file whose header is damaged.
     bool ReadHeader();
 
     int GetChannelCount() const { return ChannelCount; }
@@ -74,6 +74,9 @@ private:
     std::size_t ReadStreamPiece(std::uint8_t* to, std::size_t size);
     // Reads exactly size bytes or throws with what was being read.
     void ReadExactly(std::int64_t offset, void* to, std::size_t size, const char* what);
+    // Where the chunk after one of odd size ending at the offset begins: past its pad byte, or at
+    // the offset when the writer left the pad byte out.
+    std::int64_t SkipPadByte(std::int64_t at);
     // Takes the format chunk of size bytes at the offset; false for an encoding left to others.
     bool ReadFormat(std::int64_t offset, std::uint32_t size);
 
@@ -83,6 +86,9 @@ private:
     bool Streamed = false;
     std::int64_t StreamPosition = 0; // of a stream: the bytes read from it
     std::vector<std::uint8_t> Head;  // of a stream: its bytes while the header is read
+    static constexpr std::size_t RecentLimit = 16;
+    std::uint8_t Recent[RecentLimit] = {}; // of a stream: the last bytes read, RecentSize of them
+    std::size_t RecentSize = 0;
     bool Keeping = false;
     bool HeadWhole = true;
     bool RF64 = false;

@@ -115,15 +115,25 @@ TEST(YSafeSave, AFolderInTheWayIsRefusedAndKept)
 namespace
 {
 
-TEST(YSafeSave, ADeviceIsWrittenInPlaceAndAWriteProtectedFileRefused)
+TEST(YSafeSave, ADeviceOrAFIFOAndAWriteProtectedFileAreRefused)
 {
     YTestFolder folder;
     ASSERT_EQ(::symlink("/dev/null", folder.Native("null").c_str()), 0);
+    // Never opened: a FIFO without a reader would wait for one.
+    ASSERT_EQ(::mkfifo(folder.Native("pipe").c_str(), 0600), 0);
+    for (const char* name : {"null", "pipe"})
     {
-        YSafeSave save(folder.Path("null"));
-        EXPECT_EQ(save.GetTemporaryPath(), "");
-        save.Write("discarded", 9);
-        save.Commit();
+        try
+        {
+            YSafeSave save(folder.Path(name));
+            ADD_FAILURE() << name << " was opened";
+        }
+        catch (const YException& exception)
+        {
+            EXPECT_EQ(exception.GetMessage().ToStdString(),
+                      "File \"" + folder.Native(name) +
+                          "\" cannot be written: it is not a regular file but a FIFO, a device or a socket.");
+        }
     }
     struct stat info;
     ASSERT_EQ(::stat("/dev/null", &info), 0);
@@ -135,7 +145,7 @@ TEST(YSafeSave, ADeviceIsWrittenInPlaceAndAWriteProtectedFileRefused)
     ::chmod(folder.Native("locked.txt").c_str(), 0444);
     EXPECT_THROW(YSafeSave(folder.Path("locked.txt")), YException);
     EXPECT_EQ(folder.ReadFile("locked.txt"), "previous");
-    EXPECT_EQ(CountEntries(folder), 2);
+    EXPECT_EQ(CountEntries(folder), 3);
 }
 
 } // namespace

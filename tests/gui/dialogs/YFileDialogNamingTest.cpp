@@ -21,7 +21,7 @@ TEST(YFileDialogNaming, FiltersShowTheirSortedExtensions)
     EXPECT_EQ(TwoExtensionFilters[0].GetSingleExtension(), YString());
 }
 
-TEST(YFileDialogNaming, SaveModeAppendsTheSingleExtensionAndNeverMakesABareDotFile)
+TEST(YFileDialogNaming, SaveModeAppendsTheSingleExtensionOnlyWhenMissingAndNeverMakesABareDotFile)
 {
     struct Case
     {
@@ -30,7 +30,9 @@ TEST(YFileDialogNaming, SaveModeAppendsTheSingleExtensionAndNeverMakesABareDotFi
         const char* name;
     };
     for (const Case& c :
-         {Case{&PresetFilters, "a", "a.ypresets"}, Case{&PresetFilters, "a.ypresets", "a.ypresets.ypresets"},
+         {Case{&PresetFilters, "a", "a.ypresets"}, Case{&PresetFilters, "a.ypresets", "a.ypresets"},
+          Case{&PresetFilters, "A.YPresets", "A.YPresets"}, Case{&PresetFilters, "a.xml", "a.xml.ypresets"},
+          Case{&PresetFilters, "a.ypresets.bak", "a.ypresets.bak.ypresets"},
           Case{&PresetFilters, "  Organ  ", "Organ.ypresets"}, Case{&PresetFilters, "", ""},
           Case{&PresetFilters, "   ", ""}, Case{&TwoExtensionFilters, "a", "a"}, Case{nullptr, "a", "a"}})
     {

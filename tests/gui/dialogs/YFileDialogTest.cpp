@@ -80,7 +80,7 @@ TEST_F(YFileDialogTest, SaveModeNamesTheFileWithTheFiltersExtensionAndRefusesAnE
         const char* chosen;
     };
     int run = 0;
-    for (const Case& c : {Case{"a", "a.ypresets"}, Case{"a.ypresets", "a.ypresets.ypresets"}})
+    for (const Case& c : {Case{"a", "a.ypresets"}, Case{"a.ypresets", "a.ypresets"}, Case{"a.xml", "a.xml.ypresets"}})
     {
         // Each case under a name of its own: the last ok's name is not offered again.
         const YString name = "Presets" + YString::FromInteger(run++);
