@@ -138,9 +138,8 @@ endfunction()
 # yk_add_tests(name DIR dir DEPS libs... [LABELS labels...] [LAUNCHER script] [EXCLUDE sub-folders...] [XLIB])
 # A launcher is a shell script that runs the test program given as its first argument (with the
 # program's arguments after it) in the surroundings the program needs. The excluded sub-folders of
-# dir hold sources of other targets (a library the tests load). Every program has a time-out: the
-# tests wait for progress without limits of their own, so a change that never comes ends there
-# (a program may set a longer or shorter one after this).
+# dir hold sources of other targets (a library the tests load). Every program has a time-out (the
+# test folder sets each program's from its time); a wait of a test fails by its own bound first.
 function(yk_add_tests name)
   cmake_parse_arguments(ARG "XLIB" "DIR;LAUNCHER" "DEPS;LABELS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
@@ -182,7 +181,7 @@ function(yk_add_tests name)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 1500)
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()
 
 # yk_collect_included_headers(file result): the project headers a source includes by quoted name,

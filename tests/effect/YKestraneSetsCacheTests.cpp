@@ -392,7 +392,7 @@ TEST_F(KestraneSetsCache, OnlyARegularFileAtTheNameIsRead)
         std::filesystem::remove(file);
         kind.Make();
         // No writer ever comes to the pipe: a read that waited for one would never return.
-        YSayWait(std::string("the read of ") + kind.What + " returns", __FILE__, __LINE__);
+        const YBlockingWait wait(std::string("the read of ") + kind.What + " returns");
         YKestraneSharedSets::Sets read;
         EXPECT_FALSE(YKestraneSetsCache::Read(file, key, read));
     }
@@ -634,7 +634,7 @@ TEST(KestraneNamesCache, NamesWrittenAreReadBackAndNothingElseIs)
     EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key, read));
     std::filesystem::remove(file);
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-    YSayWait("the read of a pipe without a writer returns", __FILE__, __LINE__);
+    const YBlockingWait wait("the read of a pipe without a writer returns");
     EXPECT_FALSE(YKestraneSetsCache::ReadNames(file, key, read));
     EXPECT_EQ(read, kept);
 }

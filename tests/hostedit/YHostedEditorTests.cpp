@@ -1159,8 +1159,7 @@ TEST_F(VST3HostedEditor, AValueTypedIntoTheGainBarReachesTheHostInDecibels)
 
                         // A double click on the bar asks for the value; "-3" and Return give -3 dB.
                         const std::vector<Window> before = host.TopLevels();
-                        host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain),
-                                     "click --repeat 2 --delay 60 1");
+                        host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
                         Window entry = 0;
                         YWaitFor([&] { return (entry = host.NewTopLevel(before)) != 0; });
                         YX11HostWindow::Keys(entry, "minus 3 Return");
@@ -1691,7 +1690,7 @@ TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoo
     // "abc" into Gain's entry: the error box shows, and every pass of the host's loop returns
     // while it does (a box with a loop of its own would hold the pass that showed it).
     const std::vector<Window> windows = host.TopLevels();
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
     Window entry = 0;
     DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
     YX11HostWindow::Keys(entry, "a b c Return");
@@ -1715,7 +1714,7 @@ TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoo
 
     // The editor goes on: a typed value reaches the host.
     instance->GetComponentHandler().TakeCalls();
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
     DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
     YX11HostWindow::Keys(entry, "minus 3 Return");
     double told = -1;
@@ -1730,7 +1729,7 @@ TEST_F(VST3HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsRunLoo
     EXPECT_NEAR(told, (-3.0 + 24.0) / 48.0, 1e-9);
 
     // Shown again and left open, the box goes with the view's removal.
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
     DriveUntil(*loop, [&] { return (entry = host.NewTopLevel(windows)) != 0; });
     YX11HostWindow::Keys(entry, "x Return");
     DriveUntil(*loop, [&] { return (box = NewTopLevelTitled(host, windows, "Error")) != 0; });
@@ -1766,7 +1765,7 @@ TEST(VST2HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsIdleCall
     const float before = plugin.Record->GetParameter(plugin.Record, gain);
 
     const std::vector<Window> windows = host.TopLevels();
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
     Window entry = 0;
     idle([&] { return (entry = host.NewTopLevel(windows)) != 0; });
     YX11HostWindow::Keys(entry, "a b c Return");
@@ -1784,7 +1783,7 @@ TEST(VST2HostedEditor, ATypedTextThatIsNoValueShowsItsErrorWhileTheHostsIdleCall
     EXPECT_EQ(plugin.Record->GetParameter(plugin.Record, gain), before);
 
     // Left open, the box goes with the editor's close.
-    host.Pointer(host.Child(), YX11HostWindow::Centre(layout.Gain), "click --repeat 2 --delay 60 1");
+    host.DoubleClick(host.Child(), YX11HostWindow::Centre(layout.Gain));
     idle([&] { return (entry = host.NewTopLevel(windows)) != 0; });
     YX11HostWindow::Keys(entry, "x Return");
     idle([&] { return NewTopLevelTitled(host, windows, "Error") != 0; });

@@ -108,7 +108,7 @@ protected:
         Instance->GetComponentHandler().TakeCalls();
     }
     // Drives the host's run loop on this thread until the condition holds; a change that never
-    // comes leaves the program to the runner's time-out, the wait's line naming it.
+    // comes fails after the wait's bound, the wait's line naming it.
     void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
                int line = __builtin_LINE())
     {
@@ -278,7 +278,7 @@ protected:
         return Record->Dispatcher(Record, opcode, index, value, pointer, 0.0f);
     }
     // The host's idle calls on this thread until the condition holds; a change that never comes
-    // leaves the program to the runner's time-out, the wait's line naming it.
+    // fails after the wait's bound, the wait's line naming it.
     void Idle(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
               int line = __builtin_LINE())
     {

@@ -1,8 +1,8 @@
 // Every hosted test starts with no top-level window of the plug-in left on the screen, and leaves
 // none behind: without a window manager a window left over stacks above the next test's windows
 // and takes its clicks. Before and after each test the check waits for the plug-in's windows to go:
-// one that stays leaves the program to the runner's time-out, the wait's line naming the window
-// and the test. The windows of other clients found at the start are not counted.
+// one that stays fails the test after the wait's bound, the wait's line naming the window and
+// the test. The windows of other clients found at the start are not counted.
 // Nor does a test leave a key or a pointer button held in the server: a held key repeats into the
 // next test's windows (Escape closes its dialogs and menus), a held button turns its clicks into
 // drags. The test that leaves one fails, and what it left held is released.
@@ -71,7 +71,14 @@ private:
             if (name != nullptr)
                 XFree(name);
         }
-        YWaitFor([&] { return Left().empty(); }, "the plug-in's windows" + names + " close " + when);
+        // A wait that fails has written its failure; the listener goes on with the next test.
+        try
+        {
+            YWaitFor([&] { return Left().empty(); }, "the plug-in's windows" + names + " close " + when);
+        }
+        catch (const YWaitExpired&)
+        {
+        }
     }
 
     void ReleaseHeld()

@@ -290,7 +290,7 @@ protected:
     }
 
     // Drives the host's run loop on this thread until the condition holds; a change that never
-    // comes leaves the program to the runner's time-out, the wait's line naming it.
+    // comes fails after the wait's bound, the wait's line naming it.
     void Drive(const std::string& what, const std::function<bool()>& condition, const char* file = __builtin_FILE(),
                int line = __builtin_LINE())
     {
@@ -565,7 +565,7 @@ TEST_F(VST3HostedModulation, ADoubleClickOnTheModulatorsFrequencyOpensAnEntryWho
     const Window editor = Open(Layout.Modulator);
     const std::vector<Window> before = Host->TopLevels();
     Instance->GetComponentHandler().TakeCalls();
-    Host->Click(editor, Layout.Frequency, "click --repeat 2 --delay 60 1");
+    Host->Click(editor, Layout.Frequency, YX11HostWindow::DoubleClickActions);
     Window entry = 0;
     Drive("the rate's entry opens", [&] { return (entry = Host->NewTopLevel(before)) != 0; });
     YX11HostWindow::Keys(entry, "2 period 5 Return");

@@ -406,7 +406,7 @@ protected:
     {
         const std::vector<Window> before = opened.Host->TopLevels();
         const Window entry =
-            opened.Host->Open(opened.Host->Child(), YX11HostWindow::Centre(bar), "click --repeat 2 --delay 60 1");
+            opened.Host->Open(opened.Host->Child(), YX11HostWindow::Centre(bar), YX11HostWindow::DoubleClickActions);
         YX11HostWindow::Keys(entry, keys + " Return");
         YWaitFor([&] { return opened.Host->NewTopLevel(before) == 0; });
     }

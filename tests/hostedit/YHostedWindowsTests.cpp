@@ -495,7 +495,7 @@ TEST_F(VST3HostedWindows, TheFollowersBandPassMinimumTakesA4FromThePianoOfItsTex
 
     // A double click asks for the value: the piano shows A4 as a white key; a click on it makes it
     // the current key, painted red.
-    const Window dialog = Open(modulator, Layout.BandPassMinimum, "click --repeat 2 --delay 60 1");
+    const Window dialog = Open(modulator, Layout.BandPassMinimum, YX11HostWindow::DoubleClickActions);
     ASSERT_NE(dialog, 0u);
     YWaitFor([&] { return Host->Colour(dialog, Layout.A4)[1] > 200; });
     Host->Shoot(dialog, "piano");
@@ -579,7 +579,7 @@ TEST_F(VST3HostedWindows, AStepShapeDrawnInTheStepSequencerChangesTheGeneratorsO
     // Values typed into the text entry of a value control of a window.
     const auto type = [&](Window window, const YRect& control, const std::string& keys)
     {
-        const Window entry = Open(window, control, "click --repeat 2 --delay 60 1");
+        const Window entry = Open(window, control, YX11HostWindow::DoubleClickActions);
         ASSERT_NE(entry, 0u);
         YX11HostWindow::Keys(entry, keys + " Return");
         YWaitFor([&] { return !Host->Viewable(entry); });

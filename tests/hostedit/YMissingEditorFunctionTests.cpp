@@ -28,12 +28,12 @@ struct ProbeResult
 // environment: assignments put before the command.
 ProbeResult RunProbeHost(const std::string& libraryPath, unsigned long window, const std::string& environment = "")
 {
-    // A probe that hangs leaves the test to the runner's time-out, the line written here naming it.
+    // A probe that hangs ends the program after a wait's bound, the line written here naming it.
     std::string command = YK_EDITOR_PROBE_HOST " " YK_PLUGIN_LIBRARY " " + std::to_string(window) + " 2>&1";
     if (!libraryPath.empty())
         command = "LD_LIBRARY_PATH='" + libraryPath + "' " + command;
     command = environment + " " + command;
-    YSayWait("the probe host ends: " + command, __FILE__, __LINE__);
+    const YBlockingWait wait("the probe host ends: " + command);
     ProbeResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -598,7 +598,7 @@ TEST(YAudioPluginBlockEntry, SteadyProcessingWaitsForNoOtherLock)
                                 return effect.BlockCount;
                             });
     // The blocks end while both stay held: a block that waited for either would never end.
-    YSayWait("the blocks end while the editor lock and the events' synchroniser are held", __FILE__, __LINE__);
+    const YBlockingWait wait("the blocks end while the editor lock and the events' synchroniser are held");
     EXPECT_EQ(audio.get(), 21);
 }
 }

@@ -1,7 +1,6 @@
 // A host's UI thread of the test's own, which runs a host's calls into the plug-in one after
-// another; the test waits for each to return, however long that takes. A call that never returns
-// leaves the program to the test runner's time-out, and the line written when the call begins
-// names it.
+// another; the test waits for each to return. A call that has not returned within a wait's bound
+// ends the program, the line written when the call began naming it.
 #pragma once
 
 #include "tests/support/YRunUntil.h"
@@ -34,7 +33,7 @@ public:
     void Call(const std::string& what, const std::function<void()>& call, const char* file = __builtin_FILE(),
               int line = __builtin_LINE())
     {
-        YSayWait("the host's call " + what + " returns", file, line);
+        const YBlockingWait wait("the host's call " + what + " returns", file, line);
         std::unique_lock<std::mutex> hold(Lock);
         const uint64_t ticket = ++Posted;
         Calls.push_back(call);

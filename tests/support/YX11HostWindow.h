@@ -10,6 +10,7 @@
 #include "foundation/text/YString.h"
 #include "gui/controls/YControl.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YX11DoubleClick.h"
 
 // gtest names None and Bool, which Xlib defines as macros: it comes first.
 #include <gtest/gtest.h>
@@ -375,11 +376,25 @@ public:
                   "the point " + std::to_string(at.x) + " " + std::to_string(at.y) + " of window " + Hex(window) +
                       " (\"" + Name(TopLevelOf(window)) + "\") shows under the pointer",
                   file, line);
+        if (actions == DoubleClickActions)
+        {
+            YX11DoubleClick(Connection, window, at.x, at.y);
+            return;
+        }
         const std::string command = "xdotool mousemove --window " + Hex(window) + " 1 1 mousemove --window " +
                                     Hex(window) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
                                     actions;
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("Failed: " + command);
+    }
+    // The actions of Pointer, Click and Open that double-click the left button (YX11DoubleClick).
+    static constexpr const char* DoubleClickActions = "double click";
+    // A double click of the left button at a point of a window once it shows there (as for
+    // Pointer), its presses handled together by the server (YX11DoubleClick).
+    void DoubleClick(Window window, const YSize& at, const char* file = __builtin_FILE(),
+                     int line = __builtin_LINE()) const
+    {
+        Pointer(window, at, DoubleClickActions, file, line);
     }
     // A click of the left button at the centre of a rectangle of a window.
     void Click(Window window, const YRect& rect, const std::string& click = "click 1",

@@ -80,8 +80,8 @@ bool StillWaiting(std::future<T>& future)
 }
 
 // Waits for progress: polls the condition, giving the other threads the processor in between,
-// until it holds (a condition that never comes true ends with the test runner's own limit, the
-// line the wait wrote naming it).
+// until it holds (a condition that never comes true fails after the wait's bound, the line the
+// wait wrote naming it).
 inline bool EventuallyTrue(const std::function<bool()>& condition, const char* file = __builtin_FILE(),
                            int line = __builtin_LINE())
 {

@@ -136,14 +136,10 @@ bool BackgroundProcess::Reap(int milliseconds)
 bool BackgroundProcess::WaitUntil(const std::function<bool()>& condition, const std::string& what, const char* file,
                                   int line)
 {
-    if (condition())
-        return true;
-    YSayWait(what, file, line);
-    while (!condition())
-        // Each look is 10 ms after the last, or at once when the process ended.
-        if (Reap(10))
-            return false;
-    return true;
+    bool ended = false;
+    // Each look is 10 ms after the last, or at once when the process ended.
+    YRunUntil([&] { return ended || condition(); }, [&] { ended = Reap(10); }, what, file, line);
+    return !ended;
 }
 
 bool BackgroundProcess::WaitUntilWaiting(bool mainThread, const char* file, int line)
@@ -178,8 +174,7 @@ void BackgroundProcess::WaitForExit(const char* file, int line)
 {
     if (Ended)
         return;
-    YSayWait("process " + std::to_string(Id) + " ends", file, line);
-    Reap(-1);
+    YRunUntil([&] { return Ended; }, [&] { Reap(10); }, "process " + std::to_string(Id) + " ends", file, line);
 }
 
 std::string BackgroundProcess::GetErrors() const

@@ -36,9 +36,8 @@ public:
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
-    // The waits take as long as the process takes; each says on stderr what it waits for when it
-    // begins, so a process that never gets there leaves the test to the runner's time-out with
-    // the wait named.
+    // Each wait says on stderr what it waits for when it begins; one whose process never gets
+    // there fails after a wait's bound with that text (the process is killed at the end).
     // Waits until a thread of the process (the main one when mainThread) sleeps waiting for a
     // pipe, a FIFO's other end, or in poll; false when the process ended first.
     bool WaitUntilWaiting(bool mainThread, const char* file = __builtin_FILE(), int line = __builtin_LINE());

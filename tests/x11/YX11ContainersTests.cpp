@@ -157,7 +157,8 @@ TEST_F(YX11ContainersTest, TheFileSelectorListsTheChosenFolderAndOpensFiles)
     PumpUntil([&] { return list->GetItemCount() == 2; });
     EXPECT_EQ(list->GetItem(0)->Text, YString("Fast"));
     const YRectT<int> second = list->GetItemRect(1);
-    Xdotool(MoveTo(list, Centre(second)) + " click --repeat 2 --delay 50 1");
+    DoubleClick(list->GetWindow(), list->GetRectInWindow().x1 + Centre(second).x,
+                list->GetRectInWindow().y1 + Centre(second).y);
     PumpUntil([&] { return counter.Opens == 1; });
     EXPECT_EQ(Selector->GetSelectedPath(), YString::InitCopy((Folder / "Presets" / "Factory" / "Slow.preset").c_str()));
 }

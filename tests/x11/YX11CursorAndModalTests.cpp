@@ -345,7 +345,7 @@ TEST_F(YX11Test, ModalRunsNestAndTheModuleTickGoesOnUntilTheyAreAborted)
         }
     };
 
-    YSayWait("the modal runs end on their clicks", __FILE__, __LINE__);
+    const YBlockingWait wait("the modal runs end on their clicks");
     int outerResult = outer->ShowModal(owner.get());
     watcher.Action = nullptr;
     for (pid_t child : launched)
@@ -461,7 +461,7 @@ TEST_F(YX11Test, AModalRunWithoutAWindowModuleStillMovesInvalidRegionsToTheScree
             System->AbortModal(dialog.get(), 1);
     };
     steps.StartTimer(10);
-    YSayWait("the modal run ends once the marked region reached the screen", __FILE__, __LINE__);
+    const YBlockingWait wait("the modal run ends once the marked region reached the screen");
     EXPECT_EQ(dialog->ShowModal(nullptr), 1);
 }
 

@@ -276,9 +276,7 @@ TEST_F(YX11DialogsTest, AValueTypedIntoTheTextEntryOfAKnobReachesItsValue)
 
     OnceShown("EditDialog", "xdotool type --window %W 77 && xdotool key --window %W Return");
     YRectT<int> rect = knob->GetRectInWindow();
-    Launch(Launched, "xdotool mousemove --window " + Hex(System->GetXWindow(panel.get())) + " " +
-                         std::to_string(rect.x1 + 4) + " " + std::to_string((rect.y1 + rect.y2) / 2) +
-                         " click --repeat 2 --delay 60 1");
+    DoubleClick(panel.get(), rect.x1 + 4, (rect.y1 + rect.y2) / 2);
     // A double click on the knob opens the text entry with the value selected.
     PumpUntil([&] { return number == 77; });
 }
@@ -339,9 +337,7 @@ TEST_F(YX11DialogsTest, TheTextEntryOfAFrequencyShowsThePianoWhoseA4Enters440Hz)
                      return true;
                  });
     YRectT<int> rect = knob->GetRectInWindow();
-    Launch(Launched, "xdotool mousemove --window " + Hex(System->GetXWindow(panel.get())) + " " +
-                         std::to_string(rect.x1 + 4) + " " + std::to_string((rect.y1 + rect.y2) / 2) +
-                         " click --repeat 2 --delay 60 1");
+    DoubleClick(panel.get(), rect.x1 + 4, (rect.y1 + rect.y2) / 2);
     PumpUntil([&] { return frequency == 440; });
     EXPECT_EQ(currentKey, 71);
     EXPECT_EQ(edited, "440.0000");
@@ -389,7 +385,7 @@ TEST_F(YX11DialogsTest, TheQuestionBoxAnswersItsFocusedDefaultFromTheKeyboard)
                     Launch(Launched, "xdotool key --window " + Hex(System->GetXWindow(window)) + " " + c.keys);
                 }
         };
-        YSayWait(std::string("the question box closes on ") + c.keys, __FILE__, __LINE__);
+        const YBlockingWait wait(std::string("the question box closes on ") + c.keys);
         EXPECT_EQ(ShowQuestionDialog(YMessageContent("Replace the preset?"), nullptr, c.defaultAnswer, YString()),
                   c.result)
             << c.defaultAnswer << " " << c.keys;

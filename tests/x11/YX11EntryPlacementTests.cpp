@@ -3,6 +3,7 @@
 // the work area the window manager reports, measured on the server.
 // Before the X headers, whose macros clash with names of these.
 #include "gui/dialogs/YDialogs.h"
+#include "gui/standard/YCollapsableContainer.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/standard/YKnob.h"
 #include "gui/values/YValueNumber.h"
@@ -10,6 +11,7 @@
 
 #include "../gui/styles/YGallerySupport.h"
 #include "YX11TestSupport.h"
+#include "tests/support/YX11DoubleClick.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -118,9 +120,7 @@ TEST_P(YX11EntryPlacementTest, TheEntryAndItsUnfoldedKeyboardLieInsideTheWorkAre
     editor.ShowWindow();
     PumpUntil([&] { return System->IsVisible(&editor); });
     const YRect knob = editor.Knob->GetRectInWindow();
-    RunServed("xdotool mousemove --window " + Hex(System->GetXWindow(&editor)) + " " +
-              std::to_string((knob.x1 + knob.x2) / 2) + " " + std::to_string(knob.y1 + 4) +
-              " click --repeat 2 --delay 60 1");
+    YX11DoubleClick(host, System->GetXWindow(&editor), (knob.x1 + knob.x2) / 2, knob.y1 + 4);
     PumpUntil([&] { return ShownEntry() != nullptr; }, "the entry shows");
     YControl* entry = ShownEntry();
     const unsigned long entryWindow = System->GetXWindow(entry);
@@ -144,26 +144,41 @@ TEST_P(YX11EntryPlacementTest, TheEntryAndItsUnfoldedKeyboardLieInsideTheWorkAre
     };
     inside("opened");
     // The keyboard's folded panel (its letters' modes and signs) unfolds to the right; folded
-    // again, the entry moved to the work area's corner, it unfolds once more.
-    YControl* panel = entry->FindControl("Keyboard")->FindControl("RightPanel");
+    // again, the entry moved to the work area's corner, it unfolds once more. Each click meets the
+    // entry settled in its place on the server with the fold the click is to change; the panel then
+    // shows, or is gone, as the click says, and the entry grows or shrinks by it.
+    auto* panel = dynamic_cast<YCollapsableContainer*>(entry->FindControl("Keyboard")->FindControl("RightPanel"));
     ASSERT_NE(panel, nullptr);
-    const auto fold = [&](bool unfold)
+    const auto fold = [&](bool unfold, const char* when)
     {
+        ASSERT_EQ(panel->IsFolded(), unfold) << when;
+        ASSERT_EQ(panel->GetInner()->IsVisible(), !unfold) << when;
         const YSize before = entry->GetEffectiveSize();
-        const YRect button = panel->FindControl("Collapse")->GetRectInWindow();
+        const YRect button = panel->GetButton()->GetRectInWindow();
         RunServed("xdotool mousemove --window " + Hex(entryWindow) + " " + std::to_string((button.x1 + button.x2) / 2) +
                   " " + std::to_string((button.y1 + button.y2) / 2) + " click 1");
-        PumpUntil([&] { return (entry->GetEffectiveSize().x > before.x) == unfold; },
-                  unfold ? "the entry grows" : "the entry shrinks");
+        PumpUntil([&] { return panel->IsFolded() != unfold; }, unfold ? "the panel unfolds" : "the panel folds");
+        inside(when);
+        EXPECT_EQ(panel->GetInner()->IsVisible(), unfold) << when;
+        if (unfold)
+        {
+            EXPECT_GT(entry->GetEffectiveSize().x, before.x) << when;
+            // The panel's keys lie inside the entry.
+            const YRect keys = panel->GetInner()->GetRectInWindow();
+            EXPECT_GT(keys.GetWidth(), 0) << when;
+            EXPECT_LT(keys.x2, entry->GetEffectiveSize().x) << when;
+        }
+        else
+        {
+            EXPECT_LT(entry->GetEffectiveSize().x, before.x) << when;
+        }
     };
-    fold(true);
-    inside("keyboard unfolded");
-    fold(false);
+    fold(true, "keyboard unfolded");
+    fold(false, "keyboard folded");
     const YSize size = entry->GetEffectiveSize();
     entry->MoveWindow(work.x2 + 1 - size.x, work.y2 + 1 - size.y);
     inside("moved to the corner");
-    fold(true);
-    inside("keyboard unfolded in the corner");
+    fold(true, "keyboard unfolded in the corner");
     entry->CloseWindow();
     System->EmbedWindow(&editor, nullptr, false);
     XDestroyWindow(host, hostWindow);

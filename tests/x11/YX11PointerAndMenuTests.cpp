@@ -109,7 +109,7 @@ TEST_F(YX11Test, QuickPressesAtOnePlacePairIntoDoubleClicksUnlessThePointerMoved
     // Two clicks without a move are a double click. The pointer moves out of the pair's reach
     // first, so the clicks pair with nothing before them.
     recorder->Presses.clear();
-    RunServed("xdotool mousemove_relative -- 30 30" + at + " click --repeat 2 --delay 50 1");
+    DoubleClick(window.get(), (rect.x1 + rect.x2) / 2, (rect.y1 + rect.y2) / 2);
     PumpUntil([&] { return recorder->Releases == 6; });
     EXPECT_EQ(recorder->Presses, (std::vector<int>{1, 2}));
 }

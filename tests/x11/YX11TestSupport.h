@@ -12,6 +12,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/native/x11/YWindowSystemX11.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YX11DoubleClick.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,16 @@ protected:
             std::fclose(read);
         }
         return output;
+    }
+
+    // A double click at a point of a window, from a connection of the test's own as from a user's
+    // device, its presses handled together by the server (YX11DoubleClick).
+    void DoubleClick(YControl* window, int x, int y)
+    {
+        Display* user = XOpenDisplay(nullptr);
+        ASSERT_NE(user, nullptr);
+        YX11DoubleClick(user, System->GetXWindow(window), x, y);
+        XCloseDisplay(user);
     }
 
     static std::string Hex(unsigned long window)

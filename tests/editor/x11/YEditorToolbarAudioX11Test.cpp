@@ -5,7 +5,7 @@
 // switch, ABCD morphs and is cancelled, the windows close. Then the recorded blocks are checked:
 // none was silent, none passed through dry and no step between neighbouring samples is more than
 // eight times the largest the effect made while nothing was touched (sixteen where the width
-// jumps at once). Every wait follows the editor's progress or the blocks' count; CTest's time-out
+// jumps at once). Every wait follows the editor's progress or the blocks' count; its bound
 // stops a broken run.
 #include "YEditorX11TestSupport.h"
 #include "tests/support/YX11HostWindow.h"
@@ -346,7 +346,7 @@ TEST_P(YEditorToolbarAudioX11Test, EveryWindowOpensWhileTheAudioGoesOnWithoutAGa
     YRect row = presetWindow->GetList()->GetItemRect(0);
     const YRect list = presetWindow->GetList()->GetRectInWindow();
     row = {list.x1 + row.x1, list.y1 + row.y1, list.x1 + row.x2, list.y1 + row.y2};
-    RunScript(ClickAt(presetWindow, row, "click --repeat 2 --delay 0 1"));
+    DoubleClickAt(presetWindow, row);
     PumpUntil([&] { return std::fabs(Plugin->GetParameter(width) - 0.4) < 1e-6; });
     RunScript(ClickOn(presetWindow, presetWindow->FindControl("closebutton")));
     PumpUntil([&] { return Plugin->PresetManager.GetPresetWindow() == nullptr || !System->IsVisible(presetWindow); });

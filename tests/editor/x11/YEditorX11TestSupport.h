@@ -1,7 +1,7 @@
 // The product plug-in with its editor open on a real X server (Xvfb when no display is set), for
 // the tests that operate the editor's windows with xdotool as a user would: the user folder in a
 // folder of the test, the X window system, the style a test names, and a loop that serves the
-// windows and the plug-in's timer until a condition holds. CTest's time-out stops a broken run.
+// windows and the plug-in's timer until a condition holds. A wait's bound stops a broken run.
 #pragma once
 
 #include "../../core/YCoreTestSupport.h"
@@ -15,6 +15,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "streams/xml/YXmlItem.h"
 #include "tests/support/YRunUntil.h"
+#include "tests/support/YX11DoubleClick.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,13 @@ protected:
         ::waitpid(child, &status, 0);
     }
     void Xdotool(const std::string& actions) { RunScript("xdotool " + actions); }
+    // A double click at the middle of a rectangle of a window, its presses handled together by the
+    // server (YX11DoubleClick).
+    void DoubleClickAt(YControl* window, const YRect& rect)
+    {
+        YX11DoubleClick(System->GetDisplay(), System->GetXWindow(window), (rect.x1 + rect.x2) / 2,
+                        (rect.y1 + rect.y2) / 2);
+    }
     static std::string Hex(unsigned long window)
     {
         char text[32];

@@ -74,16 +74,19 @@ protected:
         YX11Test::TearDown();
     }
 
-    // Serves the windows until the condition holds, however long the machine takes; CTest's
-    // time-out stops a broken test.
-    void ServeUntil(const std::function<bool()>& condition)
+    // Serves the windows until the condition holds (a wait's bound stops a broken test).
+    void ServeUntil(const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE())
     {
-        while (!condition())
-        {
-            YMainLoop::Pump(10);
-            Windows->OnTimer();
-            System->DispatchEvents();
-        }
+        YRunUntil(
+            condition,
+            [&]
+            {
+                YMainLoop::Pump(10);
+                Windows->OnTimer();
+                System->DispatchEvents();
+            },
+            {}, file, line);
     }
 
     // A click with xdotool at the centre of a rectangle of the window.

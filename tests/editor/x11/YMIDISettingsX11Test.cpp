@@ -1,7 +1,7 @@
 // The MIDI settings window of the product's editor on a real X server (Xvfb when no display is
 // set), opened from the editor in this process and operated with xdotool as a user would: a row is chosen, its
 // switch turned on, its channel stepped, and MIDI learn takes a controller the blocks receive.
-// Every wait follows the window's progress; CTest's time-out stops a broken run.
+// Every wait follows the window's progress; its bound stops a broken run.
 #include "YEditorX11TestSupport.h"
 
 #include "editor/midi/YControllerEditor.h"

@@ -32,15 +32,18 @@ protected:
         Wait([&] { return System->IsVisible(Window); });
     }
 
-    // Pumps the main loop until the condition holds; CTest's time-out stops a broken run.
-    void Wait(const std::function<bool()>& condition)
+    // Pumps the main loop until the condition holds (a wait's bound stops a broken run).
+    void Wait(const std::function<bool()>& condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
     {
-        while (!condition())
-        {
-            YMainLoop::Pump(10);
-            Windows->OnTimer();
-            System->DispatchEvents();
-        }
+        YRunUntil(
+            condition,
+            [&]
+            {
+                YMainLoop::Pump(10);
+                Windows->OnTimer();
+                System->DispatchEvents();
+            },
+            {}, file, line);
     }
     std::string MoveTo(YControl* control, YSize local)
     {
@@ -88,7 +91,8 @@ TEST_F(YPresetWindowX11Test, APresetIsSelectedLoadedByADoubleClickAndDraggedInto
     EXPECT_EQ(Synth.LoadCount, 0);
 
     // A double click on the first loads it and makes it the current preset.
-    Xdotool(MoveTo(Window->GetList(), RowPoint(0)) + " click --repeat 2 --delay 0 1");
+    const YRectT<int> list = Window->GetList()->GetRectInWindow();
+    DoubleClick(Window, list.x1 + RowPoint(0).x, list.y1 + RowPoint(0).y);
     Wait([&] { return Synth.LoadCount == 1; });
     EXPECT_EQ(Synth.Level, 2);
     EXPECT_EQ(Manager.GetCurrentPreset().ID, YString("Organs~Gospel"));
