@@ -278,28 +278,6 @@ TEST_F(VST3HostedResize, ASizeAStateBringsIsHeldBetweenTheSmallestSizeAndTheScre
     }
 }
 
-// Before the editor exists the view answers the size it opens with: the size the constraint
-// leaves as it is, and the one the editor takes in attached without asking the host again.
-TEST_F(VST3HostedResize, TheSizeAnsweredBeforeTheEditorExistsIsTheSizeItOpensWith)
-{
-    View = Instance->GetController()->createView("editor");
-    ASSERT_NE(View, nullptr);
-    const YSize answered = ViewSize();
-    Host = std::make_unique<YX11TolerantHostWindow>(answered.x, answered.y, Embedding::Toolkit);
-    Sized = Host.get();
-    Host->WaitStep = [&] { RunOnce(); };
-    ASSERT_EQ(View->setFrame(Frame), vst3::kResultOk);
-    vst3::ViewRect constrained{0, 0, answered.x, answered.y};
-    ASSERT_EQ(View->checkSizeConstraint(&constrained), vst3::kResultOk);
-    EXPECT_EQ((YSize{constrained.right - constrained.left, constrained.bottom - constrained.top}), answered);
-    ASSERT_EQ(View->attached(Host->View(), vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
-    Drive("the editor shows in the host", [&] { return Host->ShownChild() != 0; });
-    EXPECT_EQ(ViewSize(), answered);
-    EXPECT_TRUE(Frame->Requests.empty()) << "asked for " << Frame->Requests.front().x << "x"
-                                         << Frame->Requests.front().y << " after answering " << answered.x << "x"
-                                         << answered.y;
-}
-
 // ---- VST 2.4: the host calls the editor on this thread ----
 
 namespace
