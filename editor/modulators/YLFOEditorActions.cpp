@@ -267,7 +267,9 @@ void YLFOEditor::ActualiseCaptions(YAudioEffectPluginToAudioPluginAdapter& plugi
         YContent content = YGraphTextContent(set->GetCaption(i), 0x18);
         if ((*set)[i].Learning)
             content.Edit().Font = int(YStdFont::Bold);
-        button->SetContent(content);
+        const YContent& shown = button->GetContent();
+        if (shown.GetText() != content.GetText() || shown.GetData().Font != content.GetData().Font)
+            button->SetContent(content);
     }
 }
 

@@ -447,7 +447,10 @@ void YModulationPanel::ActualiseCaptions()
         YContent content = YGraphTextContent(multi.GetCaptionText(int(i)), 24);
         if (multi.Learning)
             content.Edit().Font = int(YStdFont::Bold);
-        Multis[i].Button->SetContent(content);
+        // Only a changed caption repaints: the plug-in timer asks on every tick.
+        const YContent& shown = Multis[i].Button->GetContent();
+        if (shown.GetText() != content.GetText() || shown.GetData().Font != content.GetData().Font)
+            Multis[i].Button->SetContent(content);
     }
     YLFOEditor::ActualiseCaptions(Plugin);
 }
@@ -477,6 +480,8 @@ void YModulationPanel::Refresh()
                 Modulators[i].Enable->Invalidate();
             }
         }
+    // Names change with a preset, Random or a state the host sets.
+    ActualiseCaptions();
 }
 
 // ---- Handlers ----

@@ -222,17 +222,23 @@ void YMultiParameterPanel::OnKnobChange(YOnNotifyParams* params)
     YMultiParameter* multi = FindMultiParameter(knob);
     if (multi == nullptr)
         return;
-    const double value = Values[size_t(std::find(Knobs.begin(), Knobs.end(), knob) - Knobs.begin())];
+    const size_t index = size_t(std::find(Knobs.begin(), Knobs.end(), knob) - Knobs.begin());
+    const double value = Values[index];
     // Through the parameter interface, so that the host hears of it.
     if (YAudioPlugin::AutomationAdapter* adapter = multi->ValueAdapter)
     {
         Plugin.SetParameter(adapter->FirstIndex, false, value);
         Plugin.SendAutomation(adapter->FirstIndex, Plugin.GetParameter(adapter->FirstIndex));
-        return;
     }
-    YAudioPlugin::ProcessingGuard hold(Plugin);
-    multi->Value.AsFloat.Value = value;
-    multi->ApplyValue(true);
+    else
+    {
+        YAudioPlugin::ProcessingGuard hold(Plugin);
+        multi->Value.AsFloat.Value = value;
+        multi->ApplyValue(true);
+    }
+    // The text was made before the value reached the multiparameter: it shows what it holds now.
+    Values[index] = YLoadValue(multi->Value.AsFloat.Value);
+    Knobs[index]->Actualise();
 }
 
 void YMultiParameterPanel::OnButtonClick(YOnClickParams* params)

@@ -58,6 +58,26 @@ bool IsRandomizerFolder(const YString& name)
     return YString::CompareNoCase(name, "Randomizer") == 0 || YString::CompareNoCase(name, "Randomizer Multi") == 0;
 }
 
+// The presets below a folder element in the folders the tree shows; with a search text, those
+// whose name or information holds it.
+int CountShownPresets(const YXmlItem& folder, const YString& search)
+{
+    int count = 0;
+    for (const YXmlItem* child : folder.GetSubItems())
+    {
+        if (IsNamed(*child, "Directory"))
+        {
+            if (!IsRandomizerFolder(child->GetAttributeWithDefault("Name", YString())))
+                count += CountShownPresets(*child, search);
+        }
+        else if (IsNamed(*child, "preset") &&
+                 (search.IsEmpty() || child->GetAttributeWithDefault("name", YString()).FindNoCase(search) >= 0 ||
+                  child->GetAttributeWithDefault("info", YString()).FindNoCase(search) >= 0))
+            ++count;
+    }
+    return count;
+}
+
 // Names compared without regard to ASCII letter case.
 struct PresetNameLess
 {
@@ -569,8 +589,7 @@ int YPresetWindow::FillPresetList(YXmlItem& folder, bool recursive, const YStrin
 void YPresetWindow::UpdateFolderCaptions(YPresetFolder* node, const YString& search)
 {
     const YString name = node->Parent == nullptr ? Translated("Root") : node->Name;
-    const int count = search.IsEmpty() ? node->Element->CountSubItemsRecursive("preset")
-                                       : node->Element->CountMatchingSubItems("preset", "name", search, "info", search);
+    const int count = CountShownPresets(*node->Element, search);
     node->PresetCount = count;
     const YString escaped = EscapeXmlText(name);
     const YString countText = YString::FromInteger(count);

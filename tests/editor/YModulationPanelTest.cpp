@@ -484,6 +484,40 @@ TEST_F(YModulationPanelTest, RandomKeepsThePanelsAndTheirFoldButtons)
     }
 }
 
+// Random resets the multiparameters and their names, a preset gives the names back: the buttons
+// follow at the plug-in timer, without another editor mode.
+TEST_F(YModulationPanelTest, TheButtonsFollowTheNamesRandomAndAPresetGive)
+{
+    StartLibrary();
+    YPresetManagerBase& presets = Plugin->PresetManager;
+    const YRemoveAtEnd removePresets{presets.GetFilePath().ToStdString()};
+    {
+        YLockGuard guard(MultiParameterLock);
+        Plugin->GetMultiParameter(0).Name = "Fast";
+        Plugin->GetMultiParameter(1).Name = "Width";
+    }
+    ASSERT_TRUE(presets.AddPreset("Named"));
+    Rebuild();
+    const auto expectCaptions = [&](const char* first, const char* second)
+    {
+        Plugin->OnTimer();
+        Deliver();
+        EXPECT_EQ(Caption(Panel().GetMultiParameterButton(0)), first);
+        EXPECT_EQ(Caption(Panel().GetMultiParameterButton(1)), second);
+    };
+    expectCaptions("Fast", "Width");
+
+    YRandomState::Seed(1);
+    System->SetModifierState(0);
+    ClickCaptionButton("random");
+    ASSERT_TRUE(Plugin->GetMultiParameter(0).Name.IsEmpty());
+    expectCaptions("M 1", "M 2");
+
+    ASSERT_TRUE(presets.LoadPreset(presets.GetPresetByIndex(0), Top()));
+    ASSERT_EQ(Plugin->GetMultiParameter(1).Name, YString("Width"));
+    expectCaptions("Fast", "Width");
+}
+
 TEST_F(YModulationPanelTest, TheLayoutOptionsMoveThePanelsWhereTheySay)
 {
     struct Case

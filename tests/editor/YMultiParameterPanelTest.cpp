@@ -129,3 +129,29 @@ TEST_F(YMultiParameterPanelTest, AValueTheHostSetsShowsInTheKnobsTextAtTheNextRe
         EXPECT_EQ(knob->GetContent().GetText(), Plugin->GetMultiParameter(0).FormatValue()) << value;
     }
 }
+
+// After a drag the knob shows the value the plug-in holds, as the host reads it: each step's text
+// is read after the step reached the multiparameter, not before.
+TEST_F(YMultiParameterPanelTest, AfterADragTheKnobShowsTheValueThePluginHolds)
+{
+    Name(0, "Width", "", MultiParameterNormal, false);
+    Panel->Rebuild();
+    Window->ShowWindow();
+    System->Pump();
+    YKnob* knob = Panel->GetKnob(0);
+    ASSERT_NE(knob, nullptr);
+    YMultiParameter& multi = Plugin->GetMultiParameter(0);
+    YAudioPlugin::AutomationAdapter* adapter = multi.ValueAdapter;
+    ASSERT_NE(adapter, nullptr);
+    const double before = multi.Value.AsFloat.Value;
+    const YRect rect = knob->GetRectInWindow();
+    const int x = (rect.x1 + rect.x2) / 2, y = (rect.y1 + rect.y2) / 2;
+    System->InjectMouse(Window.get(), YMsgLeftDown, x, y, YModLeftButton);
+    for (int step = 1; step <= 6; ++step)
+        System->InjectMouse(Window.get(), YMsgMouseMove, x, y - 3 * step, YModLeftButton);
+    System->InjectMouse(Window.get(), YMsgLeftUp, x, y - 18, 0);
+    System->Pump();
+    ASSERT_NE(multi.Value.AsFloat.Value, before);
+    EXPECT_EQ(knob->GetContent().GetText(), multi.FormatValue());
+    EXPECT_EQ(knob->GetContent().GetText(), Plugin->GetParameterValueName(adapter->FirstIndex));
+}

@@ -281,10 +281,10 @@ TEST_F(YPresetWindowTest, FoldersAreSortedWithoutTheRandomizerFoldersAndCountThe
     EXPECT_EQ(FolderNames(Child(root, "A")), std::vector<std::string>{"Deep"});
     EXPECT_FALSE(window->IsAutoOpen());
     // The root is selected at the first refresh and lists its own presets; its count takes in
-    // every preset of the file, those of the randomizer folders too.
+    // the presets of the folders the tree shows, none of the randomizer folders'.
     EXPECT_EQ(window->GetSelectedFolder(), root);
     EXPECT_EQ(Rows(window), "Top");
-    EXPECT_EQ(root->PresetCount, 6);
+    EXPECT_EQ(root->PresetCount, 4);
     EXPECT_EQ(Child(root, "A")->PresetCount, 2);
     EXPECT_EQ(Child(root, "c")->PresetCount, 0);
     // A folder shows its own presets.

@@ -97,14 +97,19 @@ TEST_F(YShippedPresetsEditorTest, NextLoadsTheFirstCabinetsPresetAndTheWindowSho
     window->SetSize({std::max(820, window->GetMinimalSize().x), std::max(520, window->GetMinimalSize().y)});
     Settle();
 
-    // The root counts every preset, the randomizer's too; its folders are not shown.
+    // The root counts the presets of the folders it shows: not the randomizer's, which it hides.
     YPresetFolder* root = window->GetRootFolder();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->PresetCount, int(YKestraneShippedPresets::GetPresets().size()));
     std::map<std::string, int> counts;
+    int shownPresets = 0;
     for (const Preset& preset : YKestraneShippedPresets::GetPresets())
         if (!InRandomizer(preset))
+        {
             ++counts[preset.Folder];
+            ++shownPresets;
+        }
+    EXPECT_LT(shownPresets, int(YKestraneShippedPresets::GetPresets().size()));
+    EXPECT_EQ(root->PresetCount, shownPresets);
     std::map<std::string, int> shown;
     for (int i = 0; i < root->GetChildCount(); ++i)
         shown[root->GetChild(i)->Name.ToStdString()] = root->GetChild(i)->PresetCount;
