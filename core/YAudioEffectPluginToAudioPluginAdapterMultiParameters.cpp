@@ -263,14 +263,25 @@ void YAudioEffectPluginToAudioPluginAdapter::InitMultiParameterProcessing()
 
 bool YAudioEffectPluginToAudioPluginAdapter::CheckMultiParameterTransitions()
 {
+    double values[MultiParameterCount];
+    for (int i = 0; i < MultiParameterCount; ++i)
+        values[i] = YLoadValue(MultiParameters[i]->Value.AsFloat.Value);
     // A switch takes the side its target was moved to since the last block.
     for (auto& multi : MultiParameters)
         multi->FollowFirstTarget();
     // The first running motion of a multiparameter that is not learning ends the scan.
+    bool moving = false;
     for (auto& multi : MultiParameters)
         if (multi->CheckTransition() && !multi->Learning)
-            return true;
-    return false;
+        {
+            moving = true;
+            break;
+        }
+    // A value the block changed reaches the host as the multiparameter's.
+    for (int i = 0; i < MultiParameterCount; ++i)
+        if (YLoadValue(MultiParameters[i]->Value.AsFloat.Value) != values[i] && MultiParameters[i]->ValueAdapter)
+            NoteParameterChange(MultiParameters[i]->ValueAdapter->FirstIndex);
+    return moving;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StepMultiParametersAndArp(int frames)

@@ -101,6 +101,7 @@ void YAudioPluginVSTAdapter::SetUp(vst2::Int32 hostVersion, const char* hostName
     PendingValues = std::make_unique<std::atomic<double>[]>(size_t(std::max(PendingValueCount, 0)));
     for (int i = 0; i < PendingValueCount; ++i)
         PendingValues[i].store(std::numeric_limits<double>::quiet_NaN());
+    EditReports.TrackParameters(PendingValueCount);
 
     // 2. What the host is told: channels by its version, identity and capabilities.
     if (hasHostCallback())
@@ -395,36 +396,44 @@ void YAudioPluginVSTAdapter::setParameter(vst2::Int32 index, float value)
                  // always counts.
                  if (!IsHostParameter(index) || Face->IsAutomationSuppressed())
                      return 0;
-                 // Hosts play automation on the audio thread: off the main thread a value is
-                 // applied only when the processing locks are free at once, otherwise it waits in
-                 // its slot for the next block, so the caller never waits on a lock.
-                 if (index >= PendingValueCount)
-                 {
-                     Face->SetParameter(index, value);
-                     return 0;
-                 }
-                 // On the main thread the value applies at once; an older one waiting in its slot
-                 // or in the plug-in's queue would overwrite it at the next block, so the slot then
-                 // holds this one, which the block applies after them.
-                 if (YMainThread::IsCurrent())
-                 {
-                     PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
-                     Face->SetParameter(index, value);
-                     if (Face->HasWaitingHostEvents())
-                     {
-                         PendingValues[index].store(double(value));
-                         AnyPending.store(true);
-                     }
-                     return 0;
-                 }
-                 PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
-                 if (!Face->TrySetParameter(index, value))
-                 {
-                     PendingValues[index].store(double(value));
-                     AnyPending.store(true);
-                 }
+                 // The host knows its value, and then the value as the plug-in took it.
+                 EditReports.HeardFromHost(index, value);
+                 ApplyHostValue(index, value);
+                 EditReports.HeardFromHost(index, getParameter(index));
                  return 0;
              });
+}
+
+void YAudioPluginVSTAdapter::ApplyHostValue(vst2::Int32 index, float value)
+{
+    // Hosts play automation on the audio thread: off the main thread a value is applied only when
+    // the processing locks are free at once, otherwise it waits in its slot for the next block, so
+    // the caller never waits on a lock.
+    if (index >= PendingValueCount)
+    {
+        Face->SetParameter(index, value);
+        return;
+    }
+    // On the main thread the value applies at once; an older one waiting in its slot or in the
+    // plug-in's queue would overwrite it at the next block, so the slot then holds this one, which
+    // the block applies after them.
+    if (YMainThread::IsCurrent())
+    {
+        PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
+        Face->SetParameter(index, value);
+        if (Face->HasWaitingHostEvents())
+        {
+            PendingValues[index].store(double(value));
+            AnyPending.store(true);
+        }
+        return;
+    }
+    PendingValues[index].store(std::numeric_limits<double>::quiet_NaN());
+    if (!Face->TrySetParameter(index, value))
+    {
+        PendingValues[index].store(double(value));
+        AnyPending.store(true);
+    }
 }
 
 float YAudioPluginVSTAdapter::getParameter(vst2::Int32 index)
@@ -510,6 +519,11 @@ void YAudioPluginVSTAdapter::SendAllAutomation()
                  EditReports.AutomateAll();
                  return 0;
              });
+}
+
+void YAudioPluginVSTAdapter::NoteParameterChange(int index)
+{
+    EditReports.Note(index);
 }
 
 void YAudioPluginVSTAdapter::BeginAutomationGesture(int index)

@@ -84,6 +84,9 @@ public:
     void SendAllAutomation() override;
     void BeginAutomationGesture(int index) override;
     void EndAutomationGesture(int index) override;
+    // A value the plug-in changed by itself: the host hears it with the next delivery on its
+    // thread (any thread; no lock, no allocation).
+    void NoteParameterChange(int index) override;
     void SendBypassAutomation() override {}
     // Audio thread, while the plug-in processes a block.
     void GenerateMIDIEvent(int32_t sampleOffset, const YMIDIMessage& message) override;
@@ -111,6 +114,8 @@ private:
     void SendLatency();
     // The host knows the parameters 0 to GetParameterCount() - 1 only.
     bool IsHostParameter(vst2::Int32 index);
+    // A host value to the plug-in: at once, or kept for the next block.
+    void ApplyHostValue(vst2::Int32 index, float value);
     bool GetPinProperties(vst2::Int32 index, vst2::PinProperties* properties, bool input);
     void PerformProcessing(float** inputs, float** outputs, int frames, bool replacing);
     void ScheduleIncomingEvents(int frames);

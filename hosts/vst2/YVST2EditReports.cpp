@@ -7,6 +7,7 @@
 #include "plugin/base/YAudioPlugin.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -78,10 +79,11 @@ void YVST2EditReports::End(int index)
 
 void YVST2EditReports::Automate(int index, float value, bool bare)
 {
-    // Inside a block the host hears the value from its audio thread at once, without a lock.
-    if (IsBlockThread())
+    // A change of the block, made there or passed on by the timer: the host hears the value the
+    // parameter holds when the report goes out, after what waits.
+    if (IsBlockThread() || Plugin.IsReportingProcessingChanges())
     {
-        Call({Kind::Automate, index, value});
+        Note(index);
         return;
     }
     bool open = false;
@@ -120,6 +122,51 @@ bool YVST2EditReports::Size(int width, int height)
 void YVST2EditReports::IOChanged()
 {
     Report({Kind::IOChanged, 0, 0.0f});
+}
+
+void YVST2EditReports::TrackParameters(int count)
+{
+    const int words = (std::max(count, 0) + 63) / 64;
+    Heard = std::make_unique<std::atomic<float>[]>(size_t(std::max(count, 0)));
+    Noted = std::make_unique<std::atomic<uint64_t>[]>(size_t(words));
+    for (int i = 0; i < count; ++i)
+        Heard[i].store(Effect.getParameter(i));
+    for (int w = 0; w < words; ++w)
+        Noted[w].store(0);
+    TrackedCount = std::max(count, 0);
+}
+
+void YVST2EditReports::Note(int index)
+{
+    if (index >= TrackedCount)
+        return;
+    if (index < 0)
+        AllNoted.store(true);
+    else
+        Noted[index / 64].fetch_or(uint64_t(1) << (index % 64));
+    AnyNoted.store(true);
+}
+
+void YVST2EditReports::HeardFromHost(int index, float value)
+{
+    if (index >= 0 && index < TrackedCount)
+        Heard[index].store(value);
+}
+
+void YVST2EditReports::SetHeardOpen(int index, bool open)
+{
+    YLockGuard guard(Lock);
+    const auto found = std::find(HeardOpen.begin(), HeardOpen.end(), index);
+    if (open && found == HeardOpen.end())
+        HeardOpen.push_back(index);
+    else if (!open && found != HeardOpen.end())
+        HeardOpen.erase(found);
+}
+
+bool YVST2EditReports::IsHeardOpen(int index) const
+{
+    YLockGuard guard(Lock);
+    return std::find(HeardOpen.begin(), HeardOpen.end(), index) != HeardOpen.end();
 }
 
 void YVST2EditReports::Report(const Record& record)
@@ -168,9 +215,12 @@ bool YVST2EditReports::Call(const Record& record)
     const Suppressed suppressed(Plugin);
     switch (record.What)
     {
-        case Kind::Begin: return Effect.beginEdit(record.Index);
-        case Kind::Automate: Effect.CallHost(vst2::kHostAutomate, record.Index, 0, nullptr, record.Value); return true;
-        case Kind::End: return Effect.endEdit(record.Index);
+        case Kind::Begin: SetHeardOpen(record.Index, true); return Effect.beginEdit(record.Index);
+        case Kind::Automate:
+            HeardFromHost(record.Index, record.Value);
+            Effect.CallHost(vst2::kHostAutomate, record.Index, 0, nullptr, record.Value);
+            return true;
+        case Kind::End: SetHeardOpen(record.Index, false); return Effect.endEdit(record.Index);
         case Kind::Size:
             if (Closing.load())
                 return false;
@@ -193,7 +243,39 @@ void YVST2EditReports::CallAll()
     const Suppressed suppressed(Plugin);
     const int count = Effect.getAeffect()->ParameterCount;
     for (int i = 0; i < count; ++i)
-        Effect.CallHost(vst2::kHostAutomate, i, 0, nullptr, Effect.getParameter(i));
+    {
+        const float value = Effect.getParameter(i);
+        HeardFromHost(i, value);
+        Effect.CallHost(vst2::kHostAutomate, i, 0, nullptr, value);
+    }
+}
+
+void YVST2EditReports::CallNoted()
+{
+    const bool all = AllNoted.exchange(false);
+    const int words = (TrackedCount + 63) / 64;
+    for (int w = 0; w < words; ++w)
+    {
+        uint64_t bits = Noted[w].exchange(0);
+        if (all)
+            bits = ~uint64_t(0);
+        for (; bits != 0; bits &= bits - 1)
+        {
+            const int index = w * 64 + std::countr_zero(bits);
+            if (index >= TrackedCount)
+                break;
+            // The value it holds now, unless the host knows it.
+            const float value = Effect.getParameter(index);
+            if (Heard[index].load() == value)
+                continue;
+            const bool open = IsHeardOpen(index);
+            if (!open)
+                Call({Kind::Begin, index, 0.0f});
+            Call({Kind::Automate, index, value});
+            if (!open)
+                Call({Kind::End, index, 0.0f});
+        }
+    }
 }
 
 void YVST2EditReports::SetInBlock(bool inBlock)
@@ -225,7 +307,7 @@ void YVST2EditReports::DeliverNow()
     if (Delivering.exchange(true))
         return;
     // Nothing waiting takes no lock (the host may call from its audio thread).
-    while (AnyWaiting.load() || AllDue.load())
+    while (AnyWaiting.load() || AllDue.load() || AnyNoted.load())
     {
         if (AnyWaiting.exchange(false))
         {
@@ -240,6 +322,8 @@ void YVST2EditReports::DeliverNow()
         // Every value last: the host ends with the values of now.
         if (AllDue.exchange(false))
             CallAll();
+        if (AnyNoted.exchange(false))
+            CallNoted();
     }
     Delivering.store(false);
 }

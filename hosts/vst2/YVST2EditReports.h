@@ -6,9 +6,10 @@
 // editor on, else the host's main thread (the one that made the instance). What is reported on the
 // library's message thread (where the editor's input, the timer and the preset loads run) waits
 // here for the delivering thread's next call, and goes out there in order, the host's echo of a
-// value dropped. A value that changes inside a block goes out from the block (the host's audio
-// thread) at once, taking no lock; what the plug-in reports on another host thread that called it
-// goes out there.
+// value dropped. A value the plug-in changes by itself (inside a block, or reported by its timer
+// for a block) is only noted, taking no lock: the delivering thread's next call reads the value
+// the parameter holds then and tells it when the host does not know it yet, after what waits.
+// What the plug-in reports on another host thread that called it goes out there.
 #pragma once
 
 #include "foundation/threads/YLock.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class YAudioPlugin;
@@ -53,6 +55,19 @@ public:
     bool Size(int width, int height);
     // The latency changed.
     void IOChanged();
+
+    // ---- Values the plug-in changes by itself ----
+
+    // Takes note of the parameters 0 to count - 1 from now on, each known to the host with the
+    // value it holds now (the host's main thread, before the plug-in reports anything).
+    void TrackParameters(int count);
+    // The parameter's value changed (a negative index: any parameter's). Any thread, the audio
+    // thread included: no lock, no allocation. The next delivery tells the host the value the
+    // parameter holds then, as a gesture of its own (inside the one the host heard begin), unless
+    // the host knows that value.
+    void Note(int index);
+    // The host set the parameter itself: it knows the value (any thread).
+    void HeardFromHost(int index, float value);
 
     // ---- The host's threads ----
 
@@ -92,8 +107,12 @@ private:
     void Queue(const Record& record);
     bool Call(const Record& record);
     void CallAll();
+    void CallNoted();
     void DeliverNow();
     bool IsOpen(int index) const;
+    // The gestures the host heard begin and not end (under Lock).
+    void SetHeardOpen(int index, bool open);
+    bool IsHeardOpen(int index) const;
     bool IsBlockThread() const;
 
     YVST2AudioEffect& Effect;
@@ -115,6 +134,15 @@ private:
     std::vector<Record> Waiting;
     // The records a delivery sends (delivering thread), kept for their room.
     std::vector<Record> Taken;
-    // The parameters inside a gesture, as the reports so far have it.
+    // The parameters inside a gesture, as the reports so far have it, and as the host heard them.
     std::vector<int32_t> Open;
+    std::vector<int32_t> HeardOpen;
+
+    // Per tracked parameter the value the host last heard or set, and a bit while a change waits
+    // to be told; AllNoted stands for every bit.
+    int TrackedCount = 0;
+    std::unique_ptr<std::atomic<float>[]> Heard;
+    std::unique_ptr<std::atomic<uint64_t>[]> Noted;
+    std::atomic<bool> AnyNoted{false};
+    std::atomic<bool> AllNoted{false};
 };

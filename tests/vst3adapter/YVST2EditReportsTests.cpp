@@ -2,7 +2,8 @@
 // editor opened, or one of its own); what the library's main thread reports waits for the host's
 // thread (the editor's while it shows, else the host's main thread), which delivers it in order
 // with the host's echo dropped, and a gesture still open when the editor closes or the instance
-// goes is ended there. A value changed inside a block goes out from the block at once.
+// goes is ended there. A value the plug-in changes by itself (in a block, or passed on by its
+// timer) goes out with the next delivery as the parameter holds it then, unless the host knows it.
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "hosts/vst2/YVST2EditReports.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -102,6 +104,15 @@ private:
     std::thread Worker;
 };
 
+// An effect whose parameters hold what the test gives them.
+class ValuedEffect : public YVST2AudioEffect
+{
+public:
+    ValuedEffect() : YVST2AudioEffect(&EditReportHost, 0, 0) {}
+    float getParameter(vst2::Int32 index) override { return index >= 0 && index < 4 ? Values[index].load() : 0.0f; }
+    std::atomic<float> Values[4] = {};
+};
+
 class VST2EditReports : public ::testing::Test
 {
 protected:
@@ -130,7 +141,7 @@ protected:
         return kinds;
     }
 
-    YVST2AudioEffect Effect{&EditReportHost, 0, 0};
+    ValuedEffect Effect;
     YTestAudioPlugin Plugin;
     YVST2EditReports Reports{Effect, Plugin};
     EditorHostThread HostThread;
@@ -309,26 +320,27 @@ TEST_F(VST2EditReports, EveryReportOfTheMainThreadReachesTheHostOnItsMainThread)
     HostThread.Run([&] { hosted.reset(); });
 }
 
-// A value the plug-in changes inside a block reaches the host from the block at once, as a value
-// only, without allocating; every value asked for there goes out with the host's next delivery.
-TEST_F(VST2EditReports, AValueChangedInABlockGoesOutFromItAtOnce)
+// A value the plug-in changes inside a block is only noted there, without a lock or an
+// allocation: the host's next delivery tells the value the parameter holds then, after every value
+// asked for there.
+TEST_F(VST2EditReports, AValueChangedInABlockGoesOutWithTheNextDeliveryAsItIsThen)
 {
     Effect.setNumParams(2);
     std::unique_ptr<YVST2EditReports> hosted;
-    const std::thread::id host = HostThread.Run([&] { hosted = std::make_unique<YVST2EditReports>(Effect, Plugin); });
+    const std::thread::id host = HostThread.Run(
+        [&]
+        {
+            hosted = std::make_unique<YVST2EditReports>(Effect, Plugin);
+            hosted->TrackParameters(2);
+        });
     long allocations = -1;
-    std::thread::id audio;
-    {
-        std::lock_guard<std::mutex> hold(EditReportCallsLock);
-        EditReportCalls.reserve(16);
-    }
     std::thread(
         [&]
         {
-            audio = std::this_thread::get_id();
             hosted->SetInBlock(true);
             {
                 YAllocationCounter counter;
+                Effect.Values[1] = 0.3f;
                 hosted->Begin(1);
                 hosted->Automate(1, 0.3f);
                 hosted->End(1);
@@ -339,8 +351,116 @@ TEST_F(VST2EditReports, AValueChangedInABlockGoesOutFromItAtOnce)
         })
         .join();
     EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(Listed(TakeEditReportCalls(), audio), (ReportList{{AutomateOp, 1}}));
+    EXPECT_TRUE(TakeEditReportCalls().empty());
+    Effect.Values[1] = 0.4f;
     HostThread.Run([&] { hosted->Deliver(); });
-    EXPECT_EQ(Listed(TakeEditReportCalls(), host), (ReportList{{AutomateOp, 0}, {AutomateOp, 1}}));
+    const auto calls = TakeEditReportCalls();
+    EXPECT_EQ(Listed(calls, host), (ReportList{{AutomateOp, 0}, {AutomateOp, 1}}));
+    EXPECT_FLOAT_EQ(calls.back().Value, 0.4f);
+    HostThread.Run([&] { hosted.reset(); });
+}
+
+// What the plug-in changes by itself and notes (in a block on any thread, or a report of its
+// timer) reaches the host with the delivering thread's next call: after what waits, once per
+// parameter however often it changed, with the value it holds then, as a gesture of its own or
+// inside the one the host heard begin; nothing when the host knows the value already (it heard it
+// or set it itself).
+TEST_F(VST2EditReports, ANotedChangeGoesOutOnceWithTheValueOfTheDeliveryUnlessTheHostKnowsIt)
+{
+    Effect.setNumParams(4);
+    std::unique_ptr<YVST2EditReports> hosted;
+    const std::thread::id host = HostThread.Run(
+        [&]
+        {
+            hosted = std::make_unique<YVST2EditReports>(Effect, Plugin);
+            hosted->TrackParameters(4);
+        });
+    const auto noteElsewhere = [&](int index, float value)
+    {
+        std::thread(
+            [&]
+            {
+                Effect.Values[index] = value;
+                hosted->Note(index);
+            })
+            .join();
+    };
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Change;
+        ReportList Heard;
+        float Last; // the last value heard
+    };
+    const Case cases[] = {
+        {"after a waiting report, twice in a row",
+         [&]
+         {
+             Effect.Values[0] = 0.5f;
+             hosted->Automate(0, 0.5f);
+             noteElsewhere(2, 0.25f);
+             noteElsewhere(2, 0.75f);
+         },
+         {{BeginOp, 0}, {AutomateOp, 0}, {EndOp, 0}, {BeginOp, 2}, {AutomateOp, 2}, {EndOp, 2}},
+         0.75f},
+        {"changed and changed back", [&] { noteElsewhere(1, 0.0f); }, {}, 0.0f},
+        {"inside the gesture the host heard begin",
+         [&]
+         {
+             hosted->Begin(3);
+             HostThread.Run([&] { hosted->Deliver(); });
+             noteElsewhere(3, 0.6f);
+         },
+         {{BeginOp, 3}, {AutomateOp, 3}},
+         0.6f},
+        {"set by the host",
+         [&]
+         {
+             hosted->HeardFromHost(1, 0.9f);
+             noteElsewhere(1, 0.9f);
+         },
+         {},
+         0.0f},
+        {"any parameter",
+         [&]
+         {
+             Effect.Values[0] = 0.125f;
+             std::thread([&] { hosted->Note(-1); }).join();
+         },
+         {{BeginOp, 0}, {AutomateOp, 0}, {EndOp, 0}},
+         0.125f},
+        {"a stale report of the timer",
+         [&]
+         {
+             const YAudioPlugin::ProcessingReports reports(Plugin);
+             hosted->Automate(2, 0.75f);
+             Effect.Values[2] = 0.0f;
+         },
+         {{BeginOp, 2}, {AutomateOp, 2}, {EndOp, 2}},
+         0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TakeEditReportCalls();
+        c.Change();
+        // Nothing off the host's main thread.
+        hosted->Deliver();
+        std::vector<EditReportHostCall> calls = TakeEditReportCalls();
+        HostThread.Run([&] { hosted->Deliver(); });
+        for (const EditReportHostCall& call : TakeEditReportCalls())
+            calls.push_back(call);
+        EXPECT_EQ(Listed(calls, host), c.Heard);
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->Opcode == AutomateOp)
+            {
+                EXPECT_FLOAT_EQ(call->Value, c.Last);
+                break;
+            }
+        // Told once.
+        HostThread.Run([&] { hosted->Deliver(); });
+        EXPECT_TRUE(TakeEditReportCalls().empty());
+    }
+    hosted->End(3);
     HostThread.Run([&] { hosted.reset(); });
 }

@@ -2,8 +2,13 @@
 // thread of its own: host automation of every parameter between blocks, host MIDI and blocks
 // through processReplacing neither allocate nor wait on a lock on the audio thread, and what the
 // host set reaches the effect. With the test's thread as the host's main thread and another as
-// the library's message thread, what the plug-in reports there reaches the host on its own thread.
+// the library's message thread, what the plug-in reports there reaches the host on its own thread,
+// and what the plug-in changes by itself (a switch MIDI flips, a multiparameter that follows it)
+// reaches the host with the value it holds then.
+#include "editor/YPluginEditor.h"
 #include "effect/YKestraneAudioEffectPlugin.h"
+#include "gui/controls/YWindows.h"
+#include "gui/native/offscreen/YWindowSystemOffscreen.h"
 #include "foundation/threads/YMainLoop.h"
 #include "foundation/threads/YMainThread.h"
 #include "foundation/threads/YSpinLock.h"
@@ -20,7 +25,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,15 +40,17 @@ namespace
 
 using namespace vst2;
 
-constexpr int Frames = 256;
+constexpr int Frames = 512;
 
-// Every call-back the host hears while it records them, with its thread (recording allocates).
+// Every call-back the host hears while it records them, with its thread and, for a value, the
+// value the plug-in holds when the host hears it (recording allocates).
 struct HostCall
 {
     Int32 Opcode;
     Int32 Index;
     float Value;
     std::thread::id Thread;
+    float Held = 0.0f;
 };
 std::atomic<bool> RecordingHostCalls{false};
 std::mutex HostCallsLock;
@@ -53,12 +62,13 @@ std::vector<HostCall> TakeHostCalls()
     return std::exchange(HostCalls, {});
 }
 
-IntPtr HostCallback(Effect*, Int32 opcode, Int32 index, IntPtr, void*, float option)
+IntPtr HostCallback(Effect* effect, Int32 opcode, Int32 index, IntPtr, void*, float option)
 {
     if (RecordingHostCalls.load())
     {
+        const float held = opcode == kHostAutomate ? effect->GetParameter(effect, index) : 0.0f;
         std::lock_guard<std::mutex> hold(HostCallsLock);
-        HostCalls.push_back({opcode, index, option, std::this_thread::get_id()});
+        HostCalls.push_back({opcode, index, option, std::this_thread::get_id(), held});
     }
     return opcode == kHostVersion ? 2400 : 0;
 }
@@ -76,6 +86,68 @@ void OnMessageThread(const std::function<void()>& work)
     message.join();
     YMainLoop::Pump(0);
 }
+
+// A thread of the host's that runs the jobs given to it one at a time.
+class HostThread
+{
+public:
+    HostThread()
+        : Worker(
+              [this]
+              {
+                  std::unique_lock<std::mutex> hold(Lock);
+                  for (;;)
+                  {
+                      Changed.wait(hold, [this] { return Stop || Work != nullptr; });
+                      if (Work == nullptr)
+                          return;
+                      (*Work)();
+                      Work = nullptr;
+                      Changed.notify_all();
+                  }
+              })
+    {
+    }
+    ~HostThread()
+    {
+        {
+            std::lock_guard<std::mutex> hold(Lock);
+            Stop = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    HostThread(const HostThread&) = delete;
+    HostThread& operator=(const HostThread&) = delete;
+
+    void Run(const std::function<void()>& work)
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        Work = &work;
+        Changed.notify_all();
+        Changed.wait(hold, [this] { return Work == nullptr; });
+    }
+    // The editor's work of the library runs on the main thread: the job's thread is the main
+    // thread while it runs, and the calling thread again afterwards.
+    void RunAsMainThread(const std::function<void()>& work)
+    {
+        Run(
+            [&]
+            {
+                YMainLoop::Pump(0);
+                work();
+            });
+        YMainLoop::Pump(0);
+    }
+    std::thread::id GetId() const { return Worker.get_id(); }
+
+private:
+    std::mutex Lock;
+    std::condition_variable Changed;
+    const std::function<void()>* Work = nullptr;
+    bool Stop = false;
+    std::thread Worker;
+};
 
 class VST2ProductAutomation : public ::testing::Test
 {
@@ -389,6 +461,202 @@ TEST_F(VST2ProductAutomation, ASwitchTheEffectFlipsFromMIDIReachesTheHostOnItsTh
     }
     EXPECT_EQ(heard, (std::vector<std::pair<Int32, Int32>>{
                          {kHostBeginEdit, fast}, {kHostAutomate, fast}, {kHostEndEdit, fast}}));
+}
+
+// A host that records what it hears while the modulation wheel (controller 1) flips the rotors
+// again and again, with the shipped active presets, whose first multiparameter ("Fast") is a
+// switch with the rotors' "Slow/fast switch" as its first target: the wheel flips the switch and,
+// through its assignment, the multiparameter, which moves its target back for the rest of the
+// block until its own motion brings it where the wheel put it. The plug-in's timer passes the
+// switch on right then, between the two blocks. Every value the host hears is the one the
+// parameter holds at that moment, and after each step the host knows the plug-in's values; the
+// multiparameter that follows the rotors (switched by the host, the wheel or the sustain pedal,
+// controller 64) reaches the host too. With the editor closed, open and idled on the host's main
+// thread, and open on a second thread of the host's; no call-back comes from the library's
+// message thread.
+TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowingItAsThePluginHoldsThem)
+{
+    const std::thread::id main = std::this_thread::get_id();
+    const std::vector<int> presets = YVST3AdapterTestFactory::UseShippedActivePresets(*Core, {"Walnut Tower slow"});
+    ASSERT_GE(presets[0], 0);
+    OnMessageThread(
+        [&]
+        {
+            Core->CurrentActivePresetIndex = presets[0];
+            Core->LoadActivePreset();
+        });
+    const int fast = FindParameter("Fast");
+    ASSERT_GE(fast, 0);
+    YMultiParameter& multi = Core->GetMultiParameter(0);
+    ASSERT_NE(multi.ValueAdapter, nullptr);
+    const int follower = multi.ValueAdapter->FirstIndex;
+    ASSERT_EQ(multi.Mode, MultiParameterSwitch);
+    ASSERT_EQ(multi[0].index, fast);
+    ASSERT_EQ(Core->GetParameter(fast), 0.0);
+
+    // The editor over the offscreen window system.
+    auto system = std::make_unique<YWindowSystemOffscreen>();
+    YWindowSystemOffscreen* offscreen = system.get();
+    auto windows = std::make_unique<YWindows>(std::move(system));
+    YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
+    YPluginEditor::Install();
+
+    HostThread audio, editor;
+    // What the host knows of each parameter: what it heard last, or set itself.
+    std::map<Int32, float> known;
+    RecordingHostCalls = true;
+    const auto listen = [&](const std::string& where)
+    {
+        for (const HostCall& call : TakeHostCalls())
+        {
+            EXPECT_TRUE(call.Thread == main || call.Thread == audio.GetId() || call.Thread == editor.GetId())
+                << where << ": call-back " << call.Opcode << " off the host's threads";
+            if (call.Opcode != kHostAutomate)
+                continue;
+            EXPECT_EQ(call.Value, call.Held) << where << ": parameter " << call.Index << " heard with " << call.Value
+                                             << " while the plug-in held " << call.Held;
+            known[call.Index] = call.Value;
+        }
+    };
+    // The host's idle call: on its main thread, or where it calls the open editor.
+    enum class Editor
+    {
+        Closed,
+        OnMain,
+        OnSecondThread,
+    };
+    Editor shown = Editor::Closed;
+    const auto idle = [&]
+    {
+        switch (shown)
+        {
+            case Editor::Closed: Record->Dispatcher(Record, kEffectIdle, 0, 0, nullptr, 0.0f); break;
+            case Editor::OnMain:
+                Record->Dispatcher(Record, kEffectEditIdle, 0, 0, nullptr, 0.0f);
+                offscreen->Pump();
+                break;
+            case Editor::OnSecondThread:
+                editor.RunAsMainThread([&] { Record->Dispatcher(Record, kEffectEditIdle, 0, 0, nullptr, 0.0f); });
+                offscreen->Pump();
+                break;
+        }
+    };
+    // The host reads every value to begin with.
+    idle();
+    listen("the preset");
+    for (int i = 0; i < Record->ParameterCount; ++i)
+        known[i] = Record->GetParameter(Record, i);
+
+    long block = 0;
+    const auto process = [&](int controller, int value)
+    {
+        audio.Run(
+            [&]
+            {
+                if (controller >= 0)
+                {
+                    MidiEvent event = {};
+                    event.Type = kEventMidi;
+                    event.ByteSize = sizeof(MidiEvent);
+                    event.DeltaFrames = 100;
+                    event.MidiData[0] = char(0xB0);
+                    event.MidiData[1] = char(controller);
+                    event.MidiData[2] = char(value);
+                    struct
+                    {
+                        Int32 EventCount;
+                        IntPtr Reserved;
+                        Event* List[1];
+                    } list = {1, 0, {reinterpret_cast<Event*>(&event)}};
+                    Record->Dispatcher(Record, kEffectProcessEvents, 0, 0, &list, 0.0f);
+                }
+                Process(block++);
+            });
+    };
+    // After a step the host knows the switch and the multiparameter as the plug-in holds them.
+    const auto expectKnown = [&](const std::string& where, float wanted)
+    {
+        EXPECT_EQ(Record->GetParameter(Record, fast), wanted) << where;
+        EXPECT_EQ(Record->GetParameter(Record, follower), wanted) << where;
+        EXPECT_EQ(known[fast], wanted) << where << ": the host's \"Slow/fast switch\"";
+        EXPECT_EQ(known[follower], wanted) << where << ": the host's \"MultiParameter 1\"";
+    };
+
+    const std::pair<Editor, const char*> modes[] = {
+        {Editor::Closed, "editor closed"},
+        {Editor::OnMain, "editor open on the host's main thread"},
+        {Editor::OnSecondThread, "editor open on a second host thread"},
+    };
+    for (const auto& [mode, name] : modes)
+    {
+        const std::string label = name;
+        if (mode == Editor::OnMain)
+        {
+            ASSERT_EQ(Record->Dispatcher(Record, kEffectEditOpen, 0, 0, reinterpret_cast<void*>(0x400001), 0.0f), 1);
+            offscreen->Pump();
+        }
+        if (mode == Editor::OnSecondThread)
+        {
+            IntPtr opened = 0;
+            editor.RunAsMainThread(
+                [&] {
+                    opened = Record->Dispatcher(Record, kEffectEditOpen, 0, 0, reinterpret_cast<void*>(0x400001), 0.0f);
+                });
+            ASSERT_EQ(opened, 1);
+            offscreen->Pump();
+        }
+        shown = mode;
+        idle();
+        listen(label);
+
+        // The modulation wheel, one step at a time.
+        for (int step = 0; step < 20; ++step)
+        {
+            const std::string where = label + ", wheel step " + std::to_string(step);
+            const float wanted = Record->GetParameter(Record, fast) < 0.5f ? 1.0f : 0.0f;
+            process(1, wanted > 0.5f ? 127 : 0);
+            // The timer right after the wheel's block, before the next one.
+            OnMessageThread([&] { Core->OnTimer(); });
+            process(-1, 0);
+            idle();
+            listen(where);
+            expectKnown(where, wanted);
+        }
+        // The host's own switch, then the sustain pedal, each way.
+        for (int step = 0; step < 4; ++step)
+        {
+            const bool pedal = step >= 2;
+            const std::string where = label + (pedal ? ", pedal step " : ", host switch step ") + std::to_string(step);
+            const float wanted = Record->GetParameter(Record, fast) < 0.5f ? 1.0f : 0.0f;
+            if (pedal)
+                process(64, wanted > 0.5f ? 127 : 0);
+            else
+            {
+                Record->SetParameter(Record, fast, wanted);
+                known[fast] = wanted;
+                process(-1, 0);
+            }
+            OnMessageThread([&] { Core->OnTimer(); });
+            process(-1, 0);
+            idle();
+            listen(where);
+            expectKnown(where, wanted);
+        }
+
+        if (mode == Editor::OnMain)
+            Record->Dispatcher(Record, kEffectEditClose, 0, 0, nullptr, 0.0f);
+        if (mode == Editor::OnSecondThread)
+            editor.RunAsMainThread([&] { Record->Dispatcher(Record, kEffectEditClose, 0, 0, nullptr, 0.0f); });
+        shown = Editor::Closed;
+        idle();
+        listen(label + ", closing");
+        // The next host opens an editor of its own.
+        Core->DestroyEditor();
+    }
+    RecordingHostCalls = false;
+    YAudioPlugin::SetEditorMaker(nullptr);
+    YAudioPlugin::SetWindowSystemStarter(nullptr);
+    windows.reset();
 }
 
 } // namespace
