@@ -17,6 +17,7 @@
 #include "hosts/vst2/sdk/YVST2Events.h"
 #include "core/YQuorvaneAudioEffectPlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YHostThread.h"
 #include "tests/support/YRunUntil.h"
 #include "tests/vst3adapter/YVST3AdapterTestFactory.h"
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,67 +87,18 @@ void OnMessageThread(const std::function<void()>& work)
     YMainLoop::Pump(0);
 }
 
-// A thread of the host's that runs the jobs given to it one at a time.
-class HostThread
+// Runs the work on a thread of the host's that stands for the library's main thread while the
+// work runs (the library's editor work runs on the main thread), and the calling thread after.
+void RunAsMainThread(YHostThread& thread, const std::string& what, const std::function<void()>& work)
 {
-public:
-    HostThread()
-        : Worker(
-              [this]
-              {
-                  std::unique_lock<std::mutex> hold(Lock);
-                  for (;;)
-                  {
-                      Changed.wait(hold, [this] { return Stop || Work != nullptr; });
-                      if (Work == nullptr)
-                          return;
-                      (*Work)();
-                      Work = nullptr;
-                      Changed.notify_all();
-                  }
-              })
-    {
-    }
-    ~HostThread()
-    {
-        {
-            std::lock_guard<std::mutex> hold(Lock);
-            Stop = true;
-        }
-        Changed.notify_all();
-        Worker.join();
-    }
-    HostThread(const HostThread&) = delete;
-    HostThread& operator=(const HostThread&) = delete;
-
-    void Run(const std::function<void()>& work)
-    {
-        std::unique_lock<std::mutex> hold(Lock);
-        Work = &work;
-        Changed.notify_all();
-        Changed.wait(hold, [this] { return Work == nullptr; });
-    }
-    // The editor's work of the library runs on the main thread: the job's thread is the main
-    // thread while it runs, and the calling thread again afterwards.
-    void RunAsMainThread(const std::function<void()>& work)
-    {
-        Run(
-            [&]
-            {
-                YMainLoop::Pump(0);
-                work();
-            });
-        YMainLoop::Pump(0);
-    }
-    std::thread::id GetId() const { return Worker.get_id(); }
-
-private:
-    std::mutex Lock;
-    std::condition_variable Changed;
-    const std::function<void()>* Work = nullptr;
-    bool Stop = false;
-    std::thread Worker;
-};
+    thread.Call(what,
+                [&]
+                {
+                    YMainLoop::Pump(0);
+                    work();
+                });
+    YMainLoop::Pump(0);
+}
 
 class VST2ProductAutomation : public ::testing::Test
 {
@@ -501,7 +452,7 @@ TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowing
     YAudioPlugin::SetWindowSystemStarter([] { return YWindows::Get() != nullptr; });
     YPluginEditor::Install();
 
-    HostThread audio, editor;
+    YHostThread audio, editor;
     // What the host knows of each parameter: what it heard last, or set itself.
     std::map<Int32, float> known;
     RecordingHostCalls = true;
@@ -536,7 +487,8 @@ TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowing
                 offscreen->Pump();
                 break;
             case Editor::OnSecondThread:
-                editor.RunAsMainThread([&] { Record->Dispatcher(Record, kEffectEditIdle, 0, 0, nullptr, 0.0f); });
+                RunAsMainThread(editor, "effEditIdle",
+                                [&] { Record->Dispatcher(Record, kEffectEditIdle, 0, 0, nullptr, 0.0f); });
                 offscreen->Pump();
                 break;
         }
@@ -550,28 +502,28 @@ TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowing
     long block = 0;
     const auto process = [&](int controller, int value)
     {
-        audio.Run(
-            [&]
-            {
-                if (controller >= 0)
-                {
-                    MidiEvent event = {};
-                    event.Type = kEventMidi;
-                    event.ByteSize = sizeof(MidiEvent);
-                    event.DeltaFrames = 100;
-                    event.MidiData[0] = char(0xB0);
-                    event.MidiData[1] = char(controller);
-                    event.MidiData[2] = char(value);
-                    struct
-                    {
-                        Int32 EventCount;
-                        IntPtr Reserved;
-                        Event* List[1];
-                    } list = {1, 0, {reinterpret_cast<Event*>(&event)}};
-                    Record->Dispatcher(Record, kEffectProcessEvents, 0, 0, &list, 0.0f);
-                }
-                Process(block++);
-            });
+        audio.Call("the block",
+                   [&]
+                   {
+                       if (controller >= 0)
+                       {
+                           MidiEvent event = {};
+                           event.Type = kEventMidi;
+                           event.ByteSize = sizeof(MidiEvent);
+                           event.DeltaFrames = 100;
+                           event.MidiData[0] = char(0xB0);
+                           event.MidiData[1] = char(controller);
+                           event.MidiData[2] = char(value);
+                           struct
+                           {
+                               Int32 EventCount;
+                               IntPtr Reserved;
+                               Event* List[1];
+                           } list = {1, 0, {reinterpret_cast<Event*>(&event)}};
+                           Record->Dispatcher(Record, kEffectProcessEvents, 0, 0, &list, 0.0f);
+                       }
+                       Process(block++);
+                   });
     };
     // After a step the host knows the switch and the multiparameter as the plug-in holds them.
     const auto expectKnown = [&](const std::string& where, float wanted)
@@ -598,10 +550,11 @@ TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowing
         if (mode == Editor::OnSecondThread)
         {
             IntPtr opened = 0;
-            editor.RunAsMainThread(
-                [&] {
-                    opened = Record->Dispatcher(Record, kEffectEditOpen, 0, 0, reinterpret_cast<void*>(0x400001), 0.0f);
-                });
+            RunAsMainThread(editor, "effEditOpen",
+                            [&] {
+                                opened = Record->Dispatcher(Record, kEffectEditOpen, 0, 0,
+                                                            reinterpret_cast<void*>(0x400001), 0.0f);
+                            });
             ASSERT_EQ(opened, 1);
             offscreen->Pump();
         }
@@ -646,7 +599,8 @@ TEST_F(VST2ProductAutomation, TheHostHearsTheSwitchAndTheMultiParameterFollowing
         if (mode == Editor::OnMain)
             Record->Dispatcher(Record, kEffectEditClose, 0, 0, nullptr, 0.0f);
         if (mode == Editor::OnSecondThread)
-            editor.RunAsMainThread([&] { Record->Dispatcher(Record, kEffectEditClose, 0, 0, nullptr, 0.0f); });
+            RunAsMainThread(editor, "effEditClose",
+                            [&] { Record->Dispatcher(Record, kEffectEditClose, 0, 0, nullptr, 0.0f); });
         shown = Editor::Closed;
         idle();
         listen(label + ", closing");
