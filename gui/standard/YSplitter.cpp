@@ -271,6 +271,8 @@ void YSplitter::ComputeRects()
     int dr = RowDivider();
     DistributeSizes(Columns, client.x2 - client.x1 + 1 - (static_cast<int>(Columns.size()) - 1) * dc);
     DistributeSizes(Rows, client.y2 - client.y1 + 1 - (static_cast<int>(Rows.size()) - 1) * dr);
+    ColumnDividers.clear();
+    RowDividers.clear();
     double x = 0;
     for (size_t j = 0; j < Columns.size(); j++)
     {
@@ -281,8 +283,12 @@ void YSplitter::ComputeRects()
             int bottom = static_cast<int>(std::trunc(y + Rows[i].Size - 1));
             if (YControl* control = Cells[i][j].Control)
                 control->SetRect({static_cast<int>(x), static_cast<int>(y), right, bottom});
+            if (j == 0 && i + 1 < Rows.size())
+                RowDividers.push_back(bottom + 1);
             y = bottom + dr + 1;
         }
+        if (j + 1 < Columns.size())
+            ColumnDividers.push_back(right + 1);
         x = right + dc + 1;
     }
 }
@@ -293,11 +299,10 @@ YSize YSplitter::HitTestDividers(const YSize& point, bool grab)
     YRect client = GetClientRectangle();
     if (!client.Contains(point))
         return hit;
-    int dc = ColumnDivider();
-    int s = client.x1;
-    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++)
+    const int dc = ColumnDivider();
+    for (int j = 0; j < static_cast<int>(ColumnDividers.size()); j++)
     {
-        int l = s + static_cast<int>(std::trunc(Columns[j].Size));
+        const int l = client.x1 + ColumnDividers[j];
         if (point.x >= l && point.x < l + dc)
         {
             hit.x = j;
@@ -305,13 +310,11 @@ YSize YSplitter::HitTestDividers(const YSize& point, bool grab)
                 GrabX = point.x - l;
             break;
         }
-        s = l + dc;
     }
-    int dr = RowDivider();
-    s = client.y1;
-    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++)
+    const int dr = RowDivider();
+    for (int i = 0; i < static_cast<int>(RowDividers.size()); i++)
     {
-        int l = s + static_cast<int>(std::trunc(Rows[i].Size));
+        const int l = client.y1 + RowDividers[i];
         if (point.y >= l && point.y < l + dr)
         {
             hit.y = i;
@@ -319,7 +322,6 @@ YSize YSplitter::HitTestDividers(const YSize& point, bool grab)
                 GrabY = point.y - l;
             break;
         }
-        s = l + dr;
     }
     return hit;
 }
@@ -400,21 +402,17 @@ void YSplitter::Paint(YDrawer& drawer)
     YStyle* style = GetStyle();
     int vertical = style->GetMetric(YStdMetric::VSplitterSize);
     int horizontal = style->GetMetric(YStdMetric::HSplitterSize);
-    int s = client.x1;
-    for (int j = 0; j + 1 < static_cast<int>(Columns.size()); j++)
+    for (int j = 0; j < static_cast<int>(ColumnDividers.size()); j++)
     {
-        s += static_cast<int>(std::trunc(Columns[j].Size));
+        const int s = client.x1 + ColumnDividers[j];
         style->PaintSplitter(this, drawer, {s + Margin, client.y1, s + Margin + vertical - 1, client.y2}, 2,
                              j == DraggedColumn);
-        s += ColumnDivider();
     }
-    s = client.y1;
-    for (int i = 0; i + 1 < static_cast<int>(Rows.size()); i++)
+    for (int i = 0; i < static_cast<int>(RowDividers.size()); i++)
     {
-        s += static_cast<int>(std::trunc(Rows[i].Size));
+        const int s = client.y1 + RowDividers[i];
         style->PaintSplitter(this, drawer, {client.x1, s + Margin, client.x2, s + Margin + horizontal - 1}, 1,
                              i == DraggedRow);
-        s += RowDivider();
     }
 }
 

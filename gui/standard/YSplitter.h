@@ -69,6 +69,10 @@ private:
     std::vector<std::vector<Cell>> Cells;
     std::vector<Line> Rows;
     std::vector<Line> Columns;
+    // Where the last layout put each divider, from the client's edge: sizes set since (a cell
+    // fitted to its control) take effect at the next layout, the dividers with them.
+    std::vector<int> ColumnDividers;
+    std::vector<int> RowDividers;
     int32_t DraggedColumn = -1;
     int32_t DraggedRow = -1;
     int32_t GrabX = 0;

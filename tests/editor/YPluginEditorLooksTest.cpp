@@ -16,6 +16,7 @@
 #include "gui/controls/YStyle.h"
 #include "gui/graphs/YStaticAxis.h"
 #include "gui/standard/YKnob.h"
+#include "gui/standard/YSplitter.h"
 #include "modulation/multi/YMultiParameter.h"
 
 #include <algorithm>
@@ -236,6 +237,51 @@ TEST_P(YPluginEditorLooksTest, TheEditorLooksTheSameAfterItsModeWasSwitchedAwayA
     // Knobs need no more width than value buttons: each knob is as wide as its widest text.
     EXPECT_LE(smallestWidths[YEditorMode::Knobs],
               std::max(int(YPluginEditor::DefaultWidth), smallestWidths[YEditorMode::Buttons]));
+    Plugin->CloseEditor();
+}
+
+// Folding and unfolding the right panel, the divider between the panels lies where the layout
+// left room for it: none is drawn, nor grabbed, across the parameters or the panel.
+TEST_P(YPluginEditorLooksTest, FoldingTheRightPanelDrawsTheDividerBetweenThePanels)
+{
+    YWindows::EditorMode = GetParam().Mode;
+    ASSERT_TRUE(Plugin->OpenEditor(nullptr));
+    Top()->ShowWindow();
+    System->Pump();
+    auto* splitter = dynamic_cast<YSplitter*>(Top()->FindControl("LeftRightSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    for (const char* step : {"folded", "unfolded", "folded_again"})
+    {
+        SCOPED_TRACE(step);
+        auto* right = dynamic_cast<YCollapsableContainer*>(Top()->FindControl("RightPanel"));
+        ASSERT_NE(right, nullptr);
+        const bool folded = right->IsFolded();
+        const YRect button = right->GetButton()->GetRectInWindow();
+        const int x = (button.x1 + button.x2) / 2, y = (button.y1 + button.y2) / 2;
+        System->InjectMouse(Top(), YMsgLeftDown, x, y);
+        System->InjectMouse(Top(), YMsgLeftUp, x, y);
+        YEventProcessor::GetGlobal().ProcessEvents();
+        System->Pump();
+        ASSERT_NE(right->IsFolded(), folded);
+        Save(std::string("_") + step);
+        // In window coordinates: the panels and the points of the splitter its dividers lie under.
+        const YRect whole = splitter->GetRectInWindow();
+        const YRect left = splitter->GetCellControl({0, 0})->GetRectInWindow();
+        const YRect panel = splitter->GetCellControl({1, 0})->GetRectInWindow();
+        ASSERT_LT(left.x2, panel.x1);
+        int first = -1, last = -1;
+        for (int column = whole.x1; column <= whole.x2; ++column)
+            if (splitter->HitTestDividers({column - whole.x1, (whole.y2 - whole.y1) / 2}, false).x >= 0)
+            {
+                if (first < 0)
+                    first = column;
+                last = column;
+            }
+        EXPECT_GT(first, left.x2) << "the divider at " << first << ".." << last << ", the panels end at " << left.x2
+                                  << " and start at " << panel.x1;
+        EXPECT_LT(last, panel.x1) << "the divider at " << first << ".." << last << ", the panels end at " << left.x2
+                                  << " and start at " << panel.x1;
+    }
     Plugin->CloseEditor();
 }
 
