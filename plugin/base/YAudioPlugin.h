@@ -203,8 +203,9 @@ public:
     // editor can be made.
     bool GetEditorSizeWithoutMaking(int& width, int& height);
     // The size a host is told before it opens the editor: GetEditorSizeWithoutMaking, except that
-    // while no editor of the process told its smallest size and its screen, the editor is made
-    // for the answer when a display listens: the size answered is the one the editor opens with.
+    // while no editor of the process told its smallest size and its screen, a kept size (a loaded
+    // state's or the stored one) is held to them by making the editor, when a display listens:
+    // the size answered is the one the editor opens with.
     bool GetEditorSizeForHost(int& width, int& height);
     // Whether an editor exists or could be made (a maker installed and, by the installed check,
     // a display to show it on), without making it.

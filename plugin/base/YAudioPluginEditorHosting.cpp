@@ -159,31 +159,32 @@ bool YAudioPlugin::GetEditorSizeWithoutMaking(int& width, int& height)
     int keptWidth = 0, keptHeight = 0;
     if (!GetLoadedEditorSize(keptWidth, keptHeight))
         GetStoredEditorSize(0, keptWidth, keptHeight);
-    // An editor never opens below what its contents need: neither at its default size nor at a
-    // kept one.
-    const int lowest[2] = {EditorLimits[0] > 0 ? EditorLimits[0] : width,
-                           EditorLimits[1] > 0 ? EditorLimits[1] : height};
-    // A state may bring any number: the host's window is never sized beyond what an editor can
-    // take; until an editor told the screen, a 4K screen's.
-    const int highest[2] = {std::max(EditorLimits[2] > 0 ? EditorLimits[2] : 3840, lowest[0]),
-                            std::max(EditorLimits[3] > 0 ? EditorLimits[3] : 2160, lowest[1])};
     if (keptWidth > 0 && keptHeight > 0)
     {
-        width = keptWidth;
-        height = keptHeight;
+        // A state may bring any number: the host's window is never sized beyond what an editor
+        // can take.
+        const int lowest[2] = {EditorLimits[0] > 0 ? EditorLimits[0] : width,
+                               EditorLimits[1] > 0 ? EditorLimits[1] : height};
+        // Until an editor told the screen, a 4K screen's.
+        const int highest[2] = {std::max(EditorLimits[2] > 0 ? EditorLimits[2] : 3840, lowest[0]),
+                                std::max(EditorLimits[3] > 0 ? EditorLimits[3] : 2160, lowest[1])};
+        width = std::clamp(keptWidth, lowest[0], highest[0]);
+        height = std::clamp(keptHeight, lowest[1], highest[1]);
     }
-    width = std::clamp(width, lowest[0], highest[0]);
-    height = std::clamp(height, lowest[1], highest[1]);
     return true;
 }
 
 bool YAudioPlugin::GetEditorSizeForHost(int& width, int& height)
 {
-    // Only the editor knows what its contents need and the screen it shows on: until an editor
-    // told them, it is made for the answer.
-    if (!Editor && (EditorLimits[2] <= 0 || EditorLimits[3] <= 0) && CanMakeEditor() && DisplayListening != nullptr &&
-        DisplayListening())
-        CreateEditor();
+    if (!Editor && (EditorLimits[2] <= 0 || EditorLimits[3] <= 0) && CanMakeEditor() && DisplayListening != nullptr)
+    {
+        int keptWidth = 0, keptHeight = 0;
+        if (!GetLoadedEditorSize(keptWidth, keptHeight))
+            GetStoredEditorSize(0, keptWidth, keptHeight);
+        // Only the editor knows what its contents need and the screen it shows on.
+        if (keptWidth > 0 && keptHeight > 0 && DisplayListening())
+            CreateEditor();
+    }
     return GetEditorSizeWithoutMaking(width, height);
 }
 
