@@ -3,6 +3,7 @@
 // the work area the window manager reports, measured on the server.
 // Before the X headers, whose macros clash with names of these.
 #include "gui/dialogs/YDialogs.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YCollapsableContainer.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/standard/YKnob.h"
